@@ -1,0 +1,1 @@
+#include "params/working_name.h"

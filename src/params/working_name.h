@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quilmora {
+
+// The width every working name is shown and written in.
+inline constexpr std::size_t kWorkingNameWidth = 80;
+
+// A file name derived from one the user chose: the base, a point, a
+// lower-case extension, padded with blanks to 80 characters where it is shown
+// or written. A longer path is kept whole. Handed to the file system without
+// its trailing blanks. Empty (no characters) until it is first set.
+class WorkingName {
+ public:
+  WorkingName() = default;
+  // `padded` as shown: the name followed by its blanks.
+  explicit WorkingName(std::string padded) : text_(std::move(padded)) {}
+
+  // As shown and written: at least 80 characters, with the trailing blanks.
+  const std::string& text() const { return text_; }
+  // As handed to the file system: without the trailing blanks.
+  std::string_view fileName() const;
+  bool empty() const { return text_.empty(); }
+
+  friend bool operator==(const WorkingName&, const WorkingName&) = default;
+
+ private:
+  std::string text_;
+};
+
+// The working name of `chosen` with `extension` (given without the point):
+// the extension of the last path component is replaced, or added when the
+// file name has none; blanks and letter case are kept.
+WorkingName DeriveWorkingName(std::string_view chosen, std::string_view extension);
+
+// True when the file exists and can be opened for reading; the file is left
+// as it was. An empty name gives false.
+bool CanOpenForReading(std::string_view name);
+// True when the file can be created; it then exists and is empty. A file that
+// cannot be created or emptied is left as it was. An empty name gives false.
+bool CanCreate(std::string_view name);
+
+}  // namespace quilmora

@@ -1,0 +1,159 @@
+#pragma once
+
+// What the program needs of the windowing platform, and nothing more. The
+// desktop program implements it with Qt 6 Widgets (platform/qt); the tests use
+// ScriptedPlatform. No toolkit type appears here.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quilmora::platform {
+
+// A window of the program; kNoWindow stands for "none" (an owner before the
+// main window exists).
+using WindowId = int;
+inline constexpr WindowId kNoWindow = 0;
+
+enum class MessageIcon { Information, Exclamation, Stop, Question };
+enum class MessageButtons { Ok, YesNo };
+
+// Buttons and dialog results, with the numbers callers rely on.
+inline constexpr int kButtonOk = 1;
+inline constexpr int kButtonCancel = 2;
+inline constexpr int kButtonYes = 6;
+inline constexpr int kButtonNo = 7;
+
+enum class AlertKind { Information, Exclamation, Stop };
+
+enum class CursorKind { Arrow, Wait };
+using CursorHandle = int;  // 0 is no cursor
+
+struct ClientSize {
+  int width = 0;
+  int height = 0;
+};
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+// Dialog templates: the controls of a dialog in creation order, positions and
+// sizes in dialog units (a quarter of the average character width across, an
+// eighth of the character height down).
+enum class ControlKind {
+  RecessedFrame,  // a frame, its text the frame's label
+  DividingLine,   // a horizontal line
+  DefaultButton,  // OK: pressed by Enter
+  Button,
+  RadioButton,    // automatic: the selection moves within the dialog's group
+  EditField,      // a text of `capacity` characters including the terminator
+  Label,          // static text
+  Icon,           // the program's icon
+};
+
+struct ControlTemplate {
+  int id = -1;  // -1: no id of its own
+  ControlKind kind = ControlKind::Label;
+  std::string text;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool tabStop = false;
+  int capacity = 0;  // edit fields: typing is limited to capacity - 1
+};
+
+struct DialogTemplate {
+  std::string name;     // "PROIEZIONE", "DEF_PROSP", "INIZIO", "100"
+  std::string caption;  // empty with no title bar
+  int width = 0, height = 0;
+  std::string fontName;  // empty: the platform's default
+  int fontPoints = 0;
+  bool titleBar = true;
+  bool systemModal = false;
+  std::vector<ControlTemplate> controls;
+};
+
+// One value for each radio button (its 16-bit state: 1 selected, 0 not) and
+// each edit field (its text), in the controls' creation order.
+using TransferValue = std::variant<std::int16_t, std::string>;
+using TransferRecord = std::vector<TransferValue>;
+
+struct MenuItem {
+  std::string text;    // with & before the mnemonic; empty for a separator
+  int commandId = 0;   // 0 for a separator
+  bool separator() const { return commandId == 0; }
+};
+
+struct MenuPopup {
+  std::string text;
+  std::vector<MenuItem> items;
+};
+
+struct MenuTemplate {
+  int id = 0;
+  std::vector<MenuPopup> popups;
+};
+
+// What the main window reports to the shell.
+class MainWindowEvents {
+ public:
+  virtual ~MainWindowEvents() = default;
+  virtual void OnCommand(int commandId) = 0;
+  // Every way of closing asks here first; false keeps the window open.
+  virtual bool OnCloseRequest() = 0;
+};
+
+// Drawing in a window's client area, and the cursor: all a projection run
+// needs of the platform.
+class StatusCanvas {
+ public:
+  virtual ~StatusCanvas() = default;
+  virtual ClientSize GetClientSize(WindowId window) = 0;
+  // Default font, black on an opaque white background, at once; (x, y) is
+  // the text's top left corner. Blanks erase what was under them.
+  virtual void DrawText(WindowId window, int x, int y, std::string_view text) = 0;
+  virtual void FillWhite(WindowId window, const Rect& rect) = 0;
+  virtual CursorHandle LoadCursor(CursorKind kind) = 0;
+  virtual void SetCursor(CursorHandle cursor) = 0;
+};
+
+class Platform : public StatusCanvas {
+ public:
+  // Modal; returns the button pressed (kButtonOk, kButtonYes, kButtonNo).
+  virtual int MessageBox(WindowId owner, std::string_view text, std::string_view caption,
+                         MessageIcon icon, MessageButtons buttons) = 0;
+  virtual void AlertBeep(AlertKind kind) = 0;
+  virtual WindowId ActiveWindow() = 0;
+
+  // The file-open dialog, titled "Apertura file". `buffer` holds a filter
+  // such as "*.dxf"; on OK it holds the chosen file's full path (the filter's
+  // extension added when the user typed none) and the call returns true; on
+  // Cancel it is left as it was. The file need not exist.
+  virtual bool FileOpenDialog(WindowId owner, std::string& buffer) = 0;
+
+  // A modal dialog built from `dialog`, filled from `record`. Returns
+  // kButtonOk after copying the controls back into the record, or
+  // kButtonCancel leaving the record as it was (also when the dialog cannot
+  // be shown).
+  virtual int RunModalDialog(const DialogTemplate& dialog, WindowId owner,
+                             TransferRecord& record) = 0;
+
+  // The application and its main window.
+  virtual WindowId CreateMainWindow(std::string_view title, std::string_view iconName,
+                                    const MenuTemplate& menu, MainWindowEvents& events) = 0;
+  virtual void ShowMaximized(WindowId window) = 0;
+  virtual void SetMenuCheck(WindowId window, int commandId, bool checked) = 0;
+  // Asks the window to close; the request passes MainWindowEvents::OnCloseRequest.
+  virtual void RequestClose(WindowId window) = 0;
+  // Runs until the main window has closed; returns the exit status 0.
+  virtual int RunEventLoop() = 0;
+
+  // Opens the help file at its index; does not wait.
+  virtual void OpenHelpIndex(WindowId owner, std::string_view helpFile) = 0;
+};
+
+}  // namespace quilmora::platform

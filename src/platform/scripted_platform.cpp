@@ -1,0 +1,168 @@
+#include "platform/scripted_platform.h"
+
+#include <stdexcept>
+
+namespace quilmora::platform {
+namespace {
+
+const char* IconWord(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return "information";
+    case MessageIcon::Exclamation: return "exclamation";
+    case MessageIcon::Stop: return "stop";
+    case MessageIcon::Question: return "question";
+  }
+  return "?";
+}
+
+const char* AlertWord(AlertKind kind) {
+  switch (kind) {
+    case AlertKind::Information: return "information";
+    case AlertKind::Exclamation: return "exclamation";
+    case AlertKind::Stop: return "stop";
+  }
+  return "?";
+}
+
+constexpr CursorHandle kArrowHandle = 1;
+constexpr CursorHandle kWaitHandle = 2;
+constexpr WindowId kMainWindowId = 1;
+
+}  // namespace
+
+void ScriptedPlatform::AnswerDialogOk(TransferRecord values) {
+  AnswerDialog([values = std::move(values)](const DialogTemplate&, TransferRecord& record) {
+    record = values;
+    return kButtonOk;
+  });
+}
+
+void ScriptedPlatform::AnswerDialogCancel() {
+  AnswerDialog([](const DialogTemplate&, TransferRecord&) { return kButtonCancel; });
+}
+
+bool ScriptedPlatform::MenuChecked(int commandId) const {
+  auto it = checks_.find(commandId);
+  return it != checks_.end() && it->second;
+}
+
+void ScriptedPlatform::ClearJournal() {
+  journal_.clear();
+  messages_.clear();
+  dialogs_.clear();
+  drawn_.clear();
+  fileFilters_.clear();
+}
+
+ClientSize ScriptedPlatform::GetClientSize(WindowId) { return clientSize_; }
+
+void ScriptedPlatform::DrawText(WindowId window, int x, int y, std::string_view text) {
+  drawn_.push_back({window, x, y, std::string(text)});
+  journal_.push_back("draw " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
+}
+
+void ScriptedPlatform::FillWhite(WindowId, const Rect& rect) {
+  journal_.push_back("fill " + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+                     std::to_string(rect.right) + "," + std::to_string(rect.bottom));
+}
+
+CursorHandle ScriptedPlatform::LoadCursor(CursorKind kind) {
+  return kind == CursorKind::Wait ? kWaitHandle : kArrowHandle;
+}
+
+void ScriptedPlatform::SetCursor(CursorHandle cursor) {
+  cursor_ = cursor;
+  journal_.push_back(cursor == kWaitHandle ? "cursor wait" : cursor == kArrowHandle ? "cursor arrow" : "cursor none");
+}
+
+int ScriptedPlatform::MessageBox(WindowId owner, std::string_view text, std::string_view caption,
+                                 MessageIcon icon, MessageButtons buttons) {
+  int answer = kButtonOk;
+  if (!messageAnswers_.empty()) {
+    answer = messageAnswers_.front();
+    messageAnswers_.pop_front();
+  } else if (buttons == MessageButtons::YesNo) {
+    throw std::logic_error("unscripted question: " + std::string(text));
+  }
+  messages_.push_back({owner, std::string(text), std::string(caption), icon, buttons, answer});
+  journal_.push_back(std::string("message ") + IconWord(icon) + (buttons == MessageButtons::YesNo ? " yesno [" : " ok [") +
+                     std::string(caption) + "] " + std::string(text));
+  return answer;
+}
+
+void ScriptedPlatform::AlertBeep(AlertKind kind) { journal_.push_back(std::string("beep ") + AlertWord(kind)); }
+
+WindowId ScriptedPlatform::ActiveWindow() {
+  if (activeOverride_) return *activeOverride_;
+  return closed_ ? kNoWindow : mainWindow_;
+}
+
+bool ScriptedPlatform::FileOpenDialog(WindowId, std::string& buffer) {
+  fileFilters_.push_back(buffer);
+  journal_.push_back("file-dialog " + buffer);
+  if (fileAnswers_.empty()) throw std::logic_error("unscripted file dialog with filter " + buffer);
+  std::optional<std::string> answer = std::move(fileAnswers_.front());
+  fileAnswers_.pop_front();
+  if (!answer) return false;
+  buffer = *answer;
+  return true;
+}
+
+int ScriptedPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) {
+  if (dialogAnswers_.empty()) throw std::logic_error("unscripted dialog " + dialog.name);
+  DialogScript script = std::move(dialogAnswers_.front());
+  dialogAnswers_.pop_front();
+  TransferRecord shown = record;
+  TransferRecord working = record;
+  int result = script(dialog, working);
+  if (result == kButtonOk) record = working;
+  else result = kButtonCancel;
+  dialogs_.push_back({dialog.name, owner, std::move(shown), result, record});
+  journal_.push_back("dialog " + dialog.name + (result == kButtonOk ? " ok" : " cancel"));
+  return result;
+}
+
+WindowId ScriptedPlatform::CreateMainWindow(std::string_view title, std::string_view, const MenuTemplate& menu,
+                                            MainWindowEvents& events) {
+  mainWindow_ = kMainWindowId;
+  title_ = std::string(title);
+  menu_ = menu;
+  events_ = &events;
+  closed_ = false;
+  journal_.push_back("main-window " + title_);
+  return mainWindow_;
+}
+
+void ScriptedPlatform::ShowMaximized(WindowId) {
+  maximized_ = true;
+  journal_.push_back("show-maximized");
+}
+
+void ScriptedPlatform::SetMenuCheck(WindowId, int commandId, bool checked) {
+  checks_[commandId] = checked;
+  journal_.push_back("menu-check " + std::to_string(commandId) + (checked ? " on" : " off"));
+}
+
+void ScriptedPlatform::RequestClose(WindowId) {
+  if (closed_ || events_ == nullptr) return;
+  if (events_->OnCloseRequest()) {
+    closed_ = true;
+    journal_.push_back("closed");
+  }
+}
+
+int ScriptedPlatform::RunEventLoop() {
+  while (!closed_ && !actions_.empty()) {
+    int action = actions_.front();
+    actions_.pop_front();
+    if (action == 0) RequestClose(mainWindow_);
+    else if (events_ != nullptr) events_->OnCommand(action);
+  }
+  return 0;
+}
+
+void ScriptedPlatform::OpenHelpIndex(WindowId, std::string_view helpFile) {
+  journal_.push_back("help " + std::string(helpFile));
+}
+
+}  // namespace quilmora::platform

@@ -1,0 +1,124 @@
+#pragma once
+
+// A platform for tests: it records every drawing, message, beep, cursor change
+// and dialog in one journal, and answers file dialogs, message boxes and modal
+// dialogs from scripts queued beforehand. An unscripted question or dialog is
+// a test error (std::logic_error), never a silent answer.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace quilmora::platform {
+
+class ScriptedPlatform : public Platform {
+ public:
+  struct Message {
+    WindowId owner = kNoWindow;
+    std::string text;
+    std::string caption;
+    MessageIcon icon = MessageIcon::Stop;
+    MessageButtons buttons = MessageButtons::Ok;
+    int answer = 0;
+  };
+  struct Dialog {
+    std::string templateName;
+    WindowId owner = kNoWindow;
+    TransferRecord shown;     // the record as the dialog was filled
+    int result = 0;
+    TransferRecord returned;  // the record after the dialog
+  };
+  struct Drawn {
+    WindowId window = kNoWindow;
+    int x = 0, y = 0;
+    std::string text;
+  };
+  // Answers a dialog: may change the record (what the user typed or chose)
+  // and returns kButtonOk or kButtonCancel. The platform itself restores the
+  // record on Cancel, as the real one does.
+  using DialogScript = std::function<int(const DialogTemplate&, TransferRecord&)>;
+
+  // Scripts, consumed in order.
+  void AnswerMessage(int button) { messageAnswers_.push_back(button); }
+  void AnswerFileDialog(std::optional<std::string> chosenPath) { fileAnswers_.push_back(std::move(chosenPath)); }
+  void AnswerDialog(DialogScript script) { dialogAnswers_.push_back(std::move(script)); }
+  void AnswerDialogOk(TransferRecord values);
+  void AnswerDialogCancel();
+  // User actions that RunEventLoop performs in order: a menu command, or a
+  // close request (commandId 0).
+  void QueueCommand(int commandId) { actions_.push_back(commandId); }
+  void QueueCloseRequest() { actions_.push_back(0); }
+
+  void SetClientSize(ClientSize size) { clientSize_ = size; }
+  void SetActiveWindow(WindowId window) { activeOverride_ = window; }
+
+  // What happened, in order: one line per call, such as
+  // "beep stop", "message stop ok [Dati errati.] Dati errati per il Raggio",
+  // "draw 10,430 INSERIRE ...", "fill 0,0,800,600", "cursor wait",
+  // "dialog PROIEZIONE ok", "file-dialog *.dxf", "menu-check 107 on", "help quilmora.hlp".
+  const std::vector<std::string>& journal() const { return journal_; }
+  const std::vector<Message>& messages() const { return messages_; }
+  const std::vector<Dialog>& dialogs() const { return dialogs_; }
+  const std::vector<Drawn>& drawn() const { return drawn_; }
+  const std::vector<std::string>& fileDialogFilters() const { return fileFilters_; }
+  bool MenuChecked(int commandId) const;
+  CursorHandle currentCursor() const { return cursor_; }
+  WindowId mainWindow() const { return mainWindow_; }
+  bool mainWindowClosed() const { return closed_; }
+  bool shownMaximized() const { return maximized_; }
+  const std::string& mainWindowTitle() const { return title_; }
+  const MenuTemplate& menu() const { return menu_; }
+  MainWindowEvents* events() const { return events_; }
+  std::size_t pendingScripts() const {
+    return messageAnswers_.size() + fileAnswers_.size() + dialogAnswers_.size() + actions_.size();
+  }
+  void ClearJournal();
+
+  // Platform
+  ClientSize GetClientSize(WindowId window) override;
+  void DrawText(WindowId window, int x, int y, std::string_view text) override;
+  void FillWhite(WindowId window, const Rect& rect) override;
+  CursorHandle LoadCursor(CursorKind kind) override;
+  void SetCursor(CursorHandle cursor) override;
+  int MessageBox(WindowId owner, std::string_view text, std::string_view caption, MessageIcon icon,
+                 MessageButtons buttons) override;
+  void AlertBeep(AlertKind kind) override;
+  WindowId ActiveWindow() override;
+  bool FileOpenDialog(WindowId owner, std::string& buffer) override;
+  int RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) override;
+  WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
+                            MainWindowEvents& events) override;
+  void ShowMaximized(WindowId window) override;
+  void SetMenuCheck(WindowId window, int commandId, bool checked) override;
+  void RequestClose(WindowId window) override;
+  int RunEventLoop() override;
+  void OpenHelpIndex(WindowId owner, std::string_view helpFile) override;
+
+ private:
+  std::deque<int> messageAnswers_;
+  std::deque<std::optional<std::string>> fileAnswers_;
+  std::deque<DialogScript> dialogAnswers_;
+  std::deque<int> actions_;
+  std::vector<std::string> journal_;
+  std::vector<Message> messages_;
+  std::vector<Dialog> dialogs_;
+  std::vector<Drawn> drawn_;
+  std::vector<std::string> fileFilters_;
+  std::map<int, bool> checks_;
+  ClientSize clientSize_{800, 600};
+  std::optional<WindowId> activeOverride_;
+  CursorHandle cursor_ = 0;
+  WindowId mainWindow_ = kNoWindow;
+  bool closed_ = false;
+  bool maximized_ = false;
+  std::string title_;
+  MenuTemplate menu_;
+  MainWindowEvents* events_ = nullptr;
+};
+
+}  // namespace quilmora::platform

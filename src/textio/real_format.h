@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "geometry/real.h"
+
+namespace quilmora {
+
+// The longest text RealToChars can produce (a fixed form just below 10^36
+// with 18 decimals and a sign is 56 characters), rounded up.
+inline constexpr std::size_t kRealTextCapacity = 64;
+
+// The system's one real formatter. `digitSpec` 0 or more asks for the fixed
+// form with that many decimals, a negative one for the exponent form with
+// -digitSpec significant digits. Writes the text without padding into `out`
+// (at least kRealTextCapacity bytes, not terminated) and returns its length.
+// A value that is not finite gives "INF", "-INF" or "NAN"; callers never write
+// such a value to a file.
+std::size_t RealToChars(char* out, Real value, int digitSpec);
+std::string RealToText(Real value, int digitSpec);
+
+// The digitSpec that WriteReal uses for a width and a number of decimals:
+// the decimals when they are 0 or more, otherwise the exponent form with
+// width - 8 significant digits, at least 2 and at most 18.
+int DigitSpecFor(int width, int decimals);
+
+// WriteReal's text: RealToText with DigitSpecFor, blanks in front up to
+// `width`; a longer text is kept whole.
+std::string RealToFieldText(Real value, int width, int decimals);
+
+// The dialogs' conversion: RealToText with DigitSpecFor, cut to `capacity`
+// characters, blanks in front up to `width` but never beyond `capacity`.
+std::string FormatRealInto(Real value, int width, int decimals, std::size_t capacity);
+
+struct ParsedReal {
+  Real value = 0;
+  // 0 when the whole text is one valid real; otherwise the position, counted
+  // from 1 and including skipped leading blanks, where reading stopped.
+  int errorPosition = 0;
+};
+
+// The dialogs' reader: leading blanks (0x20) are skipped, the rest must be
+// exactly one real of the system's grammar.
+ParsedReal ParseReal(std::string_view text);
+
+// The grammar alone, on a whole word (no blanks skipped). True and the
+// nearest extended real when the word is a valid real; false otherwise, with
+// `value` set to 0.
+bool ParseRealWord(std::string_view word, Real& value);
+
+// The integer grammar on a whole word: optional sign, one or more digits,
+// within the signed 32-bit range.
+bool ParseIntegerWord(std::string_view word, std::int32_t& value);
+
+}  // namespace quilmora

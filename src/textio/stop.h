@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quilmora {
+
+// The system's own failure numbers; every other number is the operating
+// system's error code (errno) for a refused open, create, read, write or close.
+inline constexpr int kFailureShortWrite = 101;      // also a full disk
+inline constexpr int kFailureInvalidNumber = 106;   // a word that is not a number
+inline constexpr int kFailureDivisionByZero = 200;
+inline constexpr int kFailureOverflow = 205;        // an infinite coordinate
+inline constexpr int kFailureUnderflow = 206;
+inline constexpr int kFailureInvalidOperation = 207; // a NaN coordinate
+
+// What the batch command tells about a stop; the desktop program shows only
+// the alert.
+struct StopDetail {
+  std::string operation;  // "apertura", "lettura", "scrittura", ...
+  std::string fileName;   // without trailing blanks; empty when none
+  long lineNumber = 0;    // 1-based line of the file where known, else 0
+  std::string systemMessage;  // the operating system's text, when any
+};
+
+// The way the program ends on an unrecoverable error. A handler must not
+// return (it exits, or in tests throws); if it does, the process aborts.
+using StopHandler = void (*)(int failureNumber, const StopDetail& detail);
+
+// Installs `handler` and returns the one it replaces. Start-up installs one.
+StopHandler SetStopHandler(StopHandler handler);
+
+// The Italian texts of the stop alert.
+inline constexpr const char* kStopText = "ERRORE NON RECUPERABILE. TERMINO IL PROGRAMMA.";
+inline constexpr const char* kStopCaption = "Errore non recuperabile";
+
+// Ends the program through the installed handler; never returns.
+[[noreturn]] void UnrecoverableErrorStop(int failureNumber, const StopDetail& detail = {});
+
+// A detail line for standard error: operation, file, line, the system's text.
+std::string DescribeStop(int failureNumber, const StopDetail& detail);
+
+}  // namespace quilmora

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/real.h"
+
+namespace quilmora {
+
+enum class FileMode { Closed, Reading, Writing, Appending };
+
+// One open text file, read or written strictly in sequence through its own
+// buffer. Lines end with CR LF, a lone CR or a lone LF when read, and with
+// CR LF when written; a Ctrl-Z ends the readable content. Every failure of an
+// operation below, except the two Try opens, ends the program through
+// UnrecoverableErrorStop.
+//
+// Destroying an open file closes its descriptor without passing on what is
+// still buffered, exactly as when the process ends on a stop: only CloseFile
+// completes a file.
+class TextFile {
+ public:
+  TextFile();
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  FileMode mode() const { return mode_; }
+  // The name as handed to the file system (without trailing blanks).
+  const std::string& name() const { return name_; }
+  // Line ends consumed so far while reading: the 0-based number of the line
+  // the reader is on.
+  long linesRead() const { return linesRead_; }
+
+ private:
+  friend struct TextFileAccess;
+  int fd_ = -1;
+  FileMode mode_ = FileMode::Closed;
+  std::string name_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // reading: next unread byte; writing: unused
+  std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes pending
+  bool atEnd_ = false;     // reading: end of data or Ctrl-Z reached
+  long linesRead_ = 0;
+  std::string spill_;      // ReadLineView's copy of a line that crosses the buffer
+};
+
+inline constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
+
+// Opening. `name` may carry trailing blanks (a working name); they are not
+// part of the file name.
+void OpenForReading(TextFile& file, std::string_view name);
+void CreateForWriting(TextFile& file, std::string_view name);
+void OpenForAppending(TextFile& file, std::string_view name);  // after the end-marker cut
+int TryOpenForReading(TextFile& file, std::string_view name);   // 0 or the failure number
+int TryCreateForWriting(TextFile& file, std::string_view name); // 0 or the failure number
+void CloseFile(TextFile& file);
+
+// Writing: each text right-aligned in `width` with blanks in front, never cut.
+void WriteText(TextFile& file, std::string_view text, int width = 0);
+void WriteChar(TextFile& file, char c, int width = 0);
+void WriteInteger(TextFile& file, std::int32_t value, int width);
+void WriteReal(TextFile& file, Real value, int width, int decimals);
+void EndLine(TextFile& file);
+
+// Reading lines. ReadLineText returns the characters up to the next line end
+// or Ctrl-Z or the end of the data, at most `maximum` of them, and does not
+// consume the line end. SkipToNextLine moves past the next line end.
+std::string ReadLineText(TextFile& file, std::size_t maximum = kWholeLine);
+void ReadLineInto(TextFile& file, std::string& out, std::size_t maximum = kWholeLine);
+void SkipToNextLine(TextFile& file);
+// The whole current line and its line end in one step, for the DXF stream:
+// the view stays valid until the next operation on the file.
+std::string_view ReadLineView(TextFile& file);
+
+// Reading words: blanks, tabs, line ends and other control characters are
+// skipped first; a word of at most 64 (real) or 32 (integer) characters is
+// read. At the end of the readable content the value is 0, without failure.
+Real ReadReal(TextFile& file);
+std::int32_t ReadInteger(TextFile& file);
+
+bool AtEndOfFile(TextFile& file);
+
+}  // namespace quilmora
