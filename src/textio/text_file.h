@@ -35,6 +35,8 @@ class TextFile {
   // Line ends consumed so far while reading: the 0-based number of the line
   // the reader is on.
   long linesRead() const { return linesRead_; }
+  // Bytes of the file consumed by the reader so far (for progress displays).
+  std::uint64_t bytesConsumed() const;
 
  private:
   friend struct TextFileAccess;
