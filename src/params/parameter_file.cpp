@@ -1,0 +1,86 @@
+#include "params/parameter_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/alerts.h"
+#include "textio/text_file.h"
+
+namespace quilmora {
+namespace {
+
+// Width 23 with negative decimals: the exponent form with 15 significant digits.
+constexpr int kValueWidth = 23;
+constexpr int kExponentForm = -1;
+
+constexpr const char* kCaption = "File parametri";
+
+void WriteValue(TextFile& file, Real value) { WriteReal(file, value, kValueWidth, kExponentForm); }
+
+// The kind is a 16-bit number; a word beyond that range stays out of range
+// rather than wrapping round onto a real kind.
+ProjectionKind ToKind(std::int32_t value) {
+  return static_cast<ProjectionKind>(std::clamp<std::int32_t>(
+      value, std::numeric_limits<ProjectionKind>::min(), std::numeric_limits<ProjectionKind>::max()));
+}
+
+}  // namespace
+
+void SaveParameterFile(const WorkingState& state) {
+  const ProjectionParams& params = state.params;
+  TextFile file;
+  CreateForWriting(file, state.parameterName.text());
+  WriteText(file, kBanner, 0);
+  EndLine(file);
+  WriteValue(file, params.centre.x);
+  WriteChar(file, ' ', 0);
+  WriteValue(file, params.centre.y);
+  WriteChar(file, ' ', 0);
+  WriteValue(file, params.centre.z);
+  EndLine(file);
+  WriteValue(file, params.radius);
+  EndLine(file);
+  WriteInteger(file, params.kind, 0);
+  EndLine(file);
+  EndLine(file);
+  CloseFile(file);
+}
+
+void RestoreParameterFile(WorkingState& state) {
+  ProjectionParams& params = state.params;
+  TextFile file;
+  OpenForReading(file, state.parameterName.text());
+  // The values are found by their order, not by their lines: each read skips
+  // line ends before its word, and only what follows the third value, the
+  // radius and the kind on their lines is dropped. The banner line is never
+  // compared.
+  SkipToNextLine(file);
+  params.centre.x = ReadReal(file);
+  params.centre.y = ReadReal(file);
+  params.centre.z = ReadReal(file);
+  SkipToNextLine(file);
+  params.radius = ReadReal(file);
+  SkipToNextLine(file);
+  params.kind = ToKind(ReadInteger(file));
+  SkipToNextLine(file);
+  CloseFile(file);
+}
+
+void ParameterLoadCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
+                          std::string& fileName) {
+  fileName = "*.prp";
+  if (!platform.FileOpenDialog(mainWindow, fileName)) {
+    platform::ShowAlert(platform, "NON HO CARICATO I PARAMETRI DI TRASFORMAZIONE", kCaption, 3);
+    return;
+  }
+  state.parameterName = DeriveWorkingName(fileName, "prp");
+  if (!CanOpenForReading(state.parameterName.fileName())) {
+    platform::ShowAlertWithName(platform, "NON ESISTE il file: ", state.parameterName.text(), kCaption, 3);
+    return;
+  }
+  state.parametersLoaded = true;
+  RestoreParameterFile(state);
+}
+
+}  // namespace quilmora

@@ -1,1 +1,0 @@
-#include "params/working_state.h"
