@@ -40,4 +40,10 @@ inline constexpr const char* kStopCaption = "Errore non recuperabile";
 // A detail line for standard error: operation, file, line, the system's text.
 std::string DescribeStop(int failureNumber, const StopDetail& detail);
 
+// The batch command's way to stop: the stop text and the detail line on
+// standard error, then the end of the process with the failure number as its
+// status. Nothing is cleaned up: open files lose what is still buffered.
+// UnrecoverableErrorStop uses it while no handler is installed.
+[[noreturn]] void ConsoleStopHandler(int failureNumber, const StopDetail& detail);
+
 }  // namespace quilmora
