@@ -27,7 +27,7 @@ CalendarDate ReadDate();
 namespace quilmora {
 
 // Tests fix the clock: while a fixed reading is installed every reading
-// returns it; nullptr goes back to the system clock.
+// returns it (a copy is kept); nullptr goes back to the system clock.
 struct FixedClock {
   CalendarDate date;
   TimeOfDay time;
