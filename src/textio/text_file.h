@@ -35,7 +35,8 @@ class TextFile {
   // Line ends consumed so far while reading: the 0-based number of the line
   // the reader is on.
   long linesRead() const { return linesRead_; }
-  // Bytes of the file consumed by the reader so far (for progress displays).
+  // Bytes of the file consumed by the reader so far (for progress displays);
+  // while writing, the bytes written so far, buffered ones included.
   std::uint64_t bytesConsumed() const;
 
  private:
@@ -48,6 +49,7 @@ class TextFile {
   std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes pending
   bool atEnd_ = false;     // reading: end of data or Ctrl-Z reached
   long linesRead_ = 0;
+  std::uint64_t bufferStart_ = 0;  // reading: file offset of buffer_[0]; writing: bytes passed on
   std::string spill_;      // ReadLineView's copy of a line that crosses the buffer
 };
 
@@ -76,7 +78,8 @@ std::string ReadLineText(TextFile& file, std::size_t maximum = kWholeLine);
 void ReadLineInto(TextFile& file, std::string& out, std::size_t maximum = kWholeLine);
 void SkipToNextLine(TextFile& file);
 // The whole current line and its line end in one step, for the DXF stream:
-// the view stays valid until the next operation on the file.
+// the view holds the line's characters without the line end, which is
+// consumed with them; it stays valid until the next operation on the file.
 std::string_view ReadLineView(TextFile& file);
 
 // Reading words: blanks, tabs, line ends and other control characters are

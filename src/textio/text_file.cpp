@@ -1,0 +1,491 @@
+#include "textio/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "textio/real_format.h"
+#include "textio/stop.h"
+
+namespace quilmora {
+namespace {
+
+// Large enough that the system calls do not show in a profile, small enough
+// to be allocated once per file without thought.
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr char kEndMarker = 0x1A;  // Ctrl-Z
+// OpenForAppending looks for an end marker in this many bytes at the end.
+constexpr std::size_t kEndMarkerWindow = 128;
+constexpr std::size_t kRealWordLimit = 64;
+constexpr std::size_t kIntegerWordLimit = 32;
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+// Words are runs of characters above 0x20; everything else separates them.
+bool IsWordChar(char c) { return static_cast<unsigned char>(c) > 0x20; }
+
+std::size_t FindLineEnd(const char* text, std::size_t length) {
+  std::size_t i = 0;
+  while (i < length && !IsLineEnd(text[i])) ++i;
+  return i;
+}
+
+std::string FileSystemName(std::string_view name) {
+  std::size_t length = name.size();
+  while (length > 0 && name[length - 1] == ' ') --length;
+  return std::string(name.substr(0, length));
+}
+
+// A full disk in any of its guises is the system's own short-write failure.
+int WriteFailureNumber(int error) {
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return kFailureShortWrite;
+  return error;
+}
+
+[[noreturn]] void StopWith(int number, const char* operation, const std::string& fileName, long lineNumber,
+                           std::string systemMessage) {
+  UnrecoverableErrorStop(number, StopDetail{operation, fileName, lineNumber, std::move(systemMessage)});
+}
+
+[[noreturn]] void StopWithErrno(int error, const char* operation, const std::string& fileName,
+                                long lineNumber = 0) {
+  StopWith(error, operation, fileName, lineNumber, std::strerror(error));
+}
+
+// Opens `name` with `flags`; returns the descriptor, or -1 with the failure
+// number in `error`. A directory is refused as a file to read.
+int OpenDescriptor(const std::string& name, int flags, int& error) {
+  if (name.find('\0') != std::string::npos) {
+    error = EINVAL;
+    return -1;
+  }
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    error = errno;
+    ::close(fd);
+    return -1;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    error = EISDIR;
+    return -1;
+  }
+  error = 0;
+  return fd;
+}
+
+}  // namespace
+
+struct TextFileAccess {
+  // Gives up the descriptor without passing on what is buffered.
+  static void Release(TextFile& file) {
+    if (file.fd_ >= 0) ::close(file.fd_);
+    file.fd_ = -1;
+    file.mode_ = FileMode::Closed;
+    file.begin_ = 0;
+    file.end_ = 0;
+    file.atEnd_ = false;
+  }
+
+  static void Attach(TextFile& file, int fd, FileMode mode, std::string name) {
+    file.fd_ = fd;
+    file.mode_ = mode;
+    file.name_ = std::move(name);
+    if (file.buffer_.size() != kBufferSize) file.buffer_.assign(kBufferSize, 0);
+    file.begin_ = 0;
+    file.end_ = 0;
+    file.atEnd_ = false;
+    file.linesRead_ = 0;
+    file.bufferStart_ = 0;
+    file.spill_.clear();
+  }
+
+  static int TryOpen(TextFile& file, std::string_view name, FileMode mode) {
+    Release(file);
+    std::string fileName = FileSystemName(name);
+    int flags = mode == FileMode::Reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    int error = 0;
+    int fd = OpenDescriptor(fileName, flags, error);
+    if (fd < 0) return error;
+    Attach(file, fd, mode, std::move(fileName));
+    return 0;
+  }
+
+  static void OpenAppending(TextFile& file, std::string_view name) {
+    Release(file);
+    std::string fileName = FileSystemName(name);
+    int error = 0;
+    int fd = OpenDescriptor(fileName, O_RDWR, error);
+    if (fd < 0) StopWithErrno(error, "accodamento", fileName);
+    error = CutAtEndMarker(fd);
+    if (error != 0) {
+      ::close(fd);
+      StopWithErrno(error, "accodamento", fileName);
+    }
+    Attach(file, fd, FileMode::Appending, std::move(fileName));
+  }
+
+  // Cuts the file just before the first Ctrl-Z of its last bytes and leaves
+  // the descriptor where writing goes on. Returns 0 or the failure number.
+  static int CutAtEndMarker(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return errno;
+    if (!S_ISREG(status.st_mode)) return 0;  // a device has no end to search
+    const off_t size = status.st_size;
+    const std::size_t window = static_cast<std::size_t>(std::min<off_t>(size, kEndMarkerWindow));
+    const off_t windowStart = size - static_cast<off_t>(window);
+    char tail[kEndMarkerWindow];
+    std::size_t got = 0;
+    while (got < window) {
+      ssize_t n = ::pread(fd, tail + got, window - got, windowStart + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;  // shortened meanwhile: search what is there
+      got += static_cast<std::size_t>(n);
+    }
+    off_t writeFrom = size;
+    if (const void* marker = std::memchr(tail, kEndMarker, got)) {
+      writeFrom = windowStart + (static_cast<const char*>(marker) - tail);
+      if (::ftruncate(fd, writeFrom) != 0) return errno;
+    }
+    if (::lseek(fd, writeFrom, SEEK_SET) < 0) return errno;
+    return 0;
+  }
+
+  static void Close(TextFile& file) {
+    if (file.mode_ == FileMode::Closed) return;
+    if (file.mode_ != FileMode::Reading) Flush(file);
+    int fd = file.fd_;
+    file.fd_ = -1;
+    Release(file);
+    // On Linux the descriptor is gone even when close reports EINTR.
+    if (::close(fd) != 0 && errno != EINTR) StopWithErrno(errno, "chiusura", file.name_);
+  }
+
+  // ---- reading ----
+
+  static void RequireReading(TextFile& file) {
+    if (file.mode_ != FileMode::Reading) StopWithErrno(EBADF, "lettura", file.name_);
+  }
+
+  static long CurrentLine(const TextFile& file) { return file.linesRead_ + 1; }
+
+  // Refills the empty buffer; false at the end of the readable content. The
+  // buffer's valid bytes end before a Ctrl-Z, and nothing is read after it.
+  static bool Fill(TextFile& file) {
+    if (file.atEnd_) return false;
+    file.bufferStart_ += file.end_;
+    file.begin_ = 0;
+    file.end_ = 0;
+    ssize_t n;
+    do {
+      n = ::read(file.fd_, file.buffer_.data(), file.buffer_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) StopWithErrno(errno, "lettura", file.name_, CurrentLine(file));
+    std::size_t length = static_cast<std::size_t>(n);
+    if (const void* marker = std::memchr(file.buffer_.data(), kEndMarker, length)) {
+      length = static_cast<std::size_t>(static_cast<const char*>(marker) - file.buffer_.data());
+      file.atEnd_ = true;
+    } else if (length == 0) {
+      file.atEnd_ = true;
+    }
+    file.end_ = length;
+    return length > 0;
+  }
+
+  static bool Available(TextFile& file) { return file.begin_ < file.end_ || Fill(file); }
+
+  static const char* Next(const TextFile& file) { return file.buffer_.data() + file.begin_; }
+
+  // Consumes a CR, an LF or a CR LF when one is next.
+  static void ConsumeLineEnd(TextFile& file) {
+    if (!Available(file) || !IsLineEnd(*Next(file))) return;
+    char first = *Next(file);
+    ++file.begin_;
+    ++file.linesRead_;
+    if (first == '\r' && Available(file) && *Next(file) == '\n') ++file.begin_;
+  }
+
+  // Appends the characters up to the next line end, end marker or end of the
+  // data to `out`, while `out` is shorter than `maximum`.
+  static void AppendLine(TextFile& file, std::string& out, std::size_t maximum) {
+    while (out.size() < maximum && Available(file)) {
+      const std::size_t room = std::min(file.end_ - file.begin_, maximum - out.size());
+      const std::size_t length = FindLineEnd(Next(file), room);
+      out.append(Next(file), length);
+      file.begin_ += length;
+      if (length < room) return;
+    }
+  }
+
+  static void ReadLineInto(TextFile& file, std::string& out, std::size_t maximum) {
+    RequireReading(file);
+    out.clear();
+    AppendLine(file, out, maximum);
+  }
+
+  static void SkipToNextLine(TextFile& file) {
+    RequireReading(file);
+    while (Available(file)) {
+      const std::size_t available = file.end_ - file.begin_;
+      const std::size_t length = FindLineEnd(Next(file), available);
+      file.begin_ += length;
+      if (length < available) {
+        ConsumeLineEnd(file);
+        return;
+      }
+    }
+  }
+
+  static std::string_view ReadLineView(TextFile& file) {
+    RequireReading(file);
+    if (!Available(file)) return {};
+    const char* start = Next(file);
+    const std::size_t available = file.end_ - file.begin_;
+    const std::size_t length = FindLineEnd(start, available);
+    if (length < available) {
+      // A CR as the buffer's last byte may have its LF in the next block:
+      // only the spill copy survives the refill that looks.
+      const bool lineEndComplete = start[length] == '\n' || length + 1 < available || file.atEnd_;
+      if (lineEndComplete) {
+        file.begin_ += length + 1;
+        ++file.linesRead_;
+        if (start[length] == '\r' && file.begin_ < file.end_ && *Next(file) == '\n') ++file.begin_;
+        return {start, length};
+      }
+    } else if (file.atEnd_) {
+      file.begin_ += length;  // the last line, without a line end
+      return {start, length};
+    }
+    file.spill_.clear();
+    AppendLine(file, file.spill_, kWholeLine);
+    ConsumeLineEnd(file);
+    return file.spill_;
+  }
+
+  // Skips every character of 0x20 or below, counting the line ends among them.
+  static void SkipBlanks(TextFile& file) {
+    bool afterCr = false;
+    while (Available(file)) {
+      while (file.begin_ < file.end_) {
+        const char c = file.buffer_[file.begin_];
+        if (IsWordChar(c)) return;
+        ++file.begin_;
+        if (c == '\n') {
+          if (!afterCr) ++file.linesRead_;
+          afterCr = false;
+        } else {
+          afterCr = c == '\r';
+          if (afterCr) ++file.linesRead_;
+        }
+      }
+    }
+  }
+
+  // The next word of at most `limit` characters. The view points into the
+  // buffer, or into `scratch` (at least `limit` bytes) when the word crosses
+  // the end of the buffer; it is empty at the end of the readable content.
+  static std::string_view ReadWord(TextFile& file, char* scratch, std::size_t limit) {
+    SkipBlanks(file);
+    if (!Available(file)) return {};
+    const char* start = Next(file);
+    const std::size_t room = std::min(file.end_ - file.begin_, limit);
+    std::size_t length = 0;
+    while (length < room && IsWordChar(start[length])) ++length;
+    if (length < room || length == limit || file.atEnd_) {
+      file.begin_ += length;
+      return {start, length};
+    }
+    std::memcpy(scratch, start, length);
+    file.begin_ += length;
+    while (length < limit && Available(file)) {
+      const char* next = Next(file);
+      const std::size_t more = std::min(file.end_ - file.begin_, limit - length);
+      std::size_t taken = 0;
+      while (taken < more && IsWordChar(next[taken])) ++taken;
+      std::memcpy(scratch + length, next, taken);
+      length += taken;
+      file.begin_ += taken;
+      if (taken < more) break;
+    }
+    return {scratch, length};
+  }
+
+  [[noreturn]] static void StopInvalidNumber(const TextFile& file) {
+    StopWith(kFailureInvalidNumber, "lettura numero", file.name_, CurrentLine(file), "");
+  }
+
+  static Real ReadReal(TextFile& file) {
+    RequireReading(file);
+    char scratch[kRealWordLimit];
+    const std::string_view word = ReadWord(file, scratch, kRealWordLimit);
+    if (word.empty()) return 0;
+    Real value = 0;
+    if (!ParseRealWord(word, value)) StopInvalidNumber(file);
+    return value;
+  }
+
+  static std::int32_t ReadInteger(TextFile& file) {
+    RequireReading(file);
+    char scratch[kIntegerWordLimit];
+    const std::string_view word = ReadWord(file, scratch, kIntegerWordLimit);
+    if (word.empty()) return 0;
+    std::int32_t value = 0;
+    if (!ParseIntegerWord(word, value)) StopInvalidNumber(file);
+    return value;
+  }
+
+  static bool AtEndOfFile(TextFile& file) {
+    RequireReading(file);
+    return !Available(file);
+  }
+
+  static std::uint64_t BytesConsumed(const TextFile& file) {
+    switch (file.mode_) {
+      case FileMode::Reading: return file.bufferStart_ + file.begin_;
+      case FileMode::Writing:
+      case FileMode::Appending: return file.bufferStart_ + file.end_;
+      case FileMode::Closed: break;
+    }
+    return 0;
+  }
+
+  // ---- writing ----
+
+  static void RequireWriting(TextFile& file) {
+    if (file.mode_ != FileMode::Writing && file.mode_ != FileMode::Appending) {
+      StopWithErrno(EBADF, "scrittura", file.name_);
+    }
+  }
+
+  // Passes the buffer on to the file system. What does not reach it is lost:
+  // a failing write leaves nothing pending that a later write could add.
+  static void Flush(TextFile& file) {
+    std::size_t done = 0;
+    while (done < file.end_) {
+      ssize_t n = ::write(file.fd_, file.buffer_.data() + done, file.end_ - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      const int error = n < 0 ? errno : 0;
+      file.bufferStart_ += done;
+      file.end_ = 0;
+      if (error == 0) StopWith(kFailureShortWrite, "scrittura", file.name_, 0, "");
+      StopWithErrno(WriteFailureNumber(error), "scrittura", file.name_);
+    }
+    file.bufferStart_ += file.end_;
+    file.end_ = 0;
+  }
+
+  static void Put(TextFile& file, const char* text, std::size_t length) {
+    while (length > 0) {
+      if (file.end_ == file.buffer_.size()) Flush(file);
+      const std::size_t part = std::min(length, file.buffer_.size() - file.end_);
+      std::memcpy(file.buffer_.data() + file.end_, text, part);
+      file.end_ += part;
+      text += part;
+      length -= part;
+    }
+  }
+
+  static void PutBlanks(TextFile& file, std::size_t count) {
+    while (count > 0) {
+      if (file.end_ == file.buffer_.size()) Flush(file);
+      const std::size_t part = std::min(count, file.buffer_.size() - file.end_);
+      std::memset(file.buffer_.data() + file.end_, ' ', part);
+      file.end_ += part;
+      count -= part;
+    }
+  }
+
+  static void WriteField(TextFile& file, std::string_view text, int width) {
+    RequireWriting(file);
+    if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
+      PutBlanks(file, static_cast<std::size_t>(width) - text.size());
+    }
+    Put(file, text.data(), text.size());
+  }
+};
+
+TextFile::TextFile() = default;
+
+TextFile::~TextFile() { TextFileAccess::Release(*this); }
+
+std::uint64_t TextFile::bytesConsumed() const { return TextFileAccess::BytesConsumed(*this); }
+
+void OpenForReading(TextFile& file, std::string_view name) {
+  int error = TextFileAccess::TryOpen(file, name, FileMode::Reading);
+  if (error != 0) StopWithErrno(error, "apertura", FileSystemName(name));
+}
+
+void CreateForWriting(TextFile& file, std::string_view name) {
+  int error = TextFileAccess::TryOpen(file, name, FileMode::Writing);
+  if (error != 0) StopWithErrno(error, "creazione", FileSystemName(name));
+}
+
+void OpenForAppending(TextFile& file, std::string_view name) { TextFileAccess::OpenAppending(file, name); }
+
+int TryOpenForReading(TextFile& file, std::string_view name) {
+  return TextFileAccess::TryOpen(file, name, FileMode::Reading);
+}
+
+int TryCreateForWriting(TextFile& file, std::string_view name) {
+  return TextFileAccess::TryOpen(file, name, FileMode::Writing);
+}
+
+void CloseFile(TextFile& file) { TextFileAccess::Close(file); }
+
+void WriteText(TextFile& file, std::string_view text, int width) { TextFileAccess::WriteField(file, text, width); }
+
+void WriteChar(TextFile& file, char c, int width) { TextFileAccess::WriteField(file, std::string_view(&c, 1), width); }
+
+void WriteInteger(TextFile& file, std::int32_t value, int width) {
+  char text[16];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  TextFileAccess::WriteField(file, std::string_view(text, static_cast<std::size_t>(result.ptr - text)), width);
+}
+
+void WriteReal(TextFile& file, Real value, int width, int decimals) {
+  // RealToFieldText without its string: the padding is WriteText's own.
+  char text[kRealTextCapacity];
+  const std::size_t length = RealToChars(text, value, DigitSpecFor(width, decimals));
+  TextFileAccess::WriteField(file, std::string_view(text, length), width);
+}
+
+void EndLine(TextFile& file) { TextFileAccess::WriteField(file, "\r\n", 0); }
+
+std::string ReadLineText(TextFile& file, std::size_t maximum) {
+  std::string line;
+  TextFileAccess::ReadLineInto(file, line, maximum);
+  return line;
+}
+
+void ReadLineInto(TextFile& file, std::string& out, std::size_t maximum) {
+  TextFileAccess::ReadLineInto(file, out, maximum);
+}
+
+void SkipToNextLine(TextFile& file) { TextFileAccess::SkipToNextLine(file); }
+
+std::string_view ReadLineView(TextFile& file) { return TextFileAccess::ReadLineView(file); }
+
+Real ReadReal(TextFile& file) { return TextFileAccess::ReadReal(file); }
+
+std::int32_t ReadInteger(TextFile& file) { return TextFileAccess::ReadInteger(file); }
+
+bool AtEndOfFile(TextFile& file) { return TextFileAccess::AtEndOfFile(file); }
+
+}  // namespace quilmora
