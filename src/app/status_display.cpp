@@ -1,0 +1,75 @@
+#include "app/status_display.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
+
+#include "platform/alerts.h"
+
+namespace quilmora {
+namespace {
+
+constexpr std::int16_t kPromptX = 10;
+constexpr int kLineSpacing = 20;
+
+std::int16_t ToPixels(int value) {
+  return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
+                                                   std::numeric_limits<std::int16_t>::max()));
+}
+
+void DrawPrompt(platform::StatusCanvas& canvas, const StatusArea& area, std::initializer_list<std::string_view> lines) {
+  ClearStatusArea(canvas, area);
+  int y = area.statusBase;
+  for (std::string_view line : lines) {
+    DrawTextAt(canvas, area.window, kPromptX, ToPixels(y), line);
+    y += kLineSpacing;
+  }
+}
+
+}  // namespace
+
+StatusArea MeasureStatusArea(platform::StatusCanvas& canvas, platform::WindowId window) {
+  const platform::ClientSize size = canvas.GetClientSize(window);
+  StatusArea area;
+  area.window = window;
+  area.width = ToPixels(size.width);
+  area.height = ToPixels(size.height);
+  area.statusBase = ToPixels(area.height - 170);
+  area.statusLeft = ToPixels(std::max(area.width / 2 - 180, 5));
+  return area;
+}
+
+void DrawTextAt(platform::StatusCanvas& canvas, platform::WindowId window, std::int16_t x, std::int16_t y,
+                std::string_view text) {
+  canvas.DrawText(window, x, y, text);
+}
+
+void ClearStatusArea(platform::StatusCanvas& canvas, const StatusArea& area) {
+  canvas.FillWhite(area.window, platform::Rect{0, 0, area.width, area.height});
+}
+
+void PromptInputFile(platform::StatusCanvas& canvas, const StatusArea& area) {
+  DrawPrompt(canvas, area,
+             {"INSERIRE IL NOME DEL FILE DXF CONTENENTE LE ENTITA' DEL MODELLO 3D DI PARTENZA.",
+              "Inserire il nome del file di tipo DXF contenente entità 3D, definite dai codici",
+              "DXF: 10, 11, 12, 13, 14, 15, 16 (rette, 3Dfacce, 3Dpoly, punti, mesh, ecc.)."});
+}
+
+void PromptOutputFile(platform::StatusCanvas& canvas, const StatusArea& area) {
+  DrawPrompt(canvas, area,
+             {"INSERIRE IL NOME DEL FILE DXF DA CREARE, CONTENENTE LE ENTITA' DEL MODELLO 3D DI ARRIVO."});
+}
+
+void PromptParameters(platform::StatusCanvas& canvas, const StatusArea& area) {
+  DrawPrompt(canvas, area,
+             {"INSERIRE X, Y, Z DEL CENTRO DI PROIEZIONE, IL RAGGIO E IL TIPO DI PROIEZIONE.",
+              "IL PUNTO DIREZIONE E' FISSATO LUNGO LA DIREZIONE POSITIVA DELL'ASSE Y.",
+              "IL PIANO FINALE DI RAPPRESENTAZIONE E' PARALLELO AL PIANO XZ."});
+}
+
+void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area) {
+  platform::ShowAlert(platform, "Non ho creato il file DXF di uscita.", "Proiezione file DXF", 3);
+  ClearStatusArea(platform, area);
+}
+
+}  // namespace quilmora
