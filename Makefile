@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps build demo test bench perf fuzz sanitize install clean
+FUZZ_SECONDS ?= 300
 
 all: build
 
@@ -27,6 +28,12 @@ test:
 
 bench: build
 	$(BUILD)/bin/quilmora_bench
+
+perf: build
+	scripts/perf.sh $(BUILD) 20 200
+
+fuzz:
+	scripts/fuzz.sh $(FUZZ_SECONDS)
 
 install: build
 	cmake --install $(BUILD)
