@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "geometry/projection.h"
+
+namespace quilmora::cli {
+
+// Exit statuses of the batch command besides 0 and a stop's failure number.
+inline constexpr int kExitUsage = 64;      // a usage error or an invalid option value
+inline constexpr int kExitNoInput = 66;    // INPUT (or the --params file) does not exist
+inline constexpr int kExitCannotCreate = 73;  // OUTPUT equals INPUT, exists, or cannot be created
+
+// What the command line asked for, its values already read and checked.
+struct BatchRequest {
+  std::string input;
+  std::string output;
+  std::optional<ProjectionKind> kind;
+  std::optional<Point3> centre;
+  std::optional<Real> radius;
+  std::optional<std::string> parameterFile;
+  bool listing = false;
+  bool force = false;
+};
+
+// One projection command, as the desktop program would run it with the same
+// choices. Results go to standard output, messages to standard error.
+// Returns the exit status; an unrecoverable stop ends the process itself.
+int RunBatchCommand(const BatchRequest& request);
+
+}  // namespace quilmora::cli

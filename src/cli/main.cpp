@@ -1,0 +1,165 @@
+// quilmora-cli: the batch command. Reads and checks the command line, then
+// hands over to one projection command.
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/batch_command.h"
+#include "cli/progress_bar.h"
+#include "textio/real_format.h"
+#include "textio/stop.h"
+
+namespace {
+
+using namespace quilmora;
+using quilmora::cli::kExitUsage;
+
+constexpr const char* kVersion = "quilmora-cli 1.0";
+
+// The console stop, on a line of its own when a progress bar is drawn.
+[[noreturn]] void BatchStopHandler(int failureNumber, const StopDetail& detail) {
+  if (cli::ProgressBar::LineOpen()) std::fputc('\n', stderr);
+  ConsoleStopHandler(failureNumber, detail);
+}
+
+int UsageError(const std::string& text) {
+  std::fprintf(stderr, "quilmora-cli: %s\nUsare \"quilmora-cli --help\" per l'elenco delle opzioni.\n",
+               text.c_str());
+  return kExitUsage;
+}
+
+// One real of the system's grammar (leading blanks allowed, nothing after it).
+bool ReadOptionReal(const std::string& text, Real& value) {
+  const ParsedReal parsed = ParseReal(text);
+  value = parsed.value;
+  return parsed.errorPosition == 0 && std::isfinite(value);
+}
+
+bool ReadKind(const std::string& text, ProjectionKind& kind) {
+  Real value = 0;
+  if (!ReadOptionReal(text, value) || value != std::floor(value) || value < kFirstKind || value > kLastKind) {
+    return false;
+  }
+  kind = static_cast<ProjectionKind>(value);
+  return true;
+}
+
+bool ReadCentre(const std::string& text, Point3& centre) {
+  Real values[3] = {0, 0, 0};
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = text.find(',', start);
+    if ((i < 2) == (comma == std::string::npos)) return false;
+    const std::size_t end = i < 2 ? comma : text.size();
+    if (!ReadOptionReal(text.substr(start, end - start), values[i])) return false;
+    start = end + 1;
+  }
+  centre = Point3{values[0], values[1], values[2]};
+  return true;
+}
+
+std::string KindList() {
+  std::string list = "Tipi di proiezione (-k):\n";
+  for (int kind = kFirstKind; kind <= kLastKind; ++kind) {
+    char number[8];
+    std::snprintf(number, sizeof number, "  %2d  ", kind);
+    list += number;
+    list += ProjectionKindName(kind);
+    list += '\n';
+  }
+  return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetStopHandler(BatchStopHandler);
+
+  CLI::App app("Proietta un modello 3D DXF con una delle dodici proiezioni curvilinee di Quilmora e "
+               "scrive il modello deformato in un nuovo file DXF 3D.\n"
+               "Il file storico (.hst) si aggiorna accanto a INPUT; il file parametri (.prp) e, con -l, "
+               "il file dei punti (.cdr) si scrivono accanto a OUTPUT.",
+               "quilmora-cli");
+  app.get_formatter()->label("Usage", "Uso");
+  app.get_formatter()->label("OPTIONS", "OPZIONI");
+  app.get_formatter()->label("Positionals", "Argomenti");
+  app.get_formatter()->label("TEXT", "TESTO");
+  app.get_formatter()->label("REQUIRED", "OBBLIGATORIO");
+  app.get_formatter()->column_width(26);
+  app.option_defaults()->group("Opzioni");
+  app.set_help_flag("-h,--help", "Mostra questo aiuto ed esce");
+  app.set_version_flag("--version", kVersion, "Mostra la versione ed esce");
+  app.footer(KindList() +
+             "\nI parametri partono dai valori iniziali, poi da --params oppure dal file parametri "
+             "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
+             "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
+             "o valore non valido; 66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
+             "--force o non creabile; altrimenti il numero dell'errore non recuperabile.");
+  app.allow_extras();
+
+  std::string input, output, kindText, centreText, radiusText, parameterFile;
+  bool listing = false, force = false;
+  app.add_option("INPUT", input, "File DXF del modello 3D di partenza")->group("Argomenti");
+  app.add_option("OUTPUT", output, "File DXF del modello 3D da creare")->group("Argomenti");
+  CLI::Option* kindOption = app.add_option("-k,--kind", kindText, "Tipo di proiezione, da 1 a 12")->type_name("N");
+  CLI::Option* centreOption =
+      app.add_option("-c,--centre", centreText, "Centro di proiezione")->type_name("X,Y,Z");
+  CLI::Option* radiusOption =
+      app.add_option("-r,--radius", radiusText, "Raggio, maggiore di zero")->type_name("R");
+  CLI::Option* parameterOption =
+      app.add_option("-p,--params", parameterFile, "Carica prima i parametri da FILE (.prp)")->type_name("FILE");
+  app.add_flag("-l,--listing", listing, "Scrive il file dei punti (.cdr) accanto a OUTPUT");
+  app.add_flag("-f,--force", force, "Sostituisce un file OUTPUT esistente");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ArgumentMismatch&) {
+    return UsageError("manca il valore di un'opzione.");
+  } catch (const CLI::ParseError&) {
+    return UsageError("riga di comando non valida.");
+  }
+
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;
+    if (extra.size() > 1 && extra[0] == '-') return UsageError("opzione sconosciuta: " + extra);
+    return UsageError("argomento in eccesso: " + extra);
+  }
+  if (input.empty() || output.empty()) {
+    return UsageError("servono il file DXF di ingresso e quello di uscita: quilmora-cli [opzioni] INPUT OUTPUT");
+  }
+
+  cli::BatchRequest request;
+  request.input = input;
+  request.output = output;
+  request.listing = listing;
+  request.force = force;
+  if (*kindOption) {
+    ProjectionKind kind = 0;
+    if (!ReadKind(kindText, kind)) return UsageError("Dati errati per il Tipo di proiezione: un intero da 1 a 12.");
+    request.kind = kind;
+  }
+  if (*centreOption) {
+    Point3 centre;
+    if (!ReadCentre(centreText, centre)) return UsageError("Dati errati per il Centro di Proiezione: X,Y,Z.");
+    request.centre = centre;
+  }
+  if (*radiusOption) {
+    Real radius = 0;
+    if (!ReadOptionReal(radiusText, radius)) return UsageError("Dati errati per il Raggio");
+    if (!(radius > 0)) return UsageError("Il raggio deve essere positivo e maggiore di zero");
+    request.radius = radius;
+  }
+  if (*parameterOption) {
+    if (parameterFile.empty()) return UsageError("manca il nome del file parametri.");
+    request.parameterFile = parameterFile;
+  }
+  return cli::RunBatchCommand(request);
+}

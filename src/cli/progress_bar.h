@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "run/dxf_transformer.h"
+
+namespace quilmora::cli {
+
+// A progress bar on standard error, redrawn in place. Shown only when
+// standard error is a terminal and the model is large enough to wait for.
+class ProgressBar : public RunProgress {
+ public:
+  explicit ProgressBar(std::uint64_t totalBytes);
+  ~ProgressBar() override;
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+
+  bool shown() const { return shown_; }
+  void OnProgress(std::uint64_t bytesConsumed) override;
+  // Clears the bar's line.
+  void Finish();
+
+  // True while a bar is drawn on the terminal's current line (for the stop,
+  // which must begin its text on a line of its own).
+  static bool LineOpen();
+
+ private:
+  std::uint64_t totalBytes_;
+  bool shown_;
+  int lastPercent_ = -1;
+};
+
+}  // namespace quilmora::cli
