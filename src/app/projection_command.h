@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "params/working_state.h"
+#include "platform/platform.h"
+
+namespace quilmora {
+
+// The menu command "&Proietta modello 3D...": asks for the input and the
+// output model, brings in the parameters saved beside the output, runs the
+// two parameter dialogs and then, unless they were cancelled, one projection.
+// `fileName` is the main window's buffer through which each file dialog
+// receives its filter and returns the chosen path.
+void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
+                       std::string& fileName);
+
+// True when `output` names the same existing file as `input` under another
+// path (a link, or a directory reached twice): emptying it would destroy the
+// model.
+bool SameExistingFile(std::string_view input, std::string_view output);
+
+}  // namespace quilmora

@@ -1,0 +1,71 @@
+#include "app/shell_window.h"
+
+#include "app/boxes.h"
+#include "app/projection_command.h"
+#include "app/shell_texts.h"
+#include "params/parameter_file.h"
+
+namespace quilmora {
+namespace {
+
+platform::MenuTemplate MakeMainMenu() {
+  const platform::MenuItem separator{"", 0};
+  platform::MenuTemplate menu;
+  menu.id = 100;
+  menu.popups = {
+      {"&Proietta",
+       {{"&Proietta modello 3D...", kCommandProject},
+        separator,
+        {"&Carica parametri...", kCommandLoadParameters},
+        separator,
+        {"&Scrivo punti su file", kCommandPointListing},
+        separator,
+        {"&Esci da Quilmora", kCommandExit}}},
+      {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
+  };
+  return menu;
+}
+
+}  // namespace
+
+const platform::MenuTemplate& MainMenu() {
+  static const platform::MenuTemplate menu = MakeMainMenu();
+  return menu;
+}
+
+void ShellWindow::Create() {
+  window_ = platform_.CreateMainWindow(kApplicationName, kIconName, MainMenu(), *this);
+  state_.waitCursor = platform_.LoadCursor(platform::CursorKind::Wait);
+  state_.arrowCursor = platform_.LoadCursor(platform::CursorKind::Arrow);
+  platform_.ShowMaximized(window_);
+}
+
+void ShellWindow::OnCommand(int commandId) {
+  switch (commandId) {
+    case kCommandProject: ProjectionCommand(state_, platform_, window_, fileName_); break;
+    case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_); break;
+    case kCommandPointListing: TogglePointListing(); break;
+    case kCommandExit: platform_.RequestClose(window_); break;
+    case kCommandHelpIndex: ShowHelpIndex(); break;
+    case kCommandAbout: ShowAbout(); break;
+    default: break;
+  }
+}
+
+bool ShellWindow::ConfirmExit() {
+  if (state_.noRunYet) return true;
+  return platform_.MessageBox(window_, "Vuoi veramente uscire da Quilmora?", "Sessione di lavoro attiva",
+                              platform::MessageIcon::Question,
+                              platform::MessageButtons::YesNo) == platform::kButtonYes;
+}
+
+void ShellWindow::TogglePointListing() {
+  state_.pointListing = !state_.pointListing;
+  platform_.SetMenuCheck(window_, kCommandPointListing, state_.pointListing);
+}
+
+void ShellWindow::ShowHelpIndex() { platform_.OpenHelpIndex(window_, kHelpFile); }
+
+void ShellWindow::ShowAbout() { ShowAboutBox(platform_, window_); }
+
+}  // namespace quilmora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "params/working_state.h"
+#include "platform/platform.h"
+
+namespace quilmora {
+
+// Menu 100: "&Proietta" and "&Help", with their separators and command ids.
+const platform::MenuTemplate& MainMenu();
+
+// The main window: routes the menu commands and asks before closing.
+class ShellWindow : public platform::MainWindowEvents {
+ public:
+  ShellWindow(WorkingState& state, platform::Platform& platform) : state_(state), platform_(platform) {}
+
+  // Creates the window on screen with its title, icon and menu, loads the
+  // wait and arrow cursors into the working state and shows it maximized.
+  void Create();
+  platform::WindowId window() const { return window_; }
+  // The buffer every file dialog of the program is given.
+  std::string& fileName() { return fileName_; }
+
+  void OnCommand(int commandId) override;
+  bool OnCloseRequest() override { return ConfirmExit(); }
+
+  // True when the window may close: at once before the first run, after the
+  // user's Yes once a run has started.
+  bool ConfirmExit();
+  // Switches the point listing and mirrors it in the check mark of item 107.
+  void TogglePointListing();
+  void ShowHelpIndex();
+  void ShowAbout();
+
+ private:
+  WorkingState& state_;
+  platform::Platform& platform_;
+  platform::WindowId window_ = platform::kNoWindow;
+  std::string fileName_;
+};
+
+}  // namespace quilmora

@@ -1,0 +1,17 @@
+#include "app/startup.h"
+
+#include "app/boxes.h"
+#include "app/shell_window.h"
+#include "params/working_state.h"
+
+namespace quilmora {
+
+int RunDesktopShell(platform::Platform& platform) {
+  WorkingState state;
+  ShellWindow shell(state, platform);
+  ShowIntroBox(platform);
+  shell.Create();
+  return platform.RunEventLoop();
+}
+
+}  // namespace quilmora
