@@ -1,0 +1,25 @@
+#pragma once
+
+#include "geometry/projection.h"
+#include "geometry/real.h"
+
+namespace quilmora {
+
+// The point where the ray from the centre through `point` meets the vertical
+// cylinder of `radius` (axis through the centre, parallel to Z).
+Point3 VerticalCylinderPoint(const Point3& centre, Real radius, const Point3& point);
+
+// The same for the horizontal cylinder (axis through the centre, parallel to X).
+Point3 HorizontalCylinderPoint(const Point3& centre, Real radius, const Point3& point);
+
+// Kinds 3 (orthographic), 4 (stereographic) and 5 (developed). Writes all of
+// `result`.
+void ProjectVerticalCylinder(ProjectionKind kind, const Point3& centre, Real radius,
+                             const Point3& point, Point3& result);
+
+// Kinds 6 (orthographic), 7 (stereographic) and 8 (developed). Writes all of
+// `result`.
+void ProjectHorizontalCylinder(ProjectionKind kind, const Point3& centre, Real radius,
+                               const Point3& point, Point3& result);
+
+}  // namespace quilmora
