@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +36,66 @@ enum ProjectionKindNumber : ProjectionKind {
 
 inline constexpr ProjectionKind kFirstKind = 1;
 inline constexpr ProjectionKind kLastKind = 12;
+
+// The operation that computes a kind.
+enum class ProjectionFamily {
+  Sphere,              // ProjectSphere
+  VerticalCylinder,    // ProjectVerticalCylinder
+  HorizontalCylinder,  // ProjectHorizontalCylinder
+  Circles,             // ProjectCircles
+};
+
+struct ProjectionKindEntry {
+  ProjectionKind number;
+  ProjectionKindNumber enumerator;
+  std::string_view displayName;
+  ProjectionFamily family;
+};
+
+// The twelve kinds in order, row i for kind i + 1. The display names are also
+// the labels of the kind dialog, in this order.
+inline constexpr std::array<ProjectionKindEntry, kLastKind> kProjectionKinds{{
+    {1, SphereOrthographic, "Sferica ortografica", ProjectionFamily::Sphere},
+    {2, SphereStereographic, "Sferica stereografica", ProjectionFamily::Sphere},
+    {3, VerticalCylinderOrthographic, "Cilindrica ortografica a cilindro verticale",
+     ProjectionFamily::VerticalCylinder},
+    {4, VerticalCylinderStereographic, "Cilindrica stereografica a cilindro verticale",
+     ProjectionFamily::VerticalCylinder},
+    {5, VerticalCylinderDeveloped, "Cilindrica verticale con sviluppo sul piano",
+     ProjectionFamily::VerticalCylinder},
+    {6, HorizontalCylinderOrthographic, "Cilindrica ortografica a cilindro orizzontale",
+     ProjectionFamily::HorizontalCylinder},
+    {7, HorizontalCylinderStereographic, "Cilindrica stereografica a cilindro orizzontale",
+     ProjectionFamily::HorizontalCylinder},
+    {8, HorizontalCylinderDeveloped, "Cilindrica orizzontale con sviluppo sul piano",
+     ProjectionFamily::HorizontalCylinder},
+    {9, CirclesOrthographic, "Quilmora ortografica", ProjectionFamily::Circles},
+    {10, CirclesStereographic, "Quilmora stereografica", ProjectionFamily::Circles},
+    {11, CirclesChordTransfer, "Quilmora con riporto della corda", ProjectionFamily::Circles},
+    {12, CirclesArcTransfer, "Quilmora con riporto dell'arco di cerchio",
+     ProjectionFamily::Circles},
+}};
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kProjectionKinds.size(); ++i) {
+        const ProjectionKindEntry& entry = kProjectionKinds[i];
+        if (entry.number != static_cast<ProjectionKind>(i + 1) ||
+            entry.enumerator != entry.number) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "kProjectionKinds must list kinds 1 to 12 in order");
+
+// The table row of a kind, or nullptr for a number outside 1 to 12.
+constexpr const ProjectionKindEntry* FindProjectionKind(int kind) {
+  if (kind < kFirstKind || kind > kLastKind) {
+    return nullptr;
+  }
+  return &kProjectionKinds[static_cast<std::size_t>(kind - kFirstKind)];
+}
 
 struct ProjectionParams {
   Point3 centre{0, 0, 0};
