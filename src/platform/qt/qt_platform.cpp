@@ -1,0 +1,389 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+#include "platform/qt/help_window.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/template_dialog.h"
+
+namespace quilmora::platform {
+namespace {
+
+constexpr CursorHandle kArrowHandle = 1;
+constexpr CursorHandle kWaitHandle = 2;
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// File names travel as the file system's bytes.
+QString FromFileName(std::string_view name) { return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))); }
+std::string ToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// The extension a filter such as "*.dxf" gives a name typed without one.
+QString SuffixOfFilter(const QString& filter) {
+  if (!filter.startsWith(QStringLiteral("*."))) return {};
+  const QString suffix = filter.mid(2);
+  if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')) ||
+      suffix.contains(QLatin1Char(' ')) || suffix.contains(QLatin1Char(';'))) {
+    return {};
+  }
+  return suffix;
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+// While a modal window of the program runs: its id is known, it is the
+// active window's fallback, and the pointer is an arrow even when a run left
+// the wait cursor on (the window under the pointer sets its own cursor).
+class QtPlatform::ModalScope {
+ public:
+  ModalScope(QtPlatform& platform, QWidget* widget) : platform_(platform), id_(platform.Register(widget)) {
+    platform_.modalStack_.push_back(id_);
+    if (platform_.cursorOverridden_) {
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      arrowPushed_ = true;
+    }
+  }
+  ~ModalScope() {
+    if (arrowPushed_) QApplication::restoreOverrideCursor();
+    platform_.modalStack_.pop_back();
+    platform_.Unregister(id_);
+  }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  QtPlatform& platform_;
+  WindowId id_;
+  bool arrowPushed_ = false;
+};
+
+QtPlatform::QtPlatform(QString helpDirectory) : helpDirectory_(std::move(helpDirectory)) {
+  fileDialogDirectory_ = QDir::currentPath();
+  // The main window's end ends the program, whatever other window is open.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own texts (file dialog, standard buttons) in the program's language.
+  translator_ = std::make_unique<QTranslator>();
+  if (translator_->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator_.get());
+  }
+#if QT_CONFIG(sessionmanager)
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager& manager) {
+    bool cancel = false;
+    OnCommitData(manager.allowsInteraction(), cancel);
+    manager.release();
+    if (cancel) manager.cancel();
+  });
+#endif
+}
+
+QtPlatform::~QtPlatform() {
+  if (cursorOverridden_) QApplication::restoreOverrideCursor();
+  if (help_ != nullptr && help_->parent() == nullptr) delete help_.data();
+  mainWindow_.reset();
+  if (translator_ != nullptr) QCoreApplication::removeTranslator(translator_.get());
+}
+
+void QtPlatform::SetIconSource(const QIcon& icon) {
+  iconSource_ = icon;
+  if (mainWindow_ != nullptr && !icon.isNull()) mainWindow_->setWindowIcon(icon);
+}
+
+void QtPlatform::SetIconSource(const QString& path) { SetIconSource(QIcon(path)); }
+
+QIcon QtPlatform::ProgramIcon() const {
+  if (!iconSource_.isNull()) return iconSource_;
+  if (!mainIcon_.isNull()) return mainIcon_;
+  if (QFile::exists(QString::fromLatin1(kStepIconResource))) return QIcon(QString::fromLatin1(kStepIconResource));
+  return QApplication::windowIcon();
+}
+
+QIcon QtPlatform::IconNamed(std::string_view name) const {
+  if (!iconSource_.isNull()) return iconSource_;
+  const QString text = FromUtf8(name);
+  if (text.isEmpty()) return {};
+  for (const QString& candidate : {QStringLiteral(":/%1.svg").arg(text), QStringLiteral(":/%1.png").arg(text), text}) {
+    if (QFileInfo(candidate).isFile()) return QIcon(candidate);
+  }
+  return {};
+}
+
+std::vector<QString> QtPlatform::HelpDirectories() const {
+  if (!helpDirectory_.isEmpty()) return {helpDirectory_};
+  const QDir program(QCoreApplication::applicationDirPath());
+  return {QDir::cleanPath(program.filePath(QString::fromLatin1(kInstalledHelpDirectory))),
+          QDir::cleanPath(program.filePath(QString::fromLatin1(kBuildHelpDirectory)))};
+}
+
+QString QtPlatform::HelpIndexPath(std::string_view helpFile) const {
+  const QFileInfo given(FromFileName(helpFile));
+  const QString suffix = given.suffix().toLower();
+  const bool isPage = suffix == QStringLiteral("html") || suffix == QStringLiteral("htm");
+  if (isPage && given.isAbsolute()) return given.isFile() ? given.absoluteFilePath() : QString();
+  const QString page = isPage ? given.filePath() : QString::fromLatin1(kHelpIndexFile);
+  for (const QString& directory : HelpDirectories()) {
+    const QFileInfo candidate(QDir(directory), page);
+    if (candidate.isFile()) return candidate.absoluteFilePath();
+  }
+  return {};
+}
+
+WindowId QtPlatform::Register(QWidget* widget) {
+  const WindowId id = nextId_++;
+  windows_[id] = widget;
+  return id;
+}
+
+void QtPlatform::Unregister(WindowId window) { windows_.erase(window); }
+
+WindowId QtPlatform::IdOf(const QWidget* widget) const {
+  for (const auto& [id, known] : windows_) {
+    if (known == widget) return id;
+  }
+  return kNoWindow;
+}
+
+QWidget* QtPlatform::Widget(WindowId window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+void QtPlatform::BeginStop() { stopping_ = true; }
+
+// StatusCanvas
+
+ClientSize QtPlatform::GetClientSize(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return {};
+  // A window not shown yet has not placed its central widget.
+  if (!mainWindow_->isVisible() && mainWindow_->layout() != nullptr) mainWindow_->layout()->activate();
+  const QSize size = mainWindow_->statusArea()->size();
+  return {size.width(), size.height()};
+}
+
+void QtPlatform::DrawText(WindowId window, int x, int y, std::string_view text) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->DrawText(x, y, FromUtf8(text));
+}
+
+void QtPlatform::FillWhite(WindowId window, const Rect& rect) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->FillWhite(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
+}
+
+CursorHandle QtPlatform::LoadCursor(CursorKind kind) { return kind == CursorKind::Wait ? kWaitHandle : kArrowHandle; }
+
+void QtPlatform::SetCursor(CursorHandle cursor) {
+  // The program's own cursor is the arrow; any other is set over the whole
+  // application so that it shows during a run, which takes no events.
+  if (cursor == kArrowHandle) {
+    if (cursorOverridden_) QApplication::restoreOverrideCursor();
+    cursorOverridden_ = false;
+    return;
+  }
+  const QCursor shape(cursor == kWaitHandle ? Qt::WaitCursor : Qt::BlankCursor);
+  if (cursorOverridden_) QApplication::changeOverrideCursor(shape);
+  else QApplication::setOverrideCursor(shape);
+  cursorOverridden_ = true;
+}
+
+// Platform
+
+int QtPlatform::MessageBox(WindowId owner, std::string_view text, std::string_view caption, MessageIcon icon,
+                           MessageButtons buttons) {
+  QMessageBox box(Widget(owner));
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowTitle(FromUtf8(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FromUtf8(text));
+  box.setIcon(BoxIcon(icon));
+  QAbstractButton* yes = nullptr;
+  QAbstractButton* no = nullptr;
+  if (buttons == MessageButtons::YesNo) {
+    yes = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
+    no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(yes));
+    box.setEscapeButton(no);
+  } else {
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+  }
+  ModalScope scope(*this, &box);
+  box.exec();
+  if (buttons == MessageButtons::Ok) return kButtonOk;
+  return box.clickedButton() == yes ? kButtonYes : kButtonNo;
+}
+
+void QtPlatform::AlertBeep(AlertKind) {
+  // Qt offers one system sound for every kind.
+  QApplication::beep();
+}
+
+WindowId QtPlatform::ActiveWindow() {
+  QWidget* active = QApplication::activeModalWidget();
+  if (active == nullptr) active = QApplication::activeWindow();
+  for (QWidget* widget = active; widget != nullptr; widget = widget->parentWidget()) {
+    if (const WindowId id = IdOf(widget); id != kNoWindow) return id;
+  }
+  // Another program has the focus: the program's own window on top.
+  if (!modalStack_.empty()) return modalStack_.back();
+  if (mainWindow_ != nullptr && !closed_) return kMainWindowId;
+  return kNoWindow;
+}
+
+bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
+  // The buffer holds a filter, perhaps behind a directory to start in.
+  const QString given = FromFileName(buffer);
+  QString filter = given;
+  QString start = fileDialogDirectory_;
+  if (const qsizetype slash = given.lastIndexOf(QLatin1Char('/')); slash >= 0) {
+    filter = given.mid(slash + 1);
+    const QString directory = given.left(slash + 1);
+    if (QFileInfo(directory).isDir()) start = QFileInfo(directory).absoluteFilePath();
+  }
+
+  QFileDialog dialog(Widget(owner), QStringLiteral("Apertura file"), start);
+  dialog.setObjectName(QStringLiteral("fileOpenDialog"));
+  // Qt's own dialog, the same on every desktop (and one tests can drive).
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Cerca in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Apri"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+  if (!filter.isEmpty()) dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(SuffixOfFilter(filter));
+
+  ModalScope scope(*this, &dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+  // The name as typed, made absolute; never lower-cased or resolved through links.
+  const QString path = QDir::cleanPath(QDir(start).absoluteFilePath(chosen.front()));
+  fileDialogDirectory_ = QFileInfo(path).absolutePath();
+  buffer = ToFileName(path);
+  return true;
+}
+
+int QtPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) {
+  TemplateDialog shown(dialog, ProgramIcon(), Widget(owner));
+  if (!shown.Matches(record)) {
+    MessageBox(owner,
+               "La finestra di dialogo \"" + dialog.name + "\" non può essere mostrata: dati di scambio non validi.",
+               "Quilmora", MessageIcon::Stop, MessageButtons::Ok);
+    return kButtonCancel;
+  }
+  shown.Fill(record);
+  ModalScope scope(*this, &shown);
+  if (shown.exec() != QDialog::Accepted) return kButtonCancel;
+  record = shown.Read();
+  return kButtonOk;
+}
+
+WindowId QtPlatform::CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
+                                      MainWindowEvents& events) {
+  if (help_ != nullptr && help_->parent() != nullptr) help_->setParent(nullptr, Qt::Window);
+  events_ = &events;
+  closed_ = false;
+  mainWindow_ = std::make_unique<ShellMainWindow>(menu, [this] { return MayClose(); },
+                                                  [this](int commandId) { OnCommand(commandId); });
+  mainWindow_->setWindowTitle(FromUtf8(title));
+  mainIcon_ = IconNamed(iconName);
+  if (!mainIcon_.isNull()) {
+    mainWindow_->setWindowIcon(mainIcon_);
+    QApplication::setWindowIcon(mainIcon_);
+  }
+  windows_[kMainWindowId] = mainWindow_.get();
+  return kMainWindowId;
+}
+
+void QtPlatform::ShowMaximized(WindowId window) {
+  if (QWidget* widget = Widget(window)) widget->showMaximized();
+}
+
+void QtPlatform::SetMenuCheck(WindowId window, int commandId, bool checked) {
+  if (window == kMainWindowId && mainWindow_ != nullptr) mainWindow_->SetMenuCheck(commandId, checked);
+}
+
+void QtPlatform::RequestClose(WindowId window) {
+  if (QWidget* widget = Widget(window)) widget->close();
+}
+
+int QtPlatform::RunEventLoop() {
+  if (mainWindow_ == nullptr || closed_) return 0;
+  QApplication::exec();
+  return 0;
+}
+
+void QtPlatform::OpenHelpIndex(WindowId owner, std::string_view helpFile) {
+  const QString page = HelpIndexPath(helpFile);
+  if (page.isEmpty()) {
+    const std::vector<QString> directories = HelpDirectories();
+    const QString expected = QDir(directories.front()).filePath(QString::fromLatin1(kHelpIndexFile));
+    MessageBox(owner, "Non trovo la guida del programma: manca il file " + ToFileName(QDir::toNativeSeparators(expected)) + ".",
+               "Guida", MessageIcon::Exclamation, MessageButtons::Ok);
+    return;
+  }
+  if (help_ == nullptr) {
+    help_ = new HelpWindow(mainWindow_.get());
+    Register(help_);
+  }
+  help_->ShowIndex(page);
+}
+
+bool QtPlatform::MayClose() {
+  if (closed_) return true;
+  // While stopping nothing reaches the program; while a modal window runs
+  // the main window takes no requests of its own.
+  if (stopping_ || events_ == nullptr) return false;
+  if (QApplication::activeModalWidget() != nullptr) return false;
+  if (!closeConfirmedBySession_ && !events_->OnCloseRequest()) return false;
+  closed_ = true;
+  if (help_ != nullptr) help_->close();
+  QCoreApplication::exit(0);
+  return true;
+}
+
+void QtPlatform::OnCommand(int commandId) {
+  if (stopping_ || events_ == nullptr) return;
+  closeConfirmedBySession_ = false;
+  events_->OnCommand(commandId);
+}
+
+void QtPlatform::OnCommitData(bool mayAsk, bool& cancel) {
+  // The session is ending: the same question as any other close. The window
+  // closes when the session really ends, without asking again.
+  if (closed_ || stopping_ || events_ == nullptr || mainWindow_ == nullptr || !mayAsk) return;
+  if (events_->OnCloseRequest()) closeConfirmedBySession_ = true;
+  else cancel = true;
+}
+
+}  // namespace quilmora::platform
