@@ -1,0 +1,106 @@
+#include "run_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "params/working_name.h"
+#include "textio/real_format.h"
+
+namespace quilmora::testing {
+namespace {
+
+void ThrowingStop(int failureNumber, const StopDetail& detail) { throw Stopped{failureNumber, detail}; }
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteWholeFile(const std::string& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+std::vector<std::string> CrLfLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string Field(Real value, int width, int decimals) { return RealToFieldText(value, width, decimals); }
+
+void RunTest::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-run-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  previousHandler_ = SetStopHandler(ThrowingStop);
+  state_.waitCursor = platform_.LoadCursor(platform::CursorKind::Wait);
+  state_.arrowCursor = platform_.LoadCursor(platform::CursorKind::Arrow);
+  state_.params.centre = {0, 0, 0};
+  state_.params.radius = 5;
+  state_.params.kind = 1;
+  inputPath_ = Path("modello.dxf");
+  outputPath_ = Path("uscita.dxf");
+  state_.inputDxfName = DeriveWorkingName(inputPath_, "dxf");
+  state_.historyName = DeriveWorkingName(inputPath_, "hst");
+  state_.outputDxfName = DeriveWorkingName(outputPath_, "dxf");
+  state_.parameterName = DeriveWorkingName(outputPath_, "prp");
+  state_.listingName = DeriveWorkingName(outputPath_, "cdr");
+}
+
+void RunTest::TearDown() {
+  SetStopHandler(previousHandler_);
+  if (!inputContent_.empty() || !source_.empty()) {
+    EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_) << "the input model was changed";
+    if (!source_.empty()) {
+      EXPECT_EQ(ReadWholeFile(source_), inputContent_) << "the fixture was changed";
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string RunTest::Path(const std::string& leaf) const { return dir_ + "/" + leaf; }
+
+void RunTest::UseFixture(const std::string& fixture) {
+  source_ = std::string(QUILMORA_TEST_DATA) + "/" + fixture;
+  inputContent_ = ReadWholeFile(source_);
+  ASSERT_FALSE(inputContent_.empty()) << "missing fixture " << source_;
+  WriteWholeFile(inputPath_, inputContent_);
+}
+
+void RunTest::UseModel(std::string_view content) {
+  inputContent_ = std::string(content);
+  WriteWholeFile(inputPath_, content);
+}
+
+DxfRunSummary RunTest::Run() { return TransformDxf(state_, platform_, 1, 220, 430); }
+
+GroupValues RunTest::Expected(const Point3& point, Point3& projected) const {
+  const bool transformed = ProjectPoint(state_.params, point, projected);
+  return GroupValues{Field(projected.x, 14, 6), Field(projected.z, 14, 6), Field(-point.y, 14, 6), transformed};
+}
+
+}  // namespace quilmora::testing

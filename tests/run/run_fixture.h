@@ -1,0 +1,75 @@
+#pragma once
+
+// Shared by the run tests: a private temporary directory, a working state
+// that names files in it, a stop that unwinds back into the test, and file
+// helpers. Every model a test runs on is a copy, compared with its source
+// after the run: the input is never changed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "params/working_state.h"
+#include "platform/scripted_platform.h"
+#include "run/dxf_transformer.h"
+#include "textio/stop.h"
+
+namespace quilmora::testing {
+
+struct Stopped {
+  int failureNumber;
+  StopDetail detail;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, std::string_view content);
+// The lines of a text, split at CR LF; a final line without a line end is
+// kept. A lone CR or LF stays inside its line, so that a file with other line
+// ends than CR LF does not pass for one.
+std::vector<std::string> CrLfLines(std::string_view text);
+std::string JoinCrLf(const std::vector<std::string>& lines);
+
+// What WriteReal writes, for the expectations of the tests.
+std::string Field(Real value, int width, int decimals);
+// The three value lines a projected group gets, as the run computes them.
+struct GroupValues {
+  std::string x, y, z;
+  bool transformed;
+};
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string Path(const std::string& leaf) const;
+  // Copies tests/run/data/<fixture> to the temporary directory as the input
+  // model and names the working files after it and after "uscita.dxf".
+  void UseFixture(const std::string& fixture);
+  // Writes `content` as the input model (for generated models).
+  void UseModel(std::string_view content);
+  // Runs TransformDxf with the test's state and platform; a stop is thrown
+  // as Stopped.
+  DxfRunSummary Run();
+  std::string Output() const { return ReadWholeFile(outputPath_); }
+  std::vector<std::string> OutputLines() const { return CrLfLines(Output()); }
+
+  // The projection of `point` with the current parameters, mapped as the run
+  // writes it, given the last projected point before it.
+  GroupValues Expected(const Point3& point, Point3& projected) const;
+
+  WorkingState state_;
+  platform::ScriptedPlatform platform_;
+  std::string dir_;
+  std::string inputPath_;
+  std::string outputPath_;
+  std::string source_;        // the fixture's path, empty for a generated model
+  std::string inputContent_;  // the input as it was before the run
+
+ private:
+  StopHandler previousHandler_ = nullptr;
+};
+
+}  // namespace quilmora::testing
