@@ -94,13 +94,14 @@ DialogTemplate MakeCentreRadiusTemplate() {
 // of ten (123456789 as 123457E3, 10^8 as 1E8, -12345678 as -12346E3).
 std::string CompactExponentText(Real value) {
   for (int digits = static_cast<int>(kFieldWidth); digits >= 1; --digits) {
-    // " d.ddddE+0008": sign position, digits around the point, exponent.
+    // " d.ddddE+0008": a sign position, the digits around the point, the
+    // power of ten.
     const std::string text = RealToText(value, -digits);
     const std::size_t e = text.find('E');
     if (e == std::string::npos) break;
     std::string mantissa;
-    for (std::size_t i = 1; i < e; ++i)
-      if (text[i] != '.') mantissa.push_back(text[i]);
+    for (std::size_t i = 0; i < e; ++i)
+      if (text[i] >= '0' && text[i] <= '9') mantissa.push_back(text[i]);
     int exponent = std::stoi(text.substr(e + 1));
     exponent -= static_cast<int>(mantissa.size()) - 1;
     while (mantissa.size() > 1 && mantissa.back() == '0') {
@@ -108,7 +109,7 @@ std::string CompactExponentText(Real value) {
       ++exponent;
     }
     if (exponent < 0) continue;
-    std::string shown = text[0] == '-' ? "-" : "";
+    std::string shown = text.find('-') < e ? "-" : "";
     shown += mantissa;
     if (exponent > 0) shown += "E" + std::to_string(exponent);
     if (shown.size() <= kFieldWidth) return shown;

@@ -1,0 +1,260 @@
+// The projection command's dialogue, one test per way it can go, driven
+// through the menu with the scripted platform.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/projection_command.h"
+#include "app/shell_texts.h"
+#include "app/status_display.h"
+#include "dialog_records.h"
+#include "params/parameter_file.h"
+#include "params/working_name.h"
+#include "shell_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+constexpr const char* kInputPrompt = "draw 10,430 INSERIRE IL NOME DEL FILE DXF CONTENENTE";
+constexpr const char* kOutputPrompt = "draw 10,430 INSERIRE IL NOME DEL FILE DXF DA CREARE";
+constexpr const char* kParametersPrompt = "draw 10,430 INSERIRE X, Y, Z DEL CENTRO DI PROIEZIONE";
+constexpr const char* kClear = "fill 0,0,800,600";
+constexpr const char* kNotCreated = "Non ho creato il file DXF di uscita.";
+
+class ProjectionCommandTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    input_ = Put("modello.dxf", kSmallModel);
+  }
+  void Project() { shell_.OnCommand(kCommandProject); }
+
+  int Count(std::string_view prefix) const {
+    return static_cast<int>(std::count_if(platform_.journal().begin(), platform_.journal().end(),
+                                          [&](const std::string& line) { return line.starts_with(prefix); }));
+  }
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& message : platform_.messages()) texts.push_back(message.text);
+    return texts;
+  }
+  std::vector<std::string> DialogNames() const {
+    std::vector<std::string> names;
+    for (const auto& dialog : platform_.dialogs()) names.push_back(dialog.templateName);
+    return names;
+  }
+  void ExpectInputUnchanged() const { EXPECT_EQ(Contents("modello.dxf"), kSmallModel); }
+  void ExpectAllScriptsUsed() const { EXPECT_EQ(platform_.pendingScripts(), 0u); }
+
+  std::string input_;
+};
+
+TEST_F(ProjectionCommandTest, CancelInTheInputDialogEndsWithTheAreaCleared) {
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  EXPECT_EQ(platform_.journal(),
+            (std::vector<std::string>{
+                kClear, kClear,
+                "draw 10,430 INSERIRE IL NOME DEL FILE DXF CONTENENTE LE ENTITA' DEL MODELLO 3D DI PARTENZA.",
+                "draw 10,450 Inserire il nome del file di tipo DXF contenente entità 3D, definite dai codici",
+                "draw 10,470 DXF: 10, 11, 12, 13, 14, 15, 16 (rette, 3Dfacce, 3Dpoly, punti, mesh, ecc.).",
+                "file-dialog *.dxf", kClear}));
+  EXPECT_TRUE(state_.inputDxfName.empty());
+}
+
+TEST_F(ProjectionCommandTest, MissingInputIsNamedAndTheInputDialogReopens) {
+  platform_.AnswerFileDialog(PathOf("assente.dxf"));
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  const WorkingName missing = DeriveWorkingName(PathOf("assente.dxf"), "dxf");
+  ASSERT_EQ(platform_.messages().size(), 1u);
+  EXPECT_EQ(platform_.messages()[0].text, ("NON ESISTE il file: " + missing.text()).substr(0, 100));
+  EXPECT_EQ(platform_.messages()[0].caption, "File modello 3D");
+  EXPECT_EQ(platform_.messages()[0].icon, platform::MessageIcon::Stop);
+  EXPECT_EQ(Count("beep stop"), 1);
+  EXPECT_EQ(Count(kInputPrompt), 2);
+  EXPECT_EQ(platform_.fileDialogFilters(), (std::vector<std::string>{"*.dxf", "*.dxf"}));
+  EXPECT_EQ(state_.inputDxfName, missing);
+  EXPECT_EQ(state_.historyName, DeriveWorkingName(PathOf("assente.dxf"), "hst"));
+  EXPECT_EQ(platform_.journal().back(), kClear);
+}
+
+TEST_F(ProjectionCommandTest, CancelInTheOutputDialogReportsTheOutputNotCreated) {
+  // Another extension chosen: the model read is modello.dxf all the same.
+  platform_.AnswerFileDialog(PathOf("modello.txt"));
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotCreated});
+  EXPECT_EQ(platform_.messages()[0].caption, "Proiezione file DXF");
+  EXPECT_EQ(Count(kOutputPrompt), 1);
+  EXPECT_EQ(platform_.journal().back(), kClear);
+  EXPECT_EQ(state_.inputDxfName, DeriveWorkingName(input_, "dxf"));
+  EXPECT_TRUE(state_.outputDxfName.empty());
+}
+
+TEST_F(ProjectionCommandTest, AnOutputNamedLikeTheInputIsRefusedAndTheOutputDialogReopens) {
+  std::filesystem::create_directory_symlink(dir_, dir_ / "collegamento");
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("modello.out"));  // the same working name
+  platform_.AnswerFileDialog(PathOf("collegamento/modello.dxf"));  // the same file by another path
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  const std::string refused = "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.";
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{refused, refused, kNotCreated}));
+  EXPECT_EQ(platform_.messages()[0].caption, "File uscita DXF");
+  EXPECT_EQ(Count(kOutputPrompt), 1);
+  EXPECT_EQ(platform_.fileDialogFilters().size(), 4u);
+  EXPECT_EQ(state_.inputDxfName, DeriveWorkingName(input_, "dxf"));
+  ExpectInputUnchanged();
+}
+
+TEST_F(ProjectionCommandTest, AnExistingOutputAnsweredNoIsKeptAndTheOutputDialogReopens) {
+  Put("vecchio.dxf", "dati");
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("vecchio.dxf"));
+  platform_.AnswerMessage(platform::kButtonNo);
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  ASSERT_EQ(platform_.messages().size(), 2u);
+  const auto& question = platform_.messages()[0];
+  EXPECT_EQ(question.text, "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?");
+  EXPECT_EQ(question.caption, "Proiezione file DXF");
+  EXPECT_EQ(question.icon, platform::MessageIcon::Question);
+  EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
+  EXPECT_EQ(question.owner, platform_.mainWindow());
+  // No beep before the question, and the area cleared after it.
+  const auto& journal = platform_.journal();
+  const auto at = std::find_if(journal.begin(), journal.end(),
+                               [](const std::string& line) { return line.starts_with("message question"); });
+  ASSERT_NE(at, journal.end());
+  EXPECT_FALSE((at - 1)->starts_with("beep"));
+  EXPECT_EQ(*(at + 1), kClear);
+  EXPECT_EQ(platform_.messages()[1].text, kNotCreated);
+  EXPECT_EQ(Contents("vecchio.dxf"), "dati");
+}
+
+TEST_F(ProjectionCommandTest, AnOutputThatCannotBeCreatedEndsTheCommand) {
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("manca/uscita.dxf"));
+  Project();
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotCreated});
+  EXPECT_TRUE(platform_.dialogs().empty());
+  EXPECT_EQ(platform_.journal().back(), kClear);
+  ExpectAllScriptsUsed();
+}
+
+TEST_F(ProjectionCommandTest, CancelInTheCentreDialogWritesTheParametersAndRunsNothing) {
+  Put("uscita.dxf", "vecchi dati");
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+  platform_.AnswerMessage(platform::kButtonYes);
+  platform_.AnswerDialogOk(KindButtons({4}));
+  platform_.AnswerDialogCancel();
+  Project();
+  EXPECT_EQ(DialogNames(), (std::vector<std::string>{"PROIEZIONE", "DEF_PROSP"}));
+  EXPECT_EQ(platform_.dialogs()[0].owner, platform_.mainWindow());
+  EXPECT_EQ(Count(kParametersPrompt), 1);
+  EXPECT_EQ(Contents("uscita.dxf"), "");  // emptied when it was accepted
+  EXPECT_EQ(Contents("uscita.prp"),
+            "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
+            " 0.00000000000000E+0000  0.00000000000000E+0000  0.00000000000000E+0000\r\n"
+            " 1.00000000000000E+0000\r\n4\r\n\r\n");
+  EXPECT_FALSE(Exists("modello.hst"));
+  EXPECT_TRUE(state_.noRunYet);
+  EXPECT_EQ(platform_.journal().back(), kClear);
+  EXPECT_EQ(state_.outputDxfName, DeriveWorkingName(PathOf("uscita.dxf"), "dxf"));
+  EXPECT_EQ(state_.parameterName, DeriveWorkingName(PathOf("uscita.dxf"), "prp"));
+  EXPECT_EQ(state_.listingName, DeriveWorkingName(PathOf("uscita.dxf"), "cdr"));
+  ExpectAllScriptsUsed();
+}
+
+TEST_F(ProjectionCommandTest, ValidParametersRunOneProjection) {
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("uscita"));
+  platform_.AnswerDialogCancel();  // the kind stays
+  platform_.AnswerDialogOk(Fields("0", "0", "0", "10"));
+  Project();
+  EXPECT_TRUE(platform_.messages().empty());
+  EXPECT_FALSE(state_.noRunYet);
+  EXPECT_TRUE(Exists("modello.hst"));
+  EXPECT_FALSE(Exists("uscita.cdr"));  // the listing is off
+  const std::string output = Contents("uscita.dxf");
+  EXPECT_TRUE(output.starts_with("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"));
+  EXPECT_TRUE(output.ends_with("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+  EXPECT_NE(Contents("uscita.prp").find("\r\n 1.00000000000000E+0001\r\n1\r\n"), std::string::npos);
+  EXPECT_EQ(Count("cursor wait"), 1);
+  EXPECT_EQ(platform_.currentCursor(), state_.arrowCursor);
+  // The area is cleared before the run, whose status lines then stay drawn.
+  const auto& journal = platform_.journal();
+  const auto run = std::find(journal.begin(), journal.end(), "cursor wait");
+  ASSERT_NE(run, journal.end());
+  EXPECT_EQ(std::count(run, journal.end(), kClear), 0);
+  ExpectInputUnchanged();
+}
+
+TEST_F(ProjectionCommandTest, TheParameterFileBesideTheOutputIsReadBeforeTheDialogs) {
+  Put("uscita.prp", "x\r\n1 2 3\r\n4\r\n5\r\n");
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+  platform_.AnswerDialogCancel();
+  platform_.AnswerDialogCancel();
+  Project();
+  ASSERT_EQ(platform_.dialogs().size(), 2u);
+  EXPECT_EQ(platform_.dialogs()[0].shown, KindButtons({5}));
+  EXPECT_EQ(platform_.dialogs()[1].shown, Fields("1.00000", "2.00000", "3.00000", "4.00000"));
+}
+
+TEST_F(ProjectionCommandTest, LoadedParametersStayInEffectAndOverwriteTheOutputsFile) {
+  Put("caricati.prp", "x\r\n7 8 9\r\n6\r\n3\r\n");
+  Put("uscita.prp", "x\r\n1 2 3\r\n4\r\n5\r\n");
+  platform_.AnswerFileDialog(PathOf("caricati.prp"));
+  shell_.OnCommand(kCommandLoadParameters);
+  ASSERT_TRUE(state_.parametersLoaded);
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+  platform_.AnswerDialogCancel();
+  platform_.AnswerDialogCancel();
+  Project();
+  ASSERT_EQ(platform_.dialogs().size(), 2u);
+  EXPECT_EQ(platform_.dialogs()[0].shown, KindButtons({3}));
+  EXPECT_EQ(platform_.dialogs()[1].shown, Fields("7.00000", "8.00000", "9.00000", "6.00000"));
+  EXPECT_NE(Contents("uscita.prp").find(" 7.00000000000000E+0000  8.00000000000000E+0000"), std::string::npos);
+}
+
+TEST_F(ProjectionCommandTest, AFailedLoadStillLetsTheOutputsParametersIn) {
+  Put("uscita.prp", "x\r\n1 2 3\r\n4\r\n5\r\n");
+  platform_.AnswerFileDialog(PathOf("assente.prp"));
+  shell_.OnCommand(kCommandLoadParameters);
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+  platform_.AnswerDialogCancel();
+  platform_.AnswerDialogCancel();
+  Project();
+  EXPECT_FALSE(state_.parametersLoaded);
+  ASSERT_EQ(platform_.dialogs().size(), 2u);
+  EXPECT_EQ(platform_.dialogs()[0].shown, KindButtons({5}));
+}
+
+TEST_F(ProjectionCommandTest, StatusPositionsComeFromTheClientSizeAtTheStart) {
+  struct Row {
+    platform::ClientSize size;
+    int statusBase, statusLeft;
+  };
+  for (const Row& row : {Row{{800, 600}, 430, 220}, Row{{371, 100}, -70, 5}, Row{{372, 170}, 0, 6}}) {
+    platform_.SetClientSize(row.size);
+    const StatusArea area = MeasureStatusArea(platform_, platform_.mainWindow());
+    EXPECT_EQ(area.statusBase, row.statusBase);
+    EXPECT_EQ(area.statusLeft, row.statusLeft);
+  }
+  platform_.SetClientSize({371, 100});
+  platform_.ClearJournal();
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  EXPECT_EQ(platform_.journal()[0], "fill 0,0,371,100");
+  EXPECT_TRUE(platform_.journal()[2].starts_with("draw 10,-70 INSERIRE"));
+}
+
+}  // namespace
+}  // namespace quilmora::testing

@@ -1,0 +1,207 @@
+// The parameter file: its five lines exactly, reading by word order, and the
+// menu command that loads one.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "params/parameter_file.h"
+#include "params/working_name.h"
+#include "params/working_state.h"
+#include "platform/scripted_platform.h"
+#include "textio/real_format.h"
+#include "textio/stop.h"
+
+namespace quilmora {
+namespace {
+
+struct Stopped {
+  int failureNumber;
+};
+
+[[noreturn]] void ThrowingStop(int failureNumber, const StopDetail&) { throw Stopped{failureNumber}; }
+
+Real Parsed(std::string_view text) { return ParseReal(text).value; }
+
+class ParameterFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = SetStopHandler(ThrowingStop);
+    std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-params-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    state_.parameterName = DeriveWorkingName(PathOf("modello.prp"), "prp");
+  }
+  void TearDown() override {
+    SetStopHandler(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string PathOf(std::string_view name) const { return (dir_ / name).string(); }
+  void Put(std::string_view name, std::string_view content) const {
+    std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+  std::string Contents(std::string_view name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  void ExpectParams(Real x, Real y, Real z, Real radius, int kind) const {
+    EXPECT_EQ(state_.params.centre.x, x);
+    EXPECT_EQ(state_.params.centre.y, y);
+    EXPECT_EQ(state_.params.centre.z, z);
+    EXPECT_EQ(state_.params.radius, radius);
+    EXPECT_EQ(state_.params.kind, kind);
+  }
+
+  std::filesystem::path dir_;
+  WorkingState state_;
+
+ private:
+  StopHandler previous_ = nullptr;
+};
+
+TEST_F(ParameterFileTest, StartValuesAreWrittenInFiveLines) {
+  SaveParameterFile(state_);
+  EXPECT_EQ(Contents("modello.prp"),
+            "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
+            " 0.00000000000000E+0000  0.00000000000000E+0000  0.00000000000000E+0000\r\n"
+            " 1.00000000000000E+0000\r\n"
+            "1\r\n"
+            "\r\n");
+}
+
+TEST_F(ParameterFileTest, ValuesAreWrittenInTheExponentFormAndReadBack) {
+  state_.params = {{10, -250.5L, 1.75L}, 100, 9};
+  SaveParameterFile(state_);
+  EXPECT_EQ(Contents("modello.prp"),
+            "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
+            " 1.00000000000000E+0001 -2.50500000000000E+0002  1.75000000000000E+0000\r\n"
+            " 1.00000000000000E+0002\r\n"
+            "9\r\n"
+            "\r\n");
+  state_.params = {};
+  RestoreParameterFile(state_);
+  ExpectParams(10, -250.5L, 1.75L, 100, 9);
+}
+
+TEST_F(ParameterFileTest, AValueSurvivesToFifteenDigits) {
+  state_.params.radius = 1.0L / 3;
+  state_.params.kind = 42;  // not a projection, written and read as it is
+  SaveParameterFile(state_);
+  EXPECT_NE(Contents("modello.prp").find("\r\n 3.33333333333333E-0001\r\n42\r\n"), std::string::npos);
+  RestoreParameterFile(state_);
+  EXPECT_EQ(state_.params.radius, Parsed("0.333333333333333"));
+  EXPECT_EQ(state_.params.kind, 42);
+}
+
+TEST_F(ParameterFileTest, ReplacesAnExistingFile) {
+  Put("modello.prp", std::string(500, 'x'));
+  SaveParameterFile(state_);
+  EXPECT_EQ(Contents("modello.prp").size(), 48u + 73u + 25u + 3u + 2u);
+}
+
+struct RestoreCase {
+  const char* name;
+  const char* content;
+  Real x, y, z, radius;
+  int kind;
+};
+
+class RestoreTest : public ParameterFileTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, ValuesAreFoundByTheirOrder) {
+  const RestoreCase& row = GetParam();
+  Put("modello.prp", row.content);
+  state_.params = {{7, 7, 7}, 7, 7};
+  RestoreParameterFile(state_);
+  ExpectParams(row.x, row.y, row.z, row.radius, row.kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RestoreTest,
+    ::testing::Values(
+        RestoreCase{"Empty", "", 0, 0, 0, 0, 0},
+        RestoreCase{"FirstLineAnything", "1 2 3 non letto\r\n4 5 6\r\n7\r\n8\r\n\r\n", 4, 5, 6, 7, 8},
+        RestoreCase{"FirstLineEmpty", "\r\n4 5 6\r\n7\r\n8\r\n", 4, 5, 6, 7, 8},
+        RestoreCase{"TextAfterValuesIgnored", "x\r\n1 2 3 pippo 99\r\n4 raggio\r\n5 tipo\r\n", 1, 2, 3, 4, 5},
+        // Two numbers on line 2: Z comes from line 3, the radius from line 4,
+        // the kind from what follows, which is only the empty line.
+        RestoreCase{"TwoNumbersShiftTheRest", "x\r\n1 2\r\n 3.5 pippo\r\n9\r\n\r\n", 1, 2, 3.5L, 9, 0},
+        RestoreCase{"ValuesAcrossLines", "x\r\n1\r\n2\r\n3\r\n4\r\n5\r\n", 1, 2, 3, 4, 5},
+        RestoreCase{"WithoutTheFifthLine", "x\r\n1 2 3\r\n4\r\n5", 1, 2, 3, 4, 5},
+        RestoreCase{"CutAfterTheCentre", "x\r\n1 2 3\r\n", 1, 2, 3, 0, 0},
+        RestoreCase{"LineFeedsOnly", "x\n-1 -2.5e1 .5\n0\n12\n\n", -1, -25, 0.5L, 0, 12},
+        RestoreCase{"KindBeyondSixteenBits", "x\r\n1 2 3\r\n4\r\n70000\r\n", 1, 2, 3, 4, 32767}),
+    [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ParameterFileTest, AWordThatIsNotANumberStops) {
+  Put("modello.prp", "x\r\n1 2 tre\r\n4\r\n5\r\n");
+  try {
+    RestoreParameterFile(state_);
+    FAIL() << "no stop";
+  } catch (const Stopped& stopped) {
+    EXPECT_EQ(stopped.failureNumber, kFailureInvalidNumber);
+  }
+}
+
+class LoadCommandTest : public ParameterFileTest {
+ protected:
+  void Load() { ParameterLoadCommand(state_, platform_, platform_.mainWindow(), fileName_); }
+  platform::ScriptedPlatform platform_;
+  std::string fileName_;
+};
+
+TEST_F(LoadCommandTest, CancelledLoadChangesNothing) {
+  platform_.AnswerFileDialog(std::nullopt);
+  const WorkingName before = state_.parameterName;
+  Load();
+  EXPECT_EQ(platform_.fileDialogFilters(), std::vector<std::string>{"*.prp"});
+  ASSERT_EQ(platform_.messages().size(), 1u);
+  EXPECT_EQ(platform_.messages()[0].text, "NON HO CARICATO I PARAMETRI DI TRASFORMAZIONE");
+  EXPECT_EQ(platform_.messages()[0].caption, "File parametri");
+  EXPECT_EQ(platform_.messages()[0].icon, platform::MessageIcon::Stop);
+  EXPECT_EQ(platform_.journal()[1], "beep stop");
+  EXPECT_FALSE(state_.parametersLoaded);
+  EXPECT_EQ(state_.parameterName, before);
+  ExpectParams(0, 0, 0, 1, 1);
+}
+
+TEST_F(LoadCommandTest, MissingFileIsNamedAndLeavesTheValues) {
+  platform_.AnswerFileDialog(PathOf("assente.dxf"));
+  Load();
+  ASSERT_EQ(platform_.messages().size(), 1u);
+  const WorkingName expected = DeriveWorkingName(PathOf("assente.prp"), "prp");
+  EXPECT_EQ(state_.parameterName, expected);
+  EXPECT_EQ(platform_.messages()[0].text, ("NON ESISTE il file: " + expected.text()).substr(0, 100));
+  EXPECT_EQ(platform_.messages()[0].caption, "File parametri");
+  EXPECT_FALSE(state_.parametersLoaded);
+  ExpectParams(0, 0, 0, 1, 1);
+}
+
+TEST_F(LoadCommandTest, LoadReadsTheParameterFileOfTheChosenName) {
+  Put("casa.prp", "x\r\n1 2 3\r\n4\r\n5\r\n");
+  Put("casa.dxf", "not read");
+  platform_.AnswerFileDialog(PathOf("casa.dxf"));
+  Load();
+  EXPECT_TRUE(platform_.messages().empty());
+  EXPECT_TRUE(platform_.dialogs().empty());
+  EXPECT_TRUE(state_.parametersLoaded);
+  EXPECT_EQ(fileName_, PathOf("casa.dxf"));
+  ExpectParams(1, 2, 3, 4, 5);
+
+  // A later failed load does not take parametersLoaded back.
+  platform_.AnswerFileDialog(std::nullopt);
+  Load();
+  EXPECT_TRUE(state_.parametersLoaded);
+  ExpectParams(1, 2, 3, 4, 5);
+}
+
+}  // namespace
+}  // namespace quilmora
