@@ -1,0 +1,20 @@
+// The desktop program: Qt's application object, the Qt platform, the stop
+// that ends the program on an unrecoverable error, then the shell.
+
+#include <QApplication>
+
+#include "app/startup.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_stop_handler.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("quilmora");
+  QApplication::setApplicationVersion("1.0");
+  // Ties the windows to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName("quilmora");
+
+  quilmora::platform::QtPlatform platform;
+  quilmora::platform::InstallQtStopHandler(platform);
+  return quilmora::RunDesktopShell(platform);
+}
