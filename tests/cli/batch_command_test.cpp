@@ -1,0 +1,344 @@
+// The batch command, run as the built program on copies of the run fixtures.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "params/parameter_file.h"
+#include "params/working_name.h"
+#include "platform/scripted_platform.h"
+#include "run/dxf_transformer.h"
+#include "textio/stop.h"
+
+namespace quilmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRunData = std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data/";
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteWholeFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+void ThrowingStop(int failureNumber, const StopDetail&) { throw failureNumber; }
+
+class BatchCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quilmora-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = SetStopHandler(ThrowingStop);
+  }
+  void TearDown() override {
+    SetStopHandler(previous_);
+    for (const auto& [path, content] : inputs_) EXPECT_EQ(ReadWholeFile(path), content) << path << " was changed";
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& leaf) const { return dir_ + "/" + leaf; }
+
+  // Copies a run fixture into the directory as `leaf`; checked unchanged at
+  // the end of the test.
+  std::string Input(const std::string& fixture, const std::string& leaf = "modello.dxf") {
+    const std::string content = ReadWholeFile(kRunData + fixture);
+    EXPECT_FALSE(content.empty()) << fixture;
+    const std::string path = Path(leaf);
+    WriteWholeFile(path, content);
+    inputs_.emplace_back(path, content);
+    return path;
+  }
+
+  Outcome Cli(const std::vector<std::string>& args) const {
+    const std::string outPath = Path(".stdout"), errPath = Path(".stderr");
+    const pid_t child = fork();
+    if (child == 0) {
+      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(QUILMORA_CLI));
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(QUILMORA_CLI, argv.data());
+      _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.out = ReadWholeFile(outPath);
+    outcome.err = ReadWholeFile(errPath);
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return outcome;
+  }
+
+  // The parameters saved beside `output`, read back.
+  ProjectionParams SavedParameters(const std::string& output) const {
+    WorkingState state;
+    state.parameterName = DeriveWorkingName(output, "prp");
+    RestoreParameterFile(state);
+    return state.params;
+  }
+
+  std::string dir_;
+  std::vector<std::pair<std::string, std::string>> inputs_;
+  StopHandler previous_ = nullptr;
+};
+
+// The command writes what one run of the desktop program writes with the same
+// choices.
+class SameAsTheRunTest : public BatchCommandTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
+  const std::string input = Input(GetParam());
+  const Outcome outcome = Cli({"-l", "-k", "1", "-c", "0.5,-3,1", "-r", "5", input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "") << "no progress bar when standard error is no terminal";
+
+  WorkingState state;
+  state.params.centre = {0.5L, -3, 1};
+  state.params.radius = 5;
+  state.params.kind = 1;
+  state.pointListing = true;
+  const std::string reference = Path("riferimento.dxf");
+  state.inputDxfName = DeriveWorkingName(input, "dxf");
+  state.historyName = DeriveWorkingName(Path("storico.dxf"), "hst");
+  state.outputDxfName = DeriveWorkingName(reference, "dxf");
+  state.parameterName = DeriveWorkingName(reference, "prp");
+  state.listingName = DeriveWorkingName(reference, "cdr");
+  platform::ScriptedPlatform platform;
+  const DxfRunSummary summary = TransformDxf(state, platform, 1, 5, 430);
+
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), ReadWholeFile(reference));
+  EXPECT_NE(outcome.out.find("Punti elaborati: " + std::to_string(summary.pointCount) + "\n"), std::string::npos)
+      << outcome.out;
+  EXPECT_EQ(outcome.out.find("ALCUNI PUNTI NON SONO STATI TRASFORMATI") != std::string::npos,
+            summary.someNotTransformed);
+  // The listings differ only in the names of their header and the time.
+  const std::string listing = ReadWholeFile(Path("uscita.cdr"));
+  const std::string referenceListing = ReadWholeFile(Path("riferimento.cdr"));
+  const std::string columns = "   N.      Xpartenza";
+  ASSERT_NE(listing.find(columns), std::string::npos);
+  EXPECT_EQ(listing.substr(listing.find(columns)), referenceListing.substr(referenceListing.find(columns)));
+  EXPECT_EQ(ReadWholeFile(Path("modello.hst")).find("\r\n\r\n"), ReadWholeFile(Path("storico.hst")).find("\r\n\r\n"))
+      << "the same header";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SameAsTheRunTest,
+                         ::testing::Values("head_copy.dxf", "code_spellings.dxf", "value_twelve.dxf",
+                                           "lwpolyline_2d.dxf", "objects_after_entities.dxf", "not_transformed.dxf",
+                                           "negative_zero.dxf", "line_ends_lf.dxf", "line_ends_cr.dxf",
+                                           "long_line.dxf", "cut_inside_group.dxf"));
+
+TEST_F(BatchCommandTest, AStopEndsWithItsNumberAndADetailLine) {
+  const std::string input = Input("malformed_value.dxf");
+  const Outcome outcome = Cli({input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 106);
+  EXPECT_NE(outcome.err.find("ERRORE NON RECUPERABILE. TERMINO IL PROGRAMMA.\n"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("riga 20"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(fs::exists(Path("modello.hst"))) << "the history record is written before the model is read";
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;  // "IN" and "OUT" stand for the two models
+  int status;
+  const char* message;  // part of standard error
+};
+
+class ExitStatusTest : public BatchCommandTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ExitStatusTest, RefusedBeforeAnyFileIsWritten) {
+  const UsageCase& c = GetParam();
+  const std::string input = Input("code_spellings.dxf");
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(arg == "IN" ? input : arg == "OUT" ? Path("uscita.dxf") : arg);
+  const Outcome outcome = Cli(args);
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  EXPECT_FALSE(fs::exists(Path("uscita.prp")));
+  EXPECT_FALSE(fs::exists(Path("modello.hst")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitStatusTest,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}, 64, "INPUT OUTPUT"},
+        UsageCase{"OneArgument", {"IN"}, 64, "INPUT OUTPUT"},
+        UsageCase{"ThreeArguments", {"IN", "OUT", "terzo.dxf"}, 64, "argomento in eccesso: terzo.dxf"},
+        UsageCase{"UnknownOption", {"-x", "IN", "OUT"}, 64, "opzione sconosciuta: -x"},
+        UsageCase{"OptionWithoutValue", {"IN", "OUT", "-r"}, 64, "manca il valore"},
+        UsageCase{"KindZero", {"-k", "0", "IN", "OUT"}, 64, "Tipo di proiezione"},
+        UsageCase{"KindThirteen", {"--kind=13", "IN", "OUT"}, 64, "Tipo di proiezione"},
+        UsageCase{"KindNotWhole", {"-k", "1.5", "IN", "OUT"}, 64, "Tipo di proiezione"},
+        UsageCase{"CentreOfTwo", {"-c", "1,2", "IN", "OUT"}, 64, "Dati errati per il Centro di Proiezione"},
+        UsageCase{"CentreOfFour", {"-c", "1,2,3,4", "IN", "OUT"}, 64, "Dati errati per il Centro di Proiezione"},
+        UsageCase{"CentreWithComma", {"-c", "1,2,3.5,", "IN", "OUT"}, 64, "Dati errati per il Centro di Proiezione"},
+        UsageCase{"CentreNotNumbers", {"-c", "a,b,c", "IN", "OUT"}, 64, "Dati errati per il Centro di Proiezione"},
+        UsageCase{"RadiusNotANumber", {"-r", "1,5", "IN", "OUT"}, 64, "Dati errati per il Raggio"},
+        UsageCase{"RadiusZero", {"-r", "0", "IN", "OUT"}, 64, "Il raggio deve essere positivo e maggiore di zero"},
+        UsageCase{"RadiusNegative", {"-r", "-2", "IN", "OUT"}, 64, "Il raggio deve essere positivo"},
+        UsageCase{"MissingInput", {"manca.dxf", "OUT"}, 66, "NON ESISTE il file: manca.dxf"},
+        UsageCase{"MissingParameterFile", {"-p", "manca.prp", "IN", "OUT"}, 66, "NON ESISTE il file: manca.prp"},
+        UsageCase{"OutputIsInput", {"IN", "IN"}, 73, "Il nome del file di ingresso è uguale a quello di uscita."},
+        UsageCase{"OutputDiffersInItsExtension", {"IN", "modello.out"}, 73, "è uguale a quello di uscita"},
+        UsageCase{"OutputIsInputByAnotherPath", {"IN", "./modello.dxf"}, 73, "è uguale a quello di uscita"},
+        UsageCase{"OutputDirectoryMissing", {"IN", "manca/uscita.dxf"}, 73, "Non ho creato il file DXF di uscita."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchCommandTest, AnExistingOutputNeedsForce) {
+  const std::string input = Input("code_spellings.dxf");
+  WriteWholeFile(Path("uscita.dxf"), "vecchi dati\r\n");
+  Outcome outcome = Cli({input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 73);
+  EXPECT_NE(outcome.err.find("--force"), std::string::npos) << outcome.err;
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "vecchi dati\r\n");
+
+  outcome = Cli({"-f", input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(ReadWholeFile(Path("uscita.dxf")), "vecchi dati\r\n");
+}
+
+TEST_F(BatchCommandTest, AnOutputLinkedToTheInputIsRefused) {
+  const std::string input = Input("code_spellings.dxf");
+  fs::create_symlink(input, Path("collegamento.dxf"));
+  fs::create_hard_link(input, Path("stesso.dxf"));
+  for (const char* output : {"collegamento.dxf", "stesso.dxf"}) {
+    const Outcome outcome = Cli({"-f", input, Path(output)});
+    EXPECT_EQ(outcome.status, 73) << output;
+    EXPECT_NE(outcome.err.find("è uguale a quello di uscita"), std::string::npos) << outcome.err;
+  }
+}
+
+TEST_F(BatchCommandTest, NegativeValuesInBothSpellings) {
+  const std::string input = Input("code_spellings.dxf");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-c", "-1,2,-3", "-r", "2.5"}, std::vector<std::string>{"--centre=-1,2,-3", "--radius=2.5"}}) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-f", input, Path("uscita.dxf")});
+    const Outcome outcome = Cli(args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const ProjectionParams saved = SavedParameters(Path("uscita.dxf"));
+    EXPECT_EQ(saved.centre.x, -1);
+    EXPECT_EQ(saved.centre.y, 2);
+    EXPECT_EQ(saved.centre.z, -3);
+    EXPECT_EQ(saved.radius, 2.5L);
+  }
+}
+
+TEST_F(BatchCommandTest, ParametersComeFromTheOutputsFileThenTheOptions) {
+  const std::string input = Input("code_spellings.dxf");
+  WorkingState saved;
+  saved.parameterName = DeriveWorkingName(Path("uscita.dxf"), "prp");
+  saved.params = ProjectionParams{{4, -6, 1.5L}, 7, 9};
+  SaveParameterFile(saved);
+
+  // The file beside the output, then -k over its kind; saved again.
+  Outcome outcome = Cli({"-k", "3", input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ProjectionParams now = SavedParameters(Path("uscita.dxf"));
+  EXPECT_EQ(now.kind, 3);
+  EXPECT_EQ(now.centre.y, -6);
+  EXPECT_EQ(now.radius, 7);
+
+  // --params wins over the file beside the output.
+  WorkingState loaded;
+  loaded.parameterName = DeriveWorkingName(Path("scelti.prp"), "prp");
+  loaded.params = ProjectionParams{{1, -2, 3}, 4, 12};
+  SaveParameterFile(loaded);
+  outcome = Cli({"-f", "-p", Path("scelti.txt"), input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  now = SavedParameters(Path("uscita.dxf"));
+  EXPECT_EQ(now.kind, 12);
+  EXPECT_EQ(now.centre.x, 1);
+  EXPECT_EQ(now.radius, 4);
+}
+
+TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileStaysAndTransformsNothing) {
+  const std::string input = Input("code_spellings.dxf");
+  WorkingState saved;
+  saved.parameterName = DeriveWorkingName(Path("uscita.dxf"), "prp");
+  saved.params.kind = 0;
+  SaveParameterFile(saved);
+  const Outcome outcome = Cli({input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Punti non trasformati: 3\n"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\nALCUNI PUNTI NON SONO STATI TRASFORMATI\n"), std::string::npos) << outcome.out;
+  EXPECT_EQ(SavedParameters(Path("uscita.dxf")).kind, 0);
+}
+
+TEST_F(BatchCommandTest, ANonPositiveRadiusFromAFileIsRefusedBeforeTheOutputIsTouched) {
+  const std::string input = Input("code_spellings.dxf");
+  WriteWholeFile(Path("uscita.dxf"), "vecchi dati\r\n");
+  WorkingState saved;
+  saved.parameterName = DeriveWorkingName(Path("uscita.dxf"), "prp");
+  saved.params.radius = 0;
+  SaveParameterFile(saved);
+  const Outcome outcome = Cli({"-f", input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 64);
+  EXPECT_NE(outcome.err.find("Il raggio deve essere positivo e maggiore di zero"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "vecchi dati\r\n");
+}
+
+TEST_F(BatchCommandTest, ResultsSayWhereTheFilesWent) {
+  const std::string input = Input("code_spellings.dxf");
+  Outcome outcome = Cli({"-k", "1", "-c", "0,0,0", "-r", "5", input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const std::string& line :
+       {"File modello 3D di ingresso: " + input, "File modello 3D di uscita: " + Path("uscita.dxf"),
+        "File storico: " + Path("modello.hst"), "File parametri: " + Path("uscita.prp"),
+        std::string("Punti elaborati: 3"), std::string("F I N E     E L A B O R A Z I O N E")}) {
+    EXPECT_NE(outcome.out.find(line + "\n"), std::string::npos) << line << "\n" << outcome.out;
+  }
+  EXPECT_EQ(outcome.out.find("File punti"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("uscita.cdr")));
+
+  outcome = Cli({"-f", "--listing", input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("File punti: " + Path("uscita.cdr") + "\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Path("uscita.cdr")));
+}
+
+TEST_F(BatchCommandTest, HelpAndVersion) {
+  Outcome outcome = Cli({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "quilmora-cli 1.0\n");
+
+  outcome = Cli({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
+                           "Stato di uscita"}) {
+    EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
+  }
+  EXPECT_EQ(Cli({"-h"}).out, outcome.out);
+}
+
+}  // namespace
+}  // namespace quilmora
