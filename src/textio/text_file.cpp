@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -24,15 +29,72 @@ constexpr std::size_t kEndMarkerWindow = 128;
 constexpr std::size_t kRealWordLimit = 64;
 constexpr std::size_t kIntegerWordLimit = 32;
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-// Words are runs of characters above 0x20; everything else separates them.
-bool IsWordChar(char c) { return static_cast<unsigned char>(c) > 0x20; }
+// The reader classifies the bytes of its buffer in groups of kScanWidth, so
+// that the ends of words and lines cost no mispredicted branch per byte. The
+// buffer has kScanWidth bytes of padding, so a group may start at any valid
+// byte; bits for bytes past the valid ones are ignored.
+constexpr std::size_t kScanWidth = 16;
+
+struct ByteClasses {
+  unsigned separators;  // bit i: byte i is 0x20 or below (a word ends there)
+  unsigned lineEnds;    // bit i: byte i is CR or LF
+  unsigned crs;         // bit i: byte i is CR
+};
+
+inline ByteClasses Classify(const char* p) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i blank = _mm_set1_epi8(0x20);
+  const __m128i separators = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+  const __m128i crs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+  const __m128i lfs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+  return {static_cast<unsigned>(_mm_movemask_epi8(separators)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(crs, lfs))),
+          static_cast<unsigned>(_mm_movemask_epi8(crs))};
+#else
+  ByteClasses classes{0, 0, 0};
+  for (std::size_t i = 0; i < kScanWidth; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    classes.separators |= static_cast<unsigned>(c <= 0x20) << i;
+    classes.lineEnds |= static_cast<unsigned>(c == '\r' || c == '\n') << i;
+    classes.crs |= static_cast<unsigned>(c == '\r') << i;
+  }
+  return classes;
+#endif
+}
+
+// Bits for the first `count` bytes of a group.
+inline unsigned ValidBits(std::size_t count) {
+  return count >= kScanWidth ? (1u << kScanWidth) - 1 : (1u << count) - 1;
+}
+
+// Few bits are ever set, and the targets' baseline has no popcount instruction.
+inline int CountBits(unsigned bits) {
+  int count = 0;
+  for (; bits != 0; bits &= bits - 1) ++count;
+  return count;
+}
+
+// The number of leading bytes of `text` before the first byte whose bit is set
+// in `select` (applied to each group), at most `length`.
+template <typename Select>
+std::size_t ScanUntil(const char* text, std::size_t length, Select select) {
+  for (std::size_t offset = 0; offset < length; offset += kScanWidth) {
+    const unsigned hits = select(Classify(text + offset)) & ValidBits(length - offset);
+    if (hits != 0) return offset + static_cast<std::size_t>(std::countr_zero(hits));
+  }
+  return length;
+}
 
 std::size_t FindLineEnd(const char* text, std::size_t length) {
-  std::size_t i = 0;
-  while (i < length && !IsLineEnd(text[i])) ++i;
-  return i;
+  return ScanUntil(text, length, [](const ByteClasses& c) { return c.lineEnds; });
 }
+
+std::size_t FindWordEnd(const char* text, std::size_t length) {
+  return ScanUntil(text, length, [](const ByteClasses& c) { return c.separators; });
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 std::string FileSystemName(std::string_view name) {
   std::size_t length = name.size();
@@ -103,7 +165,7 @@ struct TextFileAccess {
     file.fd_ = fd;
     file.mode_ = mode;
     file.name_ = std::move(name);
-    if (file.buffer_.size() != kBufferSize) file.buffer_.assign(kBufferSize, 0);
+    if (file.buffer_.size() != kBufferSize + kScanWidth) file.buffer_.assign(kBufferSize + kScanWidth, 0);
     file.begin_ = 0;
     file.end_ = 0;
     file.atEnd_ = false;
@@ -191,7 +253,7 @@ struct TextFileAccess {
     file.end_ = 0;
     ssize_t n;
     do {
-      n = ::read(file.fd_, file.buffer_.data(), file.buffer_.size());
+      n = ::read(file.fd_, file.buffer_.data(), kBufferSize);
     } while (n < 0 && errno == EINTR);
     if (n < 0) StopWithErrno(errno, "lettura", file.name_, CurrentLine(file));
     std::size_t length = static_cast<std::size_t>(n);
@@ -275,22 +337,29 @@ struct TextFileAccess {
     return file.spill_;
   }
 
-  // Skips every character of 0x20 or below, counting the line ends among them.
+  // Skips every character of 0x20 or below, counting the line ends among
+  // them: each CR, and each LF that does not follow a CR.
   static void SkipBlanks(TextFile& file) {
-    bool afterCr = false;
+    unsigned afterCr = 0;  // 1 when the last byte skipped was a CR
     while (Available(file)) {
-      while (file.begin_ < file.end_) {
-        const char c = file.buffer_[file.begin_];
-        if (IsWordChar(c)) return;
-        ++file.begin_;
-        if (c == '\n') {
-          if (!afterCr) ++file.linesRead_;
-          afterCr = false;
-        } else {
-          afterCr = c == '\r';
-          if (afterCr) ++file.linesRead_;
+      const char* const data = file.buffer_.data();
+      std::size_t position = file.begin_;
+      while (position < file.end_) {
+        const std::size_t count = std::min(file.end_ - position, kScanWidth);
+        const ByteClasses classes = Classify(data + position);
+        const unsigned words = ~classes.separators & ValidBits(count);
+        const unsigned skipped = words != 0 ? (words & (0u - words)) - 1 : ValidBits(count);
+        const unsigned crs = classes.crs & skipped;
+        const unsigned lfs = classes.lineEnds & ~classes.crs & skipped;
+        file.linesRead_ += CountBits(crs | (lfs & ~((crs << 1) | afterCr)));
+        if (words != 0) {
+          file.begin_ = position + static_cast<std::size_t>(std::countr_zero(words));
+          return;
         }
+        afterCr = (crs >> (count - 1)) & 1u;
+        position += count;
       }
+      file.begin_ = file.end_;
     }
   }
 
@@ -302,8 +371,7 @@ struct TextFileAccess {
     if (!Available(file)) return {};
     const char* start = Next(file);
     const std::size_t room = std::min(file.end_ - file.begin_, limit);
-    std::size_t length = 0;
-    while (length < room && IsWordChar(start[length])) ++length;
+    std::size_t length = FindWordEnd(start, room);
     if (length < room || length == limit || file.atEnd_) {
       file.begin_ += length;
       return {start, length};
@@ -313,8 +381,7 @@ struct TextFileAccess {
     while (length < limit && Available(file)) {
       const char* next = Next(file);
       const std::size_t more = std::min(file.end_ - file.begin_, limit - length);
-      std::size_t taken = 0;
-      while (taken < more && IsWordChar(next[taken])) ++taken;
+      const std::size_t taken = FindWordEnd(next, more);
       std::memcpy(scratch + length, next, taken);
       length += taken;
       file.begin_ += taken;
@@ -393,8 +460,8 @@ struct TextFileAccess {
 
   static void Put(TextFile& file, const char* text, std::size_t length) {
     while (length > 0) {
-      if (file.end_ == file.buffer_.size()) Flush(file);
-      const std::size_t part = std::min(length, file.buffer_.size() - file.end_);
+      if (file.end_ == kBufferSize) Flush(file);
+      const std::size_t part = std::min(length, kBufferSize - file.end_);
       std::memcpy(file.buffer_.data() + file.end_, text, part);
       file.end_ += part;
       text += part;
@@ -404,8 +471,8 @@ struct TextFileAccess {
 
   static void PutBlanks(TextFile& file, std::size_t count) {
     while (count > 0) {
-      if (file.end_ == file.buffer_.size()) Flush(file);
-      const std::size_t part = std::min(count, file.buffer_.size() - file.end_);
+      if (file.end_ == kBufferSize) Flush(file);
+      const std::size_t part = std::min(count, kBufferSize - file.end_);
       std::memset(file.buffer_.data() + file.end_, ' ', part);
       file.end_ += part;
       count -= part;
