@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "text_file_fixture.h"
+#include "textio/stop.h"
+#include "textio/text_file.h"
+
+namespace quilmora {
+namespace {
+
+using testing::TextFileTest;
+
+TEST(DescribeStop, NamesWhatIsKnown) {
+  EXPECT_EQ(DescribeStop(2, {"apertura", "modello.dxf", 0, "No such file or directory"}),
+            "errore 2 in apertura, file \"modello.dxf\": No such file or directory");
+  EXPECT_EQ(DescribeStop(106, {"lettura numero", "modello.dxf", 12, ""}),
+            "errore 106 in lettura numero, file \"modello.dxf\", riga 12: formato numerico non valido");
+  EXPECT_EQ(DescribeStop(101, {"scrittura", "out.dxf", 0, ""}),
+            "errore 101 in scrittura, file \"out.dxf\": scrittura incompleta (disco pieno)");
+  EXPECT_EQ(DescribeStop(207, {}), "errore 207: operazione aritmetica non valida");
+  EXPECT_EQ(DescribeStop(5, {}), "errore 5");
+}
+
+void ReturningHandler(int, const StopDetail&) {}
+
+TEST(UnrecoverableErrorStopDeathTest, AHandlerThatReturnsStillEndsTheProgram) {
+  EXPECT_DEATH(
+      {
+        SetStopHandler(ReturningHandler);
+        UnrecoverableErrorStop(106);
+      },
+      "");
+}
+
+// The same failing run under the batch command's handler and under the
+// tests' throwing one: the exit status is the failure number, stderr has the
+// stop text and the detail line, and the files on disk are the same.
+void FailingRun(const std::string& dir) {
+  TextFile closed;
+  CreateForWriting(closed, dir + "/closed.txt");
+  WriteText(closed, "complete");
+  CloseFile(closed);
+  TextFile open;
+  CreateForWriting(open, dir + "/open.txt");
+  WriteText(open, "buffered only");
+  TextFile input;
+  OpenForReading(input, dir + "/in.txt");
+  (void)ReadInteger(input);
+  std::fputs("not reached", stderr);
+  CloseFile(open);
+}
+
+using ConsoleStopDeathTest = TextFileTest;
+
+TEST_F(ConsoleStopDeathTest, ExitsWithTheNumberLeavingTheSameFilesAsAnyStop) {
+  Put("in.txt", "\r\nx\r\n");
+  const std::string dir = dir_.string();
+  EXPECT_EXIT(
+      {
+        SetStopHandler(ConsoleStopHandler);
+        FailingRun(dir);
+      },
+      ::testing::ExitedWithCode(kFailureInvalidNumber),
+      "^ERRORE NON RECUPERABILE\\. TERMINO IL PROGRAMMA\\.\nerrore 106 in lettura numero, file \".*/in\\.txt\", "
+      "riga 2: formato numerico non valido\n$");
+  EXPECT_EQ(Contents(PathOf("closed.txt")), "complete");
+  EXPECT_EQ(Contents(PathOf("open.txt")), "");
+
+  std::filesystem::remove(PathOf("closed.txt"));
+  std::filesystem::remove(PathOf("open.txt"));
+  try {
+    FailingRun(dir);
+    ADD_FAILURE() << "the run did not stop";
+  } catch (const testing::Stopped& stopped) {
+    EXPECT_EQ(stopped.failureNumber, kFailureInvalidNumber);
+  }
+  EXPECT_EQ(Contents(PathOf("closed.txt")), "complete");
+  EXPECT_EQ(Contents(PathOf("open.txt")), "");
+}
+
+TEST(ConsoleStopDeathTestNoHandler, WithoutAHandlerTheConsoleStopEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        SetStopHandler(nullptr);
+        UnrecoverableErrorStop(2, {"apertura", "x.dxf", 0, "No such file or directory"});
+      },
+      ::testing::ExitedWithCode(2), "errore 2 in apertura, file \"x.dxf\": No such file or directory");
+}
+
+}  // namespace
+}  // namespace quilmora
