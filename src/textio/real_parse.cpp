@@ -1,0 +1,192 @@
+// The readers of reals and integers. A word is first checked against the
+// grammar in one pass, which also gathers its significant digits and the
+// power of ten they are scaled by; the conversion comes after:
+//   - Clinger's fast path when at most 19 significant digits are scaled by a
+//     power of ten that is exact in an extended real (10^27 = 5^27 * 2^27 and
+//     5^27 < 2^64): one correctly rounded multiplication or division of two
+//     exact operands;
+//   - otherwise strtold on a normalised copy (sign, digits, exponent: no
+//     point, so the locale plays no part), which glibc rounds correctly.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "textio/real_format.h"
+#include "textio/real_format_detail.h"
+
+namespace quilmora {
+namespace {
+
+constexpr long long kExponentLimit = 4998;
+// A value of 10^4932 or more is out of the system's range.
+constexpr long long kOverflowExponent = 4932;
+constexpr int kFastDigits = 19;
+constexpr int kFastPower = 27;
+
+constexpr Real kExactPowersOfTen[kFastPower + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct ScannedReal {
+  int errorPosition = 0;  // counted from 1 within the word; 0 when valid
+  bool negative = false;
+  std::uint64_t leadingDigits = 0;    // the first 19 significant digits as an integer
+  long long significantDigits = 0;    // from the first non-zero digit to the last digit
+  long long power = 0;                // value = (significant digits) * 10^power
+  std::size_t firstSignificant = 0;   // index of the first non-zero digit
+  std::size_t mantissaEnd = 0;        // index just past the last mantissa digit or point
+};
+
+ScannedReal Invalid(std::size_t index) {
+  ScannedReal scanned;
+  scanned.errorPosition = static_cast<int>(index) + 1;
+  return scanned;
+}
+
+ScannedReal ScanReal(std::string_view word) {
+  ScannedReal scanned;
+  const std::size_t size = word.size();
+  std::size_t i = 0;
+  if (i < size && (word[i] == '+' || word[i] == '-')) scanned.negative = word[i++] == '-';
+
+  bool anyDigitOrPoint = false;
+  long long fractionDigits = 0;
+  bool inFraction = false;
+  for (; i < size; ++i) {
+    const char c = word[i];
+    if (IsDigit(c)) {
+      const unsigned digit = static_cast<unsigned>(c - '0');
+      if (scanned.significantDigits == 0) {
+        if (digit != 0) {
+          scanned.firstSignificant = i;
+          scanned.leadingDigits = digit;
+          scanned.significantDigits = 1;
+        }
+      } else {
+        if (scanned.significantDigits < kFastDigits) scanned.leadingDigits = scanned.leadingDigits * 10 + digit;
+        ++scanned.significantDigits;
+      }
+      if (inFraction) ++fractionDigits;
+    } else if (c == '.' && !inFraction) {
+      inFraction = true;
+    } else {
+      break;
+    }
+    anyDigitOrPoint = true;
+  }
+  if (!anyDigitOrPoint) return Invalid(i);
+  scanned.mantissaEnd = i;
+
+  long long exponent = 0;
+  if (i < size && (word[i] == 'E' || word[i] == 'e')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < size && (word[i] == '+' || word[i] == '-')) negativeExponent = word[i++] == '-';
+    if (i >= size || !IsDigit(word[i])) return Invalid(i);
+    for (; i < size && IsDigit(word[i]); ++i) {
+      exponent = exponent * 10 + (word[i] - '0');
+      if (exponent > kExponentLimit) return Invalid(i);
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (i != size) return Invalid(i);
+
+  // The digits dropped from the fraction's end do not count; the power puts
+  // the point back.
+  scanned.power = exponent - fractionDigits;
+  if (scanned.significantDigits > 0 && scanned.power + scanned.significantDigits - 1 >= kOverflowExponent) {
+    return Invalid(0);
+  }
+  return scanned;
+}
+
+bool ConvertFast(const ScannedReal& scanned, Real& value) {
+  if (scanned.significantDigits > kFastDigits || scanned.power < -kFastPower || scanned.power > kFastPower) {
+    return false;
+  }
+  const Real digits = static_cast<Real>(scanned.leadingDigits);
+  value = scanned.power >= 0 ? digits * kExactPowersOfTen[scanned.power] : digits / kExactPowersOfTen[-scanned.power];
+  if (scanned.negative) value = -value;
+  return true;
+}
+
+bool ConvertGeneral(std::string_view word, const ScannedReal& scanned, Real& value) {
+  std::string normalised;
+  normalised.reserve(static_cast<std::size_t>(scanned.significantDigits) + 16);
+  if (scanned.negative) normalised += '-';
+  for (std::size_t i = scanned.firstSignificant; i < scanned.mantissaEnd; ++i) {
+    if (word[i] != '.') normalised += word[i];
+  }
+  normalised += 'e';
+  normalised += std::to_string(scanned.power);
+  errno = 0;
+  const Real converted = std::strtold(normalised.c_str(), nullptr);
+  // Below 10^4932 nothing overflows; an underflow to zero or below the normal
+  // range is a valid result.
+  if (std::isinf(converted)) return false;
+  value = converted;
+  return true;
+}
+
+// Whole-word conversion; `general` bypasses the fast path.
+ScannedReal ParseWord(std::string_view word, Real& value, bool general) {
+  value = 0;
+  ScannedReal scanned = ScanReal(word);
+  if (scanned.errorPosition != 0) return scanned;
+  if (scanned.significantDigits == 0) {
+    value = scanned.negative ? -Real{0} : Real{0};
+    return scanned;
+  }
+  if (!general && ConvertFast(scanned, value)) return scanned;
+  if (!ConvertGeneral(word, scanned, value)) {
+    value = 0;
+    return Invalid(0);
+  }
+  return scanned;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool ParseRealWordGeneral(std::string_view word, Real& value) {
+  return ParseWord(word, value, true).errorPosition == 0;
+}
+
+}  // namespace detail
+
+ParsedReal ParseReal(std::string_view text) {
+  std::size_t blanks = 0;
+  while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+  ParsedReal result;
+  const ScannedReal scanned = ParseWord(text.substr(blanks), result.value, false);
+  if (scanned.errorPosition != 0) result.errorPosition = scanned.errorPosition + static_cast<int>(blanks);
+  return result;
+}
+
+bool ParseRealWord(std::string_view word, Real& value) { return ParseWord(word, value, false).errorPosition == 0; }
+
+bool ParseIntegerWord(std::string_view word, std::int32_t& value) {
+  value = 0;
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) negative = word[i++] == '-';
+  if (i >= word.size()) return false;
+  constexpr std::int64_t kMagnitudeLimit = std::int64_t{1} << 31;
+  std::int64_t magnitude = 0;
+  for (; i < word.size(); ++i) {
+    if (!IsDigit(word[i])) return false;
+    magnitude = magnitude * 10 + (word[i] - '0');
+    if (magnitude > kMagnitudeLimit) return false;
+  }
+  if (!negative && magnitude == kMagnitudeLimit) return false;
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+}  // namespace quilmora
