@@ -245,7 +245,7 @@ struct TextFileAccess {
   static long CurrentLine(const TextFile& file) { return file.linesRead_ + 1; }
 
   // Refills the empty buffer; false at the end of the readable content. The
-  // buffer's valid bytes end before a Ctrl-Z, and nothing is read after it.
+  // buffer's valid bytes end before a Ctrl-Z, and no block after it is read.
   static bool Fill(TextFile& file) {
     if (file.atEnd_) return false;
     file.bufferStart_ += file.end_;

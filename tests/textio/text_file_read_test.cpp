@@ -154,6 +154,35 @@ TEST_F(TextFileTest, LinesAcrossBlockBoundariesMatchAnIndependentSplit) {
   CloseFile(file);
 }
 
+// With a leading character every CR LF pair lies across an even boundary,
+// without it none does: each line end must count once either way.
+TEST_F(TextFileTest, CrLfPairsCountOnceAtEveryAlignment) {
+  constexpr long kPairs = 300000;
+  std::string pairs;
+  for (long i = 0; i < kPairs; ++i) pairs += "\r\n";
+  for (const std::string first : {"", "7"}) {
+    SCOPED_TRACE("first: " + first);
+    const std::string path = Put("in.txt", first + pairs + "5");
+    std::vector<std::string> expected(kPairs, "");
+    expected.front() = first;
+    expected.push_back("5");
+    TextFile file;
+    OpenForReading(file, path);
+    EXPECT_EQ(LinesByView(file), expected);
+    EXPECT_EQ(file.linesRead(), kPairs);
+    OpenForReading(file, path);
+    EXPECT_EQ(LinesByText(file), expected);
+    EXPECT_EQ(file.linesRead(), kPairs);
+    OpenForReading(file, path);
+    if (!first.empty()) {
+      EXPECT_EQ(ReadInteger(file), 7);
+    }
+    EXPECT_EQ(ReadInteger(file), 5);
+    EXPECT_EQ(file.linesRead(), kPairs);
+    CloseFile(file);
+  }
+}
+
 TEST_F(TextFileTest, WordsAcrossBlockBoundariesAndLines) {
   std::mt19937 random(7);
   std::uniform_int_distribution<std::int32_t> value(-2000000000, 2000000000);
