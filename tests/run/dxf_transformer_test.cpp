@@ -354,6 +354,20 @@ TEST_F(TransformDxfTest, ANonFiniteProjectionStopsBeforeTheGroupIsWritten) {
   EXPECT_EQ(Output().find("NAN"), std::string::npos);
 }
 
+TEST_F(TransformDxfTest, ProgressIsReportedUpToTheWholeInput) {
+  struct Recorder : RunProgress {
+    std::vector<std::uint64_t> reports;
+    void OnProgress(std::uint64_t bytes) override { reports.push_back(bytes); }
+  } recorder;
+  std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  for (int i = 0; i < 20000; ++i) model += "  0\r\nPOINT\r\n 10\r\n1\r\n 20\r\n-2\r\n 30\r\n3\r\n";
+  UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  TransformDxf(state_, platform_, 1, 220, 430, &recorder);
+  ASSERT_GE(recorder.reports.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(recorder.reports.begin(), recorder.reports.end()));
+  EXPECT_EQ(recorder.reports.back(), inputContent_.size());
+}
+
 TEST(DrawStatusLine, CutsAtTheHundredthCodePointNeverInsideOne) {
   platform::ScriptedPlatform platform;
   const std::string accented = std::string(98, 'a') + "èàì";  // 101 code points, 104 bytes
