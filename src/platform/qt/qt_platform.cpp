@@ -339,7 +339,9 @@ void QtPlatform::RequestClose(WindowId window) {
 
 int QtPlatform::RunEventLoop() {
   if (mainWindow_ == nullptr || closed_) return 0;
+  eventLoopRunning_ = true;
   QApplication::exec();
+  eventLoopRunning_ = false;
   return 0;
 }
 
@@ -368,7 +370,9 @@ bool QtPlatform::MayClose() {
   if (!closeConfirmedBySession_ && !events_->OnCloseRequest()) return false;
   closed_ = true;
   if (help_ != nullptr) help_->close();
-  QCoreApplication::exit(0);
+  // Only a running loop may be told to end: told outside it, Qt would end
+  // every modal dialog's loop at once until the next exec().
+  if (eventLoopRunning_) QCoreApplication::exit(0);
   return true;
 }
 

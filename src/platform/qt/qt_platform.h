@@ -116,6 +116,7 @@ class QtPlatform : public Platform {
   QPointer<HelpWindow> help_;
   MainWindowEvents* events_ = nullptr;
   bool closed_ = false;
+  bool eventLoopRunning_ = false;
   bool closeConfirmedBySession_ = false;
   bool stopping_ = false;
   bool cursorOverridden_ = false;

@@ -23,6 +23,16 @@ QString ButtonText(const ControlTemplate& control) {
   return {};
 }
 
+// A radio button answers a click anywhere in its box, not only on its
+// indicator and text.
+class TemplateRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 bool TakesValue(ControlKind kind) { return kind == ControlKind::RadioButton || kind == ControlKind::EditField; }
 
 }  // namespace
@@ -128,7 +138,7 @@ QWidget* TemplateDialog::CreateControl(const ControlTemplate& control, const QIc
     }
     case ControlKind::RadioButton: {
       // Siblings with autoExclusive form the dialog's one group.
-      auto* radio = new QRadioButton(ToQString(control.text), this);
+      auto* radio = new TemplateRadioButton(ToQString(control.text), this);
       radio->setAutoExclusive(true);
       fitText(radio);
       return radio;
