@@ -16,6 +16,9 @@ namespace quilmora {
 namespace {
 
 constexpr int kValueCount = 200000;
+constexpr int kValueFormCount = 4;
+const char* const kValueForms[kValueFormCount] = {"width 14, 6 decimals", "15 significant digits",
+                                                  "3 decimals", "exponent form, 15 digits"};
 
 class BenchFiles {
  public:
@@ -26,7 +29,10 @@ class BenchFiles {
       std::abort();
     }
     dir_ = pattern;
-    Write(values_, ValuesText());
+    for (int form = 0; form < kValueFormCount; ++form) {
+      values_[form] = "values" + std::to_string(form) + ".txt";
+      Write(values_[form], ValuesText(form));
+    }
     Write(dxf_, DxfText());
   }
   ~BenchFiles() {
@@ -34,7 +40,7 @@ class BenchFiles {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  const std::string& values() const { return values_; }
+  const std::string& values(int form) const { return values_[form]; }
   const std::string& dxf() const { return dxf_; }
   std::uintmax_t dxfSize() const { return std::filesystem::file_size(dxf_); }
 
@@ -46,17 +52,16 @@ class BenchFiles {
     out << content;
   }
 
-  // The value lines of a DXF: coordinates as this system writes them
-  // (width 14, 6 decimals) and as drawing programs write them (up to 15
-  // significant digits, some in the exponent form).
-  static std::string ValuesText() {
+  // The value lines of a DXF, in the forms drawing programs and this system
+  // write them; `form` picks one (kValueForms names them).
+  static std::string ValuesText(int form) {
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> coordinate(-50000.0, 50000.0);
     std::string text;
     char line[64];
     for (int i = 0; i < kValueCount; ++i) {
       const double value = coordinate(random);
-      switch (i % 4) {
+      switch (form) {
         case 0: std::snprintf(line, sizeof line, "%14.6f\r\n", value); break;
         case 1: std::snprintf(line, sizeof line, "%.15g\r\n", value); break;
         case 2: std::snprintf(line, sizeof line, "%.3f\r\n", value / 100); break;
@@ -87,7 +92,7 @@ class BenchFiles {
   }
 
   std::filesystem::path dir_;
-  std::string values_ = "values.txt";
+  std::string values_[kValueFormCount];
   std::string dxf_ = "model.dxf";
 };
 
@@ -97,7 +102,9 @@ const BenchFiles& Files() {
 }
 
 void BM_ReadRealFromFile(benchmark::State& state) {
-  const std::string& path = Files().values();
+  const int form = static_cast<int>(state.range(0));
+  const std::string& path = Files().values(form);
+  state.SetLabel(kValueForms[form]);
   TextFile file;
   for (auto _ : state) {
     OpenForReading(file, path);
@@ -110,7 +117,7 @@ void BM_ReadRealFromFile(benchmark::State& state) {
   state.counters["per_value"] =
       benchmark::Counter(kValueCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ReadRealFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRealFromFile)->DenseRange(0, kValueFormCount - 1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLineViewThroughput(benchmark::State& state) {
   const std::string& path = Files().dxf();
