@@ -1,0 +1,356 @@
+// The shell on the Qt platform: menu 100 in the real menu bar, the dialogs
+// built from the shell's templates, start-up, and one whole projection
+// through the main window's menu with every modal window answered.
+
+#include <QAction>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/boxes.h"
+#include "app/parameter_dialogs.h"
+#include "app/shell_texts.h"
+#include "app/shell_window.h"
+#include "app/startup.h"
+#include "geometry/projection.h"
+#include "modal_script.h"
+#include "params/working_state.h"
+#include "platform/qt/help_window.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/template_dialog.h"
+#include "textio/real_format.h"
+
+namespace quilmora::testing {
+namespace {
+
+using platform::QtPlatform;
+using platform::TemplateDialog;
+
+ModalScript::Match IsTemplate(const char* name) {
+  return [name](QWidget* widget) {
+    return dynamic_cast<TemplateDialog*>(widget) != nullptr && widget->objectName() == QLatin1String(name);
+  };
+}
+bool IsFileDialog(QWidget* widget) { return qobject_cast<QFileDialog*>(widget) != nullptr; }
+bool IsMessageBox(QWidget* widget) { return qobject_cast<QMessageBox*>(widget) != nullptr; }
+
+void Choose(const std::string& path, QWidget* widget) {
+  auto* dialog = qobject_cast<QFileDialog*>(widget);
+  dialog->selectFile(QString::fromStdString(path));
+  QMetaObject::invokeMethod(dialog, "accept");
+}
+void Press(QWidget* dialog, const char* id) { dialog->findChild<QPushButton*>(QLatin1String(id))->click(); }
+void PressButtonText(QWidget* widget, const QString& text) {
+  for (QAbstractButton* button : qobject_cast<QMessageBox*>(widget)->buttons())
+    if (button->text() == text) button->click();
+}
+
+// The controls reached with Tab from the first one, in order, by object name.
+std::vector<std::string> TabChain(QWidget* dialog, QWidget* first) {
+  std::vector<std::string> chain;
+  QWidget* widget = first;
+  do {
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->window() == dialog)
+      chain.push_back(widget->objectName().toStdString());
+    widget = widget->nextInFocusChain();
+  } while (widget != first && chain.size() < 50);
+  return chain;
+}
+
+class ShellQtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-qt-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    platform_ = std::make_unique<QtPlatform>(QStringLiteral(QUILMORA_HELP_DIR));
+    platform_->SetFileDialogDirectory(QString::fromStdString(dir_.string()));
+    shell_ = std::make_unique<ShellWindow>(state_, *platform_);
+    shell_->Create();
+    // As in the program, the event loop lays the maximized window out before
+    // the first command measures it.
+    QTest::qWaitFor([this] { return platform_->mainWindow()->statusArea()->height() > 400; }, 5000);
+  }
+  void TearDown() override {
+    shell_.reset();
+    platform_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string PathOf(std::string_view name) const { return (dir_ / name).string(); }
+  std::string Put(std::string_view name, std::string_view content) const {
+    std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return PathOf(name);
+  }
+  std::string Contents(std::string_view name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  QAction* Action(int commandId) const { return platform_->mainWindow()->MenuAction(commandId); }
+
+  std::filesystem::path dir_;
+  WorkingState state_;
+  std::unique_ptr<QtPlatform> platform_;
+  std::unique_ptr<ShellWindow> shell_;
+};
+
+TEST_F(ShellQtTest, TheMenuBarHoldsMenu100) {
+  platform::ShellMainWindow* window = platform_->mainWindow();
+  EXPECT_EQ(window->windowTitle().toStdString(), kApplicationName);
+  EXPECT_FALSE(window->windowIcon().isNull());
+  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+
+  const QList<QAction*> popups = window->menuBar()->actions();
+  ASSERT_EQ(popups.size(), 2);
+  const platform::MenuTemplate& menu = MainMenu();
+  for (qsizetype p = 0; p < popups.size(); ++p) {
+    EXPECT_EQ(popups[p]->text().toStdString(), menu.popups[p].text);
+    const QList<QAction*> items = popups[p]->menu()->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(menu.popups[p].items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const platform::MenuItem& item = menu.popups[p].items[static_cast<std::size_t>(i)];
+      EXPECT_EQ(items[i]->isSeparator(), item.separator());
+      if (item.separator()) continue;
+      EXPECT_EQ(items[i], Action(item.commandId)) << item.text;
+      EXPECT_EQ(items[i]->text().toStdString(), item.text);
+      EXPECT_TRUE(items[i]->shortcut().isEmpty()) << item.text;
+    }
+  }
+
+  EXPECT_FALSE(Action(kCommandPointListing)->isChecked());
+  Action(kCommandPointListing)->trigger();
+  EXPECT_TRUE(state_.pointListing);
+  EXPECT_TRUE(Action(kCommandPointListing)->isChecked());
+  Action(kCommandPointListing)->trigger();
+  EXPECT_FALSE(state_.pointListing);
+  EXPECT_FALSE(Action(kCommandPointListing)->isChecked());
+}
+
+TEST_F(ShellQtTest, TheKindDialogShowsTwelveButtonsAndTheCurrentKind) {
+  state_.params.kind = 3;
+  ModalScript script;
+  script.Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Scelta della proiezione"));
+    const QList<QRadioButton*> radios = dialog->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 12);
+    for (int kind = 1; kind <= 12; ++kind) {
+      auto* radio = dialog->findChild<QRadioButton*>(QString::number(999 + kind));
+      ASSERT_NE(radio, nullptr);
+      EXPECT_EQ(radio->text().toStdString(), ProjectionKindName(kind));
+      EXPECT_EQ(radio->isChecked(), kind == 3);
+      EXPECT_FALSE(radio->focusPolicy() & Qt::TabFocus);
+      EXPECT_GE(radio->width(), radio->sizeHint().width()) << kind;  // the caption is not cut
+    }
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(TabChain(dialog, ok), (std::vector<std::string>{"1", "2"}));
+    // The selection moves within the group.
+    dialog->findChild<QRadioButton*>(QStringLiteral("1010"))->click();
+    EXPECT_FALSE(dialog->findChild<QRadioButton*>(QStringLiteral("1002"))->isChecked());
+    Press(dialog, "1");
+  });
+  ChooseProjectionKind(state_, *platform_, shell_->window());
+  EXPECT_EQ(state_.params.kind, 11);
+}
+
+TEST_F(ShellQtTest, TheCentreDialogHasFourEightCharacterFieldsInTabOrder) {
+  state_.parameterName = DeriveWorkingName(PathOf("uscita.dxf"), "prp");
+  state_.params = {{123.456789L, -5, 0}, 1, 1};
+  ModalScript script;
+  script.Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Proiezioni sferiche, cilindriche e \"Quilmora\""));
+    const char* ids[] = {"1550", "1551", "1552", "1553"};
+    const char* shown[] = {"123.4567", "-5.00000", "0.00000", "1.00000"};
+    for (int i = 0; i < 4; ++i) {
+      auto* field = dialog->findChild<QLineEdit*>(QLatin1String(ids[i]));
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(field->maxLength(), 8);
+      EXPECT_EQ(field->text().toStdString(), shown[i]);
+    }
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(TabChain(dialog, ok), (std::vector<std::string>{"1", "2", "1550", "1551", "1552", "1553"}));
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->text().isEmpty() || label->parentWidget() != dialog) continue;
+      EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+    auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("1553"));
+    radius->clear();
+    QTest::keyClicks(radius, QStringLiteral("123456789"));
+    EXPECT_EQ(radius->text(), QStringLiteral("12345678"));
+    Press(dialog, "1");
+  });
+  EXPECT_TRUE(EditCentreAndRadius(state_, *platform_, shell_->window()));
+  EXPECT_EQ(state_.params.radius, 12345678);
+  EXPECT_EQ(state_.params.centre.x, ParseReal("123.4567").value);
+}
+
+TEST_F(ShellQtTest, TheBoxesShowTheirLinesWhole) {
+  for (const platform::DialogTemplate* box : {&IntroBoxTemplate(), &AboutBoxTemplate()}) {
+    TemplateDialog dialog(*box, platform_->ProgramIcon(), nullptr);
+    int labels = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text().isEmpty() || label->parentWidget() != &dialog) continue;
+      ++labels;
+      EXPECT_GE(label->width(), label->sizeHint().width()) << box->name << ": " << label->text().toStdString();
+      EXPECT_LE(label->geometry().right(), dialog.width()) << label->text().toStdString();
+    }
+    EXPECT_GE(labels, 8) << box->name;
+  }
+  TemplateDialog intro(IntroBoxTemplate(), platform_->ProgramIcon(), nullptr);
+  EXPECT_TRUE(intro.windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(ShellQtTest, HelpOpensAtItsIndexWithTheFigures) {
+  Action(kCommandHelpIndex)->trigger();
+  platform::HelpWindow* help = platform_->helpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  const QString text = help->browser()->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Le dodici proiezioni")));
+  for (int kind = 1; kind <= 12; ++kind)
+    EXPECT_TRUE(text.contains(QString::fromUtf8(ProjectionKindName(kind).data(),
+                                                static_cast<qsizetype>(ProjectionKindName(kind).size()))))
+        << kind;
+  // Every figure the page names is shipped and loads.
+  const QString html = help->browser()->toHtml();
+  int figures = 0;
+  for (int kind = 1; kind <= 12; ++kind) {
+    const QString name = QStringLiteral("figure/proiezione-%1.svg").arg(kind, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(html.contains(name)) << name.toStdString();
+    QImage image(QStringLiteral(QUILMORA_HELP_DIR "/") + name);
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    figures += !image.isNull();
+  }
+  EXPECT_EQ(figures, 12);
+}
+
+TEST(StartupQtTest, EscapeInTheIntroBoxGoesOnToTheMainWindow) {
+  QtPlatform platform(QStringLiteral(QUILMORA_HELP_DIR));
+  ModalScript script;
+  script.Then("INIZIO", IsTemplate("INIZIO"), [](QWidget* intro) {
+    EXPECT_EQ(intro->parentWidget(), nullptr);  // no owner
+    QTest::keyClick(intro, Qt::Key_Escape);
+  });
+  bool shownMaximized = false;
+  // Once the event loop runs, close the window: no run yet, so no question.
+  QTimer::singleShot(20, [&] {
+    shownMaximized = platform.mainWindow() != nullptr && platform.mainWindow()->isMaximized();
+    platform.RequestClose(platform::kMainWindowId);
+  });
+  EXPECT_EQ(RunDesktopShell(platform), 0);
+  EXPECT_TRUE(shownMaximized);
+}
+
+constexpr std::string_view kModel =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nPOINT\r\n 10\r\n1.0\r\n 20\r\n5.0\r\n 30\r\n2.0\r\n"
+    "  0\r\nLINE\r\n 10\r\n-3.0\r\n 20\r\n8.0\r\n 30\r\n0.5\r\n 11\r\n2.0\r\n 21\r\n-1.0\r\n 31\r\n4.0\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+TEST_F(ShellQtTest, OneWholeProjectionThroughTheMenu) {
+  Put("modello.dxf", kModel);
+  Action(kCommandPointListing)->trigger();
+
+  {
+  ModalScript script;
+  script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
+      .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vista"), w); })
+      .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [](QWidget* dialog) {
+        dialog->findChild<QRadioButton*>(QStringLiteral("1001"))->click();  // kind 2
+        Press(dialog, "1");
+      })
+      .Then("DEF_PROSP with a refused radius", IsTemplate("DEF_PROSP"), [](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>(QStringLiteral("1551"))->setText(QStringLiteral("-2"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("1553"))->setText(QStringLiteral("0"));
+        Press(dialog, "1");
+      })
+      .Then("the radius message", IsMessageBox, [](QWidget* box) {
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(),
+                  QStringLiteral("Il raggio deve essere positivo e maggiore di zero"));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Dati errati."));
+        PressButtonText(box, QStringLiteral("OK"));
+      })
+      .Then("DEF_PROSP again", IsTemplate("DEF_PROSP"), [](QWidget* dialog) {
+        auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("1553"));
+        EXPECT_EQ(radius->text(), QStringLiteral("0.00000"));
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("1551"))->text(), QStringLiteral("-2.00000"));
+        radius->setText(QStringLiteral("3"));
+        Press(dialog, "1");
+      });
+  Action(kCommandProject)->trigger();
+  }
+
+  EXPECT_FALSE(state_.noRunYet);
+  // The output: the head as it was, each point projected by kind 2 about
+  // (0, -2, 0) with radius 3, written as X, Z and minus Y.
+  const ProjectionParams params{{0, -2, 0}, 3, 2};
+  std::string expected = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  auto group = [&](const char* code, Point3 point) {
+    Point3 projected;
+    ASSERT_TRUE(ProjectPoint(params, point, projected));
+    const std::string c(code);
+    expected += " 1" + c + "\r\n" + RealToFieldText(projected.x, 14, 6) + "\r\n";
+    expected += " 2" + c + "\r\n" + RealToFieldText(projected.z, 14, 6) + "\r\n";
+    expected += " 3" + c + "\r\n" + RealToFieldText(-point.y, 14, 6) + "\r\n";
+  };
+  expected += "  0\r\nPOINT\r\n";
+  group("0", {1, 5, 2});
+  expected += "  0\r\nLINE\r\n";
+  group("0", {-3, 8, 0.5L});
+  group("1", {2, -1, 4});
+  expected += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  EXPECT_EQ(Contents("vista.dxf"), expected);
+  EXPECT_EQ(Contents("modello.dxf"), kModel);
+
+  const std::string history = Contents("modello.hst");
+  EXPECT_TRUE(history.starts_with("Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"));
+  EXPECT_NE(history.find("Sferica stereografica"), std::string::npos);
+  EXPECT_NE(Contents("vista.prp").find("\r\n 3.00000000000000E+0000\r\n2\r\n"), std::string::npos);
+  const std::string listing = Contents("vista.cdr");
+  EXPECT_NE(listing.find("Coordinate punti prima e dopo la trasformazione."), std::string::npos);
+  EXPECT_NE(listing.find("\r\n    3 "), std::string::npos);
+
+  // The end-of-run line stays drawn in the status area: dark pixels in its row.
+  const QImage area = platform_->mainWindow()->statusArea()->grab().toImage();
+  const int statusBase = area.height() - 170;
+  int dark = 0;
+  for (int y = std::max(0, statusBase - 110); y < std::max(0, statusBase - 110) + 14 && y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x) dark += qGray(area.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 20);
+
+  // Closing now asks; No keeps the window, Yes closes it.
+  ModalScript closing;
+  closing.Then("exit question", IsMessageBox, [](QWidget* box) {
+           EXPECT_EQ(qobject_cast<QMessageBox*>(box)->text(), QStringLiteral("Vuoi veramente uscire da Quilmora?"));
+           PressButtonText(box, QStringLiteral("&No"));
+         })
+      .Then("exit question again", IsMessageBox, [](QWidget* box) { PressButtonText(box, QStringLiteral("&Sì")); });
+  EXPECT_FALSE(platform_->mainWindow()->close());
+  EXPECT_TRUE(platform_->mainWindow()->isVisible());
+  Action(kCommandExit)->trigger();
+  EXPECT_FALSE(platform_->mainWindow()->isVisible());
+}
+
+}  // namespace
+}  // namespace quilmora::testing
