@@ -50,14 +50,6 @@ bool Exists(const WorkingName& name) {
   return fs::exists(fs::symlink_status(fs::path(name.fileName()), error));
 }
 
-// Two names of one file (another spelling of the path, a link): projecting
-// a model onto itself would empty it before it is read.
-bool SameFile(const WorkingName& a, const WorkingName& b) {
-  std::error_code error;
-  const bool same = fs::equivalent(fs::path(a.fileName()), fs::path(b.fileName()), error);
-  return !error && same;
-}
-
 }  // namespace
 
 int RunBatchCommand(const BatchRequest& request) {
@@ -78,7 +70,10 @@ int RunBatchCommand(const BatchRequest& request) {
   state.outputDxfName = DeriveWorkingName(request.output, "dxf");
   state.parameterName = DeriveWorkingName(request.output, "prp");
   state.listingName = DeriveWorkingName(request.output, "cdr");
-  if (state.outputDxfName == state.inputDxfName || SameFile(state.outputDxfName, state.inputDxfName)) {
+  // Also another path to the same file: projecting a model onto itself would
+  // empty it before it is read.
+  if (state.outputDxfName == state.inputDxfName ||
+      NameTheSameFile(state.outputDxfName.text(), state.inputDxfName.text())) {
     PrintError("Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.");
     return kExitCannotCreate;
   }

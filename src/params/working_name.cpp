@@ -1,7 +1,10 @@
 #include "params/working_name.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "textio/text_file.h"
 
@@ -59,6 +62,18 @@ bool CanCreate(std::string_view name) {
   if (TryCreateForWriting(file, name) != 0) return false;
   CloseFile(file);
   return true;
+}
+
+bool NameTheSameFile(std::string_view a, std::string_view b) {
+  const WorkingName first{std::string(a)};
+  const WorkingName second{std::string(b)};
+  const std::string firstName(first.fileName());
+  const std::string secondName(second.fileName());
+  if (firstName.empty() || secondName.empty()) return false;
+  struct stat firstStatus {};
+  struct stat secondStatus {};
+  return ::stat(firstName.c_str(), &firstStatus) == 0 && ::stat(secondName.c_str(), &secondStatus) == 0 &&
+         firstStatus.st_dev == secondStatus.st_dev && firstStatus.st_ino == secondStatus.st_ino;
 }
 
 }  // namespace quilmora

@@ -42,4 +42,9 @@ bool CanOpenForReading(std::string_view name);
 // cannot be created or emptied is left as it was. An empty name gives false.
 bool CanCreate(std::string_view name);
 
+// True when both names exist and are one file (the same device and inode):
+// another spelling of the path, a symbolic or a hard link. Writing to one of
+// them empties the other.
+bool NameTheSameFile(std::string_view a, std::string_view b);
+
 }  // namespace quilmora

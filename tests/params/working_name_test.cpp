@@ -149,6 +149,21 @@ TEST_F(FileProbeTest, CanCreateFailsWithoutTouchingAnything) {
   EXPECT_EQ(Read(directory + "/dentro.txt"), "x");
 }
 
+TEST_F(FileProbeTest, NameTheSameFile) {
+  const std::string file = Path("casa.dxf");
+  Write(file, "x");
+  fs::create_symlink(file, Path("collegamento.dxf"));
+  fs::create_hard_link(file, Path("stesso.dxf"));
+  Write(Path("altro.dxf"), "x");
+  EXPECT_TRUE(NameTheSameFile(file, Padded(file)));
+  EXPECT_TRUE(NameTheSameFile(file, dir_.string() + "/./casa.dxf"));
+  EXPECT_TRUE(NameTheSameFile(file, Path("collegamento.dxf")));
+  EXPECT_TRUE(NameTheSameFile(Padded(Path("stesso.dxf")), file));
+  EXPECT_FALSE(NameTheSameFile(file, Path("altro.dxf")));
+  EXPECT_FALSE(NameTheSameFile(file, Path("manca.dxf")));
+  EXPECT_FALSE(NameTheSameFile("", file));
+}
+
 // A read-only file keeps its content. Root may write any file, so as root
 // the probe runs in a child that has given up its privileges.
 TEST_F(FileProbeTest, CanCreateRefusesAReadOnlyFile) {
