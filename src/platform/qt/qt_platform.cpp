@@ -192,6 +192,7 @@ void QtPlatform::DrawText(WindowId window, int x, int y, std::string_view text) 
 
 void QtPlatform::FillWhite(WindowId window, const Rect& rect) {
   if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;  // an empty rectangle fills nothing
   mainWindow_->statusArea()->FillWhite(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
 }
 

@@ -100,6 +100,27 @@ TEST_F(MainWindowTest, MenuHasThePopupsItemsSeparatorsAndCommandIds) {
   }
 }
 
+TEST(MainWindowIcon, IconNamedByAFileOrGivenDirectlyIsTheProgramsIcon) {
+  QTemporaryDir folder;
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("icona.png"));
+  QPixmap green(32, 32);
+  green.fill(Qt::green);
+  ASSERT_TRUE(green.save(file));
+  QtPlatform platform;
+  RecordingEvents events;
+  platform.CreateMainWindow(kTitle, file.toStdString(), Menu100(), events);
+  EXPECT_EQ(platform.mainWindow()->windowIcon().pixmap(32, 32).toImage().pixelColor(8, 8), QColor(Qt::green));
+  EXPECT_EQ(platform.ProgramIcon().pixmap(32, 32).toImage().pixelColor(8, 8), QColor(Qt::green));
+  QPixmap blue(32, 32);
+  blue.fill(Qt::blue);
+  platform.SetIconSource(QIcon(blue));
+  EXPECT_EQ(platform.mainWindow()->windowIcon().pixmap(32, 32).toImage().pixelColor(8, 8), QColor(Qt::blue));
+  // Measured before it is shown, the client area already has its size.
+  const ClientSize size = platform.GetClientSize(kMainWindowId);
+  EXPECT_GT(size.width, 0);
+  EXPECT_GT(size.height, 0);
+}
+
 TEST_F(MainWindowTest, ChoosingAnItemPassesItsCommandId) {
   for (int id : {101, 108, 105, 106}) main->MenuAction(id)->trigger();
   EXPECT_EQ(events.commands, (std::vector<int>{101, 108, 105, 106}));
