@@ -206,6 +206,21 @@ TEST_F(ProjectionCommandTest, TheParameterFileBesideTheOutputIsReadBeforeTheDial
   EXPECT_EQ(platform_.dialogs()[1].shown, Fields("1.00000", "2.00000", "3.00000", "4.00000"));
 }
 
+TEST_F(ProjectionCommandTest, AKindOutsideTheTwelveIsKeptAndTheRunSaysNothingWasTransformed) {
+  Put("uscita.prp", "x\r\n0 -10 0\r\n5\r\n");  // cut short: the kind reads as 0
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+  platform_.AnswerDialogCancel();
+  platform_.AnswerDialog([](const platform::DialogTemplate&, platform::TransferRecord&) { return platform::kButtonOk; });
+  Project();
+  ASSERT_EQ(platform_.dialogs().size(), 2u);
+  EXPECT_EQ(platform_.dialogs()[0].shown, KindButtons({}));
+  EXPECT_EQ(state_.params.kind, 0);
+  EXPECT_FALSE(state_.noRunYet);
+  EXPECT_EQ(Count("draw 220,350   ALCUNI PUNTI NON SONO STATI TRASFORMATI"), 1);
+  EXPECT_NE(Contents("uscita.prp").find("\r\n0\r\n\r\n"), std::string::npos);
+}
+
 TEST_F(ProjectionCommandTest, LoadedParametersStayInEffectAndOverwriteTheOutputsFile) {
   Put("caricati.prp", "x\r\n7 8 9\r\n6\r\n3\r\n");
   Put("uscita.prp", "x\r\n1 2 3\r\n4\r\n5\r\n");
