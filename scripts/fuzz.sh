@@ -11,11 +11,13 @@ seconds=${1:-30}
 build=build-fuzz
 jobs=$(nproc)
 scripts/install-deps.sh fuzz
+mkdir -p "$build"
+log=$build/build.log
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILMORA_FUZZ=ON -DQUILMORA_DESKTOP=OFF -DQUILMORA_TESTS=OFF -DQUILMORA_BENCH=OFF > "$build.log" 2>&1 \
-  || { cat "$build.log"; exit 1; }
-cmake --build "$build" -j "$jobs" > "$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  -DQUILMORA_FUZZ=ON -DQUILMORA_DESKTOP=OFF -DQUILMORA_TESTS=OFF -DQUILMORA_BENCH=OFF > "$log" 2>&1 \
+  || { cat "$log"; exit 1; }
+cmake --build "$build" -j "$jobs" >> "$log" 2>&1 || { cat "$log"; exit 1; }
 
 declare -A seeds=(
   [parse_real]="tests/fuzz/seeds/parse_real"
