@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "textio/real_format.h"
@@ -23,6 +24,10 @@ struct FieldCase {
   int decimals;
   const char* text;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" (width " << c.width << ", decimals " << c.decimals << ")";
+}
 
 class RealFieldTextTest : public ::testing::TestWithParam<FieldCase> {};
 
