@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/batch_command.h"
@@ -19,6 +20,8 @@ using namespace quilmora;
 using quilmora::cli::kExitUsage;
 
 constexpr const char* kVersion = "quilmora-cli 1.0";
+constexpr const char* kMissingModels =
+    "servono il file DXF di ingresso e quello di uscita: quilmora-cli [opzioni] INPUT OUTPUT";
 
 // The console stop, on a line of its own when a progress bar is drawn.
 [[noreturn]] void BatchStopHandler(int failureNumber, const StopDetail& detail) {
@@ -87,8 +90,7 @@ int main(int argc, char** argv) {
   app.get_formatter()->label("Usage", "Uso");
   app.get_formatter()->label("OPTIONS", "OPZIONI");
   app.get_formatter()->label("Positionals", "Argomenti");
-  app.get_formatter()->label("TEXT", "TESTO");
-  app.get_formatter()->label("REQUIRED", "OBBLIGATORIO");
+  app.get_formatter()->label("REQUIRED", "");
   app.get_formatter()->column_width(26);
   app.option_defaults()->group("Opzioni");
   app.set_help_flag("-h,--help", "Mostra questo aiuto ed esce");
@@ -103,8 +105,10 @@ int main(int argc, char** argv) {
 
   std::string input, output, kindText, centreText, radiusText, parameterFile;
   bool listing = false, force = false;
-  app.add_option("INPUT", input, "File DXF del modello 3D di partenza")->group("Argomenti");
-  app.add_option("OUTPUT", output, "File DXF del modello 3D da creare")->group("Argomenti");
+  for (auto [name, target, text] : {std::tuple{"INPUT", &input, "File DXF del modello 3D di partenza"},
+                                    std::tuple{"OUTPUT", &output, "File DXF del modello 3D da creare"}}) {
+    app.add_option(name, *target, text)->group("Argomenti")->type_name("")->required();
+  }
   CLI::Option* kindOption = app.add_option("-k,--kind", kindText, "Tipo di proiezione, da 1 a 12")->type_name("N");
   CLI::Option* centreOption =
       app.add_option("-c,--centre", centreText, "Centro di proiezione")->type_name("X,Y,Z");
@@ -121,6 +125,8 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
+  } catch (const CLI::RequiredError&) {
+    return UsageError(kMissingModels);
   } catch (const CLI::ArgumentMismatch&) {
     return UsageError("manca il valore di un'opzione.");
   } catch (const CLI::ParseError&) {
@@ -132,9 +138,7 @@ int main(int argc, char** argv) {
     if (extra.size() > 1 && extra[0] == '-') return UsageError("opzione sconosciuta: " + extra);
     return UsageError("argomento in eccesso: " + extra);
   }
-  if (input.empty() || output.empty()) {
-    return UsageError("servono il file DXF di ingresso e quello di uscita: quilmora-cli [opzioni] INPUT OUTPUT");
-  }
+  if (input.empty() || output.empty()) return UsageError(kMissingModels);
 
   cli::BatchRequest request;
   request.input = input;
