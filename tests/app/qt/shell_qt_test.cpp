@@ -87,7 +87,7 @@ class ShellQtTest : public ::testing::Test {
     shell_->Create();
     // As in the program, the event loop lays the maximized window out before
     // the first command measures it.
-    QTest::qWaitFor([this] { return platform_->mainWindow()->statusArea()->height() > 400; }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return platform_->mainWindow()->statusArea()->height() > 400; }, 5000));
   }
   void TearDown() override {
     shell_.reset();
@@ -253,11 +253,18 @@ TEST(StartupQtTest, EscapeInTheIntroBoxGoesOnToTheMainWindow) {
     QTest::keyClick(intro, Qt::Key_Escape);
   });
   bool shownMaximized = false;
-  // Once the event loop runs, close the window: no run yet, so no question.
-  QTimer::singleShot(20, [&] {
-    shownMaximized = platform.mainWindow() != nullptr && platform.mainWindow()->isMaximized();
+  // Once the main window is up, close it: no run yet, so no question. The
+  // timer polls, since under a slow build it may first fire while the intro
+  // box is still open.
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (platform.mainWindow() == nullptr || !platform.mainWindow()->isVisible()) return;
+    closer.stop();
+    shownMaximized = platform.mainWindow()->isMaximized();
     platform.RequestClose(platform::kMainWindowId);
   });
+  closer.start();
   EXPECT_EQ(RunDesktopShell(platform), 0);
   EXPECT_TRUE(shownMaximized);
 }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (g++), in build-asan/. Any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-asan
+jobs=$(nproc)
+scripts/install-deps.sh test
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF > /dev/null
+cmake --build "$build" -j "$jobs"
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
+cd "$build" && ctest --output-on-failure --timeout 300 -j "$jobs"
