@@ -1,8 +1,5 @@
 #include "app/projection_command.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/parameter_dialogs.h"
 #include "app/status_display.h"
 #include "params/parameter_file.h"
@@ -47,7 +44,7 @@ bool ChooseOutput(WorkingState& state, platform::Platform& platform, const Statu
     state.parameterName = DeriveWorkingName(fileName, "prp");
     state.listingName = DeriveWorkingName(fileName, "cdr");
     if (state.outputDxfName == state.inputDxfName ||
-        SameExistingFile(state.inputDxfName.fileName(), state.outputDxfName.fileName())) {
+        NameTheSameFile(state.inputDxfName.text(), state.outputDxfName.text())) {
       platform::ShowAlert(platform, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.",
                           "File uscita DXF", 3);
       continue;
@@ -68,12 +65,6 @@ bool ChooseOutput(WorkingState& state, platform::Platform& platform, const Statu
 }
 
 }  // namespace
-
-bool SameExistingFile(std::string_view input, std::string_view output) {
-  std::error_code error;
-  const bool same = std::filesystem::equivalent(std::filesystem::path(input), std::filesystem::path(output), error);
-  return !error && same;
-}
 
 void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
                        std::string& fileName) {

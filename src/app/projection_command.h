@@ -15,9 +15,4 @@ namespace quilmora {
 void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
                        std::string& fileName);
 
-// True when `output` names the same existing file as `input` under another
-// path (a link, or a directory reached twice): emptying it would destroy the
-// model.
-bool SameExistingFile(std::string_view input, std::string_view output);
-
 }  // namespace quilmora
