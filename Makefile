@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo test bench perf fuzz sanitize install clean
+.PHONY: all deps build demo test unit bench perf fuzz sanitize install clean
 FUZZ_SECONDS ?= 300
 
 all: build
@@ -20,7 +20,17 @@ build: deps
 demo: build
 	@scripts/demo.sh $(BUILD)
 
+# Every test: the suites built with AddressSanitizer and UBSan, each fuzzer
+# for CI_FUZZ_SECONDS seconds, then the suites in the release build.
+CI_FUZZ_SECONDS ?= 30
 test:
+	@scripts/install-deps.sh fuzz
+	scripts/sanitize.sh
+	scripts/fuzz.sh $(CI_FUZZ_SECONDS)
+	@$(MAKE) --no-print-directory unit
+
+# The suites alone, in the release build.
+unit:
 	@scripts/install-deps.sh test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,6 +44,9 @@ perf: build
 
 fuzz:
 	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+sanitize:
+	scripts/sanitize.sh
 
 install: build
 	cmake --install $(BUILD)
