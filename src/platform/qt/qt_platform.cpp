@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
 
 #if QT_CONFIG(sessionmanager)
@@ -327,7 +328,12 @@ WindowId QtPlatform::CreateMainWindow(std::string_view title, std::string_view i
 }
 
 void QtPlatform::ShowMaximized(WindowId window) {
-  if (QWidget* widget = Widget(window)) widget->showMaximized();
+  QWidget* widget = Widget(window);
+  if (widget == nullptr) return;
+  // Without a window manager (a bare X server, some kiosk sessions) nothing
+  // maximizes the window: its normal size is then the screen's free area.
+  if (QScreen* screen = widget->screen()) widget->setGeometry(screen->availableGeometry());
+  widget->showMaximized();
 }
 
 void QtPlatform::SetMenuCheck(WindowId window, int commandId, bool checked) {
