@@ -1,17 +1,23 @@
-// The readers of reals and integers. A word is first checked against the
-// grammar in one pass, which also gathers its significant digits and the
-// power of ten they are scaled by; the conversion comes after:
-//   - Clinger's fast path when at most 19 significant digits are scaled by a
-//     power of ten that is exact in an extended real (10^27 = 5^27 * 2^27 and
-//     5^27 < 2^64): one correctly rounded multiplication or division of two
-//     exact operands;
-//   - otherwise strtold on a normalised copy (sign, digits, exponent: no
-//     point, so the locale plays no part), which glibc rounds correctly.
+// The readers of reals and integers. Words are tried, fastest first:
+//   - a plain decimal of at most 16 characters after the sign (no exponent),
+//     loaded into two integers and valued without a loop;
+//   - a short word of at most 19 digits with an optional exponent, eight
+//     characters at a time;
+//   - the full scan of the grammar, which also gives the error position.
+// The first two, and the full scan where it can, convert by Clinger's fast
+// path: at most 19 digits scaled by a power of ten that is exact in an
+// extended real (10^27 = 5^27 * 2^27 and 5^27 < 2^64), one correctly rounded
+// multiplication or division of two exact operands. Otherwise strtold reads a
+// normalised copy (sign, digits, exponent: no point, so the locale plays no
+// part), which glibc rounds correctly.
 
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "textio/real_format.h"
@@ -105,13 +111,176 @@ ScannedReal ScanReal(std::string_view word) {
   return scanned;
 }
 
+// The exact powers with the sign of the result: dividing or multiplying by
+// -10^p negates exactly, zeros included, and costs no branch on the sign
+// (signs of coordinates are random, so a branch would be mispredicted half
+// of the time).
+constexpr auto kSignedPowersOfTen = [] {
+  std::array<std::array<Real, kFastPower + 1>, 2> powers{};
+  for (int p = 0; p <= kFastPower; ++p) {
+    powers[0][static_cast<std::size_t>(p)] = kExactPowersOfTen[p];
+    powers[1][static_cast<std::size_t>(p)] = -kExactPowersOfTen[p];
+  }
+  return powers;
+}();
+
+// digits below 2^63 (converted as a signed integer, exactly) times 10^power.
+Real ScaleExactly(std::uint64_t digits, long long power, bool negative) {
+  const Real factor = kSignedPowersOfTen[negative][static_cast<std::size_t>(power >= 0 ? power : -power)];
+  const auto exact = static_cast<Real>(static_cast<std::int64_t>(digits));
+  return power >= 0 ? exact * factor : exact / factor;
+}
+
 bool ConvertFast(const ScannedReal& scanned, Real& value) {
-  if (scanned.significantDigits > kFastDigits || scanned.power < -kFastPower || scanned.power > kFastPower) {
+  if (scanned.significantDigits > kFastDigits || scanned.power < -kFastPower || scanned.power > kFastPower ||
+      (scanned.leadingDigits >> 63) != 0) {
     return false;
   }
-  const Real digits = static_cast<Real>(scanned.leadingDigits);
-  value = scanned.power >= 0 ? digits * kExactPowersOfTen[scanned.power] : digits / kExactPowersOfTen[-scanned.power];
-  if (scanned.negative) value = -value;
+  value = ScaleExactly(scanned.leadingDigits, scanned.power, scanned.negative);
+  return true;
+}
+
+// Eight characters of a word from `p` on, as a little-endian integer with
+// zero bytes beyond `end`; never reads outside [p, end).
+std::uint64_t LoadChunk(const char* p, const char* end) {
+  const auto available = static_cast<std::size_t>(end - p);
+  std::uint64_t chunk = 0;
+  if (available >= 8) {
+    std::memcpy(&chunk, p, 8);
+  } else if (available >= 4) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, end - 4, 4);
+    chunk = low | (std::uint64_t{high} << (8 * (available - 4)));
+  } else if (available > 0) {
+    chunk = static_cast<unsigned char>(p[0]) |
+            std::uint64_t{static_cast<unsigned char>(p[available / 2])} << (8 * (available / 2)) |
+            std::uint64_t{static_cast<unsigned char>(p[available - 1])} << (8 * (available - 1));
+  }
+  return chunk;
+}
+
+constexpr std::uint64_t kZeroBytes = 0x3030303030303030ULL;
+
+// The number of digits at the start of a chunk, 0 to 8. Borrows and carries
+// only move towards later characters, so they never hide the first
+// non-digit.
+int LeadingDigits(std::uint64_t chunk) {
+  const std::uint64_t values = chunk - kZeroBytes;
+  const std::uint64_t nonDigits = (values | (values + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
+  return nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8;
+}
+
+// The same over sixteen characters, 0 to 16.
+int LeadingDigits(std::uint64_t low, std::uint64_t high) {
+  const int run = LeadingDigits(low);
+  return run < 8 ? run : 8 + LeadingDigits(high);
+}
+
+// The value of the first `count` (1 to 8) digits of a chunk.
+std::uint64_t DigitsValue(std::uint64_t chunk, int count) {
+  std::uint64_t v = (chunk - kZeroBytes) << (8 * (8 - count));
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+}
+
+constexpr std::uint64_t kChunkScales[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Reads a run of digits from `p` eight at a time into `digits`; returns how
+// many there were (stopping early once more than 19 were seen).
+[[gnu::always_inline]] inline long long TakeDigitRun(const char*& p, const char* end, std::uint64_t& digits) {
+  long long count = 0;
+  for (;;) {
+    const std::uint64_t chunk = LoadChunk(p, end);
+    const int run = LeadingDigits(chunk);
+    if (run > 0) digits = digits * kChunkScales[run] + DigitsValue(chunk, run);
+    p += run;
+    count += run;
+    if (run < 8 || count > kFastDigits) return count;
+  }
+}
+
+// The value of the first `count` (1 to 16) digits of sixteen characters.
+std::uint64_t DigitsValue(std::uint64_t low, std::uint64_t high, int count) {
+  if (count <= 8) return DigitsValue(low, count);
+  return DigitsValue(low, 8) * kChunkScales[count - 8] + DigitsValue(high, count - 8);
+}
+
+// The commonest word of all, digits with an optional point and no exponent,
+// in at most 16 characters after the sign: the characters are loaded once
+// into two integers, the point is found and squeezed out, and the digits are
+// checked and valued without a loop.
+bool ParsePlainDecimal(const char* p, const char* end, bool negative, Real& value) {
+  const auto size = static_cast<int>(end - p);
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  if (size >= 8) {
+    std::memcpy(&low, p, 8);
+    if (size > 8) {
+      std::memcpy(&high, end - 8, 8);
+      high >>= 8 * (16 - size);
+    }
+  } else {
+    low = LoadChunk(p, end);
+  }
+  const int point = LeadingDigits(low, high);
+  long long power = 0;
+  int count = size;
+  if (point != size) {
+    const std::uint64_t at = point < 8 ? low >> (8 * point) : high >> (8 * (point - 8));
+    if ((at & 0xFF) != '.') return false;
+    if (point < 8) {
+      const std::uint64_t keep = (std::uint64_t{1} << (8 * point)) - 1;
+      low = (low & keep) | ((low >> 8) & ~keep) | (high << 56);
+      high >>= 8;
+    } else {
+      const std::uint64_t keep = (std::uint64_t{1} << (8 * (point - 8))) - 1;
+      high = (high & keep) | ((high >> 8) & ~keep);
+    }
+    count = size - 1;
+    if (count == 0 || LeadingDigits(low, high) != count) return false;
+    power = point - count;
+  }
+  value = ScaleExactly(DigitsValue(low, high, count), power, negative);
+  return true;
+}
+
+// The common words of DXF files in one pass: a sign, at most 19 digits
+// around an optional point, an optional exponent of at most four digits, and
+// a power of ten within the exact range. Anything else, valid or not, is left
+// to the full scan.
+bool ParseShortWord(std::string_view word, Real& value) {
+  if (word.empty()) return false;
+  const char* p = word.data();
+  const char* const end = p + word.size();
+  const bool negative = *p == '-';
+  p += negative || *p == '+';
+  std::uint64_t digits = 0;
+  long long digitCount = TakeDigitRun(p, end, digits);
+  long long fractionDigits = 0;
+  if (p != end && *p == '.') {
+    ++p;
+    fractionDigits = TakeDigitRun(p, end, digits);
+    digitCount += fractionDigits;
+  }
+  // Leading zeros count here: a word with more is merely left to the scan.
+  if (digitCount == 0 || digitCount > kFastDigits) return false;
+  long long exponent = 0;
+  if (p != end) {
+    if (*p != 'E' && *p != 'e') return false;
+    ++p;
+    bool negativeExponent = false;
+    if (p != end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+    const char* const exponentStart = p;
+    while (p != end && IsDigit(*p) && p - exponentStart < 4) exponent = exponent * 10 + (*p++ - '0');
+    if (p == exponentStart || p != end) return false;
+    if (negativeExponent) exponent = -exponent;
+  }
+  const long long power = exponent - fractionDigits;
+  if (power < -kFastPower || power > kFastPower || (digits >> 63) != 0) return false;
+  value = ScaleExactly(digits, power, negative);
   return true;
 }
 
@@ -169,7 +338,25 @@ ParsedReal ParseReal(std::string_view text) {
   return result;
 }
 
-bool ParseRealWord(std::string_view word, Real& value) { return ParseWord(word, value, false).errorPosition == 0; }
+namespace {
+
+// Out of line, so that the short path keeps a small frame.
+[[gnu::noinline]] bool ParseLongWord(std::string_view word, Real& value) {
+  return ParseWord(word, value, false).errorPosition == 0;
+}
+
+}  // namespace
+
+bool ParseRealWord(std::string_view word, Real& value) {
+  if (!word.empty()) {
+    const char* p = word.data();
+    const char* const end = p + word.size();
+    const bool negative = *p == '-';
+    p += negative || *p == '+';
+    if (end - p <= 16 && p != end && ParsePlainDecimal(p, end, negative, value)) return true;
+  }
+  return ParseShortWord(word, value) || ParseLongWord(word, value);
+}
 
 bool ParseIntegerWord(std::string_view word, std::int32_t& value) {
   value = 0;

@@ -278,6 +278,18 @@ TEST(RealWordFastPathTest, WordsAtTheEdges) {
     word += std::to_string(random() % 30);
     comparison.Check(word);
   }
+  // Plain decimals of every length around the 16 characters of the quickest
+  // path, the point at every place, and one stray character anywhere.
+  static const char stray[] = {'\0', '.', 'a', '/', ':', ' ', '-', '+', 'e', 'E', '\x80', '\xff'};
+  for (int length = 1; length <= 19; ++length) {
+    for (int i = 0; i < 400; ++i) {
+      std::string word = RandomDigits(random, length);
+      if (i % 4 != 0) word[random() % word.size()] = '.';
+      if (i % 3 == 0) word[random() % word.size()] = stray[random() % sizeof stray];
+      if (i % 2 == 0) word.insert(word.begin(), random() % 2 ? '-' : '+');
+      comparison.Check(word);
+    }
+  }
   for (const char* zero : {"0", "-0", "+0", ".", "-.", "0.000", "-0e27", "0e-28", "-000.000E+4998"}) {
     comparison.Check(zero);
   }
