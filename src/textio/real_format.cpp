@@ -169,10 +169,11 @@ constexpr std::array<int, 18> kDangerShift = [] {
   return shifts;
 }();
 
+// The number of decimal digits of n (1 for 0), without a loop: the bit
+// length gives the count or one less.
 int DigitCount(std::uint64_t n) {
-  int count = 1;
-  while (count < 20 && n >= kPowersOfTen[count]) ++count;
-  return count;
+  const int guess = (std::bit_width(n | 1) * 1233) >> 12;
+  return guess + (n >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
 constexpr char kDigitPairs[] =
@@ -191,24 +192,69 @@ void WriteDigitsBackward(char* end, std::uint64_t value, int width) {
   if (width == 1) *--end = static_cast<char>('0' + value % 10);
 }
 
-std::size_t WriteScaled(char* out, bool negative, std::uint64_t integerPart, std::uint64_t fraction, int decimals) {
+// The eight digits of value (below 10^8), leading zeros included, as eight
+// characters in a little-endian integer: split in halves, quarters and
+// eighths at once, each lane dividing by multiplication.
+std::uint64_t EightDigitCharacters(std::uint32_t value) {
+  std::uint64_t x = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007FULL;  // lanes / 100 (exact below 10^4)
+  x = q | ((x - q * 100) << 16);
+  q = ((x * 103) >> 10) & 0x000F000F000F000FULL;  // lanes / 10 (exact below 100)
+  x = q | ((x - q * 10) << 8);
+  return x + 0x3030303030303030ULL;
+}
+
+// The fixed form of scaled / 10^decimals. `out` has room for
+// kRealTextCapacity bytes and what lies beyond the returned length does not
+// count, so below 10^16 the text is put together in a 128-bit integer and
+// stored at once when it fits in 16 bytes (as in the files' forms), else in
+// pieces of 16 bytes: the integer part with the decimals behind it, then the
+// point, then the decimals again after it. A single store also lets the
+// caller's copy of the text be served from it without waiting.
+std::size_t WriteScaled(char* out, bool negative, std::uint64_t scaled, int decimals) {
+  const int integerDigits = std::max(1, DigitCount(scaled) - decimals);
+  const int kept = integerDigits + decimals;
+  if (scaled < kPowersOfTen[16] && decimals < 16) {
+    const Uint128 characters =
+        EightDigitCharacters(static_cast<std::uint32_t>(scaled / 100000000)) |
+        static_cast<Uint128>(EightDigitCharacters(static_cast<std::uint32_t>(scaled % 100000000))) << 64;
+    Uint128 text = characters >> (8 * (16 - kept));  // the integer part, then the decimals
+    const int length = static_cast<int>(negative) + kept + (decimals > 0 ? 1 : 0);
+    if (length <= 16) {
+      if (decimals > 0) {
+        const Uint128 integerPart = text & ((static_cast<Uint128>(1) << (8 * integerDigits)) - 1);
+        text = integerPart | static_cast<Uint128>('.') << (8 * integerDigits) |
+               (text >> (8 * integerDigits)) << (8 * (integerDigits + 1));
+      }
+      text = text << (negative ? 8 : 0) | (negative ? static_cast<Uint128>('-') : 0);
+      std::memcpy(out, &text, 16);
+      return static_cast<std::size_t>(length);
+    }
+    char* p = out;
+    *p = '-';
+    p += negative;
+    std::memcpy(p, &text, 16);
+    p += integerDigits;
+    if (decimals > 0) {
+      const Uint128 fraction = characters >> (8 * (16 - decimals));
+      *p++ = '.';
+      std::memcpy(p, &fraction, 16);
+      p += decimals;
+    }
+    return static_cast<std::size_t>(p - out);
+  }
   char* p = out;
-  if (negative) *p++ = '-';
-  const int integerDigits = DigitCount(integerPart);
+  *p = '-';
+  p += negative;
+  const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(decimals)];
   p += integerDigits;
-  WriteDigitsBackward(p, integerPart, integerDigits);
+  WriteDigitsBackward(p, scaled / unit, integerDigits);
   if (decimals > 0) {
     *p++ = '.';
     p += decimals;
-    WriteDigitsBackward(p, fraction, decimals);
+    WriteDigitsBackward(p, scaled % unit, decimals);
   }
   return static_cast<std::size_t>(p - out);
-}
-
-template <int Decimals>
-std::size_t WriteScaledAs(char* out, bool negative, std::uint64_t scaled) {
-  constexpr std::uint64_t unit = kPowersOfTen[Decimals];
-  return WriteScaled(out, negative, scaled / unit, scaled % unit, Decimals);
 }
 
 }  // namespace
@@ -266,16 +312,7 @@ std::size_t RealToCharsFixedFast(char* out, Real value, int decimals) {
       }
     }
     // Otherwise x < 2^124 / 2^128: the cut leaves nothing.
-    switch (decimals) {
-      case 6:
-        return WriteScaledAs<6>(out, negative, scaled);
-      case 3:
-        return WriteScaledAs<3>(out, negative, scaled);
-      default: {
-        const std::uint64_t unit = kPowersOfTen[decimals];
-        return WriteScaled(out, negative, scaled / unit, scaled % unit, decimals);
-      }
-    }
+    return WriteScaled(out, negative, scaled, decimals);
   }
 }
 
@@ -302,9 +339,9 @@ int DigitSpecFor(int width, int decimals) {
 std::string RealToFieldText(Real value, int width, int decimals) {
   char text[kRealTextCapacity];
   const std::size_t length = RealToChars(text, value, DigitSpecFor(width, decimals));
-  const std::size_t padding = width > 0 && static_cast<std::size_t>(width) > length ? width - length : 0;
-  std::string field(padding, ' ');
-  field.append(text, length);
+  const std::size_t size = width > 0 ? std::max(static_cast<std::size_t>(width), length) : length;
+  std::string field(size, ' ');
+  std::memcpy(field.data() + (size - length), text, length);
   return field;
 }
 
