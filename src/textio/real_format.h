@@ -38,7 +38,10 @@ std::string FormatRealInto(Real value, int width, int decimals, std::size_t capa
 struct ParsedReal {
   Real value = 0;
   // 0 when the whole text is one valid real; otherwise the position, counted
-  // from 1 and including skipped leading blanks, where reading stopped.
+  // from 1 and including skipped leading blanks, where reading stopped: the
+  // offending character, one past the end when the text ended too early,
+  // the exponent digit that took it beyond 4998, or the number's first
+  // character when its value is 10^4932 or more.
   int errorPosition = 0;
 };
 
@@ -48,7 +51,9 @@ ParsedReal ParseReal(std::string_view text);
 
 // The grammar alone, on a whole word (no blanks skipped). True and the
 // nearest extended real when the word is a valid real; false otherwise, with
-// `value` set to 0.
+// `value` set to 0. Values from 10^4932 up are out of range (1E4932 is
+// invalid, 1E4931 valid); smaller ones than the extended range holds become
+// subnormal or zero without error.
 bool ParseRealWord(std::string_view word, Real& value);
 
 // The integer grammar on a whole word: optional sign, one or more digits,
