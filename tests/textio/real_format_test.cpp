@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -113,6 +114,25 @@ TEST(RealToTextTest, NoTextIsLongerThanTheCapacity) {
   EXPECT_EQ(RealToText(-9.99999999999999999e35L, 18).size(), 56u);
   EXPECT_LE(RealToText(-Limits::max(), -18).size(), kRealTextCapacity);
   EXPECT_LE(RealToText(-Limits::denorm_min(), 18).size(), kRealTextCapacity);
+}
+
+// The desktop program takes its locale from the environment; a decimal comma
+// must change neither what is written nor what is read.
+TEST(RealToTextTest, TheLocaleChangesNothing) {
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"it_IT.UTF-8", "it_IT.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    if ((comma = std::setlocale(LC_NUMERIC, name)) != nullptr) break;
+  }
+  if (comma == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::string exponentForm = RealToText(-123.456L, -15);
+  const std::string general = RealToText(1e20L, 6);
+  const ParsedReal parsed = ParseReal("12345678901234567890.5e-3");
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ(exponentForm, "-1.23456000000000E+0002");
+  EXPECT_EQ(general, "100000000000000000000.000000");
+  EXPECT_EQ(parsed.errorPosition, 0);
+  EXPECT_EQ(parsed.value, 12345678901234567890.5e-3L);
 }
 
 TEST(DigitSpecForTest, DecimalsOrTheExponentFormsDigits) {
