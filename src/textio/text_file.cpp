@@ -4,16 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 
+#include "textio/byte_scan.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -29,69 +26,14 @@ constexpr std::size_t kEndMarkerWindow = 128;
 constexpr std::size_t kRealWordLimit = 64;
 constexpr std::size_t kIntegerWordLimit = 32;
 
-// The reader classifies the bytes of its buffer in groups of kScanWidth, so
-// that the ends of words and lines cost no mispredicted branch per byte. The
-// buffer has kScanWidth bytes of padding, so a group may start at any valid
-// byte; bits for bytes past the valid ones are ignored.
-constexpr std::size_t kScanWidth = 16;
-
-struct ByteClasses {
-  unsigned separators;  // bit i: byte i is 0x20 or below (a word ends there)
-  unsigned lineEnds;    // bit i: byte i is CR or LF
-  unsigned crs;         // bit i: byte i is CR
-};
-
-inline ByteClasses Classify(const char* p) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i blank = _mm_set1_epi8(0x20);
-  const __m128i separators = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
-  const __m128i crs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
-  const __m128i lfs = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-  return {static_cast<unsigned>(_mm_movemask_epi8(separators)),
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(crs, lfs))),
-          static_cast<unsigned>(_mm_movemask_epi8(crs))};
-#else
-  ByteClasses classes{0, 0, 0};
-  for (std::size_t i = 0; i < kScanWidth; ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    classes.separators |= static_cast<unsigned>(c <= 0x20) << i;
-    classes.lineEnds |= static_cast<unsigned>(c == '\r' || c == '\n') << i;
-    classes.crs |= static_cast<unsigned>(c == '\r') << i;
-  }
-  return classes;
-#endif
-}
-
-// Bits for the first `count` bytes of a group.
-inline unsigned ValidBits(std::size_t count) {
-  return count >= kScanWidth ? (1u << kScanWidth) - 1 : (1u << count) - 1;
-}
+// The buffer has kScanWidth bytes of padding, so that a scan of 16 bytes may
+// start at any valid byte (textio/byte_scan.h).
 
 // Few bits are ever set, and the targets' baseline has no popcount instruction.
 inline int CountBits(unsigned bits) {
   int count = 0;
   for (; bits != 0; bits &= bits - 1) ++count;
   return count;
-}
-
-// The number of leading bytes of `text` before the first byte whose bit is set
-// in `select` (applied to each group), at most `length`.
-template <typename Select>
-std::size_t ScanUntil(const char* text, std::size_t length, Select select) {
-  for (std::size_t offset = 0; offset < length; offset += kScanWidth) {
-    const unsigned hits = select(Classify(text + offset)) & ValidBits(length - offset);
-    if (hits != 0) return offset + static_cast<std::size_t>(std::countr_zero(hits));
-  }
-  return length;
-}
-
-std::size_t FindLineEnd(const char* text, std::size_t length) {
-  return ScanUntil(text, length, [](const ByteClasses& c) { return c.lineEnds; });
-}
-
-std::size_t FindWordEnd(const char* text, std::size_t length) {
-  return ScanUntil(text, length, [](const ByteClasses& c) { return c.separators; });
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -337,6 +279,49 @@ struct TextFileAccess {
     return file.spill_;
   }
 
+  static InputWindow PeekInput(TextFile& file, std::size_t wanted) {
+    RequireReading(file);
+    if (file.end_ - file.begin_ < std::min(wanted, kDirectAccessLimit) && !file.atEnd_) {
+      Refill(file, std::min(wanted, kDirectAccessLimit));
+    }
+    const char* data = file.buffer_.data();
+    return {data + file.begin_, data + file.end_, file.atEnd_};
+  }
+
+  // Moves the unread bytes to the front of the buffer and reads behind them
+  // until `wanted` bytes are buffered or the readable content ends. As in
+  // Fill, nothing after a Ctrl-Z is read.
+  static void Refill(TextFile& file, std::size_t wanted) {
+    char* const data = file.buffer_.data();
+    const std::size_t kept = file.end_ - file.begin_;
+    if (file.begin_ > 0) {
+      std::memmove(data, data + file.begin_, kept);
+      file.bufferStart_ += file.begin_;
+      file.begin_ = 0;
+      file.end_ = kept;
+    }
+    while (file.end_ < wanted && !file.atEnd_) {
+      ssize_t n;
+      do {
+        n = ::read(file.fd_, data + file.end_, kBufferSize - file.end_);
+      } while (n < 0 && errno == EINTR);
+      if (n < 0) StopWithErrno(errno, "lettura", file.name_, CurrentLine(file));
+      std::size_t length = static_cast<std::size_t>(n);
+      if (const void* marker = std::memchr(data + file.end_, kEndMarker, length)) {
+        length = static_cast<std::size_t>(static_cast<const char*>(marker) - (data + file.end_));
+        file.atEnd_ = true;
+      } else if (length == 0) {
+        file.atEnd_ = true;
+      }
+      file.end_ += length;
+    }
+  }
+
+  static void ConsumeInput(TextFile& file, const char* to, long lineEnds) {
+    file.begin_ = static_cast<std::size_t>(to - file.buffer_.data());
+    file.linesRead_ += lineEnds;
+  }
+
   // Skips every character of 0x20 or below, counting the line ends among
   // them: each CR, and each LF that does not follow a CR.
   static void SkipBlanks(TextFile& file) {
@@ -346,7 +331,7 @@ struct TextFileAccess {
       std::size_t position = file.begin_;
       while (position < file.end_) {
         const std::size_t count = std::min(file.end_ - position, kScanWidth);
-        const ByteClasses classes = Classify(data + position);
+        const ByteClasses classes = ClassifyBytes(data + position);
         const unsigned words = ~classes.separators & ValidBits(count);
         const unsigned skipped = words != 0 ? (words & (0u - words)) - 1 : ValidBits(count);
         const unsigned crs = classes.crs & skipped;
@@ -479,6 +464,16 @@ struct TextFileAccess {
     }
   }
 
+  static char* ReserveOutput(TextFile& file, std::size_t size) {
+    RequireWriting(file);
+    if (kBufferSize - file.end_ < std::min(size, kDirectAccessLimit)) Flush(file);
+    return file.buffer_.data() + file.end_;
+  }
+
+  static void CommitOutput(TextFile& file, const char* end) {
+    file.end_ = static_cast<std::size_t>(end - file.buffer_.data());
+  }
+
   static void WriteField(TextFile& file, std::string_view text, int width) {
     RequireWriting(file);
     if (width > 0 && static_cast<std::size_t>(width) > text.size()) {
@@ -548,6 +543,16 @@ void ReadLineInto(TextFile& file, std::string& out, std::size_t maximum) {
 void SkipToNextLine(TextFile& file) { TextFileAccess::SkipToNextLine(file); }
 
 std::string_view ReadLineView(TextFile& file) { return TextFileAccess::ReadLineView(file); }
+
+InputWindow PeekInput(TextFile& file, std::size_t wanted) { return TextFileAccess::PeekInput(file, wanted); }
+
+void ConsumeInput(TextFile& file, const char* to, long lineEnds) {
+  TextFileAccess::ConsumeInput(file, to, lineEnds);
+}
+
+char* ReserveOutput(TextFile& file, std::size_t size) { return TextFileAccess::ReserveOutput(file, size); }
+
+void CommitOutput(TextFile& file, const char* end) { TextFileAccess::CommitOutput(file, end); }
 
 Real ReadReal(TextFile& file) { return TextFileAccess::ReadReal(file); }
 
