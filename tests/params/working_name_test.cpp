@@ -1,15 +1,14 @@
 #include "params/working_name.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/unprivileged.h"
 
 namespace quilmora {
 namespace {
@@ -164,29 +163,15 @@ TEST_F(FileProbeTest, NameTheSameFile) {
   EXPECT_FALSE(NameTheSameFile("", file));
 }
 
-// A read-only file keeps its content. Root may write any file, so as root
-// the probe runs in a child that has given up its privileges.
+// A read-only file keeps its content. Root may write any file, so the probe
+// runs in a child that has given up its privileges.
 TEST_F(FileProbeTest, CanCreateRefusesAReadOnlyFile) {
   const std::string readOnly = Path("protetto.dxf");
   Write(readOnly, "dati da tenere");
-  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(CanCreate(readOnly));
-  } else {
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const uid_t nobody = 65534;
-      if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
-      _exit(CanCreate(readOnly) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the probe succeeded, 2: privileges could not be dropped";
-  }
+  testing::MakeReadOnly(readOnly);
+  testing::OpenToEveryone(dir_);
+  EXPECT_EQ(testing::RunUnprivileged([&] { return CanCreate(readOnly) ? 1 : 0; }), 0)
+      << "1: the probe succeeded, " << testing::kPrivilegesKept << ": privileges could not be dropped";
   EXPECT_EQ(Read(readOnly), "dati da tenere");
 }
 
