@@ -1,8 +1,10 @@
 #include "run/dxf_transformer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "run/point_listing.h"
+#include "textio/byte_scan.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 #include "textio/text_file.h"
@@ -18,6 +20,16 @@ constexpr int kDxfRealDecimals = 6;
 
 // How many pairs pass between two progress reports.
 constexpr unsigned kPairsPerProgressReport = 1u << 14;
+
+// The fast path reads pairs in place while this much input is buffered ahead
+// (less only at the end of the input), and writes them in place while the
+// output buffer has room for the longest group it may write. A pair whose
+// lines do not fit goes through the general path.
+constexpr std::size_t kFastInputWanted = 8 * 1024;
+constexpr std::size_t kFastInputAhead = 4 * 1024;
+constexpr std::size_t kFastOutputRoom = 8 * 1024;
+// Beyond a group's input lines, its three values and six line ends.
+constexpr std::size_t kGroupOutputExtra = 3 * kRealTextCapacity + 6 * 2;
 
 constexpr std::string_view kEntitiesMarker = "ENTITIES";
 constexpr std::string_view kEndOfSection = "ENDSEC";
@@ -39,16 +51,77 @@ bool ReadGroupCode(std::string_view line, std::int32_t& code) {
   return begin < end && ParseIntegerWord(line.substr(begin, end - begin), code);
 }
 
+// ReadGroupCode for the usual spelling, blanks or tabs around up to nine
+// digits, without the general reader; anything else goes to ReadGroupCode,
+// which gives the same code for the usual spelling.
+bool ReadGroupCodeQuickly(std::string_view line, std::int32_t& code) {
+  const std::size_t size = line.size();
+  std::size_t i = 0;
+  while (i < size && (line[i] == ' ' || line[i] == '\t')) ++i;
+  const std::size_t digitsBegin = i;
+  std::int32_t value = 0;
+  while (i < size && i - digitsBegin < 9 && line[i] >= '0' && line[i] <= '9') value = value * 10 + (line[i++] - '0');
+  const std::size_t digitsEnd = i;
+  while (i < size && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (digitsEnd == digitsBegin || i != size) return ReadGroupCode(line, code);
+  code = value;
+  return true;
+}
+
 bool IsGroupCode(std::string_view line, std::int32_t wanted) {
   std::int32_t code = 0;
-  return ReadGroupCode(line, code) && code == wanted;
+  return ReadGroupCodeQuickly(line, code) && code == wanted;
+}
+
+// A coordinate is the first word of its own value line; the rest of the line
+// is dropped. False for an empty line or a word that is no number.
+bool ParseValueLine(std::string_view line, Real& value) {
+  std::size_t begin = 0;
+  while (begin < line.size() && static_cast<unsigned char>(line[begin]) <= 0x20) ++begin;
+  std::size_t end = begin;
+  while (end < line.size() && static_cast<unsigned char>(line[end]) > 0x20) ++end;
+  value = 0;
+  return end != begin && ParseRealWord(line.substr(begin, end - begin), value);
+}
+
+// One line of an input window from `p` on: false when its line end, or the
+// LF that may follow its CR, is not in the window yet. Otherwise `line` holds
+// its characters and `p` moves past its line end, as ReadLineView does.
+inline bool TakeLine(const char*& p, const InputWindow& window, std::string_view& line) {
+  const std::size_t length = FindLineEnd(p, static_cast<std::size_t>(window.end - p));
+  const char* next = p + length;
+  if (next == window.end) return false;
+  if (*next++ == '\r') {
+    if (next == window.end) {
+      if (!window.last) return false;
+    } else if (*next == '\n') {
+      ++next;
+    }
+  }
+  line = {p, length};
+  p = next;
+  return true;
+}
+
+inline char* PutLine(char* out, std::string_view line) {
+  std::memcpy(out, line.data(), line.size());
+  out += line.size();
+  out[0] = '\r';
+  out[1] = '\n';
+  return out + 2;
 }
 
 class Run {
  public:
   Run(WorkingState& working, DxfRunState& run, TextFile& input, TextFile& output, TextFile* listing,
       RunProgress* progress)
-      : working_(working), run_(run), in_(input), out_(output), listing_(listing), progress_(progress) {}
+      : working_(working),
+        run_(run),
+        in_(input),
+        out_(output),
+        listing_(listing),
+        progress_(progress),
+        digitSpec_(DigitSpecFor(kDxfRealWidth, kDxfRealDecimals)) {}
 
   void CopyHead();
   void StreamEntities();
@@ -56,6 +129,13 @@ class Run {
 
  private:
   enum class Next { Pair, Tail, End };
+  // What the fast path did with the pair in front of it: handled it; left
+  // it for more input or output room; left it to the general path (a line
+  // longer than the window, the end of the input, a value that stops the
+  // run); or handled the pair that closes the entity section.
+  enum class Fast { Done, NeedRoom, General, SectionEnd };
+  // Where a fast copy of lines stopped.
+  enum class Copied { Marker, End, General };
 
   void CopyLine(std::string_view line) {
     WriteText(out_, line);
@@ -71,7 +151,19 @@ class Run {
   Next ProcessGroup(std::int32_t code);
   void WriteGroup();
   void CopyFlatGroup(bool withY);
+  void ListFlatGroup();
   void ReportProgress();
+  void RecordStatus(bool transformed);
+
+  Copied CopyLinesFast(bool untilMarker);
+  Fast StreamFast();
+  Fast FastPair(const char*& p, const InputWindow& window, char*& out, const char* outEnd);
+  Fast FastGroup(std::int32_t code, std::string_view codeLine, const char*& p, const char* q,
+                 const InputWindow& window, char*& out, const char* outEnd);
+  Fast FastFlatGroup(const Point3& point, std::string_view codeLine, std::string_view xLine,
+                     std::string_view yCode, std::string_view yLine, bool withY, char*& out,
+                     const char* outEnd);
+  char* PutCoordinateLine(char* out, Real value) const;
 
   WorkingState& working_;
   DxfRunState& run_;
@@ -79,34 +171,40 @@ class Run {
   TextFile& out_;
   TextFile* listing_;
   RunProgress* progress_;
+  const int digitSpec_;
   bool haveNextCode_ = false;
   unsigned pairsSinceReport_ = 0;
+  long fastLineEnds_ = 0;  // line ends taken by the fast path since its window was peeked
 };
 
 // Everything up to and including the line "ENTITIES" goes out unchanged.
 void Run::CopyHead() {
-  std::string_view line;
-  while (ReadLine(line)) {
+  for (;;) {
+    if (CopyLinesFast(true) != Copied::General) return;
+    std::string_view line;
+    if (!ReadLine(line)) return;
     CopyLine(line);
     if (WithoutTrailingBlanks(line) == kEntitiesMarker) return;
   }
 }
 
 // The entity section as code line / value line pairs, up to and including
-// the "0" / "ENDSEC" pair that closes it.
+// the "0" / "ENDSEC" pair that closes it. The fast path takes the pairs
+// while they are regular; the pair it leaves goes through the loop below.
 void Run::StreamEntities() {
   for (;;) {
     std::string_view codeLine;
     if (haveNextCode_) {
       codeLine = run_.nextCodeLine;
       haveNextCode_ = false;
-    } else if (!ReadLine(codeLine)) {
-      return;
+    } else {
+      if (StreamFast() == Fast::SectionEnd) return;
+      if (!ReadLine(codeLine)) return;
     }
     ReportProgress();
 
     std::int32_t code = -1;
-    const bool isCode = ReadGroupCode(codeLine, code);
+    const bool isCode = ReadGroupCodeQuickly(codeLine, code);
     if (isCode && code >= 10 && code <= 16) {
       run_.codeLine.assign(codeLine);
       if (ProcessGroup(code) == Next::End) return;
@@ -122,8 +220,12 @@ void Run::StreamEntities() {
 }
 
 void Run::CopyTail() {
-  std::string_view line;
-  while (ReadLine(line)) CopyLine(line);
+  for (;;) {
+    if (CopyLinesFast(false) != Copied::General) return;
+    std::string_view line;
+    if (!ReadLine(line)) return;
+    CopyLine(line);
+  }
 }
 
 void Run::ReportProgress() {
@@ -133,15 +235,10 @@ void Run::ReportProgress() {
   }
 }
 
-// A coordinate is the first word of its own value line; the rest of the line
-// is dropped. An empty line or a word that is no number stops the program.
+// An empty line or a word that is no number stops the program.
 Real Run::ReadValue(std::string_view line, long lineNumber) {
-  std::size_t begin = 0;
-  while (begin < line.size() && static_cast<unsigned char>(line[begin]) <= 0x20) ++begin;
-  std::size_t end = begin;
-  while (end < line.size() && static_cast<unsigned char>(line[end]) > 0x20) ++end;
   Real value = 0;
-  if (end == begin || !ParseRealWord(line.substr(begin, end - begin), value)) {
+  if (!ParseValueLine(line, value)) {
     UnrecoverableErrorStop(kFailureInvalidNumber,
                            StopDetail{"lettura", std::string(in_.name()), lineNumber, std::string()});
   }
@@ -206,12 +303,22 @@ Run::Next Run::ProcessGroup(std::int32_t code) {
   return Next::Pair;
 }
 
+void Run::RecordStatus(bool transformed) {
+  if (transformed) {
+    run_.pointStatus = kPointTransformed;
+  } else {
+    run_.pointStatus = kPointNotTransformed;
+    run_.someNotTransformed = true;
+    ++run_.notTransformed;
+  }
+}
+
 // A 3D group: projected X, projected Z and minus the Y as read, with the code
 // lines as read. A point that is not transformed keeps the last projection.
 void Run::WriteGroup() {
   ++run_.pointCount;
-  if (ProjectPoint(working_.params, run_.point, run_.projected)) {
-    run_.pointStatus = kPointTransformed;
+  const bool transformed = ProjectPoint(working_.params, run_.point, run_.projected);
+  if (transformed) {
     // An infinite or undefined coordinate is an arithmetic fault, never text
     // in the model: the run stops before anything of the group is written.
     for (Real value : {run_.projected.x, run_.projected.z}) {
@@ -220,11 +327,8 @@ void Run::WriteGroup() {
                                StopDetail{"proiezione", std::string(in_.name()), in_.linesRead(), std::string()});
       }
     }
-  } else {
-    run_.pointStatus = kPointNotTransformed;
-    run_.someNotTransformed = true;
-    ++run_.notTransformed;
   }
+  RecordStatus(transformed);
 
   const Real minusY = -run_.point.y;
   CopyLine(run_.codeLine);
@@ -245,23 +349,204 @@ void Run::WriteGroup() {
 
 // A group with only its X (withY false) or only its X and Y, such as an
 // LWPOLYLINE vertex: copied unchanged, counted and listed as not transformed.
-// The listing shows what the output carries, a missing value as 0.
 void Run::CopyFlatGroup(bool withY) {
-  ++run_.pointCount;
-  ++run_.notTransformed;
-  run_.someNotTransformed = true;
-  run_.pointStatus = kPointNotTransformed;
-
   CopyLine(run_.codeLine);
   CopyLine(run_.xValueLine);
   if (withY) {
     CopyLine(run_.yCodeLine);
     CopyLine(run_.yValueLine);
   }
+  ListFlatGroup();
+}
+
+// The listing shows what the output carries, a missing value as 0.
+void Run::ListFlatGroup() {
+  ++run_.pointCount;
+  RecordStatus(false);
   if (listing_ != nullptr) {
     BeginPointLine(*listing_, run_.pointCount, run_.point);
     EndPointLine(*listing_, run_.point.x, run_.point.y, run_.point.z, run_.pointStatus);
   }
+}
+
+// ---- the fast path ----
+//
+// The same stream as above, read in place from the input buffer and written
+// in place into the output buffer. A pair is taken only when all its lines
+// are in the buffer and its values are numbers; it is then handled exactly
+// as above. Anything else is left untouched for the general path, which
+// reads the same lines again.
+
+// Copies whole lines up to and including the first line "ENTITIES" (with
+// `untilMarker`) or to the end of the input.
+Run::Copied Run::CopyLinesFast(bool untilMarker) {
+  for (;;) {
+    const InputWindow window = PeekInput(in_, kFastInputWanted);
+    if (window.begin == window.end) return Copied::End;
+    char* out = ReserveOutput(out_, kFastOutputRoom);
+    const char* const outEnd = out + kFastOutputRoom;
+    const char* p = window.begin;
+    long lineEnds = 0;
+    bool more = true;  // false once this copy is over
+    Copied copied = Copied::General;
+    while (window.last || static_cast<std::size_t>(window.end - p) >= kFastInputAhead) {
+      const char* q = p;
+      std::string_view line;
+      if (!TakeLine(q, window, line) || line.size() + 2 > kFastOutputRoom) {
+        more = false;
+        break;
+      }
+      if (line.size() + 2 > static_cast<std::size_t>(outEnd - out)) break;
+      out = PutLine(out, line);
+      p = q;
+      ++lineEnds;
+      if (untilMarker && WithoutTrailingBlanks(line) == kEntitiesMarker) {
+        copied = Copied::Marker;
+        more = false;
+        break;
+      }
+    }
+    ConsumeInput(in_, p, lineEnds);
+    CommitOutput(out_, out);
+    if (!more) return copied;
+  }
+}
+
+// Streams pairs until one needs the general path or closes the section.
+Run::Fast Run::StreamFast() {
+  for (;;) {
+    const InputWindow window = PeekInput(in_, kFastInputWanted);
+    char* out = ReserveOutput(out_, kFastOutputRoom);
+    const char* const outEnd = out + kFastOutputRoom;
+    const char* p = window.begin;
+    fastLineEnds_ = 0;
+    Fast fast = Fast::NeedRoom;
+    bool report = false;
+    while (window.last || static_cast<std::size_t>(window.end - p) >= kFastInputAhead) {
+      fast = FastPair(p, window, out, outEnd);
+      if (fast != Fast::Done) break;
+      fast = Fast::NeedRoom;
+      if (progress_ != nullptr && ++pairsSinceReport_ == kPairsPerProgressReport) {
+        report = true;
+        break;
+      }
+    }
+    ConsumeInput(in_, p, fastLineEnds_);
+    CommitOutput(out_, out);
+    if (report) {
+      pairsSinceReport_ = 0;
+      progress_->OnProgress(in_.bytesConsumed());
+    }
+    if (fast == Fast::General || fast == Fast::SectionEnd) return fast;
+  }
+}
+// One pair, or one coordinate group, from `p` on.
+Run::Fast Run::FastPair(const char*& p, const InputWindow& window, char*& out, const char* outEnd) {
+  const char* q = p;
+  std::string_view codeLine;
+  if (!TakeLine(q, window, codeLine)) return Fast::General;
+  std::int32_t code = -1;
+  const bool isCode = ReadGroupCodeQuickly(codeLine, code);
+  if (isCode && code >= 10 && code <= 16) return FastGroup(code, codeLine, p, q, window, out, outEnd);
+
+  std::string_view value;
+  if (!TakeLine(q, window, value)) return Fast::General;
+  const std::size_t need = codeLine.size() + value.size() + 4;
+  if (need > kFastOutputRoom) return Fast::General;
+  if (need > static_cast<std::size_t>(outEnd - out)) return Fast::NeedRoom;
+  out = PutLine(out, codeLine);
+  out = PutLine(out, value);
+  p = q;
+  fastLineEnds_ += 2;
+  if (isCode && code == 0 && WithoutTrailingBlanks(value) == kEndOfSection) return Fast::SectionEnd;
+  return Fast::Done;
+}
+
+// ProcessGroup and WriteGroup in place; `q` is just past the code line.
+Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const char*& p, const char* q,
+                         const InputWindow& window, char*& out, const char* outEnd) {
+  Point3 point{0, 0, 0};
+  std::string_view xLine, yCode, yLine, zCode, zLine;
+  if (!TakeLine(q, window, xLine) || !ParseValueLine(xLine, point.x)) return Fast::General;
+  const char* const afterX = q;
+  if (!TakeLine(q, window, yCode)) return Fast::General;
+  if (!IsGroupCode(yCode, code + 10)) {
+    const Fast fast = FastFlatGroup(point, codeLine, xLine, {}, {}, false, out, outEnd);
+    if (fast == Fast::Done) {
+      p = afterX;
+      fastLineEnds_ += 2;
+    }
+    return fast;
+  }
+  if (!TakeLine(q, window, yLine) || !ParseValueLine(yLine, point.y)) return Fast::General;
+  const char* const afterY = q;
+  if (!TakeLine(q, window, zCode)) return Fast::General;
+  if (!IsGroupCode(zCode, code + 20)) {
+    const Fast fast = FastFlatGroup(point, codeLine, xLine, yCode, yLine, true, out, outEnd);
+    if (fast == Fast::Done) {
+      p = afterY;
+      fastLineEnds_ += 4;
+    }
+    return fast;
+  }
+  if (!TakeLine(q, window, zLine) || !ParseValueLine(zLine, point.z)) return Fast::General;
+
+  const std::size_t need = codeLine.size() + yCode.size() + zCode.size() + kGroupOutputExtra;
+  if (need > kFastOutputRoom) return Fast::General;
+  if (need > static_cast<std::size_t>(outEnd - out)) return Fast::NeedRoom;
+
+  Point3 projected = run_.projected;
+  const bool transformed = ProjectPoint(working_.params, point, projected);
+  // The general path stops on a coordinate that is not finite.
+  if (transformed && !(std::isfinite(projected.x) && std::isfinite(projected.z))) return Fast::General;
+
+  ++run_.pointCount;
+  run_.point = point;
+  run_.projected = projected;
+  RecordStatus(transformed);
+  const Real minusY = -point.y;
+  out = PutLine(out, codeLine);
+  out = PutCoordinateLine(out, projected.x);
+  out = PutLine(out, yCode);
+  out = PutCoordinateLine(out, projected.z);
+  out = PutLine(out, zCode);
+  out = PutCoordinateLine(out, minusY);
+  if (listing_ != nullptr) {
+    BeginPointLine(*listing_, run_.pointCount, point);
+    EndPointLine(*listing_, projected.x, projected.z, minusY, run_.pointStatus);
+  }
+  p = q;
+  fastLineEnds_ += 6;
+  return Fast::Done;
+}
+
+// CopyFlatGroup in place.
+Run::Fast Run::FastFlatGroup(const Point3& point, std::string_view codeLine, std::string_view xLine,
+                             std::string_view yCode, std::string_view yLine, bool withY, char*& out,
+                             const char* outEnd) {
+  const std::size_t need = codeLine.size() + xLine.size() + yCode.size() + yLine.size() + 8;
+  if (need > kFastOutputRoom) return Fast::General;
+  if (need > static_cast<std::size_t>(outEnd - out)) return Fast::NeedRoom;
+  out = PutLine(out, codeLine);
+  out = PutLine(out, xLine);
+  if (withY) {
+    out = PutLine(out, yCode);
+    out = PutLine(out, yLine);
+  }
+  run_.point = point;
+  ListFlatGroup();
+  return Fast::Done;
+}
+
+// WriteReal's field for the output DXF, and its line end.
+char* Run::PutCoordinateLine(char* out, Real value) const {
+  char text[kRealTextCapacity];
+  const std::size_t length = RealToChars(text, value, digitSpec_);
+  if (length < static_cast<std::size_t>(kDxfRealWidth)) {
+    std::memset(out, ' ', kDxfRealWidth - length);
+    out += kDxfRealWidth - length;
+  }
+  return PutLine(out, std::string_view(text, length));
 }
 
 }  // namespace
