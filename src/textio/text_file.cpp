@@ -61,15 +61,18 @@ int WriteFailureNumber(int error) {
 }
 
 // Opens `name` with `flags`; returns the descriptor, or -1 with the failure
-// number in `error`. A directory is refused as a file to read.
+// number in `error`. A directory is refused as a file to read, and so is
+// anything but a regular file when reading: a device such as /dev/zero never
+// ends, and the open of a pipe without a writer would wait for ever.
 int OpenDescriptor(const std::string& name, int flags, int& error) {
   if (name.find('\0') != std::string::npos) {
     error = EINVAL;
     return -1;
   }
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | (reading ? O_NONBLOCK : 0), 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     error = errno;
@@ -81,9 +84,14 @@ int OpenDescriptor(const std::string& name, int flags, int& error) {
     ::close(fd);
     return -1;
   }
-  if (S_ISDIR(status.st_mode)) {
+  if (S_ISDIR(status.st_mode) || (reading && !S_ISREG(status.st_mode))) {
     ::close(fd);
-    error = EISDIR;
+    error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  if (reading && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+    ::close(fd);
     return -1;
   }
   error = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -323,6 +324,29 @@ TEST_F(TextFileTest, OpeningForReadingFailsCleanlyOnMissingFilesAndDirectories) 
   EXPECT_EQ(file.name(), PathOf("in.txt"));
   CloseFile(file);
   EXPECT_EQ(file.mode(), FileMode::Closed);
+}
+
+// Only a regular file has an end to read to: a device such as /dev/zero
+// would be read for ever, and a pipe without a writer would block the open.
+// Writing to a device stays possible.
+TEST_F(TextFileTest, OnlyARegularFileIsOpenedForReading) {
+  std::filesystem::create_symlink("/dev/zero", PathOf("zero.prp"));
+  std::filesystem::create_symlink("/dev/full", PathOf("full.dxf"));
+  ASSERT_EQ(mkfifo(PathOf("pipe.dxf").c_str(), 0600), 0);
+  TextFile file;
+  for (const char* name : {"zero.prp", "full.dxf", "pipe.dxf"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(TryOpenForReading(file, PathOf(name)), EINVAL);
+    const Stopped stopped = StopOf([&] { OpenForReading(file, PathOf(name)); });
+    EXPECT_EQ(stopped.failureNumber, EINVAL);
+    EXPECT_EQ(stopped.detail.operation, "apertura");
+    EXPECT_EQ(file.mode(), FileMode::Closed);
+  }
+  EXPECT_EQ(TryCreateForWriting(file, "/dev/null"), 0);
+  WriteText(file, "scartato");
+  CloseFile(file);
+  OpenForAppending(file, "/dev/null");
+  CloseFile(file);
 }
 
 TEST_F(TextFileTest, ReadingAndWritingInTheWrongModeStop) {
