@@ -445,7 +445,9 @@ struct TextFileAccess {
       file.bufferStart_ += done;
       file.end_ = 0;
       if (error == 0) StopWith(kFailureShortWrite, "scrittura", file.name_, 0, "");
-      StopWithErrno(WriteFailureNumber(error), "scrittura", file.name_);
+      // The detail tells the system's own reason, also when a full disk
+      // becomes 101.
+      StopWith(WriteFailureNumber(error), "scrittura", file.name_, 0, std::strerror(error));
     }
     file.bufferStart_ += file.end_;
     file.end_ = 0;

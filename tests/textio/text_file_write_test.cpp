@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -195,6 +196,7 @@ TEST_F(TextFileTest, AFullDiskStopsWith101) {
   EXPECT_EQ(atClose.failureNumber, kFailureShortWrite);
   EXPECT_EQ(atClose.detail.operation, "scrittura");
   EXPECT_EQ(atClose.detail.fileName, "/dev/full");
+  EXPECT_EQ(atClose.detail.systemMessage, std::strerror(ENOSPC)) << "the system's reason, not the text of errno 101";
   // A long text fails in the write itself, and nothing after it runs.
   OpenForAppending(file, "/dev/full");
   bool after = false;
