@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "support/unprivileged.h"
 #include "text_file_fixture.h"
 #include "textio/real_format.h"
 #include "textio/text_file.h"
@@ -169,21 +170,34 @@ TEST_F(TextFileTest, CreatingInAMissingDirectoryStopsAndTheProbeReportsIt) {
   EXPECT_EQ(Contents(PathOf("probe.dxf")), "");
 }
 
+// Root is not refused by file permissions: the opens run in a child that has
+// given up its privileges, and the child's status names the check that failed.
 TEST_F(TextFileTest, AReadOnlyFileCanBeReadButNotCreatedOrAppended) {
-  if (geteuid() == 0) GTEST_SKIP() << "root is not refused by file permissions";
   const std::string path = Put("locked.hst", "kept\r\n\x1A");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  TextFile file;
-  for (auto open : {CreateForWriting, OpenForAppending}) {
-    Stopped stopped = StopOf([&] { open(file, path); });
-    EXPECT_EQ(stopped.failureNumber, EACCES);
-    EXPECT_EQ(file.mode(), FileMode::Closed);
-  }
-  EXPECT_EQ(TryCreateForWriting(file, path), EACCES);
+  testing::MakeReadOnly(path);
+  testing::OpenToEveryone(dir_);
+  const int failedCheck = testing::RunUnprivileged([&] {
+    SetStopHandler(testing::ThrowingStop);
+    TextFile file;
+    int check = 0;
+    for (auto open : {CreateForWriting, OpenForAppending}) {
+      ++check;
+      try {
+        open(file, path);
+        return check;
+      } catch (const Stopped& stopped) {
+        if (stopped.failureNumber != EACCES || file.mode() != FileMode::Closed) return check;
+      }
+    }
+    if (TryCreateForWriting(file, path) != EACCES) return 3;
+    OpenForReading(file, path);
+    if (ReadLineText(file) != "kept") return 4;
+    CloseFile(file);
+    return 0;
+  });
+  EXPECT_EQ(failedCheck, 0) << "1 create, 2 append, 3 try create, 4 read; " << testing::kPrivilegesKept
+                            << ": privileges could not be dropped";
   EXPECT_EQ(Contents(path), "kept\r\n\x1A");
-  OpenForReading(file, path);
-  EXPECT_EQ(ReadLineText(file), "kept");
-  CloseFile(file);
 }
 
 TEST_F(TextFileTest, AFullDiskStopsWith101) {
