@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace quilmora {
 namespace {
@@ -16,6 +17,7 @@ const char* OwnFailureText(int failureNumber) {
     case kFailureShortWrite: return "scrittura incompleta (disco pieno)";
     case kFailureInvalidNumber: return "formato numerico non valido";
     case kFailureDivisionByZero: return "divisione per zero";
+    case kFailureOutOfMemory: return "memoria esaurita";
     case kFailureOverflow: return "overflow aritmetico";
     case kFailureUnderflow: return "underflow aritmetico";
     case kFailureInvalidOperation: return "operazione aritmetica non valida";
@@ -23,11 +25,21 @@ const char* OwnFailureText(int failureNumber) {
   }
 }
 
+// Exhausted memory ends the program like every other unrecoverable error,
+// not in an uncaught exception. The handler takes itself away first: should
+// the stop find no memory either, that ends in std::terminate instead of
+// coming back here.
+void StopOnExhaustedMemory() {
+  std::set_new_handler(nullptr);
+  UnrecoverableErrorStop(kFailureOutOfMemory);
+}
+
 }  // namespace
 
 StopHandler SetStopHandler(StopHandler handler) {
   StopHandler previous = installed;
   installed = handler;
+  std::set_new_handler(StopOnExhaustedMemory);
   return previous;
 }
 

@@ -10,6 +10,7 @@ namespace quilmora {
 inline constexpr int kFailureShortWrite = 101;      // also a full disk
 inline constexpr int kFailureInvalidNumber = 106;   // a word that is not a number
 inline constexpr int kFailureDivisionByZero = 200;
+inline constexpr int kFailureOutOfMemory = 203;     // exhausted memory
 inline constexpr int kFailureOverflow = 205;        // an infinite coordinate
 inline constexpr int kFailureUnderflow = 206;
 inline constexpr int kFailureInvalidOperation = 207; // a NaN coordinate
@@ -28,6 +29,7 @@ struct StopDetail {
 using StopHandler = void (*)(int failureNumber, const StopDetail& detail);
 
 // Installs `handler` and returns the one it replaces. Start-up installs one.
+// From then on exhausted memory is a stop too, with kFailureOutOfMemory.
 StopHandler SetStopHandler(StopHandler handler);
 
 // The Italian texts of the stop alert.

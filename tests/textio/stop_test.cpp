@@ -89,5 +89,35 @@ TEST(ConsoleStopDeathTestNoHandler, WithoutAHandlerTheConsoleStopEndsTheProgram)
       ::testing::ExitedWithCode(2), "errore 2 in apertura, file \"x.dxf\": No such file or directory");
 }
 
+// An allocation the system cannot satisfy ends the program through the stop,
+// not in an uncaught exception. (AddressSanitizer's allocator reports such a
+// request itself, before any handler is asked.)
+TEST(ConsoleStopDeathTestMemory, ExhaustedMemoryStopsWith203) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer ends the process on an impossible allocation itself";
+#else
+  volatile std::size_t impossible = std::size_t{1} << 50;
+  EXPECT_EXIT(
+      {
+        SetStopHandler(ConsoleStopHandler);
+        std::string text;
+        text.reserve(impossible);
+        std::fputs("not reached", stderr);
+      },
+      ::testing::ExitedWithCode(kFailureOutOfMemory),
+      "^ERRORE NON RECUPERABILE\\. TERMINO IL PROGRAMMA\\.\nerrore 203: memoria esaurita\n$");
+  // Under the tests' throwing stop the same allocation unwinds as a stop.
+  const StopHandler previous = SetStopHandler(testing::ThrowingStop);
+  try {
+    std::string text;
+    text.reserve(impossible);
+    ADD_FAILURE() << "the allocation succeeded";
+  } catch (const testing::Stopped& stopped) {
+    EXPECT_EQ(stopped.failureNumber, kFailureOutOfMemory);
+  }
+  SetStopHandler(previous);
+#endif
+}
+
 }  // namespace
 }  // namespace quilmora
