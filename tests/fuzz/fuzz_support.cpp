@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,19 +13,31 @@ namespace {
 
 void ThrowingStop(int failureNumber, const StopDetail&) { throw Stopped{failureNumber}; }
 
+std::string* madeDirectory = nullptr;
+
+// Long runs with -fork start many processes: none may leave its directory.
+void RemoveScratchDirectory() {
+  if (madeDirectory == nullptr) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(*madeDirectory, ignored);
+}
+
 }  // namespace
 
 const std::string& ScratchDirectory() {
   static const std::string directory = [] {
     SetStopHandler(ThrowingStop);
-    char pattern[] = "/tmp/quilmora-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
     }
-    return std::string(made);
+    return pattern;
   }();
+  if (madeDirectory == nullptr) {
+    madeDirectory = new std::string(directory);
+    std::atexit(RemoveScratchDirectory);
+  }
   return directory;
 }
 
@@ -38,6 +51,38 @@ std::string ReadWholeFile(const std::string& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+std::vector<std::string_view> ReaderLines(std::string_view content) {
+  const std::size_t marker = content.find('\x1a');
+  if (marker != std::string_view::npos) content = content.substr(0, marker);
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const std::size_t end = content.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(content.substr(start));
+      break;
+    }
+    lines.push_back(content.substr(start, end - start));
+    start = end + 1;
+    if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+bool WrittenLines(std::string_view text, std::vector<std::string_view>& lines) {
+  lines.clear();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos || text[end] != '\r' || end + 1 >= text.size() || text[end + 1] != '\n') {
+      return false;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return true;
 }
 
 }  // namespace quilmora::fuzz
