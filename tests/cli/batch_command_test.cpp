@@ -1,113 +1,18 @@
 // The batch command, run as the built program on copies of the run fixtures.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli_fixture.h"
 #include "params/parameter_file.h"
 #include "params/working_name.h"
 #include "platform/scripted_platform.h"
 #include "run/dxf_transformer.h"
-#include "textio/stop.h"
 
 namespace quilmora {
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string kRunData = std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data/";
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteWholeFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-void ThrowingStop(int failureNumber, const StopDetail&) { throw failureNumber; }
-
-class BatchCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quilmora-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = SetStopHandler(ThrowingStop);
-  }
-  void TearDown() override {
-    SetStopHandler(previous_);
-    for (const auto& [path, content] : inputs_) EXPECT_EQ(ReadWholeFile(path), content) << path << " was changed";
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string Path(const std::string& leaf) const { return dir_ + "/" + leaf; }
-
-  // Copies a run fixture into the directory as `leaf`; checked unchanged at
-  // the end of the test.
-  std::string Input(const std::string& fixture, const std::string& leaf = "modello.dxf") {
-    const std::string content = ReadWholeFile(kRunData + fixture);
-    EXPECT_FALSE(content.empty()) << fixture;
-    const std::string path = Path(leaf);
-    WriteWholeFile(path, content);
-    inputs_.emplace_back(path, content);
-    return path;
-  }
-
-  Outcome Cli(const std::vector<std::string>& args) const {
-    const std::string outPath = Path(".stdout"), errPath = Path(".stderr");
-    const pid_t child = fork();
-    if (child == 0) {
-      const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(QUILMORA_CLI));
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(QUILMORA_CLI, argv.data());
-      _exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-    outcome.out = ReadWholeFile(outPath);
-    outcome.err = ReadWholeFile(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return outcome;
-  }
-
-  // The parameters saved beside `output`, read back.
-  ProjectionParams SavedParameters(const std::string& output) const {
-    WorkingState state;
-    state.parameterName = DeriveWorkingName(output, "prp");
-    RestoreParameterFile(state);
-    return state.params;
-  }
-
-  std::string dir_;
-  std::vector<std::pair<std::string, std::string>> inputs_;
-  StopHandler previous_ = nullptr;
-};
 
 // The command writes what one run of the desktop program writes with the same
 // choices.
