@@ -1,6 +1,8 @@
 #include "run/dxf_transformer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "run/point_listing.h"
@@ -30,6 +32,9 @@ constexpr std::size_t kFastInputAhead = 4 * 1024;
 constexpr std::size_t kFastOutputRoom = 8 * 1024;
 // Beyond a group's input lines, its three values and six line ends.
 constexpr std::size_t kGroupOutputExtra = 3 * kRealTextCapacity + 6 * 2;
+// Lines of up to this many bytes are copied as one block of this size; the
+// output reserves as much again behind its room.
+constexpr std::size_t kShortLine = 16;
 
 constexpr std::string_view kEntitiesMarker = "ENTITIES";
 constexpr std::string_view kEndOfSection = "ENDSEC";
@@ -51,16 +56,29 @@ bool ReadGroupCode(std::string_view line, std::int32_t& code) {
   return begin < end && ParseIntegerWord(line.substr(begin, end - begin), code);
 }
 
-// ReadGroupCode for the usual spelling, blanks or tabs around up to nine
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ReadGroupCode for the usual spellings, blanks or tabs around up to nine
 // digits, without the general reader; anything else goes to ReadGroupCode,
-// which gives the same code for the usual spelling.
-bool ReadGroupCodeQuickly(std::string_view line, std::int32_t& code) {
+// which gives the same code for the usual spellings.
+inline bool ReadGroupCodeQuickly(std::string_view line, std::int32_t& code) {
   const std::size_t size = line.size();
+  // As the files write them: right-aligned in three characters.
+  if (size == 3 && line[0] == ' ' && IsDigit(line[2])) {
+    if (line[1] == ' ') {
+      code = line[2] - '0';
+      return true;
+    }
+    if (IsDigit(line[1])) {
+      code = (line[1] - '0') * 10 + (line[2] - '0');
+      return true;
+    }
+  }
   std::size_t i = 0;
   while (i < size && (line[i] == ' ' || line[i] == '\t')) ++i;
   const std::size_t digitsBegin = i;
   std::int32_t value = 0;
-  while (i < size && i - digitsBegin < 9 && line[i] >= '0' && line[i] <= '9') value = value * 10 + (line[i++] - '0');
+  while (i < size && i - digitsBegin < 9 && IsDigit(line[i])) value = value * 10 + (line[i++] - '0');
   const std::size_t digitsEnd = i;
   while (i < size && (line[i] == ' ' || line[i] == '\t')) ++i;
   if (digitsEnd == digitsBegin || i != size) return ReadGroupCode(line, code);
@@ -68,27 +86,42 @@ bool ReadGroupCodeQuickly(std::string_view line, std::int32_t& code) {
   return true;
 }
 
-bool IsGroupCode(std::string_view line, std::int32_t wanted) {
+inline bool IsGroupCode(std::string_view line, std::int32_t wanted) {
   std::int32_t code = 0;
   return ReadGroupCodeQuickly(line, code) && code == wanted;
 }
 
 // A coordinate is the first word of its own value line; the rest of the line
-// is dropped. False for an empty line or a word that is no number.
-bool ParseValueLine(std::string_view line, Real& value) {
+// is dropped.
+std::string_view ValueWord(std::string_view line) {
   std::size_t begin = 0;
   while (begin < line.size() && static_cast<unsigned char>(line[begin]) <= 0x20) ++begin;
   std::size_t end = begin;
   while (end < line.size() && static_cast<unsigned char>(line[end]) > 0x20) ++end;
-  value = 0;
-  return end != begin && ParseRealWord(line.substr(begin, end - begin), value);
+  return line.substr(begin, end - begin);
+}
+
+// The same for a line in the input buffer, which may be scanned 16 bytes at a
+// time: usually the word begins the line.
+inline std::string_view BufferedValueWord(std::string_view line) {
+  if (line.empty() || static_cast<unsigned char>(line[0]) <= 0x20) return ValueWord(line);
+  return line.substr(0, FindWordEndBefore(line.data(), line.data() + line.size()));
+}
+
+// False for an empty word or one that is no number (the value is then 0).
+inline bool ParseValue(std::string_view word, Real& value) {
+  if (word.empty()) {
+    value = 0;
+    return false;
+  }
+  return ParseRealWord(word, value);
 }
 
 // One line of an input window from `p` on: false when its line end, or the
 // LF that may follow its CR, is not in the window yet. Otherwise `line` holds
 // its characters and `p` moves past its line end, as ReadLineView does.
-inline bool TakeLine(const char*& p, const InputWindow& window, std::string_view& line) {
-  const std::size_t length = FindLineEnd(p, static_cast<std::size_t>(window.end - p));
+[[gnu::always_inline]] inline bool TakeLine(const char*& p, const InputWindow& window, std::string_view& line) {
+  const std::size_t length = FindLineEndBefore(p, window.end);
   const char* next = p + length;
   if (next == window.end) return false;
   if (*next++ == '\r') {
@@ -103,11 +136,71 @@ inline bool TakeLine(const char*& p, const InputWindow& window, std::string_view
   return true;
 }
 
-inline char* PutLine(char* out, std::string_view line) {
-  std::memcpy(out, line.data(), line.size());
+// Writes a line and its line end. A short line is copied as 16 bytes at
+// once: its source lies in the input buffer or in a text buffer with room
+// behind it, and the bytes beyond the line land in the output's slack, to be
+// overwritten by what follows.
+[[gnu::always_inline]] inline char* PutLine(char* out, std::string_view line) {
+  if (line.size() <= kShortLine) {
+    std::memcpy(out, line.data(), kShortLine);
+  } else {
+    std::memcpy(out, line.data(), line.size());
+  }
   out += line.size();
-  out[0] = '\r';
-  out[1] = '\n';
+  std::memcpy(out, "\r\n", 2);
+  return out + 2;
+}
+
+// Minus the value of `word`, a valid real in the input buffer, in the
+// output's form, built from the word's own characters; nullptr, with nothing
+// written, unless the word is a plain decimal (no exponent) of at most 16
+// characters with at most 6 decimals and not zero. For such a word the value
+// read is within an ulp and a half of the decimal (the reader may be off by
+// one in the last bit), far closer than half a unit of its 18th significant
+// digit; so the formatter's 18 digits are the word's digits followed by
+// zeros, the cut at 6 decimals removes zeros only, and the text is the
+// word's digits without leading zeros, padded to 6 decimals, with the sign
+// turned over.
+inline char* PutNegatedWord(char* out, std::string_view word) {
+  const std::size_t size = word.size();
+  if (size == 0 || size > kScanWidth) return nullptr;
+  const char* const w = word.data();
+  const DecimalClasses classes = ClassifyDecimal(w);
+  const unsigned valid = ValidBits(size);
+  const bool hasSign = w[0] == '+' || w[0] == '-';
+  const bool negative = w[0] == '-';
+  const unsigned body = valid & ~static_cast<unsigned>(hasSign);
+  const unsigned points = classes.points & valid;
+  // Digits and at most one point after the sign, and some digit not 0.
+  if (((classes.digits | points) & valid) != body || (points & (points - 1)) != 0 ||
+      (classes.digits & ~classes.zeros & valid) == 0) {
+    return nullptr;
+  }
+  const std::size_t point = points != 0 ? static_cast<std::size_t>(std::countr_zero(points)) : size;
+  const std::size_t fractionDigits = points != 0 ? size - point - 1 : 0;
+  if (fractionDigits > static_cast<std::size_t>(kDxfRealDecimals)) return nullptr;
+  // The integer part without its leading zeros; the point or the end stops them.
+  const std::size_t integerBegin = static_cast<std::size_t>(std::countr_zero((body & ~classes.zeros) | (1u << size)));
+  const std::size_t integerDigits = point - integerBegin;
+
+  const std::size_t length = !negative + (integerDigits == 0 ? 1 : integerDigits) + 1 + kDxfRealDecimals;
+  std::memset(out, ' ', kShortLine);
+  if (length < static_cast<std::size_t>(kDxfRealWidth)) out += kDxfRealWidth - length;
+  *out = '-';
+  out += !negative;
+  *out = '0';
+  out += integerDigits == 0;
+  std::memcpy(out, w + integerBegin, kShortLine);
+  out += integerDigits;
+  *out++ = '.';
+  // The decimals, and zeros up to six, as one eight-byte store.
+  std::uint64_t decimals = 0;
+  std::memcpy(&decimals, w + point + 1, sizeof decimals);
+  const std::uint64_t kept = fractionDigits == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * fractionDigits);
+  decimals = (decimals & kept) | (0x3030303030303030ULL & ~kept);
+  std::memcpy(out, &decimals, sizeof decimals);
+  out += kDxfRealDecimals;
+  std::memcpy(out, "\r\n", 2);
   return out + 2;
 }
 
@@ -160,9 +253,8 @@ class Run {
   Fast FastPair(const char*& p, const InputWindow& window, char*& out, const char* outEnd);
   Fast FastGroup(std::int32_t code, std::string_view codeLine, const char*& p, const char* q,
                  const InputWindow& window, char*& out, const char* outEnd);
-  Fast FastFlatGroup(const Point3& point, std::string_view codeLine, std::string_view xLine,
-                     std::string_view yCode, std::string_view yLine, bool withY, char*& out,
-                     const char* outEnd);
+  Fast FastFlatGroup(std::string_view codeLine, std::string_view xLine, std::string_view yCode,
+                     std::string_view yLine, bool withY, char*& out, const char* outEnd);
   char* PutCoordinateLine(char* out, Real value) const;
 
   WorkingState& working_;
@@ -238,7 +330,7 @@ void Run::ReportProgress() {
 // An empty line or a word that is no number stops the program.
 Real Run::ReadValue(std::string_view line, long lineNumber) {
   Real value = 0;
-  if (!ParseValueLine(line, value)) {
+  if (!ParseValue(ValueWord(line), value)) {
     UnrecoverableErrorStop(kFailureInvalidNumber,
                            StopDetail{"lettura", std::string(in_.name()), lineNumber, std::string()});
   }
@@ -383,7 +475,7 @@ Run::Copied Run::CopyLinesFast(bool untilMarker) {
   for (;;) {
     const InputWindow window = PeekInput(in_, kFastInputWanted);
     if (window.begin == window.end) return Copied::End;
-    char* out = ReserveOutput(out_, kFastOutputRoom);
+    char* out = ReserveOutput(out_, kFastOutputRoom + kShortLine);
     const char* const outEnd = out + kFastOutputRoom;
     const char* p = window.begin;
     long lineEnds = 0;
@@ -416,7 +508,7 @@ Run::Copied Run::CopyLinesFast(bool untilMarker) {
 Run::Fast Run::StreamFast() {
   for (;;) {
     const InputWindow window = PeekInput(in_, kFastInputWanted);
-    char* out = ReserveOutput(out_, kFastOutputRoom);
+    char* out = ReserveOutput(out_, kFastOutputRoom + kShortLine);
     const char* const outEnd = out + kFastOutputRoom;
     const char* p = window.begin;
     fastLineEnds_ = 0;
@@ -465,55 +557,65 @@ Run::Fast Run::FastPair(const char*& p, const InputWindow& window, char*& out, c
 // ProcessGroup and WriteGroup in place; `q` is just past the code line.
 Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const char*& p, const char* q,
                          const InputWindow& window, char*& out, const char* outEnd) {
-  Point3 point{0, 0, 0};
+  // The values are read straight into the run state (a whole Point3 copied
+  // costs more than the copy suggests); a group left to the general path is
+  // read again from its start there.
+  Point3& point = run_.point;
   std::string_view xLine, yCode, yLine, zCode, zLine;
-  if (!TakeLine(q, window, xLine) || !ParseValueLine(xLine, point.x)) return Fast::General;
+  if (!TakeLine(q, window, xLine) || !ParseValue(BufferedValueWord(xLine), point.x)) return Fast::General;
   const char* const afterX = q;
   if (!TakeLine(q, window, yCode)) return Fast::General;
   if (!IsGroupCode(yCode, code + 10)) {
-    const Fast fast = FastFlatGroup(point, codeLine, xLine, {}, {}, false, out, outEnd);
+    point.y = 0;
+    point.z = 0;
+    const Fast fast = FastFlatGroup(codeLine, xLine, {}, {}, false, out, outEnd);
     if (fast == Fast::Done) {
       p = afterX;
       fastLineEnds_ += 2;
     }
     return fast;
   }
-  if (!TakeLine(q, window, yLine) || !ParseValueLine(yLine, point.y)) return Fast::General;
+  if (!TakeLine(q, window, yLine)) return Fast::General;
+  const std::string_view yWord = BufferedValueWord(yLine);
+  if (!ParseValue(yWord, point.y)) return Fast::General;
   const char* const afterY = q;
   if (!TakeLine(q, window, zCode)) return Fast::General;
   if (!IsGroupCode(zCode, code + 20)) {
-    const Fast fast = FastFlatGroup(point, codeLine, xLine, yCode, yLine, true, out, outEnd);
+    point.z = 0;
+    const Fast fast = FastFlatGroup(codeLine, xLine, yCode, yLine, true, out, outEnd);
     if (fast == Fast::Done) {
       p = afterY;
       fastLineEnds_ += 4;
     }
     return fast;
   }
-  if (!TakeLine(q, window, zLine) || !ParseValueLine(zLine, point.z)) return Fast::General;
+  if (!TakeLine(q, window, zLine) || !ParseValue(BufferedValueWord(zLine), point.z)) return Fast::General;
 
   const std::size_t need = codeLine.size() + yCode.size() + zCode.size() + kGroupOutputExtra;
   if (need > kFastOutputRoom) return Fast::General;
   if (need > static_cast<std::size_t>(outEnd - out)) return Fast::NeedRoom;
 
-  Point3 projected = run_.projected;
+  // A transformed point overwrites all of `projected`, so the general path,
+  // which stops on a coordinate that is not finite, projects it the same.
+  Point3& projected = run_.projected;
   const bool transformed = ProjectPoint(working_.params, point, projected);
-  // The general path stops on a coordinate that is not finite.
   if (transformed && !(std::isfinite(projected.x) && std::isfinite(projected.z))) return Fast::General;
 
   ++run_.pointCount;
-  run_.point = point;
-  run_.projected = projected;
   RecordStatus(transformed);
-  const Real minusY = -point.y;
   out = PutLine(out, codeLine);
   out = PutCoordinateLine(out, projected.x);
   out = PutLine(out, yCode);
   out = PutCoordinateLine(out, projected.z);
   out = PutLine(out, zCode);
-  out = PutCoordinateLine(out, minusY);
+  if (char* const negated = PutNegatedWord(out, yWord)) {
+    out = negated;
+  } else {
+    out = PutCoordinateLine(out, -point.y);
+  }
   if (listing_ != nullptr) {
     BeginPointLine(*listing_, run_.pointCount, point);
-    EndPointLine(*listing_, projected.x, projected.z, minusY, run_.pointStatus);
+    EndPointLine(*listing_, projected.x, projected.z, -point.y, run_.pointStatus);
   }
   p = q;
   fastLineEnds_ += 6;
@@ -521,9 +623,8 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
 }
 
 // CopyFlatGroup in place.
-Run::Fast Run::FastFlatGroup(const Point3& point, std::string_view codeLine, std::string_view xLine,
-                             std::string_view yCode, std::string_view yLine, bool withY, char*& out,
-                             const char* outEnd) {
+Run::Fast Run::FastFlatGroup(std::string_view codeLine, std::string_view xLine, std::string_view yCode,
+                             std::string_view yLine, bool withY, char*& out, const char* outEnd) {
   const std::size_t need = codeLine.size() + xLine.size() + yCode.size() + yLine.size() + 8;
   if (need > kFastOutputRoom) return Fast::General;
   if (need > static_cast<std::size_t>(outEnd - out)) return Fast::NeedRoom;
@@ -533,7 +634,6 @@ Run::Fast Run::FastFlatGroup(const Point3& point, std::string_view codeLine, std
     out = PutLine(out, yCode);
     out = PutLine(out, yLine);
   }
-  run_.point = point;
   ListFlatGroup();
   return Fast::Done;
 }
@@ -542,10 +642,8 @@ Run::Fast Run::FastFlatGroup(const Point3& point, std::string_view codeLine, std
 char* Run::PutCoordinateLine(char* out, Real value) const {
   char text[kRealTextCapacity];
   const std::size_t length = RealToChars(text, value, digitSpec_);
-  if (length < static_cast<std::size_t>(kDxfRealWidth)) {
-    std::memset(out, ' ', kDxfRealWidth - length);
-    out += kDxfRealWidth - length;
-  }
+  std::memset(out, ' ', kDxfRealWidth);
+  if (length < static_cast<std::size_t>(kDxfRealWidth)) out += kDxfRealWidth - length;
   return PutLine(out, std::string_view(text, length));
 }
 

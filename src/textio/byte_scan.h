@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -47,6 +48,31 @@ inline ByteClasses ClassifyBytes(const char* p) {
 #endif
 }
 
+struct DecimalClasses {
+  unsigned digits;  // bit i: byte i is a digit 0 to 9
+  unsigned zeros;   // bit i: byte i is the digit 0
+  unsigned points;  // bit i: byte i is a point
+};
+
+inline DecimalClasses ClassifyDecimal(const char* p) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+  return {static_cast<unsigned>(_mm_movemask_epi8(digits)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0')))),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))};
+#else
+  DecimalClasses classes{0, 0, 0};
+  for (std::size_t i = 0; i < kScanWidth; ++i) {
+    classes.digits |= static_cast<unsigned>(p[i] >= '0' && p[i] <= '9') << i;
+    classes.zeros |= static_cast<unsigned>(p[i] == '0') << i;
+    classes.points |= static_cast<unsigned>(p[i] == '.') << i;
+  }
+  return classes;
+#endif
+}
+
 // Bits for the first `count` bytes of a group.
 inline unsigned ValidBits(std::size_t count) {
   return count >= kScanWidth ? (1u << kScanWidth) - 1 : (1u << count) - 1;
@@ -66,6 +92,28 @@ inline std::size_t ScanUntil(const char* text, std::size_t length, Select select
 // The offset of the first CR or LF, or `length` when there is none.
 inline std::size_t FindLineEnd(const char* text, std::size_t length) {
   return ScanUntil(text, length, [](const ByteClasses& c) { return c.lineEnds; });
+}
+
+// ScanUntil for text that ends at `end`, in a buffer where the bytes after
+// `end` may be read: no masking per group, the offset is cut to the text.
+template <typename Select>
+inline std::size_t ScanUntilBefore(const char* text, const char* end, Select select) {
+  for (const char* group = text;; group += kScanWidth) {
+    const unsigned hits = select(ClassifyBytes(group));
+    if (hits != 0) {
+      const std::size_t at = static_cast<std::size_t>(group - text) + static_cast<std::size_t>(std::countr_zero(hits));
+      return std::min(at, static_cast<std::size_t>(end - text));
+    }
+    if (group + kScanWidth >= end) return static_cast<std::size_t>(end - text);
+  }
+}
+
+inline std::size_t FindLineEndBefore(const char* text, const char* end) {
+  return ScanUntilBefore(text, end, [](const ByteClasses& c) { return c.lineEnds; });
+}
+
+inline std::size_t FindWordEndBefore(const char* text, const char* end) {
+  return ScanUntilBefore(text, end, [](const ByteClasses& c) { return c.separators; });
 }
 
 // The offset of the first byte of 0x20 or below, or `length`.

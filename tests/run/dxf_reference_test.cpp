@@ -320,9 +320,12 @@ class ModelWriter {
       case 13: std::snprintf(text, sizeof text, "\t%.2f\t", value); break;
       case 14: std::snprintf(text, sizeof text, "%.20f", value); break;  // more digits than the fast reader takes
       case 15: {
-        static const char* const kOdd[] = {"-0.0", "0", "+5", ".5", "5.", "-.25", "1e30", "-1e-30", "000012.50",
-                                           "123456789012345678901", "9.9999995", "-0.0000005", "2.5e-7"};
-        return kOdd[Below(13)];
+        static const char* const kOdd[] = {
+            "-0.0", "0", "+5", ".5", "5.", "-.25", "1e30", "-1e-30", "000012.50", "123456789012345678901",
+            "9.9999995", "-0.0000005", "2.5e-7", "-000.000100", "0.000001", "+.000001", "-.000000", "00",
+            "99999999999.999999", "999999999999.999999", "1234567890123456.5", "-12345678901234567",
+            "123456789012345678", "0.1234567", "7.000000000", "-3.25E0", "1.5e+2"};
+        return kOdd[Below(27)];
       }
       default: std::snprintf(text, sizeof text, "%.6f", value); break;
     }
