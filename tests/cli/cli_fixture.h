@@ -53,6 +53,14 @@ inline void ThrowingStop(int failureNumber, const StopDetail&) { throw failureNu
 // as an unprivileged one, for which permission bits bind.
 enum class As { TestUser, Unprivileged };
 
+// Limits the command runs under. A file size limit makes every file it
+// writes end there as on a full disk: a write stores only what fits, the next
+// one fails (EFBIG). An address space limit leaves it that much memory.
+struct Limits {
+  rlim_t fileSize = RLIM_INFINITY;
+  rlim_t addressSpace = RLIM_INFINITY;
+};
+
 class BatchCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,19 +93,18 @@ class BatchCommandTest : public ::testing::Test {
   }
 
   // Runs the command in the directory. Unprivileged, the directory is opened
-  // to every user first, so that the command can create its files there. A
-  // file size limit makes every file the command writes end there as on a
-  // full disk: a write stores only what fits, the next one fails (EFBIG).
-  Outcome Cli(const std::vector<std::string>& args, As as = As::TestUser,
-              rlim_t fileSizeLimit = RLIM_INFINITY) const {
+  // to every user first, so that the command can create its files there.
+  Outcome Cli(const std::vector<std::string>& args, As as = As::TestUser, Limits limits = {}) const {
     const std::string outPath = Path(".stdout"), errPath = Path(".stderr");
     const auto run = [&] {
       const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
-      if (fileSizeLimit != RLIM_INFINITY) {
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      const rlimit fileSize{limits.fileSize, limits.fileSize};
+      const rlimit addressSpace{limits.addressSpace, limits.addressSpace};
+      if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &fileSize) != 0 ||
+          setrlimit(RLIMIT_AS, &addressSpace) != 0) {
+        _exit(127);
       }
       std::vector<char*> argv;
       argv.push_back(const_cast<char*>(QUILMORA_CLI));

@@ -65,11 +65,10 @@ class FaultInjectionTest : public BatchCommandTest {
     fs::remove(Path("modello.hst"));
   }
 
-  Outcome Project(As as = As::TestUser, rlim_t fileSizeLimit = RLIM_INFINITY,
-                  const std::string& output = "uscita.dxf") const {
+  Outcome Project(As as = As::TestUser, Limits limits = {}, const std::string& output = "uscita.dxf") const {
     std::vector<std::string> args = kOptions;
     args.insert(args.end(), {"-f", input_, Path(output)});
-    return Cli(args, as, fileSizeLimit);
+    return Cli(args, as, limits);
   }
 
   void ExpectStop(const Outcome& outcome, int number, const std::string& operation, const std::string& file) const {
@@ -136,7 +135,7 @@ TEST_F(FaultInjectionTest, AFullDiskUnderTheOutputStopsInTheStream) {
 TEST_F(FaultInjectionTest, ASizeLimitedFileSystemStopsWithWhatFitted) {
   const rlim_t limit = 100000;
   ASSERT_GT(referenceListing_.size(), limit);
-  ExpectStop(Project(As::TestUser, limit), 101, "scrittura", "uscita.cdr");
+  ExpectStop(Project(As::TestUser, {.fileSize = limit}), 101, "scrittura", "uscita.cdr");
   ExpectHistoryRecord();
   const std::string listing = ReadWholeFile(Path("uscita.cdr"));
   EXPECT_EQ(listing.size(), limit);
@@ -144,6 +143,26 @@ TEST_F(FaultInjectionTest, ASizeLimitedFileSystemStopsWithWhatFitted) {
   const std::string output = ReadWholeFile(Path("uscita.dxf"));
   EXPECT_TRUE(IsPrefix(output, referenceOutput_));
   EXPECT_LT(output.size(), limit);
+}
+
+// A line longer than the memory left (here a model that is one line of
+// zeros after its first two, in a sparse file that takes no disk space) ends
+// the program through the stop, not in an abort.
+TEST_F(BatchCommandTest, ALineLongerThanTheMemoryLeftStopsWith203) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run within an address space limit";
+#else
+  const std::string input = Path("modello.dxf");
+  WriteWholeFile(input, "  0\r\nSECTION\r\n");
+  fs::resize_file(input, std::uintmax_t{2} << 30);
+  const rlim_t memory = rlim_t{512} << 20;
+  const Outcome outcome = Cli({"-k", "1", "-r", "5", input, Path("uscita.dxf")}, As::TestUser,
+                              {.fileSize = memory, .addressSpace = memory});
+  EXPECT_EQ(outcome.status, kFailureOutOfMemory) << outcome.err;
+  EXPECT_EQ(outcome.err, std::string(kStopText) + "\nerrore 203: memoria esaurita\n");
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(fs::file_size(input), std::uintmax_t{2} << 30);
+#endif
 }
 
 // Read-only files and directories, for a user whom their permissions bind:
@@ -188,7 +207,7 @@ TEST_P(ReadOnlyTest, RefusedWithTheFileUnchanged) {
   const std::string before = directory ? "" : ReadWholeFile(readOnly);
   testing::MakeReadOnly(readOnly);
 
-  const Outcome outcome = Project(As::Unprivileged, RLIM_INFINITY, c.output);
+  const Outcome outcome = Project(As::Unprivileged, {}, c.output);
   ASSERT_NE(outcome.status, testing::kPrivilegesKept) << "privileges could not be dropped";
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
