@@ -1,0 +1,42 @@
+// A model that disappears between the choice of the input (which found it)
+// and the run: the desktop program's dialogs wait for the user in between.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "run_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+using VanishedInputTest = RunTest;
+
+// The run stops with "file not found" where it opens the model, after the
+// history record and the listing's creation, and before the output is
+// touched; no point is reported.
+TEST_F(VanishedInputTest, StopsWhereTheModelIsOpenedAfterTheHistoryRecord) {
+  UseFixture("code_spellings.dxf");
+  std::filesystem::rename(inputPath_, Path("spostato.dxf"));
+  inputPath_ = Path("spostato.dxf");  // checked unchanged at the end
+  WriteWholeFile(outputPath_, "");   // as the output probe left it
+  state_.pointListing = true;
+  try {
+    Run();
+    ADD_FAILURE() << "the run did not stop";
+  } catch (const Stopped& stopped) {
+    EXPECT_EQ(stopped.failureNumber, ENOENT);
+    EXPECT_EQ(stopped.detail.operation, "apertura");
+    EXPECT_EQ(stopped.detail.fileName, Path("modello.dxf"));
+    EXPECT_EQ(stopped.detail.systemMessage, std::strerror(ENOENT));
+  }
+  EXPECT_EQ(CrLfLines(ReadWholeFile(Path("modello.hst"))).size(), 13u);
+  EXPECT_EQ(ReadWholeFile(outputPath_), "");
+  EXPECT_TRUE(std::filesystem::exists(Path("uscita.cdr"))) << "created before the model is opened";
+  EXPECT_EQ(ReadWholeFile(Path("uscita.cdr")), "") << "its header had not reached the disk";
+}
+
+}  // namespace
+}  // namespace quilmora::testing
