@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The end-to-end benchmark: generates the synthetic model at two sizes, times
-# the batch command on each against `cat` of the same file in the same run,
-# and prints MB/s, points per second, the ratio to cat and the peak resident
-# memory. Medians of RUNS runs (default 5).
+# The end-to-end benchmark: generates the synthetic model at each size, times
+# the batch command on it against `cat` of the same file in the same run, and
+# prints MB/s, points per second, the ratio to cat and the peak resident
+# memory. When the build has the desktop program, its run of the same model
+# (TransformDxf on the Qt platform, offscreen) is timed too, and its output
+# must equal the command's. Medians of RUNS runs (default 5), with the kind,
+# centre and radius of KIND, CENTRE and RADIUS (default 9, 500,-200,20, 100).
 #
 #   scripts/perf.sh [BUILD_DIR] [SIZES_MB...]      e.g. scripts/perf.sh build 20 200
 set -euo pipefail
@@ -12,27 +15,40 @@ shift || true
 sizes=("$@")
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(20 200)
 runs=${RUNS:-5}
+kind=${KIND:-9}
+centre=${CENTRE:-500,-200,20}
+radius=${RADIUS:-100}
 cli=$build/bin/quilmora-cli
 generator=$build/bin/quilmora-make-model
+desktop=$build/bin/quilmora-desktop-timing
 work=$build/perf
 mkdir -p "$work"
 
 for tool in "$cli" "$generator" /usr/bin/time; do
   [[ -x $tool ]] || { echo "missing $tool: run make build first" >&2; exit 1; }
 done
+[[ -x $desktop ]] || desktop=
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# Elapsed seconds and peak resident KiB of one command, as "seconds kib".
+# Elapsed seconds and peak resident KiB of one command, as "seconds kib". A
+# command that fails ends the benchmark: its time would mean nothing.
 measure() {
   local start end
   start=$(date +%s%N)
-  /usr/bin/time -f '%M' -o "$work/time.out" "$@" >/dev/null 2>&1
+  if ! /usr/bin/time -f '%M' -o "$work/time.out" "$@" >/dev/null 2>"$work/stderr.out"; then
+    echo "failed: $*" >&2
+    cat "$work/stderr.out" >&2
+    return 1
+  fi
   end=$(date +%s%N)
   echo "$(( (end - start) / 1000 ))e-6 $(tail -n 1 "$work/time.out")"
 }
 
-printf '%-8s %10s %12s %12s %10s %9s %12s\n' size_MB cli_MB/s points/s cat_MB/s ratio peak_MiB cat_peak_MiB
+cli_run() { measure "$cli" -f -k "$kind" -c "$centre" -r "$radius" "$1" "$2"; }
+
+printf '%-8s %10s %12s %12s %10s %9s %12s %12s\n' size_MB cli_MB/s points/s cat_MB/s ratio peak_MiB cat_peak_MiB \
+  desktop_MB/s
 for size in "${sizes[@]}"; do
   model=$work/model-$size.dxf
   points_file=$work/model-$size.points
@@ -40,22 +56,37 @@ for size in "${sizes[@]}"; do
     "$generator" "$model" "$size" > "$points_file"
   fi
   points=$(cat "$points_file")
-  bytes=$(stat -c %s "$model")
+  bytes=$(stat -L -c %s "$model")
   cat "$model" > /dev/null  # warm the page cache
-  cli_times=() cat_times=() cli_peak=0 cat_peak=0
+  cli_times=() cat_times=() desktop_times=() cli_peak=0 cat_peak=0
   for ((run = 0; run < runs; run++)); do
     # cat writes its copy to a file beside the model, as the command does
-    read -r seconds kib < <(measure sh -c 'cat "$1" > "$2"' sh "$model" "$work/cat-copy.dxf")
+    line=$(measure sh -c 'cat "$1" > "$2"' sh "$model" "$work/cat-copy.dxf")
+    read -r seconds kib <<< "$line"
     cat_times+=("$seconds"); (( kib > cat_peak )) && cat_peak=$kib
-    read -r seconds kib < <(measure "$cli" -f -k 9 -c 500,-200,20 -r 100 "$model" "$work/out-$size.dxf")
+    line=$(cli_run "$model" "$work/out-$size.dxf")
+    read -r seconds kib <<< "$line"
     cli_times+=("$seconds"); (( kib > cli_peak )) && cli_peak=$kib
+    if [[ -n $desktop ]]; then
+      # The driver prints the seconds of the run itself, without Qt's start.
+      desktop_times+=("$("$desktop" "$model" "$work/desktop-$size.dxf" "$kind" "$centre" "$radius" 2>/dev/null)")
+    fi
   done
+  if [[ -n $desktop ]] && ! cmp -s "$work/out-$size.dxf" "$work/desktop-$size.dxf"; then
+    echo "the desktop run's output differs from the command's" >&2
+    exit 1
+  fi
   cli_s=$(printf '%s\n' "${cli_times[@]}" | median)
   cat_s=$(printf '%s\n' "${cat_times[@]}" | median)
+  desktop_s=0
+  [[ -n $desktop ]] && desktop_s=$(printf '%s\n' "${desktop_times[@]}" | median)
   awk -v size="$size" -v bytes="$bytes" -v points="$points" -v cli="$cli_s" -v cat="$cat_s" \
-      -v peak="$cli_peak" -v catpeak="$cat_peak" 'BEGIN {
+      -v peak="$cli_peak" -v catpeak="$cat_peak" -v desktop="$desktop_s" 'BEGIN {
     cli = (cli > 0) ? cli : 0.005; cat = (cat > 0) ? cat : 0.005
-    printf "%-8s %10.0f %12.0f %12.0f %10.2f %9.2f %12.2f\n", size, bytes / cli / 1e6, points / cli, bytes / cat / 1e6, cli / cat, peak / 1024, catpeak / 1024
+    shown = (desktop > 0) ? sprintf("%12.0f", bytes / desktop / 1e6) : sprintf("%12s", "-")
+    printf "%-8s %10.0f %12.0f %12.0f %10.2f %9.2f %12.2f %s\n", size, bytes / cli / 1e6, points / cli, bytes / cat / 1e6, cli / cat, peak / 1024, catpeak / 1024, shown
   }'
-  rm -f "$work/cat-copy.dxf" "$work/out-$size.dxf" "$work"/out-"$size".{prp,cdr} "$work"/model-"$size".hst
+  rm -f "$work/cat-copy.dxf" "$work"/out-"$size".{dxf,prp,cdr} "$work"/desktop-"$size".{dxf,prp,cdr} \
+    "$work"/model-"$size".hst
 done
+rm -f "$work/time.out" "$work/stderr.out"
