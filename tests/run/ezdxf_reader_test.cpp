@@ -1,61 +1,34 @@
-// Outputs loaded by an independent DXF reader (Debian's python3-ezdxf): the
-// same entities, and every 3D point where the projection puts it.
+// Models written by another program (Debian's python3-ezdxf), in every form
+// a CAD program may leave them, projected with each of the twelve kinds and
+// checked by an independent reader: the outputs load in ezdxf with the same
+// entities and attributes, every line other than a 3D coordinate is the
+// input's own, and every 3D coordinate equals the closed form of the
+// projection computed in Python (data/ezdxf_check.py); 2D groups are copied
+// through unchanged.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
+#include "params/working_name.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
 namespace {
 
-// Prints one line per model-space entity: its type, its number of points
-// and the points, in the order the reader gives them.
-constexpr const char* kDumpScript = R"(import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-for e in doc.modelspace():
-    t = e.dxftype()
-    if t == '3DFACE':
-        pts = [e.dxf.get(n) for n in ('vtx0', 'vtx1', 'vtx2', 'vtx3')]
-    elif t == 'LINE':
-        pts = [e.dxf.start, e.dxf.end]
-    elif t == 'POINT':
-        pts = [e.dxf.location]
-    elif t == 'POLYLINE':
-        pts = [v.dxf.location for v in e.vertices]
-    elif t == 'LWPOLYLINE':
-        pts = [(x, y, 0.0) for x, y in e.get_points('xy')]
-    else:
-        pts = []
-    print(t, len(pts), ' '.join('%.9f %.9f %.9f' % tuple(p) for p in pts))
-print('OBJECTS', len(doc.objects))
-)";
-
-// Writes an R2000 model the way a CAD program does: subclass markers,
-// handles, an LWPOLYLINE and an OBJECTS section after the entities.
-constexpr const char* kWriteScript = R"(import sys, ezdxf
-doc = ezdxf.new('R2000')
-msp = doc.modelspace()
-msp.add_3dface([(0, 6, 0), (10, 6, 0), (10, 6, 6), (0, 6, 6)])
-msp.add_line((1, 8, 0.5), (9, 12, 4.25))
-msp.add_lwpolyline([(1, 7), (3, 7.5), (5, 9)])
-msp.add_point((2.5, 20, -1))
-msp.add_text('casa 12', dxfattribs={'layer': '12', 'insert': (1, 10, 2)})
-doc.saveas(sys.argv[1])
-)";
-
-struct Entity {
-  std::string type;
-  std::vector<Point3> points;
+struct ModelCase {
+  const char* name;
+  const char* version;  // an ezdxf DXF version, or "sample" for examples/casa.dxf
+  const char* form;     // how its lines are written (data/ezdxf_models.py)
 };
 
-class EzdxfReaderTest : public RunTest {
+class EzdxfReaderTest : public RunTest, public ::testing::WithParamInterface<ModelCase> {
  protected:
   void SetUp() override {
     RunTest::SetUp();
+    // The python3 first on PATH may be another installation without ezdxf.
     for (const char* candidate : {"/usr/bin/python3", "python3"}) {
       if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
         python_ = candidate;
@@ -63,99 +36,66 @@ class EzdxfReaderTest : public RunTest {
       }
     }
     if (python_.empty()) GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
-    WriteWholeFile(Path("dump.py"), kDumpScript);
-    WriteWholeFile(Path("write.py"), kWriteScript);
   }
 
-  bool Python(const std::string& script, const std::string& file, std::string& out) const {
-    const std::string command = python_ + " '" + Path(script) + "' '" + file + "' > '" + Path("py.out") + "' 2> '" +
-                                Path("py.err") + "'";
+  // Runs a script of the test data with `arguments`; its standard output and
+  // error in `out`.
+  bool Python(const std::string& script, const std::string& arguments, std::string& out) const {
+    const std::string command = python_ + " '" + std::string(QUILMORA_TEST_DATA) + "/" + script + "' " + arguments +
+                                " > '" + Path("py.out") + "' 2>&1";
     const bool ok = std::system(command.c_str()) == 0;
     out = ReadWholeFile(Path("py.out"));
-    if (!ok) ADD_FAILURE() << script << " failed on " << file << ":\n" << ReadWholeFile(Path("py.err"));
     return ok;
-  }
-
-  std::vector<Entity> Load(const std::string& file, std::size_t& objects) const {
-    std::string dump;
-    std::vector<Entity> entities;
-    if (!Python("dump.py", file, dump)) return entities;
-    std::istringstream lines(dump);
-    std::string type;
-    while (lines >> type) {
-      if (type == "OBJECTS") {
-        lines >> objects;
-        continue;
-      }
-      std::size_t count = 0;
-      lines >> count;
-      Entity entity{type, {}};
-      for (std::size_t i = 0; i < count; ++i) {
-        Point3 p;
-        lines >> p.x >> p.y >> p.z;
-        entity.points.push_back(p);
-      }
-      entities.push_back(entity);
-    }
-    return entities;
-  }
-
-  // Runs the model in the input path and checks the output against the input
-  // as the reader sees both.
-  void ProjectAndCompare(std::size_t expectedEntities) {
-    Run();
-    std::size_t inputObjects = 0, outputObjects = 0;
-    const std::vector<Entity> in = Load(inputPath_, inputObjects);
-    const std::vector<Entity> out = Load(outputPath_, outputObjects);
-    ASSERT_EQ(in.size(), expectedEntities);
-    ASSERT_EQ(out.size(), in.size());
-    EXPECT_EQ(outputObjects, inputObjects);
-    for (std::size_t e = 0; e < in.size(); ++e) {
-      SCOPED_TRACE(in[e].type + " #" + std::to_string(e));
-      ASSERT_EQ(out[e].type, in[e].type);
-      ASSERT_EQ(out[e].points.size(), in[e].points.size());
-      for (std::size_t i = 0; i < in[e].points.size(); ++i) {
-        const Point3& p = in[e].points[i];
-        Point3 expected = p;  // a 2D vertex is copied
-        if (in[e].type != "LWPOLYLINE") {
-          Point3 projected;
-          ASSERT_TRUE(ProjectPoint(state_.params, p, projected)) << "every point of the model is in front of PV";
-          expected = {projected.x, projected.z, -p.y};
-        }
-        EXPECT_NEAR(static_cast<double>(out[e].points[i].x), static_cast<double>(expected.x), 1e-6) << "point " << i;
-        EXPECT_NEAR(static_cast<double>(out[e].points[i].y), static_cast<double>(expected.y), 1e-6) << "point " << i;
-        EXPECT_NEAR(static_cast<double>(out[e].points[i].z), static_cast<double>(expected.z), 1e-6) << "point " << i;
-      }
-    }
   }
 
   std::string python_;
 };
 
-TEST_F(EzdxfReaderTest, TheSampleModelProjectedWithEachKind) {
-  const std::string sample = std::string(QUILMORA_SOURCE_DIR) + "/examples/casa.dxf";
-  inputContent_ = ReadWholeFile(sample);
-  ASSERT_FALSE(inputContent_.empty());
-  source_ = sample;
-  WriteWholeFile(inputPath_, inputContent_);
-  state_.params.centre = {5, -2, 1.6L};
-  state_.params.radius = 10;
-  for (ProjectionKind kind : {1, 5, 9, 12}) {
-    SCOPED_TRACE("kind " + std::to_string(kind));
-    state_.params.kind = kind;
-    ProjectAndCompare(16);
+TEST_P(EzdxfReaderTest, EveryKindMovesEveryPointAndKeepsEveryOtherTag) {
+  const ModelCase& c = GetParam();
+  if (std::string(c.version) == "sample") {
+    source_ = std::string(QUILMORA_SOURCE_DIR) + "/examples/casa.dxf";
+    inputContent_ = ReadWholeFile(source_);
+    WriteWholeFile(inputPath_, inputContent_);
+  } else {
+    std::string out;
+    ASSERT_TRUE(Python("ezdxf_models.py", std::string(c.version) + " " + c.form + " '" + inputPath_ + "'", out)) << out;
+    inputContent_ = ReadWholeFile(inputPath_);
   }
+  ASSERT_FALSE(inputContent_.empty());
+
+  // Every point of the models lies in front of the centre.
+  state_.params.centre = {1, -20, 1.5L};
+  state_.params.radius = 7;
+  std::string outputs;
+  std::int64_t points3d = -1;
+  for (ProjectionKind kind = 1; kind <= 12; ++kind) {
+    const std::string output = Path("uscita" + std::to_string(kind) + ".dxf");
+    state_.params.kind = kind;
+    state_.outputDxfName = DeriveWorkingName(output, "dxf");
+    const DxfRunSummary summary = Run();
+    if (points3d < 0) points3d = summary.pointCount - summary.notTransformed;
+    EXPECT_EQ(summary.pointCount - summary.notTransformed, points3d) << "kind " << kind;
+    outputs += ' ';
+    outputs += std::to_string(kind);
+    outputs += "='" + output + "'";
+  }
+  std::string report;
+  EXPECT_TRUE(Python("ezdxf_check.py", "'" + inputPath_ + "' 1 -20 1.5 7" + outputs, report)) << report;
+  EXPECT_NE(report.find("points " + std::to_string(points3d) + "\n"), std::string::npos)
+      << "the reader's 3D groups are the run's transformed points\n" << report;
+  EXPECT_GT(points3d, 10);
 }
 
-TEST_F(EzdxfReaderTest, AnR2000ModelKeepsItsLwpolylineAndObjects) {
-  std::string ignored;
-  ASSERT_TRUE(Python("write.py", inputPath_, ignored));
-  inputContent_ = ReadWholeFile(inputPath_);
-  state_.params.centre = {0, -5, 0};
-  state_.params.radius = 8;
-  state_.params.kind = 2;
-  ProjectAndCompare(5);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Models, EzdxfReaderTest,
+    ::testing::Values(ModelCase{"SampleModel", "sample", ""}, ModelCase{"R12", "R12", "lf"},
+                      ModelCase{"R2000", "R2000", "lf"}, ModelCase{"R2018Utf8", "R2018", "lf"},
+                      ModelCase{"R12CrLf", "R12", "crlf"}, ModelCase{"R2000CrOnly", "R2000", "cr"},
+                      ModelCase{"R2018CodesWithoutBlanks", "R2018", "bare_codes"},
+                      ModelCase{"R12TrailingBlanks", "R12", "trailing_blanks"},
+                      ModelCase{"R2000TrailingBlanks", "R2000", "trailing_blanks"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quilmora::testing
