@@ -19,7 +19,7 @@ namespace {
 
 // Large enough that the system calls do not show in a profile, small enough
 // to be allocated once per file without thought.
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr char kEndMarker = 0x1A;  // Ctrl-Z
 // OpenForAppending looks for an end marker in this many bytes at the end.
 constexpr std::size_t kEndMarkerWindow = 128;

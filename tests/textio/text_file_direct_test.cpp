@@ -86,17 +86,25 @@ TEST_F(TextFileTest, InputWindowsShowTheUnreadBytesAcrossRefillsAndMixWithLineRe
 }
 
 TEST_F(TextFileTest, AnInputWindowEndsBeforeACtrlZ) {
+  // Longer than any buffer, so that the marker is met by a refill.
+  const std::string readable = std::string(3 << 20, 'x') + "\r\nend";
   TextFile file;
-  OpenForReading(file, Put("in.txt", std::string(70000, 'x') + "\r\nend\x1A" "after\r\n"));
-  InputWindow window = PeekInput(file, 100);
-  ASSERT_FALSE(window.last);
-  const std::size_t firstBlock = static_cast<std::size_t>(window.end - window.begin);
-  ConsumeInput(file, window.end - 2, 0);
-  window = PeekInput(file, kDirectAccessLimit);
-  EXPECT_TRUE(window.last);
-  EXPECT_EQ(std::string_view(window.begin, static_cast<std::size_t>(window.end - window.begin)),
-            std::string(70000 - firstBlock + 2, 'x') + "\r\nend");
-  ConsumeInput(file, window.end, 1);
+  OpenForReading(file, Put("in.txt", readable + "\x1A" "after\r\n"));
+  std::string seen;
+  for (;;) {
+    const InputWindow window = PeekInput(file, kDirectAccessLimit);
+    const std::string_view shown(window.begin, static_cast<std::size_t>(window.end - window.begin));
+    if (window.last) {
+      seen += shown;
+      break;
+    }
+    ASSERT_GE(shown.size(), 2u);
+    // Two bytes stay unread, to be moved to the front by the next refill.
+    seen += shown.substr(0, shown.size() - 2);
+    ConsumeInput(file, window.end - 2, 0);
+  }
+  EXPECT_EQ(seen, readable);
+  ConsumeInput(file, PeekInput(file, 1).end, 1);
   EXPECT_TRUE(AtEndOfFile(file));
   EXPECT_EQ(file.linesRead(), 1);
   CloseFile(file);
