@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 build=build-asan
 jobs=$(nproc)
 scripts/install-deps.sh test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF > /dev/null
+mkdir -p "$build"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF \
+  > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

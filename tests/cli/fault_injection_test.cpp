@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +179,7 @@ struct ReadOnlyCase {
   const char* message;   // part of standard error
   After output_, parameters, history;
 };
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadOnlyTest : public FaultInjectionTest, public ::testing::WithParamInterface<ReadOnlyCase> {
  protected:
@@ -246,6 +248,7 @@ struct UnreadableCase {
   const char* name;
   enum { Directory, NoPermission, DeviceLink, DanglingLink } form;
 };
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableInputTest : public BatchCommandTest, public ::testing::WithParamInterface<UnreadableCase> {};
 

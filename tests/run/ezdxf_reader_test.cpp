@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,7 @@ struct ModelCase {
   const char* version;  // an ezdxf DXF version, or "sample" for examples/casa.dxf
   const char* form;     // how its lines are written (data/ezdxf_models.py)
 };
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
 class EzdxfReaderTest : public RunTest, public ::testing::WithParamInterface<ModelCase> {
  protected:
