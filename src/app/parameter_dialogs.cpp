@@ -111,7 +111,10 @@ std::string CompactExponentText(Real value) {
     if (exponent < 0) continue;
     std::string shown = text.find('-') < e ? "-" : "";
     shown += mantissa;
-    if (exponent > 0) shown += "E" + std::to_string(exponent);
+    if (exponent > 0) {
+      shown += 'E';
+      shown += std::to_string(exponent);
+    }
     if (shown.size() <= kFieldWidth) return shown;
   }
   return FormatRealInto(value, 1, kFieldDecimals, kFieldWidth);
