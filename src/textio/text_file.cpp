@@ -360,6 +360,27 @@ struct TextFileAccess {
   // buffer, or into `scratch` (at least `limit` bytes) when the word crosses
   // the end of the buffer; it is empty at the end of the readable content.
   static std::string_view ReadWord(TextFile& file, char* scratch, std::size_t limit) {
+    // Usually the blanks before the word and the word itself lie within the
+    // next 32 buffered bytes: one classification finds both, and the line
+    // ends among the blanks count as SkipBlanks counts them.
+    if (file.end_ - file.begin_ >= 2 * kScanWidth) {
+      const char* const start = Next(file);
+      const ByteClasses low = ClassifyBytes(start);
+      const ByteClasses high = ClassifyBytes(start + kScanWidth);
+      const std::uint32_t separators = low.separators | high.separators << kScanWidth;
+      const std::uint32_t first = ~separators & (0u - ~separators);  // the word's first byte
+      const std::uint32_t ends = separators & ~(first - 1) & ~first;
+      if (first != 0 && ends != 0) {
+        const std::uint32_t skipped = first - 1;
+        const std::uint32_t crs = (low.crs | high.crs << kScanWidth) & skipped;
+        const std::uint32_t lfs = (low.lineEnds | high.lineEnds << kScanWidth) & ~crs & skipped;
+        file.linesRead_ += CountBits(crs | (lfs & ~(crs << 1)));
+        const std::size_t begin = static_cast<std::size_t>(std::countr_zero(first));
+        const std::size_t end = static_cast<std::size_t>(std::countr_zero(ends));
+        file.begin_ += end;
+        return {start + begin, end - begin};
+      }
+    }
     SkipBlanks(file);
     if (!Available(file)) return {};
     const char* start = Next(file);
