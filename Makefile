@@ -6,6 +6,7 @@ CMAKE_FLAGS ?=
 
 .PHONY: all deps build demo test unit bench perf fuzz sanitize install clean
 FUZZ_SECONDS ?= 300
+FUZZ_FORKS ?= 1
 
 all: build
 
@@ -43,7 +44,7 @@ perf: build
 	scripts/perf.sh $(BUILD) 20 200
 
 fuzz:
-	scripts/fuzz.sh $(FUZZ_SECONDS)
+	scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_FORKS)
 
 sanitize:
 	scripts/sanitize.sh
