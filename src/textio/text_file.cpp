@@ -63,7 +63,8 @@ int WriteFailureNumber(int error) {
 // Opens `name` with `flags`; returns the descriptor, or -1 with the failure
 // number in `error`. A directory is refused as a file to read, and so is
 // anything but a regular file when reading: a device such as /dev/zero never
-// ends, and the open of a pipe without a writer would wait for ever.
+// ends. No open waits: that of a pipe without a reader (for writing) fails
+// at once, and one without a writer (for reading) is refused.
 int OpenDescriptor(const std::string& name, int flags, int& error) {
   if (name.find('\0') != std::string::npos) {
     error = EINVAL;
@@ -72,7 +73,7 @@ int OpenDescriptor(const std::string& name, int flags, int& error) {
   const bool reading = (flags & O_ACCMODE) == O_RDONLY;
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | (reading ? O_NONBLOCK : 0), 0666);
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     error = errno;
@@ -89,7 +90,8 @@ int OpenDescriptor(const std::string& name, int flags, int& error) {
     error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
     return -1;
   }
-  if (reading && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  // Reads and writes wait as usual.
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     error = errno;
     ::close(fd);
     return -1;

@@ -5,6 +5,7 @@
 // run writes, and nothing after it; the input model never changes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <ostream>
@@ -241,6 +242,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOnlyCase{"Listing", "uscita.cdr", "uscita.dxf", EACCES, "errore 13 in creazione, file", After::Empty,
                      After::Saved, After::Record}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An output that is a pipe nobody reads would wait for a reader for ever.
+TEST_F(BatchCommandTest, AnOutputThatIsAPipeWithoutAReaderIsRefusedAtOnce) {
+  const std::string input = Input("code_spellings.dxf");
+  ASSERT_EQ(mkfifo(Path("uscita.dxf").c_str(), 0666), 0);
+  const Outcome outcome = Cli({"-f", "-k", "1", "-r", "5", input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 73) << outcome.err;
+  EXPECT_EQ(outcome.err, "Non ho creato il file DXF di uscita.\n");
+  EXPECT_FALSE(fs::exists(Path("modello.hst")));
+}
 
 // Inputs that cannot be read are refused before any file is written, with
 // the system's message for an input it cannot open.

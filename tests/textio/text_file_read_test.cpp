@@ -328,7 +328,8 @@ TEST_F(TextFileTest, OpeningForReadingFailsCleanlyOnMissingFilesAndDirectories) 
 
 // Only a regular file has an end to read to: a device such as /dev/zero
 // would be read for ever, and a pipe without a writer would block the open.
-// Writing to a device stays possible.
+// Writing to a device stays possible; to a pipe without a reader it fails at
+// once instead of waiting for one.
 TEST_F(TextFileTest, OnlyARegularFileIsOpenedForReading) {
   std::filesystem::create_symlink("/dev/zero", PathOf("zero.prp"));
   std::filesystem::create_symlink("/dev/full", PathOf("full.dxf"));
@@ -342,6 +343,7 @@ TEST_F(TextFileTest, OnlyARegularFileIsOpenedForReading) {
     EXPECT_EQ(stopped.detail.operation, "apertura");
     EXPECT_EQ(file.mode(), FileMode::Closed);
   }
+  EXPECT_EQ(TryCreateForWriting(file, PathOf("pipe.dxf")), ENXIO) << "a pipe without a reader, refused at once";
   EXPECT_EQ(TryCreateForWriting(file, "/dev/null"), 0);
   WriteText(file, "scartato");
   CloseFile(file);
