@@ -151,6 +151,39 @@ inline bool ParseValue(std::string_view word, Real& value) {
   return out + 2;
 }
 
+// The usual code line of a group, " 10" to " 16" with CR LF, and how far
+// past its start FastUsualGroup may look: the code line and 64 bytes of
+// classified lines, with the scan's padding behind them.
+constexpr std::size_t kUsualCodeLine = 5;
+constexpr std::size_t kLineMaskWidth = 64;
+constexpr std::size_t kUsualGroupReach = kUsualCodeLine + kLineMaskWidth + kScanWidth;
+
+inline bool IsUsualGroupCode(const char* p) {
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, p, sizeof bytes);
+  // ' ', '1', any, CR, LF, little-endian; then the digit 0 to 6.
+  return (bytes & 0xFFFF00FFFFULL) == 0x0A0D003120ULL && p[2] >= '0' && p[2] <= '6';
+}
+
+// CRs, LFs and separators (0x20 or below) of 64 bytes, one bit per byte.
+struct LineMasks {
+  std::uint64_t crs;
+  std::uint64_t lfs;
+  std::uint64_t separators;
+};
+
+inline LineMasks ClassifyLines(const char* p) {
+  LineMasks masks{0, 0, 0};
+  for (std::size_t group = 0; group < kLineMaskWidth / kScanWidth; ++group) {
+    const ByteClasses classes = ClassifyBytes(p + group * kScanWidth);
+    const unsigned shift = static_cast<unsigned>(group * kScanWidth);
+    masks.crs |= std::uint64_t{classes.crs} << shift;
+    masks.lfs |= std::uint64_t{classes.lineEnds & ~classes.crs} << shift;
+    masks.separators |= std::uint64_t{classes.separators} << shift;
+  }
+  return masks;
+}
+
 // Minus the value of `word`, a valid real in the input buffer, in the
 // output's form, built from the word's own characters; nullptr, with nothing
 // written, unless the word is a plain decimal (no exponent) of at most 16
@@ -161,7 +194,7 @@ inline bool ParseValue(std::string_view word, Real& value) {
 // zeros, the cut at 6 decimals removes zeros only, and the text is the
 // word's digits without leading zeros, padded to 6 decimals, with the sign
 // turned over.
-inline char* PutNegatedWord(char* out, std::string_view word) {
+[[gnu::always_inline]] inline char* PutNegatedWord(char* out, std::string_view word) {
   const std::size_t size = word.size();
   if (size == 0 || size > kScanWidth) return nullptr;
   const char* const w = word.data();
@@ -226,7 +259,8 @@ class Run {
   // it for more input or output room; left it to the general path (a line
   // longer than the window, the end of the input, a value that stops the
   // run); or handled the pair that closes the entity section.
-  enum class Fast { Done, NeedRoom, General, SectionEnd };
+  // NotUsual: a group that FastUsualGroup leaves to FastGroup.
+  enum class Fast { Done, NeedRoom, General, SectionEnd, NotUsual };
   // Where a fast copy of lines stopped.
   enum class Copied { Marker, End, General };
 
@@ -253,6 +287,11 @@ class Run {
   Fast FastPair(const char*& p, const InputWindow& window, char*& out, const char* outEnd);
   Fast FastGroup(std::int32_t code, std::string_view codeLine, const char*& p, const char* q,
                  const InputWindow& window, char*& out, const char* outEnd);
+  Fast FastUsualGroup(const char*& p, char*& out, const char* outEnd);
+  // Inline in both callers: its arguments cost more to pass than to use.
+  [[gnu::always_inline]] inline Fast FinishGroup(std::string_view codeLine, std::string_view yCode,
+                                                std::string_view zCode, std::string_view yWord, const char* next,
+                                                const char*& p, char*& out, const char* outEnd);
   Fast FastFlatGroup(std::string_view codeLine, std::string_view xLine, std::string_view yCode,
                      std::string_view yLine, bool withY, char*& out, const char* outEnd);
   char* PutCoordinateLine(char* out, Real value) const;
@@ -534,6 +573,10 @@ Run::Fast Run::StreamFast() {
 }
 // One pair, or one coordinate group, from `p` on.
 Run::Fast Run::FastPair(const char*& p, const InputWindow& window, char*& out, const char* outEnd) {
+  if (static_cast<std::size_t>(window.end - p) >= kUsualGroupReach && IsUsualGroupCode(p)) {
+    const Fast fast = FastUsualGroup(p, out, outEnd);
+    if (fast != Fast::NotUsual) return fast;
+  }
   const char* q = p;
   std::string_view codeLine;
   if (!TakeLine(q, window, codeLine)) return Fast::General;
@@ -590,13 +633,68 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
     return fast;
   }
   if (!TakeLine(q, window, zLine) || !ParseValue(BufferedValueWord(zLine), point.z)) return Fast::General;
+  return FinishGroup(codeLine, yCode, zCode, yWord, q, p, out, outEnd);
+}
 
+// The usual group, in the files' own form: the code line " 1d" and the five
+// lines after it each ended by CR LF, the code lines " 2d" and " 3d", and
+// each value line beginning with its word, all within the next 80 bytes.
+// Their line ends are found together, from one classification of 64 bytes.
+// NotUsual for any other group, which FastGroup then takes.
+Run::Fast Run::FastUsualGroup(const char*& p, char*& out, const char* outEnd) {
+  const char digit = p[2];
+  const char* const q = p + kUsualCodeLine;
+  const LineMasks masks = ClassifyLines(q);
+  // The ends of the five lines: the first five CRs, each followed by an LF,
+  // and no other LF among them.
+  std::uint64_t crs = masks.crs;
+  std::size_t ends[5];
+  for (std::size_t& end : ends) {
+    if (crs == 0) return Fast::NotUsual;
+    end = static_cast<std::size_t>(std::countr_zero(crs));
+    crs &= crs - 1;
+  }
+  // The bits up to the last LF, which must lie within the 64.
+  if (ends[4] + 1 >= kLineMaskWidth) return Fast::NotUsual;
+  const std::uint64_t taken = ~std::uint64_t{0} >> (kLineMaskWidth - 2 - ends[4]);
+  if ((masks.lfs & taken) != ((masks.crs & taken) << 1)) return Fast::NotUsual;
+  const std::size_t starts[5] = {0, ends[0] + 2, ends[1] + 2, ends[2] + 2, ends[3] + 2};
+  const auto line = [&](int i) { return std::string_view(q + starts[i], ends[i] - starts[i]); };
+  const std::string_view yCode = line(1);
+  const std::string_view zCode = line(3);
+  if (yCode.size() != 3 || yCode[0] != ' ' || yCode[1] != '2' || yCode[2] != digit || zCode.size() != 3 ||
+      zCode[0] != ' ' || zCode[1] != '3' || zCode[2] != digit) {
+    return Fast::NotUsual;
+  }
+  // A value line's word runs from its first byte to the first blank or
+  // control character, its CR at the latest.
+  std::string_view words[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t start = starts[2 * i];
+    const std::uint64_t after = masks.separators >> start;
+    if ((after & 1) != 0) return Fast::NotUsual;
+    words[i] = std::string_view(q + start, static_cast<std::size_t>(std::countr_zero(after)));
+  }
+
+  Point3& point = run_.point;
+  if (!ParseValue(words[0], point.x) || !ParseValue(words[1], point.y) || !ParseValue(words[2], point.z)) {
+    return Fast::General;
+  }
+  return FinishGroup(std::string_view(p, 3), yCode, zCode, words[1], q + ends[4] + 2, p, out, outEnd);
+}
+
+// WriteGroup in place, for a group whose point has been read; `next` is just
+// past the group.
+Run::Fast Run::FinishGroup(std::string_view codeLine, std::string_view yCode, std::string_view zCode,
+                           std::string_view yWord, const char* next, const char*& p, char*& out,
+                           const char* outEnd) {
   const std::size_t need = codeLine.size() + yCode.size() + zCode.size() + kGroupOutputExtra;
   if (need > kFastOutputRoom) return Fast::General;
   if (need > static_cast<std::size_t>(outEnd - out)) return Fast::NeedRoom;
 
   // A transformed point overwrites all of `projected`, so the general path,
   // which stops on a coordinate that is not finite, projects it the same.
+  const Point3& point = run_.point;
   Point3& projected = run_.projected;
   const bool transformed = ProjectPoint(working_.params, point, projected);
   if (transformed && !(std::isfinite(projected.x) && std::isfinite(projected.z))) return Fast::General;
@@ -617,7 +715,7 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
     BeginPointLine(*listing_, run_.pointCount, point);
     EndPointLine(*listing_, projected.x, projected.z, -point.y, run_.pointStatus);
   }
-  p = q;
+  p = next;
   fastLineEnds_ += 6;
   return Fast::Done;
 }

@@ -408,7 +408,8 @@ struct Row {
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
-class ReferenceRunTest : public RunTest, public ::testing::WithParamInterface<Row> {
+// A fixed clock, so that the two runs' history and listing agree.
+class ReferenceTest : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
@@ -445,6 +446,8 @@ class ReferenceRunTest : public RunTest, public ::testing::WithParamInterface<Ro
     return contents;
   }
 };
+
+class ReferenceRunTest : public ReferenceTest, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(ReferenceRunTest, OutputHistoryAndListingAreByteIdentical) {
   const Row& row = GetParam();
@@ -486,6 +489,41 @@ const Row kRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Models, ReferenceRunTest, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Groups of every length around the 64 bytes that the run classifies at
+// once, each with one of its line ends at every place turned into a lone LF
+// or a lone CR, or all CR LF: the run must find the same lines as the
+// reference wherever the group's end falls.
+TEST_F(ReferenceTest, GroupsOfEveryLengthAroundTheClassifiedBytes) {
+  std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  for (int length = 1; length <= 24; ++length) {
+    for (int odd = -1; odd < 6; ++odd) {
+      for (const char* oddEnd : {"\n", "\r"}) {
+        std::string value(static_cast<std::size_t>(length), '0');
+        value[0] = '1';
+        std::string y = value;
+        y += '.';
+        y += std::to_string(length);
+        const std::string lines[6] = {" 10", value, " 20", y, " 30", "2.5"};
+        model += "  0\r\nPOINT\r\n";
+        for (int i = 0; i < 6; ++i) {
+          model += lines[i];
+          model += i == odd ? oddEnd : "\r\n";
+        }
+      }
+    }
+  }
+  UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  state_.params.kind = 9;
+  state_.params.centre = {500, -200, 20};
+  state_.params.radius = 150;
+  const DxfRunSummary expected = RunReference();
+  const std::vector<std::string> reference = TakeFiles();
+  const DxfRunSummary summary = Run();
+  const std::vector<std::string> fast = TakeFiles();
+  EXPECT_EQ(summary.pointCount, expected.pointCount);
+  EXPECT_EQ(fast[0], reference[0]);
+}
 
 // Deep in a model, where the fast path has long been reading, a malformed
 // value stops the run with the line number the reference gives.
