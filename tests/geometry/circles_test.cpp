@@ -7,19 +7,13 @@
 namespace quilmora {
 namespace {
 
+using testing::kOffsetCentre;
+using testing::kOrigin;
 using testing::kTableTolerance;
 using testing::PointMatches;
 using testing::PrintTo;
 
-struct CirclesCase {
-  const char* name;
-  ProjectionKind kind;
-  Point3 centre;
-  Real radius;
-  Point3 point;
-  Point3 expected;
-  Real tolerance;
-};
+using CirclesCase = testing::ProjectionCase;
 
 class CirclesTable : public ::testing::TestWithParam<CirclesCase> {};
 
@@ -31,8 +25,6 @@ TEST_P(CirclesTable, ProjectsPoint) {
 }
 
 constexpr Real kTol = kTableTolerance;
-constexpr Point3 kOrigin{0, 0, 0};
-constexpr Point3 kOffsetCentre{1, -2, 0.5L};
 
 INSTANTIATE_TEST_SUITE_P(
     Reference, CirclesTable,

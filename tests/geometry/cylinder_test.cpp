@@ -7,19 +7,13 @@
 namespace quilmora {
 namespace {
 
+using testing::kOffsetCentre;
+using testing::kOrigin;
 using testing::kTableTolerance;
 using testing::PointMatches;
 using testing::PrintTo;
 
-struct CylinderCase {
-  const char* name;
-  ProjectionKind kind;
-  Point3 centre;
-  Real radius;
-  Point3 point;
-  Point3 expected;
-  Real tolerance;
-};
+using CylinderCase = testing::ProjectionCase;
 
 Point3 ProjectCylinder(ProjectionKind kind, const Point3& centre, Real radius, const Point3& point) {
   Point3 result{-99, -99, -99};
@@ -40,8 +34,6 @@ TEST_P(CylinderTable, ProjectsPoint) {
 }
 
 constexpr Real kTol = kTableTolerance;
-constexpr Point3 kOrigin{0, 0, 0};
-constexpr Point3 kOffsetCentre{1, -2, 0.5L};
 // 1 / sqrt(1000001): the depth of the cylinder point for a point 1000 from the axis.
 constexpr Real kFarDepth = 0.000999999500000375L;
 

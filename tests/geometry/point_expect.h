@@ -38,6 +38,23 @@ inline ::testing::AssertionResult PointMatches(const Point3& actual, const Point
                                        << (tolerance == 0 ? " exactly" : " within tolerance");
 }
 
+// One row of a family's reference table: the family projects `point` with
+// `kind`, `centre` and `radius` and must give `expected` within `tolerance`
+// (0: the very same values).
+struct ProjectionCase {
+  const char* name;
+  ProjectionKind kind;
+  Point3 centre;
+  Real radius;
+  Point3 point;
+  Point3 expected;
+  Real tolerance;
+};
+
+// The centres the reference tables use.
+inline constexpr Point3 kOrigin{0, 0, 0};
+inline constexpr Point3 kOffsetCentre{1, -2, 0.5L};
+
 // Table rows print as their names in failure messages; bring this in with
 // `using quilmora::testing::PrintTo;` in the namespace of the rows' struct.
 template <typename Row>

@@ -11,15 +11,7 @@ using testing::kTableTolerance;
 using testing::PointMatches;
 using testing::PrintTo;
 
-struct SphereCase {
-  const char* name;
-  ProjectionKind kind;
-  Point3 centre;
-  Real radius;
-  Point3 point;
-  Point3 expected;
-  Real tolerance;  // 0: the very same values
-};
+using SphereCase = testing::ProjectionCase;
 
 class SphereTable : public ::testing::TestWithParam<SphereCase> {};
 
