@@ -21,6 +21,7 @@
 
 #include "params/parameter_file.h"
 #include "params/working_name.h"
+#include "support/scratch.h"
 #include "support/unprivileged.h"
 #include "textio/stop.h"
 
@@ -30,16 +31,8 @@ namespace fs = std::filesystem;
 
 inline const std::string kRunData = std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data/";
 
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
 
 struct Outcome {
   int status = -1;

@@ -3,54 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "params/parameter_file.h"
 #include "params/working_name.h"
 #include "params/working_state.h"
 #include "platform/scripted_platform.h"
+#include "support/scratch.h"
 #include "textio/real_format.h"
-#include "textio/stop.h"
 
 namespace quilmora {
 namespace {
 
-struct Stopped {
-  int failureNumber;
-};
-
-[[noreturn]] void ThrowingStop(int failureNumber, const StopDetail&) { throw Stopped{failureNumber}; }
+using testing::Stopped;
 
 Real Parsed(std::string_view text) { return ParseReal(text).value; }
 
-class ParameterFileTest : public ::testing::Test {
+class ParameterFileTest : public ::testing::Test, protected testing::ScratchDirectory {
  protected:
-  void SetUp() override {
-    previous_ = SetStopHandler(ThrowingStop);
-    std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-params-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    state_.parameterName = DeriveWorkingName(PathOf("modello.prp"), "prp");
-  }
-  void TearDown() override {
-    SetStopHandler(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(std::string_view name) const { return (dir_ / name).string(); }
-  void Put(std::string_view name, std::string_view content) const {
-    std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  }
-  std::string Contents(std::string_view name) const {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  ParameterFileTest() : ScratchDirectory("quilmora-params") {}
+  void SetUp() override { state_.parameterName = DeriveWorkingName(PathOf("modello.prp"), "prp"); }
 
   void ExpectParams(Real x, Real y, Real z, Real radius, int kind) const {
     EXPECT_EQ(state_.params.centre.x, x);
@@ -60,11 +32,8 @@ class ParameterFileTest : public ::testing::Test {
     EXPECT_EQ(state_.params.kind, kind);
   }
 
-  std::filesystem::path dir_;
+  testing::StopTrap trap_;
   WorkingState state_;
-
- private:
-  StopHandler previous_ = nullptr;
 };
 
 TEST_F(ParameterFileTest, StartValuesAreWrittenInFiveLines) {

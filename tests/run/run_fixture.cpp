@@ -3,30 +3,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "params/working_name.h"
 #include "textio/real_format.h"
 
 namespace quilmora::testing {
-namespace {
-
-void ThrowingStop(int failureNumber, const StopDetail& detail) { throw Stopped{failureNumber, detail}; }
-
-}  // namespace
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteWholeFile(const std::string& path, std::string_view content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-}
 
 std::vector<std::string> CrLfLines(std::string_view text) {
   std::vector<std::string> lines;

@@ -14,17 +14,11 @@
 #include "params/working_state.h"
 #include "platform/scripted_platform.h"
 #include "run/dxf_transformer.h"
+#include "support/scratch.h"
 #include "textio/stop.h"
 
 namespace quilmora::testing {
 
-struct Stopped {
-  int failureNumber;
-  StopDetail detail;
-};
-
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, std::string_view content);
 // The lines of a text, split at CR LF; a final line without a line end is
 // kept. A lone CR or LF stays inside its line, so that a file with other line
 // ends than CR LF does not pass for one.

@@ -6,59 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 
+#include "support/scratch.h"
 #include "textio/stop.h"
 
 namespace quilmora::testing {
 
-struct Stopped {
-  int failureNumber;
-  StopDetail detail;
-};
-
-[[noreturn]] inline void ThrowingStop(int failureNumber, const StopDetail& detail) {
-  throw Stopped{failureNumber, detail};
-}
-
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public ::testing::Test, protected ScratchDirectory {
  protected:
-  void SetUp() override {
-    previous_ = SetStopHandler(ThrowingStop);
-    std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-textio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    SetStopHandler(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(std::string_view name) const { return (dir_ / name).string(); }
-
-  std::string Put(std::string_view name, std::string_view content) const {
-    std::string path = PathOf(name);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return path;
-  }
-
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::filesystem::path dir_;
+  TextFileTest() : ScratchDirectory("quilmora-textio") {}
 
  private:
-  StopHandler previous_ = nullptr;
+  StopTrap trap_;
 };
 
 // Runs `operation`, which must stop the program, and returns what it stopped with.
