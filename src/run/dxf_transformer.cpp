@@ -761,24 +761,24 @@ void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, s
 
 DxfRunSummary TransformDxf(WorkingState& state, platform::StatusCanvas& canvas, platform::WindowId window,
                            std::int16_t statusLeft, std::int16_t statusBase, RunProgress* progress) {
-  // Step 1: the wait cursor and a fresh run state.
+  // The wait cursor and a fresh run state.
   canvas.SetCursor(state.waitCursor);
   state.noRunYet = false;
   DxfRunState run;
 
-  // Step 2: what is being read and written.
+  // What is being read and written.
   const int left = statusLeft;
   const int base = statusBase;
   DrawStatusLine(canvas, window, "File modello 3D di ingresso: " + state.inputDxfName.text(), 10, base);
   DrawStatusLine(canvas, window, "File modello 3D di uscita: " + state.outputDxfName.text(), 10, base + 20);
   DrawStatusLine(canvas, window, "Leggo il file: " + state.inputDxfName.text(), left, base - 80);
 
-  // Steps 3 and 4: the records, before anything of the model is read.
+  // The records, before anything of the model is read.
   WriteHistoryRecord(state, run.stamp);
   TextFile listing;
   if (state.pointListing) OpenPointListing(listing, state, run.stamp);
 
-  // Steps 5 to 8: one pass over the model.
+  // One pass over the model.
   TextFile input;
   TextFile output;
   OpenForReading(input, state.inputDxfName.text());
@@ -789,12 +789,12 @@ DxfRunSummary TransformDxf(WorkingState& state, platform::StatusCanvas& canvas, 
   stream.CopyTail();
   if (progress != nullptr) progress->OnProgress(input.bytesConsumed());
 
-  // Step 9.
+  // Only a file closed here is complete.
   CloseFile(input);
   CloseFile(output);
   if (state.pointListing) ClosePointListing(listing);
 
-  // Step 10: the closing lines.
+  // The closing lines: the end, and whether some point was left as it was.
   DrawStatusLine(canvas, window,
                  std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), left,
                  base - 110);
@@ -805,7 +805,6 @@ DxfRunSummary TransformDxf(WorkingState& state, platform::StatusCanvas& canvas, 
     DrawStatusLine(canvas, window, std::string(98, ' '), left, base - 80);
   }
 
-  // Step 11.
   canvas.SetCursor(state.arrowCursor);
   return DxfRunSummary{run.pointCount, run.notTransformed, run.someNotTransformed};
 }
