@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/control_template.h"
+
 namespace quilmora {
 namespace {
 
@@ -11,34 +13,17 @@ using platform::ControlTemplate;
 using platform::DialogTemplate;
 
 ControlTemplate Label(std::string text, int x, int y, int width, int height = 8) {
-  ControlTemplate control;
-  control.kind = ControlKind::Label;
-  control.text = std::move(text);
-  control.x = x;
-  control.y = y;
-  control.width = width;
-  control.height = height;
-  return control;
+  return MakeControl(-1, ControlKind::Label, std::move(text), x, y, width, height);
 }
 
 ControlTemplate Frame(int x, int y, int width, int height) {
-  ControlTemplate control = Label("", x, y, width, height);
-  control.kind = ControlKind::RecessedFrame;
-  return control;
+  return MakeControl(-1, ControlKind::RecessedFrame, "", x, y, width, height);
 }
 
-ControlTemplate ProgramIcon(int x, int y) {
-  ControlTemplate control = Label("", x, y, 21, 20);
-  control.kind = ControlKind::Icon;
-  return control;
-}
+ControlTemplate ProgramIcon(int x, int y) { return MakeControl(-1, ControlKind::Icon, "", x, y, 21, 20); }
 
 ControlTemplate OkButton(int x, int y) {
-  ControlTemplate control = Label("OK", x, y, 37, 20);
-  control.id = platform::kButtonOk;
-  control.kind = ControlKind::DefaultButton;
-  control.tabStop = true;
-  return control;
+  return MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", x, y, 37, 20);
 }
 
 constexpr const char* kVersionLine = "Quilmora versione 1.0";

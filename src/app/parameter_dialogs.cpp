@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/control_template.h"
 #include "geometry/projection.h"
 #include "params/parameter_file.h"
 #include "platform/alerts.h"
@@ -20,16 +21,7 @@ constexpr int kFieldDecimals = 5;
 constexpr const char* kBadDataCaption = "Dati errati.";
 
 ControlTemplate Control(int id, ControlKind kind, std::string text, int x, int y, int width, int height) {
-  ControlTemplate control;
-  control.id = id;
-  control.kind = kind;
-  control.text = std::move(text);
-  control.x = x;
-  control.y = y;
-  control.width = width;
-  control.height = height;
-  control.tabStop = kind == ControlKind::DefaultButton || kind == ControlKind::Button ||
-                    kind == ControlKind::EditField;
+  ControlTemplate control = MakeControl(id, kind, std::move(text), x, y, width, height);
   if (kind == ControlKind::EditField) control.capacity = kFieldCapacity;
   return control;
 }
