@@ -32,9 +32,13 @@ constexpr std::size_t kFastInputAhead = 4 * 1024;
 constexpr std::size_t kFastOutputRoom = 8 * 1024;
 // Beyond a group's input lines, its three values and six line ends.
 constexpr std::size_t kGroupOutputExtra = 3 * kRealTextCapacity + 6 * 2;
-// Lines of up to this many bytes are copied as one block of this size; the
-// output reserves as much again behind its room.
+// Lines of up to this many bytes are copied as one block of this size.
 constexpr std::size_t kShortLine = 16;
+// A usual pair (see UsualPair) is copied as one block of this size.
+constexpr std::size_t kUsualPairBlock = 48;
+// What the fast path may write past its room: the output reserves as much
+// again behind it.
+constexpr std::size_t kOutputSlack = kUsualPairBlock;
 
 constexpr std::string_view kEntitiesMarker = "ENTITIES";
 constexpr std::string_view kEndOfSection = "ENDSEC";
@@ -151,12 +155,18 @@ inline bool ParseValue(std::string_view word, Real& value) {
   return out + 2;
 }
 
-// The usual code line of a group, " 10" to " 16" with CR LF, and how far
-// past its start FastUsualGroup may look: the code line and 64 bytes of
-// classified lines, with the scan's padding behind them.
+// The usual group, in the files' own form: the code line " 1d", then the
+// value lines and the code lines " 2d" and " 3d", each ended by CR LF, each
+// value line holding just its word of at most kUsualWordLimit characters.
+// FastUsualGroup reads no further than kUsualGroupReach bytes past the
+// group's start.
 constexpr std::size_t kUsualCodeLine = 5;
-constexpr std::size_t kLineMaskWidth = 64;
-constexpr std::size_t kUsualGroupReach = kUsualCodeLine + kLineMaskWidth + kScanWidth;
+constexpr std::size_t kUsualWordScan = 2 * kScanWidth;
+constexpr std::size_t kUsualWordLimit = kUsualWordScan - 1;
+// A word's CR LF and the next code line with its CR LF.
+constexpr std::size_t kUsualCodeJoint = 7;
+constexpr std::size_t kUsualGroupReach =
+    kUsualCodeLine + 2 * (kUsualWordLimit + kUsualCodeJoint) + kUsualWordLimit + sizeof(std::uint64_t);
 
 inline bool IsUsualGroupCode(const char* p) {
   std::uint64_t bytes = 0;
@@ -165,24 +175,28 @@ inline bool IsUsualGroupCode(const char* p) {
   return (bytes & 0xFFFF00FFFFULL) == 0x0A0D003120ULL && p[2] >= '0' && p[2] <= '6';
 }
 
-// CRs, LFs and separators (0x20 or below) of 64 bytes, one bit per byte.
-struct LineMasks {
-  std::uint64_t crs;
-  std::uint64_t lfs;
-  std::uint64_t separators;
-};
-
-inline LineMasks ClassifyLines(const char* p) {
-  LineMasks masks{0, 0, 0};
-  for (std::size_t group = 0; group < kLineMaskWidth / kScanWidth; ++group) {
-    const ByteClasses classes = ClassifyBytes(p + group * kScanWidth);
-    const unsigned shift = static_cast<unsigned>(group * kScanWidth);
-    masks.crs |= std::uint64_t{classes.crs} << shift;
-    masks.lfs |= std::uint64_t{classes.lineEnds & ~classes.crs} << shift;
-    masks.separators |= std::uint64_t{classes.separators} << shift;
-  }
-  return masks;
+// The length of the word at `p` when it is followed by CR LF and then by
+// the seven bytes (CR LF included) of `joint` masked by `jointMask`; 0
+// otherwise, also for an empty word or one longer than kUsualWordLimit.
+// Every byte of the word is above 0x20, so the word is its whole line.
+[[gnu::always_inline]] inline std::size_t UsualWord(const char* p, std::uint64_t joint, std::uint64_t jointMask) {
+  const std::uint32_t separators =
+      ClassifyBytes(p).separators | (std::uint32_t{ClassifyBytes(p + kScanWidth).separators} << kScanWidth);
+  const auto length = static_cast<std::size_t>(std::countr_zero(separators | (std::uint64_t{1} << 32)));
+  std::uint64_t after = 0;
+  std::memcpy(&after, p + length, sizeof after);
+  if (length == 0 || length > kUsualWordLimit || (after & jointMask) != joint) return 0;
+  return length;
 }
+
+// CR LF, ' ', the code's first digit and its last digit, CR LF.
+constexpr std::uint64_t UsualJoint(char first, char last) {
+  return 0x000A0D0000200A0DULL | std::uint64_t{static_cast<unsigned char>(first)} << 24 |
+         std::uint64_t{static_cast<unsigned char>(last)} << 32;
+}
+constexpr std::uint64_t kUsualJointMask = 0x00FFFFFFFFFFFFFFULL;
+constexpr std::uint64_t kLineEndMask = 0xFFFF;
+constexpr std::uint64_t kLineEnd = 0x0A0D;
 
 // Minus the value of `word`, a valid real in the input buffer, in the
 // output's form, built from the word's own characters; nullptr, with nothing
@@ -288,6 +302,7 @@ class Run {
   Fast FastGroup(std::int32_t code, std::string_view codeLine, const char*& p, const char* q,
                  const InputWindow& window, char*& out, const char* outEnd);
   Fast FastUsualGroup(const char*& p, char*& out, const char* outEnd);
+  bool FastUsualPair(const char*& p, char*& out, const char* outEnd, Fast& fast);
   // Inline in both callers: its arguments cost more to pass than to use.
   [[gnu::always_inline]] inline Fast FinishGroup(std::string_view codeLine, std::string_view yCode,
                                                 std::string_view zCode, std::string_view yWord, const char* next,
@@ -514,7 +529,7 @@ Run::Copied Run::CopyLinesFast(bool untilMarker) {
   for (;;) {
     const InputWindow window = PeekInput(in_, kFastInputWanted);
     if (window.begin == window.end) return Copied::End;
-    char* out = ReserveOutput(out_, kFastOutputRoom + kShortLine);
+    char* out = ReserveOutput(out_, kFastOutputRoom + kOutputSlack);
     const char* const outEnd = out + kFastOutputRoom;
     const char* p = window.begin;
     long lineEnds = 0;
@@ -547,7 +562,7 @@ Run::Copied Run::CopyLinesFast(bool untilMarker) {
 Run::Fast Run::StreamFast() {
   for (;;) {
     const InputWindow window = PeekInput(in_, kFastInputWanted);
-    char* out = ReserveOutput(out_, kFastOutputRoom + kShortLine);
+    char* out = ReserveOutput(out_, kFastOutputRoom + kOutputSlack);
     const char* const outEnd = out + kFastOutputRoom;
     const char* p = window.begin;
     fastLineEnds_ = 0;
@@ -573,9 +588,14 @@ Run::Fast Run::StreamFast() {
 }
 // One pair, or one coordinate group, from `p` on.
 Run::Fast Run::FastPair(const char*& p, const InputWindow& window, char*& out, const char* outEnd) {
-  if (static_cast<std::size_t>(window.end - p) >= kUsualGroupReach && IsUsualGroupCode(p)) {
-    const Fast fast = FastUsualGroup(p, out, outEnd);
-    if (fast != Fast::NotUsual) return fast;
+  if (static_cast<std::size_t>(window.end - p) >= kUsualGroupReach) {
+    if (IsUsualGroupCode(p)) {
+      const Fast fast = FastUsualGroup(p, out, outEnd);
+      if (fast != Fast::NotUsual) return fast;
+    } else {
+      Fast fast = Fast::Done;
+      if (FastUsualPair(p, out, outEnd, fast)) return fast;
+    }
   }
   const char* q = p;
   std::string_view codeLine;
@@ -636,51 +656,62 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
   return FinishGroup(codeLine, yCode, zCode, yWord, q, p, out, outEnd);
 }
 
-// The usual group, in the files' own form: the code line " 1d" and the five
-// lines after it each ended by CR LF, the code lines " 2d" and " 3d", and
-// each value line beginning with its word, all within the next 80 bytes.
-// Their line ends are found together, from one classification of 64 bytes.
+// The usual group (see UsualWord), its lines found without a scan for each;
 // NotUsual for any other group, which FastGroup then takes.
 Run::Fast Run::FastUsualGroup(const char*& p, char*& out, const char* outEnd) {
   const char digit = p[2];
-  const char* const q = p + kUsualCodeLine;
-  const LineMasks masks = ClassifyLines(q);
-  // The ends of the five lines: the first five CRs, each followed by an LF,
-  // and no other LF among them.
-  std::uint64_t crs = masks.crs;
-  std::size_t ends[5];
-  for (std::size_t& end : ends) {
-    if (crs == 0) return Fast::NotUsual;
-    end = static_cast<std::size_t>(std::countr_zero(crs));
-    crs &= crs - 1;
-  }
-  // The bits up to the last LF, which must lie within the 64.
-  if (ends[4] + 1 >= kLineMaskWidth) return Fast::NotUsual;
-  const std::uint64_t taken = ~std::uint64_t{0} >> (kLineMaskWidth - 2 - ends[4]);
-  if ((masks.lfs & taken) != ((masks.crs & taken) << 1)) return Fast::NotUsual;
-  const std::size_t starts[5] = {0, ends[0] + 2, ends[1] + 2, ends[2] + 2, ends[3] + 2};
-  const auto line = [&](int i) { return std::string_view(q + starts[i], ends[i] - starts[i]); };
-  const std::string_view yCode = line(1);
-  const std::string_view zCode = line(3);
-  if (yCode.size() != 3 || yCode[0] != ' ' || yCode[1] != '2' || yCode[2] != digit || zCode.size() != 3 ||
-      zCode[0] != ' ' || zCode[1] != '3' || zCode[2] != digit) {
-    return Fast::NotUsual;
-  }
-  // A value line's word runs from its first byte to the first blank or
-  // control character, its CR at the latest.
-  std::string_view words[3];
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t start = starts[2 * i];
-    const std::uint64_t after = masks.separators >> start;
-    if ((after & 1) != 0) return Fast::NotUsual;
-    words[i] = std::string_view(q + start, static_cast<std::size_t>(std::countr_zero(after)));
-  }
+  const char* const x = p + kUsualCodeLine;
+  const std::size_t xLength = UsualWord(x, UsualJoint('2', digit), kUsualJointMask);
+  if (xLength == 0) return Fast::NotUsual;
+  const char* const y = x + xLength + kUsualCodeJoint;
+  const std::size_t yLength = UsualWord(y, UsualJoint('3', digit), kUsualJointMask);
+  if (yLength == 0) return Fast::NotUsual;
+  const char* const z = y + yLength + kUsualCodeJoint;
+  const std::size_t zLength = UsualWord(z, kLineEnd, kLineEndMask);
+  if (zLength == 0) return Fast::NotUsual;
 
   Point3& point = run_.point;
-  if (!ParseValue(words[0], point.x) || !ParseValue(words[1], point.y) || !ParseValue(words[2], point.z)) {
+  const std::string_view yWord(y, yLength);
+  if (!ParseValue(std::string_view(x, xLength), point.x) || !ParseValue(yWord, point.y) ||
+      !ParseValue(std::string_view(z, zLength), point.z)) {
     return Fast::General;
   }
-  return FinishGroup(std::string_view(p, 3), yCode, zCode, words[1], q + ends[4] + 2, p, out, outEnd);
+  return FinishGroup(std::string_view(p, 3), std::string_view(y - 5, 3), std::string_view(z - 5, 3), yWord,
+                     z + zLength + 2, p, out, outEnd);
+}
+
+// A pair that opens no group, in the files' own form: a code line of three
+// characters and a value line of fewer than 32, each ended by CR LF, copied
+// as one block. False, with nothing done, for any other pair; it then goes
+// the longer way. Reads no further than kUsualPairBlock bytes past `p`.
+bool Run::FastUsualPair(const char*& p, char*& out, const char* outEnd, Fast& fast) {
+  std::uint16_t codeEnd = 0;
+  std::memcpy(&codeEnd, p + 3, sizeof codeEnd);
+  std::int32_t code = -1;
+  if (codeEnd != kLineEnd) return false;
+  const bool isCode = ReadGroupCodeQuickly(std::string_view(p, 3), code);
+  if (isCode && code >= 10 && code <= 16) return false;
+  const char* const value = p + kUsualCodeLine;
+  const std::uint32_t lineEnds =
+      ClassifyBytes(value).lineEnds | (std::uint32_t{ClassifyBytes(value + kScanWidth).lineEnds} << kScanWidth);
+  if (lineEnds == 0) return false;
+  const auto length = static_cast<std::size_t>(std::countr_zero(lineEnds));
+  std::uint16_t valueEnd = 0;
+  std::memcpy(&valueEnd, value + length, sizeof valueEnd);
+  if (valueEnd != kLineEnd) return false;
+  const std::size_t size = kUsualCodeLine + length + 2;
+  if (size > static_cast<std::size_t>(outEnd - out)) {
+    fast = Fast::NeedRoom;
+    return true;
+  }
+  std::memcpy(out, p, kUsualPairBlock);
+  out += size;
+  p += size;
+  fastLineEnds_ += 2;
+  fast = isCode && code == 0 && WithoutTrailingBlanks(std::string_view(value, length)) == kEndOfSection
+             ? Fast::SectionEnd
+             : Fast::Done;
+  return true;
 }
 
 // WriteGroup in place, for a group whose point has been read; `next` is just
