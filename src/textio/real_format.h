@@ -56,6 +56,9 @@ ParsedReal ParseReal(std::string_view text);
 // subnormal or zero without error.
 bool ParseRealWord(std::string_view word, Real& value);
 
+// ParseRealWord for a word with at least 16 readable bytes from its start (bytes past the word are ignored).
+bool ParseRealWordPadded(std::string_view word, Real& value);
+
 // The integer grammar on a whole word: optional sign, one or more digits,
 // within the signed 32-bit range.
 bool ParseIntegerWord(std::string_view word, std::int32_t& value);
