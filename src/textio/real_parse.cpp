@@ -1,6 +1,7 @@
 // The readers of reals and integers. Words are tried, fastest first:
-//   - a plain decimal of at most 16 characters after the sign (no exponent),
-//     loaded into two integers and valued without a loop;
+//   - a plain decimal (sign, digits, one point, no exponent) of at most 16
+//     characters, or 16 after the sign, as one group of 16 bytes valued
+//     without a loop;
 //   - a short word of at most 19 digits with an optional exponent, eight
 //     characters at a time;
 //   - the full scan of the grammar, which also gives the error position.
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "textio/byte_scan.h"
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
 
@@ -114,9 +116,9 @@ ScannedReal ScanReal(std::string_view word) {
 // The exact powers with the sign of the result: dividing or multiplying by
 // -10^p negates exactly, zeros included, and costs no branch on the sign
 // (signs of coordinates are random, so a branch would be mispredicted half
-// of the time).
+// of the time). Rows of 32, so that a row is found by a shift.
 constexpr auto kSignedPowersOfTen = [] {
-  std::array<std::array<Real, kFastPower + 1>, 2> powers{};
+  std::array<std::array<Real, 32>, 2> powers{};
   for (int p = 0; p <= kFastPower; ++p) {
     powers[0][static_cast<std::size_t>(p)] = kExactPowersOfTen[p];
     powers[1][static_cast<std::size_t>(p)] = -kExactPowersOfTen[p];
@@ -172,12 +174,6 @@ int LeadingDigits(std::uint64_t chunk) {
   return nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8;
 }
 
-// The same over sixteen characters, 0 to 16.
-int LeadingDigits(std::uint64_t low, std::uint64_t high) {
-  const int run = LeadingDigits(low);
-  return run < 8 ? run : 8 + LeadingDigits(high);
-}
-
 // The value of the first `count` (1 to 8) digits of a chunk.
 std::uint64_t DigitsValue(std::uint64_t chunk, int count) {
   std::uint64_t v = (chunk - kZeroBytes) << (8 * (8 - count));
@@ -202,49 +198,132 @@ constexpr std::uint64_t kChunkScales[9] = {1, 10, 100, 1000, 10000, 100000, 1000
   }
 }
 
-// The value of the first `count` (1 to 16) digits of sixteen characters.
-std::uint64_t DigitsValue(std::uint64_t low, std::uint64_t high, int count) {
-  if (count <= 8) return DigitsValue(low, count);
-  return DigitsValue(low, 8) * kChunkScales[count - 8] + DigitsValue(high, count - 8);
+// The commonest word of all, a sign, digits and at most one point in at
+// most 16 characters (the DXF coordinates "989.050110", "-1003.3612091908",
+// "0.0000"), checked and valued as one group of 16 bytes, with no loop and no
+// branch on its characters:
+//   1. digits, points and the sign give one bit per byte; the word must
+//      consist of them alone, with at most one point and some digit or point;
+//   2. every byte that is no digit of the word (the sign, the point, those
+//      behind the word) becomes the digit 0, and the characters after the
+//      point move one place forward over it;
+//   3. the 16 digits are valued as one integer below 10^16, in pairs, fours
+//      and eights by multiply-add: the sign's 0 leads, the zeros behind the
+//      word scale it by 10^(16 - characters);
+//   4. that integer is divided by 10^(16 - integer characters). The word's
+//      own digits over 10^(decimals) are the same quotient of exact operands,
+//      so the one rounding gives the same extended real. The divisor comes
+//      from the table whose powers carry the sign.
+// Only the first `size` (1 to 16) bytes count; `sign` is 1 when the first of
+// them is the sign that `negative` reads.
+#if defined(__SSE2__)
+using WordBytes = __m128i;
+
+// Byte i is 0xFF for i < count (0 to 16), 0 from there on.
+inline __m128i LeadingBytes(unsigned count) {
+  static constexpr unsigned char kWindow[2 * kScanWidth] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindow + kScanWidth - count));
 }
 
-// The commonest word of all, digits with an optional point and no exponent,
-// in at most 16 characters after the sign: the characters are loaded once
-// into two integers, the point is found and squeezed out, and the digits are
-// checked and valued without a loop.
-bool ParsePlainDecimal(const char* p, const char* end, bool negative, Real& value) {
-  const auto size = static_cast<int>(end - p);
+// `kZerosBehind`: the bytes behind the word are known to be zeros (no digits).
+template <bool kZerosBehind>
+[[gnu::always_inline]] inline bool ParseSixteen(WordBytes bytes, std::size_t size, bool negative, unsigned sign,
+                                                Real& value) {
+  const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+  const __m128i isPoint = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+  const unsigned word = (1u << size) - 1;
+  const unsigned points = static_cast<unsigned>(_mm_movemask_epi8(isPoint)) & word;
+  const unsigned digitsOrPoint = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isDigit, isPoint))) & word;
+  // A lone sign is the one word of nothing but its sign.
+  if (((digitsOrPoint | sign) != word) | ((points & (points - 1)) != 0) | (word == sign)) return false;
+  const auto integerCharacters = static_cast<std::size_t>(std::countr_zero(points | (1u << size)));
+
+  if (!kZerosBehind) isDigit = _mm_and_si128(isDigit, LeadingBytes(size));
+  const __m128i kept = _mm_and_si128(values, isDigit);
+  const __m128i before = LeadingBytes(integerCharacters);
+  const __m128i squeezed =
+      _mm_or_si128(_mm_and_si128(before, kept), _mm_andnot_si128(before, _mm_srli_si128(kept, 1)));
+
+  // Little-endian: the lower byte, pair or four of each holds the earlier,
+  // more significant digits.
+  const __m128i pairs = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_and_si128(squeezed, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)), _mm_srli_epi16(squeezed, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));                          // 100, 1
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));  // 10000, 1
+  const auto halves = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  const std::uint64_t digitsValue = (halves & 0xFFFFFFFFU) * 100000000U + (halves >> 32);
+
+  const auto exact = static_cast<Real>(static_cast<std::int64_t>(digitsValue));
+  value = exact / kSignedPowersOfTen[negative][kScanWidth - integerCharacters];
+  return true;
+}
+
+inline WordBytes LoadSixteen(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+inline WordBytes MakeSixteen(std::uint64_t low, std::uint64_t high) {
+  return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+#else
+// Without vector registers: the same words, one character at a time, valued
+// directly as digits over 10^(decimals).
+struct WordBytes {
+  unsigned char bytes[kScanWidth];
+};
+
+template <bool kZerosBehind>
+bool ParseSixteen(const WordBytes& bytes, std::size_t size, bool negative, unsigned sign, Real& value) {
+  std::uint64_t digits = 0;
+  std::size_t decimals = 0;
+  bool point = false;
+  if (size == sign) return false;
+  for (std::size_t i = sign; i < size; ++i) {
+    const unsigned char c = bytes.bytes[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  value = static_cast<Real>(static_cast<std::int64_t>(digits)) / kSignedPowersOfTen[negative][decimals];
+  return true;
+}
+
+inline WordBytes LoadSixteen(const char* p) {
+  WordBytes bytes;
+  std::memcpy(bytes.bytes, p, kScanWidth);
+  return bytes;
+}
+
+inline WordBytes MakeSixteen(std::uint64_t low, std::uint64_t high) {
+  WordBytes bytes;
+  for (std::size_t i = 0; i < 8; ++i) {
+    bytes.bytes[i] = static_cast<unsigned char>(low >> (8 * i));
+    bytes.bytes[8 + i] = static_cast<unsigned char>(high >> (8 * i));
+  }
+  return bytes;
+}
+#endif
+
+// The `size` (1 to 16) characters from `p` as 16 bytes, zeros behind them,
+// reading nothing outside them.
+inline WordBytes LoadWord(const char* p, std::size_t size) {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
   if (size >= 8) {
     std::memcpy(&low, p, 8);
     if (size > 8) {
-      std::memcpy(&high, end - 8, 8);
+      std::memcpy(&high, p + size - 8, 8);
       high >>= 8 * (16 - size);
     }
   } else {
-    low = LoadChunk(p, end);
+    low = LoadChunk(p, p + size);
   }
-  const int point = LeadingDigits(low, high);
-  long long power = 0;
-  int count = size;
-  if (point != size) {
-    const std::uint64_t at = point < 8 ? low >> (8 * point) : high >> (8 * (point - 8));
-    if ((at & 0xFF) != '.') return false;
-    if (point < 8) {
-      const std::uint64_t keep = (std::uint64_t{1} << (8 * point)) - 1;
-      low = (low & keep) | ((low >> 8) & ~keep) | (high << 56);
-      high >>= 8;
-    } else {
-      const std::uint64_t keep = (std::uint64_t{1} << (8 * (point - 8))) - 1;
-      high = (high & keep) | ((high >> 8) & ~keep);
-    }
-    count = size - 1;
-    if (count == 0 || LeadingDigits(low, high) != count) return false;
-    power = point - count;
-  }
-  value = ScaleExactly(DigitsValue(low, high, count), power, negative);
-  return true;
+  return MakeSixteen(low, high);
 }
 
 // The common words of DXF files in one pass: a sign, at most 19 digits
@@ -345,17 +424,36 @@ namespace {
   return ParseWord(word, value, false).errorPosition == 0;
 }
 
+// Every word that is no plain decimal of at most 16 characters; out of line,
+// so that the quickest path needs no frame at all.
+[[gnu::noinline]] bool ParseOtherWord(std::string_view word, Real& value) {
+  return ParseShortWord(word, value) || ParseLongWord(word, value);
+}
+
 }  // namespace
 
 bool ParseRealWord(std::string_view word, Real& value) {
-  if (!word.empty()) {
-    const char* p = word.data();
-    const char* const end = p + word.size();
-    const bool negative = *p == '-';
-    p += negative || *p == '+';
-    if (end - p <= 16 && p != end && ParsePlainDecimal(p, end, negative, value)) return true;
+  const std::size_t size = word.size();
+  const char* const p = word.data();
+  if (size - 1 < kScanWidth) {
+    const unsigned sign = p[0] == '-' || p[0] == '+';
+    if (ParseSixteen<true>(LoadWord(p, size), size, p[0] == '-', sign, value)) return true;
+  } else if (size == kScanWidth + 1 && (p[0] == '-' || p[0] == '+')) {
+    // Sixteen characters after the sign.
+    if (ParseSixteen<true>(LoadSixteen(p + 1), kScanWidth, p[0] == '-', 0, value)) return true;
   }
-  return ParseShortWord(word, value) || ParseLongWord(word, value);
+  return ParseOtherWord(word, value);
+}
+
+bool ParseRealWordPadded(std::string_view word, Real& value) {
+  const std::size_t size = word.size();
+  const char* const p = word.data();
+  if (size - 1 < kScanWidth) {
+    const unsigned sign = p[0] == '-' || p[0] == '+';
+    if (ParseSixteen<false>(LoadSixteen(p), size, p[0] == '-', sign, value)) return true;
+    return ParseOtherWord(word, value);
+  }
+  return ParseRealWord(word, value);
 }
 
 bool ParseIntegerWord(std::string_view word, std::int32_t& value) {

@@ -361,21 +361,30 @@ struct TextFileAccess {
   // The next word of at most `limit` characters. The view points into the
   // buffer, or into `scratch` (at least `limit` bytes) when the word crosses
   // the end of the buffer; it is empty at the end of the readable content.
-  static std::string_view ReadWord(TextFile& file, char* scratch, std::size_t limit) {
+  // Inline, so that the usual case costs its callers no frame.
+  [[gnu::always_inline]] static std::string_view ReadWord(TextFile& file, char* scratch, std::size_t limit) {
     // Usually the blanks before the word and the word itself lie within the
-    // next 32 buffered bytes: one classification finds both, and the line
-    // ends among the blanks count as SkipBlanks counts them.
+    // next 32 buffered bytes: one classification of their separators finds
+    // both, and the line ends among the blanks count as SkipBlanks counts
+    // them.
     if (file.end_ - file.begin_ >= 2 * kScanWidth) {
       const char* const start = Next(file);
       const ByteClasses low = ClassifyBytes(start);
-      const ByteClasses high = ClassifyBytes(start + kScanWidth);
-      const std::uint32_t separators = low.separators | high.separators << kScanWidth;
+      const std::uint32_t separators = low.separators | std::uint32_t{ClassifyBytes(start + kScanWidth).separators}
+                                                           << kScanWidth;
       const std::uint32_t first = ~separators & (0u - ~separators);  // the word's first byte
       const std::uint32_t ends = separators & ~(first - 1) & ~first;
       if (first != 0 && ends != 0) {
         const std::uint32_t skipped = first - 1;
-        const std::uint32_t crs = (low.crs | high.crs << kScanWidth) & skipped;
-        const std::uint32_t lfs = (low.lineEnds | high.lineEnds << kScanWidth) & ~crs & skipped;
+        std::uint32_t crs = low.crs;
+        std::uint32_t lineEnds = low.lineEnds;
+        if ((skipped >> kScanWidth) != 0) {
+          const ByteClasses high = ClassifyBytes(start + kScanWidth);
+          crs |= std::uint32_t{high.crs} << kScanWidth;
+          lineEnds |= std::uint32_t{high.lineEnds} << kScanWidth;
+        }
+        crs &= skipped;
+        const std::uint32_t lfs = lineEnds & ~crs & skipped;
         file.linesRead_ += CountBits(crs | (lfs & ~(crs << 1)));
         const std::size_t begin = static_cast<std::size_t>(std::countr_zero(first));
         const std::size_t end = static_cast<std::size_t>(std::countr_zero(ends));
@@ -383,6 +392,11 @@ struct TextFileAccess {
         return {start + begin, end - begin};
       }
     }
+    return ReadWordSlowly(file, scratch, limit);
+  }
+
+  // ReadWord where the word is not found in the next 32 buffered bytes.
+  [[gnu::noinline]] static std::string_view ReadWordSlowly(TextFile& file, char* scratch, std::size_t limit) {
     SkipBlanks(file);
     if (!Available(file)) return {};
     const char* start = Next(file);
@@ -415,8 +429,11 @@ struct TextFileAccess {
     char scratch[kRealWordLimit];
     const std::string_view word = ReadWord(file, scratch, kRealWordLimit);
     if (word.empty()) return 0;
+    // The word lies in the buffer, which has kScanWidth bytes of padding
+    // behind its content, or at the start of `scratch`: 16 bytes from its
+    // start may be read either way.
     Real value = 0;
-    if (!ParseRealWord(word, value)) StopInvalidNumber(file);
+    if (!ParseRealWordPadded(word, value)) StopInvalidNumber(file);
     return value;
   }
 
@@ -555,10 +572,13 @@ void WriteInteger(TextFile& file, std::int32_t value, int width) {
 }
 
 void WriteReal(TextFile& file, Real value, int width, int decimals) {
-  // RealToFieldText without its string: the padding is WriteText's own.
-  char text[kRealTextCapacity];
-  const std::size_t length = RealToChars(text, value, DigitSpecFor(width, decimals));
-  TextFileAccess::WriteField(file, std::string_view(text, length), width);
+  // The field is made in place, in room for its capacity at the end of the
+  // buffer; a wider field's other blanks go in front first.
+  if (width > static_cast<int>(kRealFieldCapacity)) {
+    TextFileAccess::WriteField(file, {}, width - static_cast<int>(kRealFieldCapacity));
+  }
+  char* const field = TextFileAccess::ReserveOutput(file, kRealFieldCapacity);
+  TextFileAccess::CommitOutput(file, field + RealToFieldChars(field, value, width, decimals));
 }
 
 void EndLine(TextFile& file) { TextFileAccess::WriteField(file, "\r\n", 0); }
