@@ -85,7 +85,28 @@ void BM_RealToFieldText(benchmark::State& state) {
 }
 BENCHMARK(BM_RealToFieldText)->ArgNames({"width", "decimals"})->Args({14, 6})->Args({12, 3})->Args({16, 6})->Args({23, -1});
 
-// What WriteReal uses: the text without a string, then its own padding.
+// What WriteReal and the DXF run use: the field written in place.
+void BM_RealToFieldChars(benchmark::State& state) {
+  const std::vector<Real> values = Coordinates();
+  const int width = static_cast<int>(state.range(0));
+  const int decimals = static_cast<int>(state.range(1));
+  std::size_t i = 0;
+  char field[kRealFieldCapacity];
+  for (auto _ : state) {
+    const std::size_t length = RealToFieldChars(field, values[i++ % kSampleCount], width, decimals);
+    benchmark::DoNotOptimize(length);
+    benchmark::DoNotOptimize(field);
+  }
+}
+BENCHMARK(BM_RealToFieldChars)
+    ->Name("RealToFieldChars")
+    ->ArgNames({"width", "decimals"})
+    ->Args({14, 6})
+    ->Args({12, 3})
+    ->Args({16, 6})
+    ->Args({23, -1});
+
+// The text without a string, as the callers that pad it themselves use it.
 template <bool General>
 void BM_RealToChars(benchmark::State& state) {
   const std::vector<Real> values = Coordinates();

@@ -18,6 +18,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "textio/real_format_detail.h"
 
 namespace quilmora {
@@ -132,16 +136,16 @@ int ClampDigitSpec(int digitSpec) { return std::clamp(digitSpec, -kMaxDigitSpec,
 // The fast fixed form.
 //
 // For |v| = m * 2^-s (m the 64-bit mantissa) and d decimals, x = |v| * 10^d
-// is m * 10^d / 2^s exactly, and m * 10^d < 2^64 * 10^18 < 2^124 fits in 128
-// bits. With n = floor(x) below 10^17, x has k <= 17 digits before the
-// point, so the general path cuts its 18-digit string (unit u = 10^(k-18) on
-// the scale of x) at the point and writes N / 10^d, where N rounds
-// R = round18(x) half away from zero. Since n, n + 0.5 and n + 1 all lie on
-// the 18-digit grid, rounding R gives the same N as rounding x itself, except
-// when x lies in [n + 0.5 - u/2, n + 0.5): there R can reach n + 0.5 and
-// round up while x rounds down. That window (widened to a power of two) is
-// left to the general path. A carry of round18 into a new leading digit
-// happens only next to a power of ten, where x rounds to the same N anyway.
+// is m * 10^d / 2^s exactly. With n = floor(x) below 10^17, x has k <= 17
+// digits before the point, so the general path cuts its 18-digit string
+// (unit u = 10^(k-18) on the scale of x) at the point and writes N / 10^d,
+// where N rounds R = round18(x) half away from zero. Since n, n + 0.5 and
+// n + 1 all lie on the 18-digit grid, rounding R gives the same N as rounding
+// x itself, except when x lies in [n + 0.5 - u/2, n + 0.5): there R can reach
+// n + 0.5 and round up while x rounds down. That window (widened to cover
+// every k of the same bit length) is left to the general path. A carry of
+// round18 into a new leading digit happens only next to a power of ten, where
+// x rounds to the same N anyway.
 
 __extension__ typedef unsigned __int128 Uint128;
 
@@ -160,20 +164,77 @@ constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
 }();
 
 constexpr std::uint64_t kFastFixedLimit = kPowersOfTen[17];
-
-// kDangerShift[k]: the largest j with 2^j <= 10^(18-k), so that 2^-j bounds
-// the unit of the 18th digit, 10^(k-18), from above.
-constexpr std::array<int, 18> kDangerShift = [] {
-  std::array<int, 18> shifts{};
-  for (int k = 0; k < 18; ++k) shifts[k] = std::bit_width(kPowersOfTen[18 - k]) - 1;
-  return shifts;
-}();
+constexpr std::uint64_t kHalfFraction = std::uint64_t{1} << 63;
 
 // The number of decimal digits of n (1 for 0), without a loop: the bit
 // length gives the count or one less.
 int DigitCount(std::uint64_t n) {
   const int guess = (std::bit_width(n | 1) * 1233) >> 12;
   return guess + (n >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// kRoundingWindow[b]: for n of b bits (k digits at most), the width of the
+// window below the half, in units of 2^-64 of x, where the general path may
+// round up while x rounds down: u/2 = 10^(k-18) / 2, rounded up, plus one for
+// the bits of the fraction below 2^-64 that the scaling drops.
+constexpr std::array<std::uint64_t, 65> kRoundingWindow = [] {
+  std::array<std::uint64_t, 65> windows{};
+  for (int b = 0; b <= 64; ++b) {
+    int k = 0;  // the digits of 2^b - 1
+    for (std::uint64_t top = b == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << b) - 1; top != 0; top /= 10) ++k;
+    if (k > 17) {
+      windows[static_cast<std::size_t>(b)] = kHalfFraction;  // beyond the fast range anyway
+    } else {
+      const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(18 - k)];
+      windows[static_cast<std::size_t>(b)] = (kHalfFraction + unit - 1) / unit + 1;
+    }
+  }
+  return windows;
+}();
+
+struct ScaledValue {
+  std::uint64_t units = 0;  // |value| * 10^decimals, rounded as the general path rounds it
+  bool negative = false;
+};
+
+// Step 1 to 3 of the fast fixed form in one exact integer step: x is scaled
+// to 64 integer and 64 fraction bits (m * 10^d shifted by 64 - s; bits below
+// 2^-64 only ever dropped), then rounded at the half. False when the value
+// lies outside the proven range: not finite or not a normal encoding, n of
+// 10^17 or more, or x inside the rounding window. `unit` is 10^decimals.
+[[gnu::always_inline]] inline bool ScaleToUnits(Real value, std::uint64_t unit, ScaledValue& scaled) {
+  if constexpr (!kExtendedLayout) return false;
+  std::uint64_t mantissa = 0;
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&mantissa, &value, sizeof mantissa);
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
+  scaled.negative = (signAndExponent & 0x8000) != 0;
+  const int biased = signAndExponent & 0x7FFF;
+  const bool unnormal = biased != 0 && (mantissa >> 63) == 0;
+  // |value| = mantissa * 2^-shift. From a shift of 128 on (zero and the
+  // subnormals among them), x < 2^124 / 2^128: it rounds to 0 far from the half.
+  int shift = 16446 - biased;
+  const bool tiny = shift > 127;
+  mantissa = tiny ? 0 : mantissa;
+  shift = tiny ? 64 : shift;
+  // x = mantissa * unit * 2^(up - 64). From an `up` beyond the leading zeros
+  // of unit on, x >= 2^63: far beyond the fast range (and so is a value not
+  // finite).
+  const int up = 64 - shift;
+  if (unnormal || up > std::countl_zero(unit)) [[unlikely]] {
+    return false;
+  }
+  const std::uint64_t factor = unit << (up > 0 ? up : 0);
+  const int down = (up < 0 ? -up : 0) & 63;  // at most 63 as shift <= 127
+  const Uint128 fixed = (static_cast<Uint128>(mantissa) * factor) >> down;
+  const auto whole = static_cast<std::uint64_t>(fixed >> 64);
+  const auto fraction = static_cast<std::uint64_t>(fixed);
+  const std::uint64_t window = kRoundingWindow[static_cast<std::size_t>(std::bit_width(whole | 1))];
+  if (whole >= kFastFixedLimit || fraction - (kHalfFraction - window) < window) [[unlikely]] {
+    return false;
+  }
+  scaled.units = whole + (fraction >> 63);
+  return true;
 }
 
 constexpr char kDigitPairs[] =
@@ -192,25 +253,191 @@ void WriteDigitsBackward(char* end, std::uint64_t value, int width) {
   if (width == 1) *--end = static_cast<char>('0' + value % 10);
 }
 
-// The eight digits of value (below 10^8), leading zeros included, as eight
-// characters in a little-endian integer: split in halves, quarters and
-// eighths at once, each lane dividing by multiplication.
-std::uint64_t EightDigitCharacters(std::uint32_t value) {
+// The eight digit values of value (below 10^8), leading zeros included, one
+// a byte of a little-endian integer, the first digit lowest: split in halves,
+// quarters and eighths at once, each lane dividing by multiplication.
+inline std::uint64_t EightDigitValues(std::uint32_t value) {
   std::uint64_t x = (value / 10000) | (std::uint64_t{value % 10000} << 32);
   std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007FULL;  // lanes / 100 (exact below 10^4)
   x = q | ((x - q * 100) << 16);
   q = ((x * 103) >> 10) & 0x000F000F000F000FULL;  // lanes / 10 (exact below 100)
-  x = q | ((x - q * 10) << 8);
-  return x + 0x3030303030303030ULL;
+  return q | ((x - q * 10) << 8);
+}
+
+constexpr std::uint64_t kZeroCharacters = 0x3030303030303030ULL;
+
+// The eight digits of value as characters.
+inline std::uint64_t EightDigitCharacters(std::uint32_t value) { return EightDigitValues(value) + kZeroCharacters; }
+
+// A mask of the bytes [from, to) of a 16-byte block within its low (word 0)
+// or its high (word 1) eight bytes.
+constexpr std::uint64_t ByteRangeWord(int from, int to, int word) {
+  std::uint64_t mask = 0;
+  for (int i = std::max(from, 8 * word); i < std::min(to, 8 * word + 8); ++i) {
+    mask |= std::uint64_t{0xFF} << (8 * (i - 8 * word));
+  }
+  return mask;
+}
+
+// A field of Width characters with Decimals in 16 bytes, as two words: the
+// integer part in front, the point, the decimals. The integer part has at
+// most nine digits, so that its blanks and the sign lie in the low word.
+template <int Width, int Decimals>
+struct FieldLayout {
+  static constexpr int kIntegerWidth = Width - 1 - Decimals;
+  static_assert(Decimals >= 1 && kIntegerWidth >= 1 && kIntegerWidth <= 9 && Width <= 16);
+  static constexpr std::uint64_t kIntegerBytes[2] = {ByteRangeWord(0, kIntegerWidth, 0),
+                                                     ByteRangeWord(0, kIntegerWidth, 1)};
+  static constexpr std::uint64_t kDecimalBytes[2] = {ByteRangeWord(kIntegerWidth + 1, Width, 0),
+                                                     ByteRangeWord(kIntegerWidth + 1, Width, 1)};
+  // Added to the digit values: '0' on every digit, the point between them.
+  static constexpr std::uint64_t kCharacters[2] = {
+      (kZeroCharacters & (kIntegerBytes[0] | kDecimalBytes[0])) |
+          (kIntegerWidth < 8 ? std::uint64_t{'.'} << (8 * kIntegerWidth) : 0),
+      (kZeroCharacters & (kIntegerBytes[1] | kDecimalBytes[1])) |
+          (kIntegerWidth >= 8 ? std::uint64_t{'.'} << (8 * (kIntegerWidth - 8)) : 0)};
+  // The last digit of the integer part, which is never a blank (bit i for
+  // byte i).
+  static constexpr unsigned kLastIntegerDigit = 1u << (kIntegerWidth - 1);
+};
+
+// kLeadSubtrahend[negative][blanks]: taken byte by byte from the characters
+// of a field whose integer part has `blanks` leading zeros, it turns them
+// into blanks ('0' - 0x10) and the last of them into the sign ('0' - 0x03).
+// No byte borrows from the next.
+constexpr std::array<std::array<std::uint64_t, 9>, 2> kLeadSubtrahend = [] {
+  std::array<std::array<std::uint64_t, 9>, 2> subtrahends{};
+  for (int negative = 0; negative < 2; ++negative) {
+    for (int blanks = 0; blanks <= 8; ++blanks) {
+      std::uint64_t subtrahend = 0;
+      for (int i = 0; i < blanks; ++i) {
+        const std::uint64_t change = negative != 0 && i == blanks - 1 ? '0' - '-' : '0' - ' ';
+        subtrahend |= change << (8 * i);
+      }
+      subtrahends[static_cast<std::size_t>(negative)][static_cast<std::size_t>(blanks)] = subtrahend;
+    }
+  }
+  return subtrahends;
+}();
+
+// MakeField<Width, Decimals>(units, negative): the field of
+// units / 10^Decimals. The caller has checked that the text fits: units
+// below 10^(Width - 1), or 10^(Width - 2) with a sign, so that a sign has a
+// leading zero to take. The 16 digits of units are made at once; the
+// integer part and the decimals are moved into place with constant shifts;
+// the leading zeros of the integer part (all but its last digit) become
+// blanks and the sign.
+
+#if defined(__SSE2__) && defined(__x86_64__)
+
+struct FieldBytes {
+  __m128i bytes;
+  int blanks;  // in front of the text
+};
+
+inline __m128i Constant(const std::uint64_t (&words)[2]) {
+  return _mm_set_epi64x(static_cast<long long>(words[1]), static_cast<long long>(words[0]));
+}
+
+// The 16 digit values of units (below 10^16), one a byte, the first lowest:
+// split at 10^8 and 10^4 in 64-bit lanes, then each group of four digits
+// spread over four 16-bit lanes and divided there by 1000, 100, 10 and 1 at
+// once (multiplications by reciprocals, exact below 10^4), each lane less
+// ten times the one before it.
+inline __m128i SixteenDigitValues(std::uint64_t units) {
+  const __m128i halves =
+      _mm_set_epi64x(static_cast<long long>(units % 100000000), static_cast<long long>(units / 100000000));
+  const __m128i high = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(static_cast<int>(0xD1B71759))), 45);
+  const __m128i low = _mm_sub_epi32(halves, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
+  const __m128i groups = _mm_slli_epi64(_mm_or_si128(high, _mm_slli_epi64(low, 16)), 2);
+  const auto digits = [](__m128i pairs) {
+    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i prefixes =
+        _mm_mulhi_epu16(_mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
+                        _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
+    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+  };
+  return _mm_packus_epi16(digits(_mm_unpacklo_epi16(groups, groups)), digits(_mm_unpackhi_epi16(groups, groups)));
+}
+
+template <int Width, int Decimals>
+[[gnu::always_inline]] inline FieldBytes MakeField(std::uint64_t units, bool negative) {
+  using Layout = FieldLayout<Width, Decimals>;
+  const __m128i digits = SixteenDigitValues(units);
+  const __m128i placed = _mm_or_si128(_mm_and_si128(_mm_srli_si128(digits, 17 - Width), Constant(Layout::kIntegerBytes)),
+                                      _mm_and_si128(_mm_srli_si128(digits, 16 - Width), Constant(Layout::kDecimalBytes)));
+  const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(placed, _mm_setzero_si128())));
+  const int blanks = std::countr_zero(~zeros | Layout::kLastIntegerDigit);
+  const __m128i lead = _mm_cvtsi64_si128(
+      static_cast<long long>(kLeadSubtrahend[static_cast<std::size_t>(negative)][static_cast<std::size_t>(blanks)]));
+  return {_mm_sub_epi8(_mm_add_epi8(placed, Constant(Layout::kCharacters)), lead), blanks};
+}
+
+inline void StoreField(char* out, const FieldBytes& field) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), field.bytes);
+}
+
+inline Uint128 FieldInteger(const FieldBytes& field) {
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(field.bytes, field.bytes)));
+  return static_cast<Uint128>(high) << 64 | static_cast<std::uint64_t>(_mm_cvtsi128_si64(field.bytes));
+}
+
+#else
+
+struct FieldBytes {
+  Uint128 bytes;
+  int blanks;
+};
+
+inline Uint128 Constant(const std::uint64_t (&words)[2]) { return static_cast<Uint128>(words[1]) << 64 | words[0]; }
+
+template <int Width, int Decimals>
+[[gnu::always_inline]] inline FieldBytes MakeField(std::uint64_t units, bool negative) {
+  using Layout = FieldLayout<Width, Decimals>;
+  const Uint128 digits = EightDigitValues(static_cast<std::uint32_t>(units / 100000000)) |
+                         static_cast<Uint128>(EightDigitValues(static_cast<std::uint32_t>(units % 100000000))) << 64;
+  const Uint128 placed = ((digits >> (8 * (17 - Width))) & Constant(Layout::kIntegerBytes)) |
+                         ((digits >> (8 * (16 - Width))) & Constant(Layout::kDecimalBytes));
+  // Below the lowest non-zero digit value, found as the lowest set bit,
+  // every byte is a leading zero (bit 4 of a digit value from 1 to 9 never
+  // lies below its lowest set bit).
+  constexpr std::uint64_t kLastDigitBit =
+      Layout::kIntegerWidth <= 8 ? std::uint64_t{1} << (8 * (Layout::kIntegerWidth - 1)) : 0;
+  const std::uint64_t probe = static_cast<std::uint64_t>(placed) | kLastDigitBit;
+  const std::uint64_t zeroMarks = ((probe & (0 - probe)) - 1) & 0x1010101010101010ULL;
+  const int blanks = (std::bit_width(zeroMarks) + 3) >> 3;
+  const std::uint64_t lead = kLeadSubtrahend[static_cast<std::size_t>(negative)][static_cast<std::size_t>(blanks)];
+  return {placed + Constant(Layout::kCharacters) - lead, blanks};
+}
+
+inline void StoreField(char* out, const FieldBytes& field) { std::memcpy(out, &field.bytes, 16); }
+
+inline Uint128 FieldInteger(const FieldBytes& field) { return field.bytes; }
+
+#endif
+
+// Writes the text through the general path and blanks in front up to
+// `width`; the field's length.
+[[gnu::noinline]] std::size_t WriteGeneralField(char* out, Real value, int width, int digitSpec);
+
+// RealToFieldChars for one of the files' forms.
+template <int Width, int Decimals>
+std::size_t WriteFixedField(char* out, Real value) {
+  ScaledValue scaled;
+  if (ScaleToUnits(value, kPowersOfTen[Decimals], scaled) &&
+      scaled.units < kPowersOfTen[Width - 1 - (scaled.negative ? 1 : 0)]) [[likely]] {
+    StoreField(out, MakeField<Width, Decimals>(scaled.units, scaled.negative));
+    return Width;
+  }
+  return WriteGeneralField(out, value, Width, Decimals);
 }
 
 // The fixed form of scaled / 10^decimals. `out` has room for
 // kRealTextCapacity bytes and what lies beyond the returned length does not
 // count, so below 10^16 the text is put together in a 128-bit integer and
-// stored at once when it fits in 16 bytes (as in the files' forms), else in
-// pieces of 16 bytes: the integer part with the decimals behind it, then the
-// point, then the decimals again after it. A single store also lets the
-// caller's copy of the text be served from it without waiting.
+// stored at once when it fits in 16 bytes, else in pieces of 16 bytes: the
+// integer part with the decimals behind it, then the point, then the
+// decimals again after it.
 std::size_t WriteScaled(char* out, bool negative, std::uint64_t scaled, int decimals) {
   const int integerDigits = std::max(1, DigitCount(scaled) - decimals);
   const int kept = integerDigits + decimals;
@@ -257,6 +484,38 @@ std::size_t WriteScaled(char* out, bool negative, std::uint64_t scaled, int deci
   return static_cast<std::size_t>(p - out);
 }
 
+// RealToChars's fixed form with Decimals: the widest field of 16 bytes whose
+// integer part has at most nine digits, its blanks shifted away.
+template <int Decimals>
+std::size_t WriteFixedText(char* out, Real value) {
+  constexpr int kWidth = std::min(16, 10 + Decimals);
+  ScaledValue scaled;
+  if (!ScaleToUnits(value, kPowersOfTen[Decimals], scaled)) [[unlikely]] {
+    return detail::RealToCharsGeneral(out, value, Decimals);
+  }
+  if (scaled.units >= kPowersOfTen[kWidth - 1 - (scaled.negative ? 1 : 0)]) [[unlikely]] {
+    return WriteScaled(out, scaled.negative, scaled.units, Decimals);
+  }
+  const FieldBytes field = MakeField<kWidth, Decimals>(scaled.units, scaled.negative);
+  const int skipped = field.blanks - static_cast<int>(scaled.negative);
+  const Uint128 text = FieldInteger(field) >> (8 * skipped);
+  std::memcpy(out, &text, 16);
+  return static_cast<std::size_t>(kWidth - skipped);
+}
+
+std::size_t WriteGeneralField(char* out, Real value, int width, int digitSpec) {
+  char text[kRealTextCapacity];
+  const std::size_t length = RealToChars(text, value, digitSpec);
+  if (width <= 0 || length >= static_cast<std::size_t>(width)) {
+    std::memcpy(out, text, length);
+    return length;
+  }
+  const std::size_t size = std::min(static_cast<std::size_t>(width), kRealFieldCapacity);
+  std::memset(out, ' ', size - length);
+  std::memcpy(out + (size - length), text, length);
+  return size;
+}
+
 }  // namespace
 
 namespace detail {
@@ -282,43 +541,19 @@ std::size_t RealToCharsFixedFast(char* out, Real value, int decimals) {
     return 0;
   } else {
     if (decimals < 0 || decimals > kMaxDigitSpec) return 0;
-    std::uint64_t mantissa = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&mantissa, &value, sizeof mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
-    const bool negative = (signAndExponent & 0x8000) != 0;
-    const int biased = signAndExponent & 0x7FFF;
-    if (biased == 0x7FFF) return 0;  // not finite
-    if (biased != 0 && (mantissa >> 63) == 0) return 0;  // not a normal encoding
-    // |value| = mantissa * 2^-shift.
-    const int shift = biased == 0 ? 16445 : 16446 - biased;
-    if (shift <= 0) return 0;  // |value| >= 2^63
-    std::uint64_t scaled = 0;
-    if (shift < 128) {
-      const Uint128 exact = static_cast<Uint128>(mantissa) * kPowersOfTen[decimals];
-      const Uint128 whole = exact >> shift;
-      if (whole >= kFastFixedLimit) return 0;
-      const Uint128 fraction = exact & ((static_cast<Uint128>(1) << shift) - 1);
-      const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-      const std::uint64_t n = static_cast<std::uint64_t>(whole);
-      if (fraction < half) {
-        const int k = n == 0 ? 0 : DigitCount(n);
-        const int j = kDangerShift[static_cast<std::size_t>(k)];
-        const Uint128 window = shift - 1 >= j ? static_cast<Uint128>(1) << (shift - 1 - j) : 0;
-        if (fraction + window >= half) return 0;
-        scaled = n;
-      } else {
-        scaled = n + 1;
-      }
-    }
-    // Otherwise x < 2^124 / 2^128: the cut leaves nothing.
-    return WriteScaled(out, negative, scaled, decimals);
+    ScaledValue scaled;
+    if (!ScaleToUnits(value, kPowersOfTen[static_cast<std::size_t>(decimals)], scaled)) return 0;
+    return WriteScaled(out, scaled.negative, scaled.units, decimals);
   }
 }
 
 }  // namespace detail
 
 std::size_t RealToChars(char* out, Real value, int digitSpec) {
+  if constexpr (kExtendedLayout) {
+    if (digitSpec == 6) return WriteFixedText<6>(out, value);
+    if (digitSpec == 3) return WriteFixedText<3>(out, value);
+  }
   if (digitSpec >= 0) {
     const std::size_t length = detail::RealToCharsFixedFast(out, value, ClampDigitSpec(digitSpec));
     if (length != 0) return length;
@@ -336,13 +571,26 @@ int DigitSpecFor(int width, int decimals) {
   return -std::clamp(width - 8, 2, kMaxDigitSpec);
 }
 
+std::size_t RealToFieldChars(char* out, Real value, int width, int decimals) {
+  if constexpr (kExtendedLayout) {
+    if (decimals == 6) {
+      if (width == 14) return WriteFixedField<14, 6>(out, value);
+      if (width == 16) return WriteFixedField<16, 6>(out, value);
+    } else if (decimals == 3 && width == 12) {
+      return WriteFixedField<12, 3>(out, value);
+    }
+  }
+  return WriteGeneralField(out, value, width, DigitSpecFor(width, decimals));
+}
+
 std::string RealToFieldText(Real value, int width, int decimals) {
-  char text[kRealTextCapacity];
-  const std::size_t length = RealToChars(text, value, DigitSpecFor(width, decimals));
-  const std::size_t size = width > 0 ? std::max(static_cast<std::size_t>(width), length) : length;
-  std::string field(size, ' ');
-  std::memcpy(field.data() + (size - length), text, length);
-  return field;
+  char field[kRealFieldCapacity];
+  const std::size_t length = RealToFieldChars(field, value, width, decimals);
+  if (width <= static_cast<int>(kRealFieldCapacity)) return std::string(field, length);
+  // The field stops at its capacity; the blanks beyond it come first.
+  std::string text(static_cast<std::size_t>(width) - kRealFieldCapacity, ' ');
+  text.append(field, length);
+  return text;
 }
 
 std::string FormatRealInto(Real value, int width, int decimals, std::size_t capacity) {

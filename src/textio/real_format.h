@@ -27,6 +27,15 @@ std::string RealToText(Real value, int digitSpec);
 // width - 8 significant digits, at least 2 and at most 18.
 int DigitSpecFor(int width, int decimals);
 
+// The capacity RealToFieldChars needs.
+inline constexpr std::size_t kRealFieldCapacity = 96;
+
+// WriteReal's field: RealToChars's text with DigitSpecFor(width, decimals), blanks in front up to `width`
+// (a longer text kept whole), written into `out` (at least kRealFieldCapacity bytes; bytes past the
+// returned length are scratch and may be overwritten). Returns the field's length.
+// A width beyond kRealFieldCapacity pads only up to it: the caller puts the other blanks in front.
+std::size_t RealToFieldChars(char* out, Real value, int width, int decimals);
+
 // WriteReal's text: RealToText with DigitSpecFor, blanks in front up to
 // `width`; a longer text is kept whole.
 std::string RealToFieldText(Real value, int width, int decimals);

@@ -5,24 +5,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "text_file_fixture.h"
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
+#include "textio/text_file.h"
 
 namespace quilmora {
 namespace {
 
 using Limits = std::numeric_limits<Real>;
+using testing::ReadWholeFile;
+using testing::TextFileTest;
 
 Real Neighbour(Real value, int steps) {
   const Real toward = steps > 0 ? Limits::infinity() : -Limits::infinity();
@@ -43,31 +49,91 @@ std::string Hex(Real value) {
   return text;
 }
 
-// Returns true when RealToChars and the general path write the same text;
-// counts the values the fast path took.
-class FixedFormComparison {
+// The widths of the fields checked beside each text: the files' forms
+// first, then a field of no width, one shorter than most texts, fields
+// around the files' widths that take the general path, and one beyond the
+// capacity.
+struct FieldWidthList {
+  std::vector<int> widths;
+  std::size_t filesForms;  // how many of the first widths are the files' forms
+};
+
+const FieldWidthList& FieldWidths(int decimals) {
+  static const FieldWidthList six = {{14, 16, 0, 9, 13, 15, 100}, 2};
+  static const FieldWidthList three = {{12, 0, 8, 13, 100}, 1};
+  static const FieldWidthList other = {{0, 14, 23}, 0};
+  return decimals == 6 ? six : decimals == 3 ? three : other;
+}
+
+// Holds RealToChars and RealToFieldChars against the general path padded by
+// hand (blanks in front up to the width, as far as the field's capacity),
+// byte for byte; counts the values the fast fixed form took. The field is
+// written into a buffer of exactly its capacity followed by a guard that
+// must stay untouched. With `sparse`, only every fourth value is also held
+// in the fields that are not the files' forms (they differ from those by
+// their padding alone), which keeps millions of values within the time.
+class FormatComparison {
  public:
-  bool Check(Real value, int decimals) {
-    char fast[kRealTextCapacity];
+  explicit FormatComparison(bool sparse = false) : sparse_(sparse) {}
+
+  // The fixed form with `decimals`, as a text and in each of FieldWidths.
+  void Check(Real value, int decimals) {
     char general[kRealTextCapacity];
-    const std::size_t fastLength = RealToChars(fast, value, decimals);
     const std::size_t generalLength = detail::RealToCharsGeneral(general, value, decimals);
+    char fast[kRealTextCapacity];
+    const std::size_t fastLength = RealToChars(fast, value, decimals);
+    if (fastLength != generalLength || std::memcmp(fast, general, fastLength) != 0) {
+      Fail(value, decimals, 0, "RealToChars gives \"" + std::string(fast, fastLength) + '"', general, generalLength);
+    }
     char direct[kRealTextCapacity];
     if (detail::RealToCharsFixedFast(direct, value, decimals) != 0) ++taken_;
+    const FieldWidthList& list = FieldWidths(decimals);
+    const std::size_t count = sparse_ && checked_ % 4 != 0 ? list.filesForms : list.widths.size();
+    for (std::size_t i = 0; i < count; ++i) CheckField(value, list.widths[i], decimals, general, generalLength);
     ++checked_;
-    if (fastLength == generalLength && std::memcmp(fast, general, fastLength) == 0) return true;
-    if (++failures_ <= 10) {
-      ADD_FAILURE() << RealToText(value, -18) << " with " << decimals << " decimals: "
-                    << std::string(fast, fastLength) << " but the general path writes "
-                    << std::string(general, generalLength);
-    }
-    return false;
   }
+
+  // The exponent form of a field of `width`.
+  void CheckExponentField(Real value, int width) {
+    char general[kRealTextCapacity];
+    CheckField(value, width, -1, general, detail::RealToCharsGeneral(general, value, DigitSpecFor(width, -1)));
+  }
+
   long taken() const { return taken_; }
   long checked() const { return checked_; }
   long failures() const { return failures_; }
 
  private:
+  static constexpr std::size_t kGuard = 32;
+
+  void CheckField(Real value, int width, int decimals, const char* general, std::size_t generalLength) {
+    char expected[kRealFieldCapacity + kGuard];
+    const std::size_t target = std::min(static_cast<std::size_t>(std::max(width, 0)), kRealFieldCapacity);
+    const std::size_t blanks = target > generalLength ? target - generalLength : 0;
+    std::memset(expected, ' ', blanks);
+    std::memcpy(expected + blanks, general, generalLength);
+    const std::size_t expectedLength = blanks + generalLength;
+
+    char buffer[kRealFieldCapacity + kGuard];
+    std::memset(buffer, '#', sizeof buffer);
+    const std::size_t length = RealToFieldChars(buffer, value, width, decimals);
+    if (length != expectedLength || std::memcmp(buffer, expected, length) != 0) {
+      Fail(value, decimals, width, "RealToFieldChars gives \"" + std::string(buffer, std::min(length, sizeof buffer)) + '"',
+           expected, expectedLength);
+    }
+    if (std::any_of(buffer + kRealFieldCapacity, buffer + sizeof buffer, [](char c) { return c != '#'; })) {
+      Fail(value, decimals, width, "RealToFieldChars wrote beyond its capacity", expected, expectedLength);
+    }
+  }
+
+  void Fail(Real value, int decimals, int width, const std::string& got, const char* expected, std::size_t length) {
+    if (++failures_ <= 10) {
+      ADD_FAILURE() << Hex(value) << " (" << RealToText(value, -18) << ") width " << width << " decimals "
+                    << decimals << ": " << got << " but the general path \"" << std::string(expected, length) << '"';
+    }
+  }
+
+  bool sparse_;
   long taken_ = 0;
   long checked_ = 0;
   long failures_ = 0;
@@ -90,9 +156,17 @@ Real RandomAcrossTheRange(std::mt19937_64& random) {
   return random() % 2 ? -value : value;
 }
 
+// A long double from its 64-bit mantissa and its sign and exponent bits.
+Real FromBits(std::uint64_t mantissa, std::uint16_t signAndExponent) {
+  Real value = 0;
+  std::memcpy(&value, &mantissa, sizeof mantissa);
+  std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent, sizeof signAndExponent);
+  return value;
+}
+
 TEST(FixedFormFastPathTest, RandomValuesWithSixDecimals) {
   std::mt19937_64 random(101);
-  FixedFormComparison comparison;
+  FormatComparison comparison(true);
   for (int i = 0; i < 1200000 && comparison.failures() == 0; ++i) comparison.Check(RandomCoordinate(random), 6);
   for (int i = 0; i < 300000 && comparison.failures() == 0; ++i) comparison.Check(RandomAcrossTheRange(random), 6);
   // Coordinates almost always take the fast path.
@@ -101,7 +175,7 @@ TEST(FixedFormFastPathTest, RandomValuesWithSixDecimals) {
 
 TEST(FixedFormFastPathTest, RandomValuesWithThreeDecimals) {
   std::mt19937_64 random(103);
-  FixedFormComparison comparison;
+  FormatComparison comparison(true);
   for (int i = 0; i < 400000 && comparison.failures() == 0; ++i) comparison.Check(RandomCoordinate(random), 3);
   for (int i = 0; i < 200000 && comparison.failures() == 0; ++i) comparison.Check(RandomAcrossTheRange(random), 3);
   EXPECT_GT(comparison.taken(), comparison.checked() * 9 / 10);
@@ -109,18 +183,30 @@ TEST(FixedFormFastPathTest, RandomValuesWithThreeDecimals) {
 
 TEST(FixedFormFastPathTest, RandomValuesWithEveryNumberOfDecimals) {
   std::mt19937_64 random(107);
-  FixedFormComparison comparison;
+  FormatComparison comparison(true);
   for (int i = 0; i < 200000 && comparison.failures() == 0; ++i) {
     comparison.Check(RandomAcrossTheRange(random), static_cast<int>(random() % 19));
   }
 }
 
-TEST(FixedFormFastPathTest, ValuesAtTheEdges) {
-  constexpr int kEveryForm = -1;
-  struct Edge {
-    Real value;
-    int decimals;  // the number of decimals it was made for, or kEveryForm
-  };
+TEST(FixedFormFastPathTest, RandomValuesInTheExponentForm) {
+  std::mt19937_64 random(131);
+  FormatComparison comparison;
+  for (int i = 0; i < 20000 && comparison.failures() == 0; ++i) {
+    const Real value = RandomAcrossTheRange(random);
+    for (const int width : {23, 12, 0}) comparison.CheckExponentField(value, width);
+  }
+}
+
+constexpr int kEveryForm = -1;
+
+struct Edge {
+  Real value;
+  int decimals;  // the number of decimals it was made for, or kEveryForm
+};
+
+// The values where a fast path could part from the general one.
+std::vector<Edge> EdgeValues() {
   std::mt19937_64 random(109);
   std::vector<Edge> edges;
   const auto add = [&edges](Real value, int decimals) { edges.push_back({value, decimals}); };
@@ -142,6 +228,13 @@ TEST(FixedFormFastPathTest, ValuesAtTheEdges) {
     }
     // The decimal limit of the fast path: 10^17 units of the last decimal.
     for (int steps = -20; steps <= 20; ++steps) add(Neighbour(1e17L / unit, steps), decimals);
+    // Where the text grows by a digit: 10^k less half a unit of the last
+    // decimal rounds up to 10^k (texts of exactly a field's width and one
+    // longer, for every width).
+    for (int k = 0; k <= 18; ++k) {
+      const Real carry = Power(10, k) - 0.5L / unit;
+      for (int steps = -3; steps <= 3; ++steps) add(Neighbour(carry, steps), decimals);
+    }
   }
   // Ties at the 18th digit: m * 2^-s with m * 5^s of 19 digits ending in 5.
   std::uint64_t five = 1;
@@ -162,8 +255,12 @@ TEST(FixedFormFastPathTest, ValuesAtTheEdges) {
       for (int steps = -3; steps <= 3; ++steps) add(Neighbour(below, steps), kEveryForm);
     }
   }
-  // The binary limits: 2^63 (the largest integer part), the shifts of 127
-  // and 128 bits, and subnormals.
+  // The binary limits: every power of two from the shifts of more than 128
+  // bits to 2^70 (the value 1 at a shift of 64 bits, 2^63 the largest
+  // integer part, the bit lengths of the integer part), and subnormals.
+  for (int e = -140; e <= 70; ++e) {
+    for (int steps = -3; steps <= 3; ++steps) add(Neighbour(std::ldexp(Real{1}, e), steps), kEveryForm);
+  }
   for (const Real edge : {std::ldexp(Real{1}, 63), std::ldexp(Real{1}, -63), std::ldexp(Real{1}, -64),
                           std::ldexp(Real{1}, -65), Limits::min(), Limits::denorm_min()}) {
     for (int steps = -40; steps <= 40; ++steps) add(Neighbour(edge, steps), kEveryForm);
@@ -172,17 +269,67 @@ TEST(FixedFormFastPathTest, ValuesAtTheEdges) {
     add(Limits::denorm_min() * static_cast<Real>(random() >> (random() % 64)), kEveryForm);
     add(std::ldexp(static_cast<Real>(random() | 1), -127 - static_cast<int>(random() % 3)), kEveryForm);
   }
+  // Encodings no arithmetic makes: unnormals (no integer bit, exponent not
+  // zero), a pseudo-denormal and a pseudo-infinity. The fast path leaves them
+  // to the general one.
+  for (const std::uint16_t exponent : {0x3FFF, 0x3FF0, 0x4010, 0x0001, 0x7FFE}) {
+    add(FromBits(0x4000000000000000ULL, exponent), kEveryForm);
+    add(FromBits(0x0000000123456789ULL, exponent), kEveryForm);
+    add(FromBits(0, exponent), kEveryForm);
+  }
+  add(FromBits(0x8000000000000001ULL, 0), kEveryForm);
+  add(FromBits(0x4000000000000000ULL, 0x7FFF), kEveryForm);
+  return edges;
+}
 
-  FixedFormComparison comparison;
-  for (const Edge& edge : edges) {
-    if (!std::isfinite(edge.value)) continue;
-    for (int decimals = 0; decimals <= 18; ++decimals) {
-      if (edge.decimals != kEveryForm && edge.decimals != decimals) continue;
-      comparison.Check(edge.value, decimals);
-      comparison.Check(-edge.value, decimals);
+TEST(FixedFormFastPathTest, ValuesAtTheEdges) {
+  FormatComparison comparison;
+  for (const Edge& edge : EdgeValues()) {
+    for (const Real value : {edge.value, -edge.value}) {
+      for (int decimals = 0; decimals <= 18; ++decimals) {
+        if (edge.decimals == kEveryForm || edge.decimals == decimals) comparison.Check(value, decimals);
+      }
+      if (edge.decimals == kEveryForm) {
+        for (const int width : {23, 12}) comparison.CheckExponentField(value, width);
+      }
     }
     if (comparison.failures() > 10) break;
   }
+}
+
+TEST(FixedFormFastPathTest, FieldsAtTheirWidth) {
+  // The files' forms, a text exactly of the field's width and one longer,
+  // with both signs: the longer one is kept whole.
+  struct FieldCase {
+    Real value;
+    int width;
+    int decimals;
+    const char* field;
+  };
+  const FieldCase cases[] = {
+      {9999999.9999994L, 14, 6, "9999999.999999"},     {9999999.9999996L, 14, 6, "10000000.000000"},
+      {-999999.9999994L, 14, 6, "-999999.999999"},     {-999999.9999996L, 14, 6, "-1000000.000000"},
+      {99999999.9994L, 12, 3, "99999999.999"},         {-9999999.9996L, 12, 3, "-10000000.000"},
+      {999999999.9999994L, 16, 6, "999999999.999999"}, {-99999999.9999996L, 16, 6, "-100000000.000000"},
+      {-0.0L, 16, 6, "       -0.000000"},              {0.0000005L, 12, 3, "       0.000"},
+      {-0.0005L, 12, 3, "      -0.001"},               {12.5L, 14, 6, "     12.500000"},
+  };
+  for (const FieldCase& c : cases) {
+    char field[kRealFieldCapacity];
+    const std::size_t length = RealToFieldChars(field, c.value, c.width, c.decimals);
+    EXPECT_EQ(std::string(field, length), c.field) << c.width << '/' << c.decimals;
+  }
+}
+
+TEST(FixedFormFastPathTest, FieldsBeyondTheCapacity) {
+  // RealToFieldChars stops at its capacity; RealToFieldText puts the other
+  // blanks in front.
+  char field[kRealFieldCapacity];
+  EXPECT_EQ(RealToFieldChars(field, 1.5L, 200, 6), kRealFieldCapacity);
+  EXPECT_EQ(std::string(field + kRealFieldCapacity - 8, 8), "1.500000");
+  EXPECT_EQ(RealToFieldText(1.5L, 200, 6), std::string(192, ' ') + "1.500000");
+  EXPECT_EQ(RealToFieldText(-1.5L, 14, 6), "     -1.500000");
+  EXPECT_EQ(RealToFieldText(-1.5L, 97, -1), std::string(71, ' ') + "-1.50000000000000000E+0000");
 }
 
 TEST(FixedFormFastPathTest, DeclinesWhereRoundingTwiceMatters) {
@@ -194,6 +341,37 @@ TEST(FixedFormFastPathTest, DeclinesWhereRoundingTwiceMatters) {
   EXPECT_EQ(detail::RealToCharsFixedFast(text, 1e11L, 6), 0u) << "18 digits before the cut";
   const std::size_t length = detail::RealToCharsFixedFast(text, -1234.5678L, 6);
   EXPECT_EQ(std::string(text, length), "-1234.567800");
+}
+
+// WriteReal makes its field in place at the end of the write buffer: fields
+// of every form across many buffer ends, and one wider than the capacity.
+TEST_F(TextFileTest, WriteRealWritesTheGeneralPathsFieldsAcrossBufferEnds) {
+  struct Form {
+    int width;
+    int decimals;
+  };
+  const Form forms[] = {{14, 6}, {12, 3}, {16, 6}, {23, -1}, {0, 6}, {120, 6}, {100, -1}};
+  std::mt19937_64 random(137);
+  TextFile file;
+  const std::string path = PathOf("fields.txt");
+  CreateForWriting(file, path);
+  std::string expected;
+  for (int i = 0; i < 40000; ++i) {
+    const Form& form = forms[i % std::size(forms)];
+    const Real value = i % 3 == 0 ? RandomAcrossTheRange(random) : RandomCoordinate(random);
+    WriteReal(file, value, form.width, form.decimals);
+    WriteText(file, i % 7 == 0 ? "\r\n" : "|");
+    char general[kRealTextCapacity];
+    const std::string text(general, detail::RealToCharsGeneral(general, value, DigitSpecFor(form.width, form.decimals)));
+    expected += std::string(static_cast<std::size_t>(std::max(form.width - static_cast<int>(text.size()), 0)), ' ');
+    expected += text + (i % 7 == 0 ? "\r\n" : "|");
+  }
+  CloseFile(file);
+  const std::string written = ReadWholeFile(path);
+  ASSERT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected) << "first difference at byte "
+                                   << std::mismatch(written.begin(), written.end(), expected.begin()).first -
+                                          written.begin();
 }
 
 // ---------------------------------------------------------------------------
