@@ -67,6 +67,9 @@ bool ParseRealWord(std::string_view word, Real& value);
 
 // ParseRealWord for a word with at least 16 readable bytes from its start (bytes past the word are ignored).
 bool ParseRealWordPadded(std::string_view word, Real& value);
+// The same returning the value (0 when `valid` is false), which then passes
+// through no memory on its way to the caller.
+Real ParseRealWordPadded(std::string_view word, bool& valid);
 
 // The integer grammar on a whole word: optional sign, one or more digits,
 // within the signed 32-bit range.

@@ -445,7 +445,9 @@ bool ParseRealWord(std::string_view word, Real& value) {
   return ParseOtherWord(word, value);
 }
 
-bool ParseRealWordPadded(std::string_view word, Real& value) {
+namespace {
+
+[[gnu::always_inline]] inline bool ParsePaddedWord(std::string_view word, Real& value) {
   const std::size_t size = word.size();
   const char* const p = word.data();
   if (size - 1 < kScanWidth) {
@@ -454,6 +456,16 @@ bool ParseRealWordPadded(std::string_view word, Real& value) {
     return ParseOtherWord(word, value);
   }
   return ParseRealWord(word, value);
+}
+
+}  // namespace
+
+bool ParseRealWordPadded(std::string_view word, Real& value) { return ParsePaddedWord(word, value); }
+
+Real ParseRealWordPadded(std::string_view word, bool& valid) {
+  Real value;
+  valid = ParsePaddedWord(word, value);
+  return value;
 }
 
 bool ParseIntegerWord(std::string_view word, std::int32_t& value) {

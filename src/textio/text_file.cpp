@@ -431,9 +431,10 @@ struct TextFileAccess {
     if (word.empty()) return 0;
     // The word lies in the buffer, which has kScanWidth bytes of padding
     // behind its content, or at the start of `scratch`: 16 bytes from its
-    // start may be read either way.
-    Real value = 0;
-    if (!ParseRealWordPadded(word, value)) StopInvalidNumber(file);
+    // start may be read either way. The value comes back in a register.
+    bool valid = false;
+    const Real value = ParseRealWordPadded(word, valid);
+    if (!valid) StopInvalidNumber(file);
     return value;
   }
 

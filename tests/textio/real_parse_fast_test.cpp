@@ -1,7 +1,7 @@
 // The word reader's quickest path, 16 bytes at a time, against the general
 // path byte for byte: ParseRealWord on words with nothing readable behind
-// them, ParseRealWordPadded on words followed by bytes that look like more of
-// the number, and ReadReal on files of such words.
+// them, both forms of ParseRealWordPadded on words followed by bytes that
+// look like more of the number, and ReadReal on files of such words.
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,13 @@ class WordComparison {
     for (const std::string_view behind : kBehind) {
       std::string padded(word);
       padded.append(behind);
+      const std::string_view view(padded.data(), word.size());
       Real paddedValue = 1;
-      const bool paddedValid = ParseRealWordPadded(std::string_view(padded.data(), word.size()), paddedValue);
+      const bool paddedValid = ParseRealWordPadded(view, paddedValue);
       Compare("ParseRealWordPadded", word, paddedValid, paddedValue, generalValid, general, behind);
+      bool returnedValid = !generalValid;
+      const Real returned = ParseRealWordPadded(view, returnedValid);
+      Compare("ParseRealWordPadded (returning)", word, returnedValid, returned, generalValid, general, behind);
     }
   }
   long failures() const { return failures_; }
