@@ -1,5 +1,6 @@
 #include "run/dxf_transformer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -38,7 +39,7 @@ constexpr std::size_t kShortLine = 16;
 constexpr std::size_t kUsualPairBlock = 48;
 // What the fast path may write past its room: the output reserves as much
 // again behind it.
-constexpr std::size_t kOutputSlack = kUsualPairBlock;
+constexpr std::size_t kOutputSlack = std::max(kUsualPairBlock, kRealFieldCapacity);
 
 constexpr std::string_view kEntitiesMarker = "ENTITIES";
 constexpr std::string_view kEndOfSection = "ENDSEC";
@@ -119,6 +120,16 @@ inline bool ParseValue(std::string_view word, Real& value) {
     return false;
   }
   return ParseRealWord(word, value);
+}
+
+// The same for a word in the input window, which is followed by at least
+// kScanWidth readable bytes.
+inline bool ParseBufferedValue(std::string_view word, Real& value) {
+  if (word.empty()) {
+    value = 0;
+    return false;
+  }
+  return ParseRealWordPadded(word, value);
 }
 
 // One line of an input window from `p` on: false when its line end, or the
@@ -260,8 +271,7 @@ class Run {
         in_(input),
         out_(output),
         listing_(listing),
-        progress_(progress),
-        digitSpec_(DigitSpecFor(kDxfRealWidth, kDxfRealDecimals)) {}
+        progress_(progress) {}
 
   void CopyHead();
   void StreamEntities();
@@ -317,7 +327,6 @@ class Run {
   TextFile& out_;
   TextFile* listing_;
   RunProgress* progress_;
-  const int digitSpec_;
   bool haveNextCode_ = false;
   unsigned pairsSinceReport_ = 0;
   long fastLineEnds_ = 0;  // line ends taken by the fast path since its window was peeked
@@ -625,7 +634,7 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
   // read again from its start there.
   Point3& point = run_.point;
   std::string_view xLine, yCode, yLine, zCode, zLine;
-  if (!TakeLine(q, window, xLine) || !ParseValue(BufferedValueWord(xLine), point.x)) return Fast::General;
+  if (!TakeLine(q, window, xLine) || !ParseBufferedValue(BufferedValueWord(xLine), point.x)) return Fast::General;
   const char* const afterX = q;
   if (!TakeLine(q, window, yCode)) return Fast::General;
   if (!IsGroupCode(yCode, code + 10)) {
@@ -640,7 +649,7 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
   }
   if (!TakeLine(q, window, yLine)) return Fast::General;
   const std::string_view yWord = BufferedValueWord(yLine);
-  if (!ParseValue(yWord, point.y)) return Fast::General;
+  if (!ParseBufferedValue(yWord, point.y)) return Fast::General;
   const char* const afterY = q;
   if (!TakeLine(q, window, zCode)) return Fast::General;
   if (!IsGroupCode(zCode, code + 20)) {
@@ -652,7 +661,7 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
     }
     return fast;
   }
-  if (!TakeLine(q, window, zLine) || !ParseValue(BufferedValueWord(zLine), point.z)) return Fast::General;
+  if (!TakeLine(q, window, zLine) || !ParseBufferedValue(BufferedValueWord(zLine), point.z)) return Fast::General;
   return FinishGroup(codeLine, yCode, zCode, yWord, q, p, out, outEnd);
 }
 
@@ -672,8 +681,8 @@ Run::Fast Run::FastUsualGroup(const char*& p, char*& out, const char* outEnd) {
 
   Point3& point = run_.point;
   const std::string_view yWord(y, yLength);
-  if (!ParseValue(std::string_view(x, xLength), point.x) || !ParseValue(yWord, point.y) ||
-      !ParseValue(std::string_view(z, zLength), point.z)) {
+  if (!ParseBufferedValue(std::string_view(x, xLength), point.x) || !ParseBufferedValue(yWord, point.y) ||
+      !ParseBufferedValue(std::string_view(z, zLength), point.z)) {
     return Fast::General;
   }
   return FinishGroup(std::string_view(p, 3), std::string_view(y - 5, 3), std::string_view(z - 5, 3), yWord,
@@ -768,12 +777,12 @@ Run::Fast Run::FastFlatGroup(std::string_view codeLine, std::string_view xLine, 
 }
 
 // WriteReal's field for the output DXF, and its line end.
+// The field is written in place; what it writes past its length lies in the
+// output's slack.
 char* Run::PutCoordinateLine(char* out, Real value) const {
-  char text[kRealTextCapacity];
-  const std::size_t length = RealToChars(text, value, digitSpec_);
-  std::memset(out, ' ', kDxfRealWidth);
-  if (length < static_cast<std::size_t>(kDxfRealWidth)) out += kDxfRealWidth - length;
-  return PutLine(out, std::string_view(text, length));
+  out += RealToFieldChars(out, value, kDxfRealWidth, kDxfRealDecimals);
+  std::memcpy(out, "\r\n", 2);
+  return out + 2;
 }
 
 }  // namespace
