@@ -45,6 +45,12 @@ measure() {
   echo "$(( (end - start) / 1000 ))e-6 $(tail -n 1 "$work/time.out")"
 }
 
+# Each timed run writes a new file: the previous run's copy is removed and
+# written back first, or truncating it (while the kernel may still be writing
+# it out) would be timed as well. The same for cat and for the command;
+# OVERWRITE=1 keeps the old files, so that the truncation is timed too.
+fresh() { [[ ${OVERWRITE:-0} == 1 ]] || { rm -f "$@"; sync; }; }
+
 cli_run() { measure "$cli" -f -k "$kind" -c "$centre" -r "$radius" "$1" "$2"; }
 
 printf '%-8s %10s %12s %12s %10s %9s %12s %12s\n' size_MB cli_MB/s points/s cat_MB/s ratio peak_MiB cat_peak_MiB \
@@ -61,14 +67,17 @@ for size in "${sizes[@]}"; do
   cli_times=() cat_times=() desktop_times=() cli_peak=0 cat_peak=0
   for ((run = 0; run < runs; run++)); do
     # cat writes its copy to a file beside the model, as the command does
+    fresh "$work/cat-copy.dxf"
     line=$(measure sh -c 'cat "$1" > "$2"' sh "$model" "$work/cat-copy.dxf")
     read -r seconds kib <<< "$line"
     cat_times+=("$seconds"); (( kib > cat_peak )) && cat_peak=$kib
+    fresh "$work/out-$size.dxf"
     line=$(cli_run "$model" "$work/out-$size.dxf")
     read -r seconds kib <<< "$line"
     cli_times+=("$seconds"); (( kib > cli_peak )) && cli_peak=$kib
     if [[ -n $desktop ]]; then
       # The driver prints the seconds of the run itself, without Qt's start.
+      fresh "$work/desktop-$size.dxf"
       desktop_times+=("$("$desktop" "$model" "$work/desktop-$size.dxf" "$kind" "$centre" "$radius" 2>/dev/null)")
     fi
   done
