@@ -690,7 +690,8 @@ Run::Fast Run::FastUsualGroup(const char*& p, char*& out, const char* outEnd) {
 }
 
 // A pair that opens no group, in the files' own form: a code line of three
-// characters and a value line of fewer than 32, each ended by CR LF, copied
+// characters (a code other than 10 to 16) and a value line of fewer than 32
+// characters, each ended by CR LF, copied
 // as one block. False, with nothing done, for any other pair; it then goes
 // the longer way. Reads no further than kUsualPairBlock bytes past `p`.
 bool Run::FastUsualPair(const char*& p, char*& out, const char* outEnd, Fast& fast) {
@@ -698,8 +699,8 @@ bool Run::FastUsualPair(const char*& p, char*& out, const char* outEnd, Fast& fa
   std::memcpy(&codeEnd, p + 3, sizeof codeEnd);
   std::int32_t code = -1;
   if (codeEnd != kLineEnd) return false;
-  const bool isCode = ReadGroupCodeQuickly(std::string_view(p, 3), code);
-  if (isCode && code >= 10 && code <= 16) return false;
+  // A code, so no line end hides among the three characters.
+  if (!ReadGroupCodeQuickly(std::string_view(p, 3), code) || (code >= 10 && code <= 16)) return false;
   const char* const value = p + kUsualCodeLine;
   const std::uint32_t lineEnds =
       ClassifyBytes(value).lineEnds | (std::uint32_t{ClassifyBytes(value + kScanWidth).lineEnds} << kScanWidth);
@@ -717,7 +718,7 @@ bool Run::FastUsualPair(const char*& p, char*& out, const char* outEnd, Fast& fa
   out += size;
   p += size;
   fastLineEnds_ += 2;
-  fast = isCode && code == 0 && WithoutTrailingBlanks(std::string_view(value, length)) == kEndOfSection
+  fast = code == 0 && WithoutTrailingBlanks(std::string_view(value, length)) == kEndOfSection
              ? Fast::SectionEnd
              : Fast::Done;
   return true;

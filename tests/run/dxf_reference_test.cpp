@@ -490,13 +490,13 @@ const Row kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Models, ReferenceRunTest, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Groups of every length around the 64 bytes that the run classifies at
-// once, each with one of its line ends at every place turned into a lone LF
-// or a lone CR, or all CR LF: the run must find the same lines as the
-// reference wherever the group's end falls.
-TEST_F(ReferenceTest, GroupsOfEveryLengthAroundTheClassifiedBytes) {
+// Groups with values of every length around the longest word the run reads
+// in place (31 characters), each with one of its line ends at every place
+// turned into a lone LF or a lone CR, or all CR LF: the run must find the
+// same lines as the reference wherever the group's end falls.
+TEST_F(ReferenceTest, GroupsOfEveryLengthWithEveryLineEnd) {
   std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-  for (int length = 1; length <= 24; ++length) {
+  for (int length = 1; length <= 34; ++length) {
     for (int odd = -1; odd < 6; ++odd) {
       for (const char* oddEnd : {"\n", "\r"}) {
         std::string value(static_cast<std::size_t>(length), '0');
@@ -513,6 +513,40 @@ TEST_F(ReferenceTest, GroupsOfEveryLengthAroundTheClassifiedBytes) {
       }
     }
   }
+  UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  state_.params.kind = 9;
+  state_.params.centre = {500, -200, 20};
+  state_.params.radius = 150;
+  const DxfRunSummary expected = RunReference();
+  const std::vector<std::string> reference = TakeFiles();
+  const DxfRunSummary summary = Run();
+  const std::vector<std::string> fast = TakeFiles();
+  EXPECT_EQ(summary.pointCount, expected.pointCount);
+  EXPECT_EQ(fast[0], reference[0]);
+}
+
+// Pairs that open no group, with code lines of up to three characters and
+// value lines of up to 40, each line ended by CR LF, a lone LF or a lone CR:
+// the run must find the same lines as the reference (and end each one with
+// CR LF) wherever the odd line end falls.
+TEST_F(ReferenceTest, PairsWithEveryLineEnd) {
+  std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  for (const char* code : {"", "8", " 8", "  8", "  0", "999", "A"}) {
+    for (std::size_t length = 0; length <= 40; length += (length < 6 || length > 28) ? 1 : 5) {
+      for (const char* codeEnd : ends) {
+        for (const char* valueEnd : ends) {
+          model += code;
+          model += codeEnd;
+          model += std::string(length, 'v');
+          model += valueEnd;
+          model += " 10\r\n1.5\r\n 20\r\n2.5\r\n 30\r\n3.5\r\n";
+        }
+      }
+    }
+  }
+  // Far enough from the end for the fast path to reach every pair above.
+  for (int i = 0; i < 8; ++i) model += "999\r\n" + std::string(60, 'c') + "\r\n";
   UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
   state_.params.kind = 9;
   state_.params.centre = {500, -200, 20};
