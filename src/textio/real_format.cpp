@@ -432,6 +432,121 @@ std::size_t WriteFixedField(char* out, Real value) {
   return WriteGeneralField(out, value, Width, Decimals);
 }
 
+// ---------------------------------------------------------------------------
+// The 14/6 field, the DXF run's coordinates, by three-digit groups.
+//
+// For a normal |v| = m * 2^(e - 63) with e from -22 to 23, the scaling is the
+// high word of one product, hi = floor(m * kField14x6Factor / 2^64), and
+// x = |v| * 10^6 lies in [hi, hi + 1) / 2^s with s = 41 - e (18 to 63).
+// With a = hi + 2^(s - 1), the units are a >> s. They are those of the
+// general path unless x lies in the rounding window below a half (width
+// 10^(k - 18) / 2 for the k digits of n, at most those of the exponent's
+// largest n) or the dropped low word could carry x across a half: both
+// together need a window of ceil(10^(k - 18) / 2 * 2^s) + 1 steps of hi,
+// and a value whose a lies that close below a step of 2^s is left to the
+// general path. Below e = -22, x < 0.477 and the field is that of 0; from
+// e = 24 on, x >= 1.6 * 10^13: the text no longer fits 14 characters.
+
+constexpr int kField14x6FirstExponent = -22;
+constexpr int kField14x6LastExponent = 23;
+constexpr unsigned kField14x6ExponentCount = kField14x6LastExponent - kField14x6FirstExponent + 1;
+constexpr std::uint64_t kField14x6Factor = std::uint64_t{1000000} << 42;
+
+struct Field14x6Scale {
+  std::uint64_t half;    // 2^(s - 1)
+  std::uint64_t window;  // the steps of hi below a multiple of 2^s left to the general path
+};
+
+constexpr std::array<Field14x6Scale, kField14x6ExponentCount> kField14x6Scales = [] {
+  std::array<Field14x6Scale, kField14x6ExponentCount> scales{};
+  for (int e = kField14x6FirstExponent; e <= kField14x6LastExponent; ++e) {
+    const int s = 41 - e;
+    // The largest integer part of x for this exponent and its digits (1 for 0).
+    const std::uint64_t largest = e + 1 >= 0 ? (std::uint64_t{1000000} << (e + 1)) - 1 : 0;
+    int k = 1;
+    for (std::uint64_t rest = largest / 10; rest != 0; rest /= 10) ++k;
+    const std::uint64_t divisor = 2 * kPowersOfTen[static_cast<std::size_t>(18 - k)];
+    const std::uint64_t step = std::uint64_t{1} << s;
+    scales[static_cast<std::size_t>(e - kField14x6FirstExponent)] = {step >> 1, (step + divisor - 1) / divisor + 1};
+  }
+  return scales;
+}();
+
+// kThreeDigits[n]: the three digits of n (below 1000) as characters, the
+// first lowest; the fourth byte is 0.
+constexpr std::array<std::uint32_t, 1000> kThreeDigits = [] {
+  std::array<std::uint32_t, 1000> digits{};
+  for (std::uint32_t n = 0; n < 1000; ++n) {
+    digits[n] = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
+  }
+  return digits;
+}();
+
+// kField14x6Lead[negative * 8 + blanks]: taken from the first eight
+// characters of the field, whose integer part has `blanks` leading zeros,
+// it turns them into blanks and the last of them into the sign, and the
+// eighth byte (0) into the point. No byte borrows from the next.
+constexpr std::array<std::uint64_t, 16> kField14x6Lead = [] {
+  std::array<std::uint64_t, 16> subtrahends{};
+  for (int negative = 0; negative < 2; ++negative) {
+    for (int blanks = 0; blanks < 8; ++blanks) {
+      std::uint64_t subtrahend = std::uint64_t{0x100 - '.'} << 56;
+      for (int i = 0; i < std::min(blanks, 7); ++i) {
+        const std::uint64_t change = negative != 0 && i == blanks - 1 ? '0' - '-' : '0' - ' ';
+        subtrahend |= change << (8 * i);
+      }
+      subtrahends[static_cast<std::size_t>(negative * 8 + blanks)] = subtrahend;
+    }
+  }
+  return subtrahends;
+}();
+
+// Every value the groups do not take: through the 16-digit layout or the
+// general path.
+[[gnu::noinline, gnu::cold]] std::size_t WriteField14x6Rest(char* out, const Real& value) {
+  return WriteFixedField<14, 6>(out, value);
+}
+
+[[gnu::always_inline]] inline std::size_t WriteField14x6(char* out, const Real& value) {
+  if constexpr (!kExtendedLayout) {
+    return WriteGeneralField(out, value, 14, 6);
+  } else {
+    std::uint64_t mantissa = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&mantissa, &value, sizeof mantissa);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof signAndExponent);
+    // The exponent's place in the table; a mantissa without its integer bit
+    // (an unnormal) goes with the values outside it.
+    const unsigned index = static_cast<unsigned>(signAndExponent & 0x7FFF) - (16383 + kField14x6FirstExponent);
+    if (index >= kField14x6ExponentCount || (mantissa >> 63) == 0) [[unlikely]] {
+      return WriteField14x6Rest(out, value);
+    }
+    const Field14x6Scale& scale = kField14x6Scales[index];
+    const unsigned shift = 63 - index;  // s = 41 - e
+    const auto high = static_cast<std::uint64_t>((static_cast<Uint128>(mantissa) * kField14x6Factor) >> 64);
+    const std::uint64_t rounded = high + scale.half;
+    const std::uint64_t units = rounded >> shift;
+    const unsigned negative = signAndExponent >> 15;
+    if (((rounded + scale.window) >> shift) != units || units >= kPowersOfTen[13 - negative]) [[unlikely]] {
+      return WriteField14x6Rest(out, value);
+    }
+    // [a][b b b][c c c] . [d d d][e e e]
+    const auto integerPart = static_cast<std::uint32_t>(units / 1000000);
+    const auto decimals = static_cast<std::uint32_t>(units % 1000000);
+    const std::uint32_t thousands = integerPart / 1000;
+    std::uint64_t front = ('0' + thousands / 1000) | std::uint64_t{kThreeDigits[thousands % 1000]} << 8 |
+                          std::uint64_t{kThreeDigits[integerPart % 1000]} << 32;
+    const std::uint64_t back = kThreeDigits[decimals / 1000] | std::uint64_t{kThreeDigits[decimals % 1000]} << 24;
+    // The leading zeros: the lowest digit that is not 0, the last one of
+    // the integer part at the latest.
+    const int lowest = std::countr_zero((front ^ kZeroCharacters) | std::uint64_t{1} << 48);
+    front -= kField14x6Lead[negative * 8 + static_cast<unsigned>(lowest >> 3)];
+    std::memcpy(out, &front, 8);
+    std::memcpy(out + 8, &back, 8);
+    return 14;
+  }
+}
+
 // The fixed form of scaled / 10^decimals. `out` has room for
 // kRealTextCapacity bytes and what lies beyond the returned length does not
 // count, so below 10^16 the text is put together in a 128-bit integer and
@@ -574,7 +689,7 @@ int DigitSpecFor(int width, int decimals) {
 std::size_t RealToFieldChars(char* out, Real value, int width, int decimals) {
   if constexpr (kExtendedLayout) {
     if (decimals == 6) {
-      if (width == 14) return WriteFixedField<14, 6>(out, value);
+      if (width == 14) return WriteField14x6(out, value);
       if (width == 16) return WriteFixedField<16, 6>(out, value);
     } else if (decimals == 3 && width == 12) {
       return WriteFixedField<12, 3>(out, value);
@@ -582,6 +697,8 @@ std::size_t RealToFieldChars(char* out, Real value, int width, int decimals) {
   }
   return WriteGeneralField(out, value, width, DigitSpecFor(width, decimals));
 }
+
+std::size_t RealToFieldChars14x6(char* out, const Real& value) { return WriteField14x6(out, value); }
 
 std::string RealToFieldText(Real value, int width, int decimals) {
   char field[kRealFieldCapacity];

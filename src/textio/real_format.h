@@ -36,6 +36,11 @@ inline constexpr std::size_t kRealFieldCapacity = 96;
 // A width beyond kRealFieldCapacity pads only up to it: the caller puts the other blanks in front.
 std::size_t RealToFieldChars(char* out, Real value, int width, int decimals);
 
+// RealToFieldChars(out, value, 14, 6), the DXF coordinate's field, for the
+// hot loop: the value is read where it lies, the form needs no dispatch.
+// Always 14 characters or more (a longer text kept whole).
+std::size_t RealToFieldChars14x6(char* out, const Real& value);
+
 // WriteReal's text: RealToText with DigitSpecFor, blanks in front up to
 // `width`; a longer text is kept whole.
 std::string RealToFieldText(Real value, int width, int decimals);
