@@ -319,7 +319,7 @@ class Run {
                                                 const char*& p, char*& out, const char* outEnd);
   Fast FastFlatGroup(std::string_view codeLine, std::string_view xLine, std::string_view yCode,
                      std::string_view yLine, bool withY, char*& out, const char* outEnd);
-  char* PutCoordinateLine(char* out, Real value) const;
+  char* PutCoordinateLine(char* out, const Real& value) const;
 
   WorkingState& working_;
   DxfRunState& run_;
@@ -780,8 +780,9 @@ Run::Fast Run::FastFlatGroup(std::string_view codeLine, std::string_view xLine, 
 // WriteReal's field for the output DXF, and its line end.
 // The field is written in place; what it writes past its length lies in the
 // output's slack.
-char* Run::PutCoordinateLine(char* out, Real value) const {
-  out += RealToFieldChars(out, value, kDxfRealWidth, kDxfRealDecimals);
+char* Run::PutCoordinateLine(char* out, const Real& value) const {
+  static_assert(kDxfRealWidth == 14 && kDxfRealDecimals == 6, "the field of RealToFieldChars14x6");
+  out += RealToFieldChars14x6(out, value);
   std::memcpy(out, "\r\n", 2);
   return out + 2;
 }
