@@ -461,8 +461,8 @@ constexpr std::array<Field14x6Scale, kField14x6ExponentCount> kField14x6Scales =
   std::array<Field14x6Scale, kField14x6ExponentCount> scales{};
   for (int e = kField14x6FirstExponent; e <= kField14x6LastExponent; ++e) {
     const int s = 41 - e;
-    // The largest integer part of x for this exponent and its digits (1 for 0).
-    const std::uint64_t largest = e + 1 >= 0 ? (std::uint64_t{1000000} << (e + 1)) - 1 : 0;
+    // A bound of the integer part of x (below 10^6 * 2^(e + 1)) and its digits.
+    const std::uint64_t largest = e + 1 >= 0 ? std::uint64_t{1000000} << (e + 1) : std::uint64_t{1000000} >> -(e + 1);
     int k = 1;
     for (std::uint64_t rest = largest / 10; rest != 0; rest /= 10) ++k;
     const std::uint64_t divisor = 2 * kPowersOfTen[static_cast<std::size_t>(18 - k)];

@@ -124,6 +124,18 @@ class FormatComparison {
     if (std::any_of(buffer + kRealFieldCapacity, buffer + sizeof buffer, [](char c) { return c != '#'; })) {
       Fail(value, decimals, width, "RealToFieldChars wrote beyond its capacity", expected, expectedLength);
     }
+    if (width == 14 && decimals == 6) {
+      std::memset(buffer, '#', sizeof buffer);
+      const std::size_t entryLength = RealToFieldChars14x6(buffer, value);
+      if (entryLength != expectedLength || std::memcmp(buffer, expected, entryLength) != 0) {
+        Fail(value, decimals, width,
+             "RealToFieldChars14x6 gives \"" + std::string(buffer, std::min(entryLength, sizeof buffer)) + '"', expected,
+             expectedLength);
+      }
+      if (std::any_of(buffer + kRealFieldCapacity, buffer + sizeof buffer, [](char c) { return c != '#'; })) {
+        Fail(value, decimals, width, "RealToFieldChars14x6 wrote beyond its capacity", expected, expectedLength);
+      }
+    }
   }
 
   void Fail(Real value, int decimals, int width, const std::string& got, const char* expected, std::size_t length) {
@@ -294,6 +306,36 @@ TEST(FixedFormFastPathTest, ValuesAtTheEdges) {
       }
     }
     if (comparison.failures() > 10) break;
+  }
+}
+
+TEST(FixedFormFastPathTest, FieldOf14x6AroundTheHalvesOfEveryBinaryExponent) {
+  // The 14/6 field scales by one product and leaves to the general path the
+  // values just below a half of the sixth decimal, by a window whose width
+  // depends on the binary exponent (a few to some fifty ulps). For each
+  // exponent from beyond the small end to beyond the large one: values
+  // stepped ulp by ulp across (n + 1/2) / 10^6, the exact halves themselves,
+  // and the values one ulp around the binary limits of the exponent.
+  std::mt19937_64 random(139);
+  FormatComparison comparison(true);
+  for (int e = -26; e <= 25 && comparison.failures() == 0; ++e) {
+    const Real low = std::ldexp(Real{1}, e);
+    for (int i = 0; i < 16; ++i) {
+      const Real start = low + std::ldexp(static_cast<Real>(random() >> 1), e - 63);
+      const Real middle = (std::floor(start * 1000000) + 0.5L) / 1000000;
+      for (int steps = -70; steps <= 70; ++steps) {
+        const Real value = Neighbour(middle, steps);
+        comparison.Check(random() % 2 ? -value : value, 6);
+      }
+      // An exact half: an odd multiple of 2^-7 within the exponent, when it has one.
+      if (e >= -7) comparison.Check(std::ldexp(std::floor(std::ldexp(start, 6)) + 0.5L, -6), 6);
+    }
+    for (const Real edge : {low, std::ldexp(Real{1}, e + 1)}) {
+      for (int steps = -2; steps <= 2; ++steps) {
+        comparison.Check(Neighbour(edge, steps), 6);
+        comparison.Check(-Neighbour(edge, steps), 6);
+      }
+    }
   }
 }
 
