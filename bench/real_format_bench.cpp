@@ -106,6 +106,19 @@ BENCHMARK(BM_RealToFieldChars)
     ->Args({16, 6})
     ->Args({23, -1});
 
+// The DXF run's entry for its coordinates' field.
+void BM_RealToFieldChars14x6(benchmark::State& state) {
+  const std::vector<Real> values = Coordinates();
+  std::size_t i = 0;
+  char field[kRealFieldCapacity];
+  for (auto _ : state) {
+    const std::size_t length = RealToFieldChars14x6(field, values[i++ % kSampleCount]);
+    benchmark::DoNotOptimize(length);
+    benchmark::DoNotOptimize(field);
+  }
+}
+BENCHMARK(BM_RealToFieldChars14x6)->Name("RealToFieldChars14x6");
+
 // The text without a string, as the callers that pad it themselves use it.
 template <bool General>
 void BM_RealToChars(benchmark::State& state) {
