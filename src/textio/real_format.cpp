@@ -440,8 +440,8 @@ std::size_t WriteFixedField(char* out, Real value) {
 // x = |v| * 10^6 lies in [hi, hi + 1) / 2^s with s = 41 - e (18 to 63).
 // With a = hi + 2^(s - 1), the units are a >> s. They are those of the
 // general path unless x lies in the rounding window below a half (width
-// 10^(k - 18) / 2 for the k digits of n, at most those of the exponent's
-// largest n) or the dropped low word could carry x across a half: both
+// 10^(k - 18) / 2 for the k digits of n, here those of 10^6 * 2^(e + 1),
+// which has at least as many) or the dropped low word could carry x across a half: both
 // together need a window of ceil(10^(k - 18) / 2 * 2^s) + 1 steps of hi,
 // and a value whose a lies that close below a step of 2^s is left to the
 // general path. Below e = -22, x < 0.477 and the field is that of 0; from
