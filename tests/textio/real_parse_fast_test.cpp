@@ -171,6 +171,27 @@ TEST(RealWordSixteenTest, PointsAndStrayCharactersAtEveryPlace) {
   }
 }
 
+// Every byte value in place of each character of typical words, and put in
+// before each: the first character picks the sign, and the bytes next to the
+// digits ('/', ':') and those that wrap around into them must not count as
+// digits.
+TEST(RealWordSixteenTest, EveryByteAtEveryPlace) {
+  WordComparison comparison;
+  for (const std::string_view word : {"-1003.3612091908", "989.050110", "+0.5", "12"}) {
+    for (std::size_t place = 0; place <= word.size(); ++place) {
+      for (int byte = 0; byte < 256 && comparison.failures() == 0; ++byte) {
+        std::string inserted(word);
+        inserted.insert(place, 1, static_cast<char>(byte));
+        comparison.Check(inserted);
+        if (place == word.size()) continue;
+        std::string replaced(word);
+        replaced[place] = static_cast<char>(byte);
+        comparison.Check(replaced);
+      }
+    }
+  }
+}
+
 // The digit integer at 2^63 and 2^64, 19 and 20 digits, and the scale at
 // 10^27 and 10^28, with the point moved through them.
 TEST(RealWordSixteenTest, RangeEndsOfTheDigitsAndTheScale) {
