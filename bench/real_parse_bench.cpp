@@ -57,5 +57,23 @@ void BM_ParseModelWord(benchmark::State& state) {
 BENCHMARK(BM_ParseModelWord<false>)->Name("ParseRealWord/model_words");
 BENCHMARK(BM_ParseModelWord<true>)->Name("ParseRealWordPadded/model_words");
 
+// The dialogs' reader on the same values, as a field of width 14 holds them:
+// leading blanks, then the word.
+void BM_ParseRealField(benchmark::State& state) {
+  const ModelWords words;
+  std::vector<std::string> fields;
+  for (std::size_t i = 0; i < kWordCount; ++i) {
+    const std::string_view word = words[i];
+    fields.push_back(std::string(word.size() < 14 ? 14 - word.size() : 0, ' ') + std::string(word));
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const ParsedReal parsed = ParseReal(fields[i++ % kWordCount]);
+    benchmark::DoNotOptimize(parsed.value);
+    benchmark::DoNotOptimize(parsed.errorPosition);
+  }
+}
+BENCHMARK(BM_ParseRealField)->Name("ParseReal/model_fields");
+
 }  // namespace
 }  // namespace quilmora

@@ -453,7 +453,11 @@ ParsedReal ParseReal(std::string_view text) {
   std::size_t blanks = 0;
   while (blanks < text.size() && text[blanks] == ' ') ++blanks;
   ParsedReal result;
-  const ScannedReal scanned = ParseWord(text.substr(blanks), result.value, false);
+  const std::string_view word = text.substr(blanks);
+  // A valid word takes the quick paths; only an invalid one is scanned again
+  // for the place of its error.
+  if (ParseRealWord(word, result.value)) return result;
+  const ScannedReal scanned = ParseWord(word, result.value, false);
   if (scanned.errorPosition != 0) result.errorPosition = scanned.errorPosition + static_cast<int>(blanks);
   return result;
 }
