@@ -436,6 +436,21 @@ class ReferenceTest : public RunTest {
     return run.summary;
   }
 
+  // The entity section `model` (with its opening lines) closed and run
+  // through both transformers with kind 9: the same output.
+  void ExpectTheReferenceOutput(const std::string& model) {
+    UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    state_.params.kind = 9;
+    state_.params.centre = {500, -200, 20};
+    state_.params.radius = 150;
+    const DxfRunSummary expected = RunReference();
+    const std::vector<std::string> reference = TakeFiles();
+    const DxfRunSummary summary = Run();
+    const std::vector<std::string> fast = TakeFiles();
+    EXPECT_EQ(summary.pointCount, expected.pointCount);
+    EXPECT_EQ(fast[0], reference[0]);
+  }
+
   // The three files a run leaves, removed.
   std::vector<std::string> TakeFiles() {
     std::vector<std::string> contents;
@@ -513,16 +528,7 @@ TEST_F(ReferenceTest, GroupsOfEveryLengthWithEveryLineEnd) {
       }
     }
   }
-  UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-  state_.params.kind = 9;
-  state_.params.centre = {500, -200, 20};
-  state_.params.radius = 150;
-  const DxfRunSummary expected = RunReference();
-  const std::vector<std::string> reference = TakeFiles();
-  const DxfRunSummary summary = Run();
-  const std::vector<std::string> fast = TakeFiles();
-  EXPECT_EQ(summary.pointCount, expected.pointCount);
-  EXPECT_EQ(fast[0], reference[0]);
+  ExpectTheReferenceOutput(model);
 }
 
 // Pairs that open no group, with code lines of up to three characters and
@@ -547,16 +553,7 @@ TEST_F(ReferenceTest, PairsWithEveryLineEnd) {
   }
   // Far enough from the end for the fast path to reach every pair above.
   for (int i = 0; i < 8; ++i) model += "999\r\n" + std::string(60, 'c') + "\r\n";
-  UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-  state_.params.kind = 9;
-  state_.params.centre = {500, -200, 20};
-  state_.params.radius = 150;
-  const DxfRunSummary expected = RunReference();
-  const std::vector<std::string> reference = TakeFiles();
-  const DxfRunSummary summary = Run();
-  const std::vector<std::string> fast = TakeFiles();
-  EXPECT_EQ(summary.pointCount, expected.pointCount);
-  EXPECT_EQ(fast[0], reference[0]);
+  ExpectTheReferenceOutput(model);
 }
 
 // Deep in a model, where the fast path has long been reading, a malformed
