@@ -35,7 +35,7 @@ constexpr std::size_t kFastOutputRoom = 8 * 1024;
 constexpr std::size_t kGroupOutputExtra = 3 * kRealTextCapacity + 6 * 2;
 // Lines of up to this many bytes are copied as one block of this size.
 constexpr std::size_t kShortLine = 16;
-// A usual pair (see UsualPair) is copied as one block of this size.
+// A usual pair (see FastUsualPair) is copied as one block of this size.
 constexpr std::size_t kUsualPairBlock = 48;
 // What the fast path may write past its room: the output reserves as much
 // again behind it.
@@ -186,10 +186,11 @@ inline bool IsUsualGroupCode(const char* p) {
   return (bytes & 0xFFFF00FFFFULL) == 0x0A0D003120ULL && p[2] >= '0' && p[2] <= '6';
 }
 
-// The length of the word at `p` when it is followed by CR LF and then by
-// the seven bytes (CR LF included) of `joint` masked by `jointMask`; 0
-// otherwise, also for an empty word or one longer than kUsualWordLimit.
-// Every byte of the word is above 0x20, so the word is its whole line.
+// The length of the word at `p` when the bytes behind it, masked by
+// `jointMask`, are `joint`: its CR LF, and for X and Y the next code line
+// with its CR LF. 0 otherwise, also for an empty word or one longer than
+// kUsualWordLimit. Every byte of the word is above 0x20, so the word is its
+// whole line.
 [[gnu::always_inline]] inline std::size_t UsualWord(const char* p, std::uint64_t joint, std::uint64_t jointMask) {
   const std::uint32_t separators =
       ClassifyBytes(p).separators | (std::uint32_t{ClassifyBytes(p + kScanWidth).separators} << kScanWidth);
