@@ -22,9 +22,12 @@
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
 #include "textio/text_file.h"
+#include "support/random_text.h"
 
 namespace quilmora {
 namespace {
+
+using testing::RandomDigits;
 
 using Limits = std::numeric_limits<Real>;
 using testing::ReadWholeFile;
@@ -437,12 +440,6 @@ class WordComparison {
  private:
   long failures_ = 0;
 };
-
-std::string RandomDigits(std::mt19937_64& random, int count) {
-  std::string digits;
-  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
-  return digits;
-}
 
 // Words as DXF files carry them: 6 to 16 significant digits, signs, now and
 // then an exponent; and some up to 22 digits with exponents around ±27.

@@ -20,9 +20,12 @@
 
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
+#include "support/random_text.h"
 
 namespace quilmora {
 namespace {
+
+using testing::RandomDigits;
 
 using Limits = std::numeric_limits<Real>;
 
@@ -340,12 +343,6 @@ bool ExponentInRange(const std::string& text) {
   const std::size_t significant = text.find_first_not_of('0', digits);
   if (significant == std::string::npos) return true;
   return text.size() - significant <= 4 && std::stoi(text.substr(significant)) <= 4998;
-}
-
-std::string RandomDigits(std::mt19937_64& random, int count) {
-  std::string digits;
-  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
-  return digits;
 }
 
 std::string RandomRealText(std::mt19937_64& random) {

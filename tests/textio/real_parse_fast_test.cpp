@@ -19,9 +19,12 @@
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
 #include "textio/text_file.h"
+#include "support/random_text.h"
 
 namespace quilmora {
 namespace {
+
+using testing::RandomDigits;
 
 std::string Hex(Real value) {
   char text[64];
@@ -88,12 +91,6 @@ class WordComparison {
 
   long failures_ = 0;
 };
-
-std::string RandomDigits(std::mt19937_64& random, int count) {
-  std::string digits;
-  for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
-  return digits;
-}
 
 // Coordinates as drawing programs write them: an optional sign, up to 8
 // integer digits (leading zeros now and then), 0 to 10 decimals, a point
