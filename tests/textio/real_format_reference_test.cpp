@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "support/random_text.h"
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
-#include "support/random_text.h"
 
 namespace quilmora {
 namespace {

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "support/random_text.h"
 #include "text_file_fixture.h"
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
 #include "textio/text_file.h"
-#include "support/random_text.h"
 
 namespace quilmora {
 namespace {
