@@ -50,6 +50,11 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, end);
 }
 
+// The line that ends the copied head, and the value that, after the code 0,
+// closes the entity section; trailing blanks do not count.
+bool IsEntitiesMarker(std::string_view line) { return WithoutTrailingBlanks(line) == kEntitiesMarker; }
+bool IsEndOfSection(std::string_view value) { return WithoutTrailingBlanks(value) == kEndOfSection; }
+
 // A group code line: an integer with blanks around it ("10", " 10" and
 // "  10" are all code 10). False for anything else, which is then no code of
 // interest and is copied as it is.
@@ -111,25 +116,6 @@ std::string_view ValueWord(std::string_view line) {
 inline std::string_view BufferedValueWord(std::string_view line) {
   if (line.empty() || static_cast<unsigned char>(line[0]) <= 0x20) return ValueWord(line);
   return line.substr(0, FindWordEndBefore(line.data(), line.data() + line.size()));
-}
-
-// False for an empty word or one that is no number (the value is then 0).
-inline bool ParseValue(std::string_view word, Real& value) {
-  if (word.empty()) {
-    value = 0;
-    return false;
-  }
-  return ParseRealWord(word, value);
-}
-
-// The same for a word in the input window, which is followed by at least
-// kScanWidth readable bytes.
-inline bool ParseBufferedValue(std::string_view word, Real& value) {
-  if (word.empty()) {
-    value = 0;
-    return false;
-  }
-  return ParseRealWordPadded(word, value);
 }
 
 // One line of an input window from `p` on: false when its line end, or the
@@ -340,7 +326,7 @@ void Run::CopyHead() {
     std::string_view line;
     if (!ReadLine(line)) return;
     CopyLine(line);
-    if (WithoutTrailingBlanks(line) == kEntitiesMarker) return;
+    if (IsEntitiesMarker(line)) return;
   }
 }
 
@@ -371,7 +357,7 @@ void Run::StreamEntities() {
     std::string_view value;
     if (!ReadLine(value)) return;
     CopyLine(value);
-    if (isCode && code == 0 && WithoutTrailingBlanks(value) == kEndOfSection) return;
+    if (isCode && code == 0 && IsEndOfSection(value)) return;
   }
 }
 
@@ -394,7 +380,7 @@ void Run::ReportProgress() {
 // An empty line or a word that is no number stops the program.
 Real Run::ReadValue(std::string_view line, long lineNumber) {
   Real value = 0;
-  if (!ParseValue(ValueWord(line), value)) {
+  if (!ParseRealWord(ValueWord(line), value)) {
     UnrecoverableErrorStop(kFailureInvalidNumber,
                            StopDetail{"lettura", std::string(in_.name()), lineNumber, std::string()});
   }
@@ -531,7 +517,8 @@ void Run::ListFlatGroup() {
 // in place into the output buffer. A pair is taken only when all its lines
 // are in the buffer and its values are numbers; it is then handled exactly
 // as above. Anything else is left untouched for the general path, which
-// reads the same lines again.
+// reads the same lines again. Its words lie in the input window, which
+// kScanWidth readable bytes follow: they are read with ParseRealWordPadded.
 
 // Copies whole lines up to and including the first line "ENTITIES" (with
 // `untilMarker`) or to the end of the input.
@@ -556,7 +543,7 @@ Run::Copied Run::CopyLinesFast(bool untilMarker) {
       out = PutLine(out, line);
       p = q;
       ++lineEnds;
-      if (untilMarker && WithoutTrailingBlanks(line) == kEntitiesMarker) {
+      if (untilMarker && IsEntitiesMarker(line)) {
         copied = Copied::Marker;
         more = false;
         break;
@@ -623,7 +610,7 @@ Run::Fast Run::FastPair(const char*& p, const InputWindow& window, char*& out, c
   out = PutLine(out, value);
   p = q;
   fastLineEnds_ += 2;
-  if (isCode && code == 0 && WithoutTrailingBlanks(value) == kEndOfSection) return Fast::SectionEnd;
+  if (isCode && code == 0 && IsEndOfSection(value)) return Fast::SectionEnd;
   return Fast::Done;
 }
 
@@ -635,7 +622,7 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
   // read again from its start there.
   Point3& point = run_.point;
   std::string_view xLine, yCode, yLine, zCode, zLine;
-  if (!TakeLine(q, window, xLine) || !ParseBufferedValue(BufferedValueWord(xLine), point.x)) return Fast::General;
+  if (!TakeLine(q, window, xLine) || !ParseRealWordPadded(BufferedValueWord(xLine), point.x)) return Fast::General;
   const char* const afterX = q;
   if (!TakeLine(q, window, yCode)) return Fast::General;
   if (!IsGroupCode(yCode, code + 10)) {
@@ -650,7 +637,7 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
   }
   if (!TakeLine(q, window, yLine)) return Fast::General;
   const std::string_view yWord = BufferedValueWord(yLine);
-  if (!ParseBufferedValue(yWord, point.y)) return Fast::General;
+  if (!ParseRealWordPadded(yWord, point.y)) return Fast::General;
   const char* const afterY = q;
   if (!TakeLine(q, window, zCode)) return Fast::General;
   if (!IsGroupCode(zCode, code + 20)) {
@@ -662,7 +649,7 @@ Run::Fast Run::FastGroup(std::int32_t code, std::string_view codeLine, const cha
     }
     return fast;
   }
-  if (!TakeLine(q, window, zLine) || !ParseBufferedValue(BufferedValueWord(zLine), point.z)) return Fast::General;
+  if (!TakeLine(q, window, zLine) || !ParseRealWordPadded(BufferedValueWord(zLine), point.z)) return Fast::General;
   return FinishGroup(codeLine, yCode, zCode, yWord, q, p, out, outEnd);
 }
 
@@ -682,8 +669,8 @@ Run::Fast Run::FastUsualGroup(const char*& p, char*& out, const char* outEnd) {
 
   Point3& point = run_.point;
   const std::string_view yWord(y, yLength);
-  if (!ParseBufferedValue(std::string_view(x, xLength), point.x) || !ParseBufferedValue(yWord, point.y) ||
-      !ParseBufferedValue(std::string_view(z, zLength), point.z)) {
+  if (!ParseRealWordPadded(std::string_view(x, xLength), point.x) || !ParseRealWordPadded(yWord, point.y) ||
+      !ParseRealWordPadded(std::string_view(z, zLength), point.z)) {
     return Fast::General;
   }
   return FinishGroup(std::string_view(p, 3), std::string_view(y - 5, 3), std::string_view(z - 5, 3), yWord,
@@ -719,7 +706,7 @@ bool Run::FastUsualPair(const char*& p, char*& out, const char* outEnd, Fast& fa
   out += size;
   p += size;
   fastLineEnds_ += 2;
-  fast = code == 0 && WithoutTrailingBlanks(std::string_view(value, length)) == kEndOfSection
+  fast = code == 0 && IsEndOfSection(std::string_view(value, length))
              ? Fast::SectionEnd
              : Fast::Done;
   return true;
