@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "geometry/projection.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 #include "run/history.h"
 #include "run/point_listing.h"
 #include "run_fixture.h"
@@ -118,11 +118,14 @@ class ReferenceTransformer {
       : params_(params), lines_(SplitLines(input)) {}
 
   ReferenceRun Run() {
-    // The head, up to and including the marker.
-    while (i_ < lines_.size()) {
-      const std::string& line = lines_[i_++];
-      Copy(line);
-      if (WithoutTrailingBlanks(line) == "ENTITIES") break;
+    // The head as pairs, up to and including the pair 0 SECTION / 2 ENTITIES.
+    bool entities = false;
+    while (i_ < lines_.size() && !entities) {
+      long long code = -1;
+      entities = i_ + 3 < lines_.size() && GroupCode(lines_[i_], code) && code == 0 &&
+                 WithoutTrailingBlanks(lines_[i_ + 1]) == "SECTION" && GroupCode(lines_[i_ + 2], code) &&
+                 code == 2 && WithoutTrailingBlanks(lines_[i_ + 3]) == "ENTITIES";
+      for (std::size_t end = std::min(lines_.size(), i_ + (entities ? 4 : 2)); i_ < end;) Copy(lines_[i_++]);
     }
     // The entity section as pairs, to its ENDSEC pair.
     std::string pending;
@@ -260,6 +263,28 @@ class ModelWriter {
     Pair("  9", "$EXTMIN");
     Point(10, 0, 0, 0);
     Pair("  0", "ENDSEC");
+    if (irregular_) {
+      // Names that read ENTITIES in the head open no entity section.
+      Pair("  0", "SECTION");
+      Pair("  2", "TABLES");
+      Pair("  0", "TABLE");
+      Pair("  2", "LAYER");
+      Pair("  0", "LAYER");
+      Pair("  2", "ENTITIES");
+      Pair(" 62", "7");
+      Pair("  0", "ENDTAB");
+      Pair("  0", "ENDSEC");
+      Pair("  0", "SECTION");
+      Pair("  2", "BLOCKS");
+      Pair("  0", "BLOCK");
+      Pair("  2", "ENTITIES");
+      Point(10, 0, 0, 0);
+      Pair("  0", "TEXT");
+      Pair("  1", "ENTITIES");
+      Point(10, 1, 2, 3);
+      Pair("  0", "ENDBLK");
+      Pair("  0", "ENDSEC");
+    }
     Pair("  0", "SECTION");
     Pair("  2", "ENTITIES");
     while (text_.size() < size) Entity();
