@@ -1,5 +1,6 @@
 #include "dxf/tag_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "textio/text_file.h"
@@ -7,8 +8,6 @@
 namespace quilmora::dxf {
 namespace {
 
-// Large enough that the reads do not show in a profile.
-constexpr std::size_t kInitialCapacity = 256 * 1024;
 // Readable bytes behind the last byte read: a scan of 16 bytes may start at
 // any byte, and a word's reader may look at 16 bytes from its start.
 constexpr std::size_t kPadding = 2 * kScanWidth;
@@ -19,7 +18,8 @@ void Shift(std::string_view& view, std::ptrdiff_t by) {
 
 }  // namespace
 
-TagStream::TagStream(TextFile& input) : input_(input), buffer_(kInitialCapacity + kPadding, '\0') {
+TagStream::TagStream(TextFile& input, std::size_t capacity)
+    : input_(input), buffer_(std::max<std::size_t>(capacity, 1) + kPadding, '\0') {
   scan_ = buffer_.data();
   end_ = buffer_.data();
 }

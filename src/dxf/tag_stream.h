@@ -32,8 +32,11 @@ class TagStream {
   // How many tags can be looked at ahead at once.
   static constexpr std::size_t kLookahead = 4;
 
-  // Reads `input`, open for reading, from where it stands.
-  explicit TagStream(TextFile& input);
+  // Reads `input`, open for reading, from where it stands, through a buffer
+  // of `capacity` bytes to begin with.
+  explicit TagStream(TextFile& input, std::size_t capacity = kDefaultCapacity);
+  // Large enough that the reads do not show in a profile.
+  static constexpr std::size_t kDefaultCapacity = 256 * 1024;
   TagStream(const TagStream&) = delete;
   TagStream& operator=(const TagStream&) = delete;
 

@@ -3,9 +3,10 @@
 // the numbers read and written by the general paths of the number formats
 // only. Output, history and listing must be byte-identical, for every kind,
 // on models whose lines fall across the reader's buffers at every offset and
-// that mix regular groups with everything the run's fast path hands to the
-// general one (long lines, other line ends, code spellings, 2D groups, unit
-// words, the end of the input inside a group).
+// that mix usual tags with everything the tag stream's quick scan leaves to
+// its general one (long lines, other line ends, code spellings, 2D groups,
+// unit words, names that read ENTITIES in the head, the end of the input
+// inside a group).
 
 #include <gtest/gtest.h>
 
@@ -404,8 +405,8 @@ class ModelWriter {
         Pair("  1", " 12");
         break;
       case 8:
-        // Now and then a comment longer than the fast path's window, or even
-        // than the write buffer's reserve.
+        // Now and then a comment longer than the quick scan takes, or even
+        // than the writer's window.
         Pair("999", std::string(Chance(0.05) ? (Chance(0.2) ? 20000 : 5000) : 20, 'c'));
         break;
       default:
@@ -576,17 +577,30 @@ TEST_F(ReferenceTest, PairsWithEveryLineEnd) {
       }
     }
   }
-  // Far enough from the end for the fast path to reach every pair above.
+  // Far enough from the end for the quick scan to reach every pair above.
   for (int i = 0; i < 8; ++i) model += "999\r\n" + std::string(60, 'c') + "\r\n";
   ExpectTheReferenceOutput(model);
 }
 
-// Deep in a model, where the fast path has long been reading, a malformed
-// value stops the run with the line number the reference gives.
-TEST_F(RunTest, AMalformedValueDeepInAModelStopsAtItsLine) {
-  std::string model = ModelWriter(3, false).Write(2000000);
-  const std::size_t at = model.find(" 20\r\n", model.size() / 2) + 5;
-  model.replace(at, model.find('\r', at) - at, "1,5");
+// A malformed value stops the run with the line number the reference gives,
+// deep in regular models and in irregular ones (other line ends, long
+// lines, flat groups, odd spellings before the value).
+struct StopRow {
+  const char* name;
+  std::uint32_t seed;
+  bool irregular;
+  double at;  // where in the model, as a share of its size
+};
+
+void PrintTo(const StopRow& row, std::ostream* out) { *out << row.name; }
+
+class StopLineTest : public RunTest, public ::testing::WithParamInterface<StopRow> {};
+
+TEST_P(StopLineTest, AMalformedValueStopsAtItsLine) {
+  const StopRow& row = GetParam();
+  std::string model = ModelWriter(row.seed, row.irregular).Write(2000000);
+  const std::size_t at = model.find(" 20\r\n", static_cast<std::size_t>(model.size() * row.at)) + 5;
+  model.replace(at, model.find_first_of("\r\n", at) - at, "1,5");
   UseModel(model);
   long expectedLine = 0;
   try {
@@ -603,6 +617,14 @@ TEST_F(RunTest, AMalformedValueDeepInAModelStopsAtItsLine) {
     EXPECT_EQ(stop.detail.lineNumber, expectedLine);
   }
 }
+
+const StopRow kStopRows[] = {
+    {"RegularEarly", 3, false, 0.1},   {"RegularDeep", 3, false, 0.8},   {"IrregularEarly", 4, true, 0.1},
+    {"IrregularMiddle", 5, true, 0.5}, {"IrregularDeep", 6, true, 0.9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, StopLineTest, ::testing::ValuesIn(kStopRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quilmora::testing
