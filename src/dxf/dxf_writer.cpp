@@ -9,7 +9,7 @@ namespace quilmora::dxf {
 namespace {
 
 // What a coordinate or a short line may write past its room.
-constexpr std::size_t kSlack = kRealFieldCapacity + 16;
+constexpr std::size_t kSlack = kRealFieldCapacity + 48;
 
 }  // namespace
 
@@ -34,29 +34,21 @@ void DxfWriter::Commit() {
 }
 
 void DxfWriter::WriteCoordinate(const Real& value) {
-  Room(kRealFieldCapacity + 2);
-  out_ += RealToFieldChars14x6(out_, value);
+  Room(kFieldRoom + 2);
+  out_ += WriteField(out_, value);
   EndLine();
 }
 
-void DxfWriter::WriteGroup(const std::string_view (&codeLines)[3], const Real (&values)[3]) {
-  constexpr std::size_t kLine = kShortLine + 2 + kRealFieldCapacity + 2;
-  const bool shortCodes = std::max({codeLines[0].size(), codeLines[1].size(), codeLines[2].size()}) <= kShortLine;
-  if (!shortCodes || !Room(3 * kLine)) {
-    for (int i = 0; i < 3; ++i) {
-      CopyStreamLine(codeLines[i]);
-      WriteCoordinate(values[i]);
-    }
-    return;
-  }
+void DxfWriter::WriteGroupLineByLine(const std::string_view (&codeLines)[3], const Real (&values)[3]) {
   for (int i = 0; i < 3; ++i) {
-    // An empty code line may have no bytes behind it: only then nothing is copied.
-    if (!codeLines[i].empty()) std::memcpy(out_, codeLines[i].data(), kShortLine);
-    out_ += codeLines[i].size();
-    EndLine();
-    out_ += RealToFieldChars14x6(out_, values[i]);
-    EndLine();
+    CopyStreamLine(codeLines[i]);
+    WriteCoordinate(values[i]);
   }
+}
+
+std::size_t DxfWriter::WriteField(char* out, const Real& value) {
+  static_assert(kFieldRoom >= kRealFieldCapacity);
+  return RealToFieldChars14x6(out, value);
 }
 
 void DxfWriter::WriteLine(std::string_view line) {

@@ -10,6 +10,7 @@
 // the model is streamed in one pass with constant memory and no file beside
 // the output; only the few bytes of each field are written twice.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,7 +72,22 @@ class DxfWriter {
   void WriteCoordinate(const Real& value);
   // A spatial coordinate group: each code line as read from the input stream
   // (empty for a missing one), then its value in the files' field.
-  void WriteGroup(const std::string_view (&codeLines)[3], const Real (&values)[3]);
+  void WriteGroup(const std::string_view (&codeLines)[3], const Real (&values)[3]) {
+    constexpr std::size_t kGroupRoom = 3 * (kShortLine + 2 + kFieldRoom + 2);
+    if (std::max(codeLines[0].size(), std::max(codeLines[1].size(), codeLines[2].size())) > kShortLine ||
+        !Room(kGroupRoom)) {
+      WriteGroupLineByLine(codeLines, values);
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      // A missing code line has no bytes behind it: nothing is copied then.
+      if (!codeLines[i].empty()) std::memcpy(out_, codeLines[i].data(), kShortLine);
+      out_ += codeLines[i].size();
+      EndLine();
+      out_ += WriteField(out_, values[i]);
+      EndLine();
+    }
+  }
 
   // Any other text as a line.
   void WriteLine(std::string_view line);
@@ -103,6 +119,10 @@ class DxfWriter {
     return Renew(size);
   }
   bool Renew(std::size_t size);
+  void WriteGroupLineByLine(const std::string_view (&codeLines)[3], const Real (&values)[3]);
+  // The files' field of a coordinate, in place: at most kFieldRoom bytes.
+  static std::size_t WriteField(char* out, const Real& value);
+  static constexpr std::size_t kFieldRoom = 96;
   void Commit();
   void EndLine() {
     std::memcpy(out_, "\r\n", 2);

@@ -196,31 +196,32 @@ void EntityAssembler::PassTail(Handler& handler) {
 // The one way through a coordinate group (see the head of the file).
 template <typename Handler>
 void EntityAssembler::PassGroup(Handler& handler) {
-  CoordinateGroup group;
-  group.x = stream_.Peek(0);
-  const std::int32_t code = group.x->code;
+  const Tag* const x = stream_.Peek(0);
+  const Tag* y = nullptr;
+  const Tag* z = nullptr;
+  const std::int32_t code = x->code;
+  Real values[3] = {0, 0, 0};
   std::size_t tags = 1;
   const auto hand = [&](bool flat) {
-    group.flat = flat;
-    handler.OnCoordinate(group);
+    handler.OnCoordinate(CoordinateGroup{x, y, z, Point3{values[0], values[1], values[2]}, flat});
     Passed(tags);
   };
 
-  if (!group.x->hasValue) return hand(false);
-  group.point.x = ReadCoordinate(*group.x);
-  const Tag* y = stream_.Peek(1);
-  if (y == nullptr) return hand(false);
-  if (!y->Is(code + 10)) return hand(true);
-  group.y = y;
+  if (!x->hasValue) return hand(false);
+  values[0] = ReadCoordinate(*x);
+  const Tag* const next = stream_.Peek(1);
+  if (next == nullptr) return hand(false);
+  if (!next->Is(code + 10)) return hand(true);
+  y = next;
   tags = 2;
   if (!y->hasValue) return hand(false);
-  group.point.y = ReadCoordinate(*y);
-  const Tag* z = stream_.Peek(2);
-  if (z == nullptr) return hand(false);
-  if (!z->Is(code + 20)) return hand(true);
-  group.z = z;
+  values[1] = ReadCoordinate(*y);
+  const Tag* const last = stream_.Peek(2);
+  if (last == nullptr) return hand(false);
+  if (!last->Is(code + 20)) return hand(true);
+  z = last;
   tags = 3;
-  if (z->hasValue) group.point.z = ReadCoordinate(*z);
+  if (z->hasValue) values[2] = ReadCoordinate(*z);
   hand(false);
 }
 

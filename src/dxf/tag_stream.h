@@ -92,14 +92,19 @@ class TagStream {
     } else if (p[0] != ' ' || p[1] != ' ') {
       return false;
     }
+    // Usually the value's line end is among its first 16 bytes.
     const char* const value = p + 5;
     const ByteClasses low = ClassifyBytes(value);
-    const ByteClasses high = ClassifyBytes(value + kScanWidth);
-    const std::uint32_t lineEnds = low.lineEnds | (std::uint32_t{high.lineEnds} << kScanWidth);
-    if (lineEnds == 0) return false;
+    std::uint32_t lineEnds = low.lineEnds;
+    std::uint32_t separators = low.separators;
+    if (lineEnds == 0) {
+      const ByteClasses high = ClassifyBytes(value + kScanWidth);
+      lineEnds = std::uint32_t{high.lineEnds} << kScanWidth;
+      separators |= std::uint32_t{high.separators} << kScanWidth;
+      if (lineEnds == 0) return false;
+    }
     const auto length = static_cast<std::size_t>(std::countr_zero(lineEnds));
     if (value[length] != '\r' || value[length + 1] != '\n') return false;
-    const std::uint32_t separators = low.separators | (std::uint32_t{high.separators} << kScanWidth);
     tag.codeLine = {p, 3};
     tag.valueLine = {value, length};
     tag.line = nextLine_;

@@ -17,42 +17,17 @@ long LastLine(const dxf::CoordinateGroup& group) {
 
 }  // namespace
 
-void ProjectionStage::OnCoordinate(const dxf::CoordinateGroup& group) {
-  ++counts_.points;
-  if (group.flat) {
-    CopyFlatGroup(group);
-  } else {
-    ProjectGroup(group);
-  }
+void ProjectionStage::StopAtProjection(const dxf::CoordinateGroup& group) const {
+  UnrecoverableErrorStop(std::isnan(projected_.x) ? kFailureInvalidOperation
+                         : std::isinf(projected_.x) ? kFailureOverflow
+                         : std::isnan(projected_.z) ? kFailureInvalidOperation
+                                                    : kFailureOverflow,
+                         StopDetail{"proiezione", inputName_, LastLine(group), {}});
 }
 
-// A group without its missing lines written in full: missing code lines as
-// empty lines.
-void ProjectionStage::ProjectGroup(const dxf::CoordinateGroup& group) {
-  const Point3& point = group.point;
-  const bool transformed = ProjectPoint(params_, point, projected_);
-  if (transformed) {
-    // An infinite or undefined coordinate is an arithmetic fault, never text
-    // in the model: the run stops before anything of the group is written.
-    for (const Real value : {projected_.x, projected_.z}) {
-      if (!std::isfinite(value)) {
-        UnrecoverableErrorStop(std::isnan(value) ? kFailureInvalidOperation : kFailureOverflow,
-                               StopDetail{"proiezione", inputName_, LastLine(group), {}});
-      }
-    }
-  } else {
-    ++counts_.notTransformed;
-  }
-
-  const Real minusY = -point.y;
-  writer_.WriteGroup({group.x->codeLine, group.y != nullptr ? group.y->codeLine : std::string_view(),
-                      group.z != nullptr ? group.z->codeLine : std::string_view()},
-                     {projected_.x, projected_.z, minusY});
-
-  if (listing_ != nullptr) {
-    BeginPointLine(*listing_, counts_.points, point);
-    EndPointLine(*listing_, projected_.x, projected_.z, minusY, transformed ? kPointTransformed : kPointNotTransformed);
-  }
+void ProjectionStage::ListGroup(const Point3& point, const Point3& written, bool transformed) {
+  BeginPointLine(*listing_, counts_.points, point);
+  EndPointLine(*listing_, written.x, written.y, written.z, transformed ? kPointTransformed : kPointNotTransformed);
 }
 
 // Copied as read; the listing shows what the output carries, a missing
@@ -61,11 +36,7 @@ void ProjectionStage::CopyFlatGroup(const dxf::CoordinateGroup& group) {
   ++counts_.notTransformed;
   writer_.CopyTag(*group.x);
   if (group.y != nullptr) writer_.CopyTag(*group.y);
-  if (listing_ != nullptr) {
-    const Point3& point = group.point;
-    BeginPointLine(*listing_, counts_.points, point);
-    EndPointLine(*listing_, point.x, point.y, point.z, kPointNotTransformed);
-  }
+  if (listing_ != nullptr) ListGroup(group.point, group.point, false);
 }
 
 }  // namespace quilmora

@@ -5,6 +5,7 @@
 // projected Z, minus the Y as read); a point not transformed is written with
 // the last projected X and Z. Flat groups and every other tag are copied.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -31,13 +32,40 @@ class ProjectionStage final : public dxf::EntityHandler {
   void OnTag(const dxf::Tag& tag, dxf::Part) override { writer_.CopyTag(tag); }
   void OnEntityStart(const dxf::Tag& tag) override { writer_.CopyTag(tag); }
   void OnEntityEnd() override {}
-  void OnCoordinate(const dxf::CoordinateGroup& group) override;
+  void OnCoordinate(const dxf::CoordinateGroup& group) override {
+    ++counts_.points;
+    if (group.flat) {
+      CopyFlatGroup(group);
+    } else {
+      ProjectGroup(group);
+    }
+  }
 
   const PointCounts& counts() const { return counts_; }
 
  private:
-  void ProjectGroup(const dxf::CoordinateGroup& group);
+  // A group without its missing lines written in full: missing code lines
+  // as empty lines.
+  void ProjectGroup(const dxf::CoordinateGroup& group) {
+    const Point3& point = group.point;
+    const bool transformed = ProjectPoint(params_, point, projected_);
+    if (transformed) {
+      // An infinite or undefined coordinate is an arithmetic fault, never
+      // text in the model: the run stops before anything of the group is
+      // written.
+      if (!std::isfinite(projected_.x) || !std::isfinite(projected_.z)) StopAtProjection(group);
+    } else {
+      ++counts_.notTransformed;
+    }
+    const Real minusY = -point.y;
+    writer_.WriteGroup({group.x->codeLine, group.y != nullptr ? group.y->codeLine : std::string_view(),
+                        group.z != nullptr ? group.z->codeLine : std::string_view()},
+                       {projected_.x, projected_.z, minusY});
+    if (listing_ != nullptr) ListGroup(point, {projected_.x, projected_.z, minusY}, transformed);
+  }
   void CopyFlatGroup(const dxf::CoordinateGroup& group);
+  [[noreturn, gnu::cold, gnu::noinline]] void StopAtProjection(const dxf::CoordinateGroup& group) const;
+  void ListGroup(const Point3& point, const Point3& written, bool transformed);
 
   const ProjectionParams params_;
   dxf::DxfWriter& writer_;
