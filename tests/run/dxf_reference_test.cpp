@@ -23,6 +23,7 @@
 #include "run/history.h"
 #include "run/point_listing.h"
 #include "run_fixture.h"
+#include "support/reader_lines.h"
 #include "textio/clock.h"
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
@@ -34,24 +35,9 @@ namespace {
 
 // ---- the reference transformer ----
 
-// The lines of a text file as the reader sees them: a Ctrl-Z ends the
-// content; CR LF, a lone CR and a lone LF each end a line; a last line
-// without a line end still counts.
 std::vector<std::string> SplitLines(std::string_view content) {
-  content = content.substr(0, content.find('\x1A'));
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    const std::size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(content.substr(start));
-      break;
-    }
-    lines.emplace_back(content.substr(start, end - start));
-    start = end + 1;
-    if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
-  }
-  return lines;
+  const std::vector<std::string_view> views = ReaderLines(content);
+  return {views.begin(), views.end()};
 }
 
 std::string WithoutTrailingBlanks(std::string text) {
