@@ -151,7 +151,7 @@ TEST_F(TransformDxfTest, PointsNotTransformedCarryTheLastProjection) {
   EXPECT_EQ(out[groups[3] + 5], "      7.500000");
 
   EXPECT_EQ(summary.pointCount, 4);
-  EXPECT_GE(summary.notTransformed, 3);
+  EXPECT_EQ(summary.notTransformed, 3);
 }
 
 TEST_F(TransformDxfTest, AZeroYIsWrittenAsNegativeZero) {
