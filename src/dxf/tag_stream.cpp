@@ -24,12 +24,42 @@ TagStream::TagStream(TextFile& input, std::size_t capacity)
   end_ = buffer_.data();
 }
 
+bool TagStream::TakeLine(std::string_view& line) {
+  for (;;) {
+    const char* const p = scan_;
+    const std::size_t length = FindLineEndBefore(p, end_);
+    const char* const lineEnd = p + length;
+    if (lineEnd < end_) {
+      const char* next = lineEnd + 1;
+      if (*lineEnd == '\r') {
+        // Whether an LF follows must be seen before the line is taken.
+        if (next == end_ && !atEnd_) {
+          Refill();
+          continue;
+        }
+        if (next < end_ && *next == '\n') ++next;
+      }
+      line = {p, length};
+      scan_ = next;
+      return true;
+    }
+    if (atEnd_) {
+      if (length == 0) return false;
+      line = {p, length};  // the last line, without a line end
+      scan_ = end_;
+      return true;
+    }
+    Refill();
+  }
+}
+
+// Any tag, line by line, its code by the general reader.
 bool TagStream::ScanAnyTag() {
   Tag& tag = Slot(queued_);
   if (!TakeLine(tag.codeLine)) return false;
   building_ = true;
   tag.line = nextLine_++;
-  tag.isCode = ReadCodeQuickly(tag.codeLine, tag.code);
+  tag.isCode = ReadGroupCode(tag.codeLine, tag.code);
   tag.hasValue = TakeLine(tag.valueLine);
   tag.valueIsWord = false;
   tag.asRead = {};

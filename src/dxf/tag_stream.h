@@ -123,51 +123,7 @@ class TagStream {
   static constexpr std::size_t kUsualTagReach = 5 + 2 * kScanWidth + 2;
 
   // The line at scan_, its line end passed; false at the end of the input.
-  bool TakeLine(std::string_view& line) {
-    for (;;) {
-      const char* const p = scan_;
-      const std::size_t length = FindLineEndBefore(p, end_);
-      const char* const lineEnd = p + length;
-      if (lineEnd < end_) {
-        const char* next = lineEnd + 1;
-        if (*lineEnd == '\r') {
-          // Whether an LF follows must be seen before the line is taken.
-          if (next == end_ && !atEnd_) {
-            Refill();
-            continue;
-          }
-          if (next < end_ && *next == '\n') ++next;
-        }
-        line = {p, length};
-        scan_ = next;
-        return true;
-      }
-      if (atEnd_) {
-        if (length == 0) return false;
-        line = {p, length};  // the last line, without a line end
-        scan_ = end_;
-        return true;
-      }
-      Refill();
-    }
-  }
-
-  // The usual spellings (up to nine digits with blanks or tabs around them)
-  // without the general reader, which takes anything else.
-  static bool ReadCodeQuickly(std::string_view line, std::int32_t& code) {
-    const std::size_t size = line.size();
-    if (size == 3 && line[0] == ' ' && IsDigit(line[2])) {
-      if (line[1] == ' ') {
-        code = line[2] - '0';
-        return true;
-      }
-      if (IsDigit(line[1])) {
-        code = (line[1] - '0') * 10 + (line[2] - '0');
-        return true;
-      }
-    }
-    return ReadGroupCode(line, code);
-  }
+  bool TakeLine(std::string_view& line);
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
   // Keeps the bytes of the queued tags (and of the one being scanned),
