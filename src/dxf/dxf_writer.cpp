@@ -39,11 +39,14 @@ void DxfWriter::WriteCoordinate(const Real& value) {
   EndLine();
 }
 
-void DxfWriter::WriteGroupLineByLine(const std::string_view (&codeLines)[3], const Real (&values)[3]) {
-  for (int i = 0; i < 3; ++i) {
-    CopyStreamLine(codeLines[i]);
-    WriteCoordinate(values[i]);
-  }
+void DxfWriter::WriteGroupLineByLine(const std::string_view (&codeLines)[3], const Real& x, const Real& y,
+                                     const Real& z) {
+  CopyStreamLine(codeLines[0]);
+  WriteCoordinate(x);
+  CopyStreamLine(codeLines[1]);
+  WriteCoordinate(y);
+  CopyStreamLine(codeLines[2]);
+  WriteCoordinate(z);
 }
 
 std::size_t DxfWriter::WriteField(char* out, const Real& value) {

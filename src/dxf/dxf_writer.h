@@ -71,22 +71,24 @@ class DxfWriter {
   // A coordinate in the files' field, CR LF behind it.
   void WriteCoordinate(const Real& value);
   // A spatial coordinate group: each code line as read from the input stream
-  // (empty for a missing one), then its value in the files' field.
-  void WriteGroup(const std::string_view (&codeLines)[3], const Real (&values)[3]) {
+  // (empty for a missing one), then its value in the files' field. The
+  // values are read where they lie.
+  void WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) {
     constexpr std::size_t kGroupRoom = 3 * (kShortLine + 2 + kFieldRoom + 2);
     if (std::max(codeLines[0].size(), std::max(codeLines[1].size(), codeLines[2].size())) > kShortLine ||
         !Room(kGroupRoom)) {
-      WriteGroupLineByLine(codeLines, values);
+      WriteGroupLineByLine(codeLines, x, y, z);
       return;
     }
-    for (int i = 0; i < 3; ++i) {
-      // A missing code line has no bytes behind it: nothing is copied then.
-      if (!codeLines[i].empty()) std::memcpy(out_, codeLines[i].data(), kShortLine);
-      out_ += codeLines[i].size();
-      EndLine();
-      out_ += WriteField(out_, values[i]);
-      EndLine();
-    }
+    PutCodeLine(codeLines[0]);
+    out_ += WriteField(out_, x);
+    EndLine();
+    PutCodeLine(codeLines[1]);
+    out_ += WriteField(out_, y);
+    EndLine();
+    PutCodeLine(codeLines[2]);
+    out_ += WriteField(out_, z);
+    EndLine();
   }
 
   // Any other text as a line.
@@ -119,7 +121,14 @@ class DxfWriter {
     return Renew(size);
   }
   bool Renew(std::size_t size);
-  void WriteGroupLineByLine(const std::string_view (&codeLines)[3], const Real (&values)[3]);
+  void WriteGroupLineByLine(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z);
+  // A code line of at most kShortLine characters from the input stream, in
+  // room already made; a missing one has no bytes behind it.
+  void PutCodeLine(std::string_view line) {
+    if (!line.empty()) std::memcpy(out_, line.data(), kShortLine);
+    out_ += line.size();
+    EndLine();
+  }
   // The files' field of a coordinate, in place: at most kFieldRoom bytes.
   static std::size_t WriteField(char* out, const Real& value);
   static constexpr std::size_t kFieldRoom = 96;

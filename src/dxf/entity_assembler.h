@@ -131,6 +131,7 @@ class EntityAssembler {
   ReadProgress* progress_;
   AssemblyCounts counts_;
   unsigned tagsSinceReport_ = 0;
+  CoordinateGroup group_;  // the group being read
 };
 
 // Up to and including the pair 0 SECTION / 2 ENTITIES; false when the input
@@ -194,35 +195,45 @@ void EntityAssembler::PassTail(Handler& handler) {
 }
 
 // The one way through a coordinate group (see the head of the file).
+// The values are read straight into the group, which is the assembler's
+// own: an extended real copied costs more than the copy suggests.
 template <typename Handler>
 void EntityAssembler::PassGroup(Handler& handler) {
+  CoordinateGroup& group = group_;
+  Point3& point = group.point;
   const Tag* const x = stream_.Peek(0);
-  const Tag* y = nullptr;
-  const Tag* z = nullptr;
+  group.x = x;
+  group.y = nullptr;
+  group.z = nullptr;
   const std::int32_t code = x->code;
-  Real values[3] = {0, 0, 0};
   std::size_t tags = 1;
-  const auto hand = [&](bool flat) {
-    handler.OnCoordinate(CoordinateGroup{x, y, z, Point3{values[0], values[1], values[2]}, flat});
+  // Hands the group on, the values from `read` on (0 X, 1 Y, 2 Z) missing.
+  const auto hand = [&](bool flat, int read) {
+    if (read < 1) point.x = 0;
+    if (read < 2) point.y = 0;
+    if (read < 3) point.z = 0;
+    group.flat = flat;
+    handler.OnCoordinate(group);
     Passed(tags);
   };
 
-  if (!x->hasValue) return hand(false);
-  values[0] = ReadCoordinate(*x);
-  const Tag* const next = stream_.Peek(1);
-  if (next == nullptr) return hand(false);
-  if (!next->Is(code + 10)) return hand(true);
-  y = next;
+  if (!x->hasValue) return hand(false, 0);
+  point.x = ReadCoordinate(*x);
+  const Tag* const y = stream_.Peek(1);
+  if (y == nullptr) return hand(false, 1);
+  if (!y->Is(code + 10)) return hand(true, 1);
+  group.y = y;
   tags = 2;
-  if (!y->hasValue) return hand(false);
-  values[1] = ReadCoordinate(*y);
-  const Tag* const last = stream_.Peek(2);
-  if (last == nullptr) return hand(false);
-  if (!last->Is(code + 20)) return hand(true);
-  z = last;
+  if (!y->hasValue) return hand(false, 1);
+  point.y = ReadCoordinate(*y);
+  const Tag* const z = stream_.Peek(2);
+  if (z == nullptr) return hand(false, 2);
+  if (!z->Is(code + 20)) return hand(true, 2);
+  group.z = z;
   tags = 3;
-  if (z->hasValue) values[2] = ReadCoordinate(*z);
-  hand(false);
+  if (!z->hasValue) return hand(false, 2);
+  point.z = ReadCoordinate(*z);
+  hand(false, 3);
 }
 
 }  // namespace quilmora::dxf

@@ -60,7 +60,7 @@ class ProjectionStage final : public dxf::EntityHandler {
     const Real minusY = -point.y;
     writer_.WriteGroup({group.x->codeLine, group.y != nullptr ? group.y->codeLine : std::string_view(),
                         group.z != nullptr ? group.z->codeLine : std::string_view()},
-                       {projected_.x, projected_.z, minusY});
+                       projected_.x, projected_.z, minusY);
     if (listing_ != nullptr) ListGroup(point, {projected_.x, projected_.z, minusY}, transformed);
   }
   void CopyFlatGroup(const dxf::CoordinateGroup& group);
