@@ -8,6 +8,7 @@
 
 #include "cli/progress_bar.h"
 #include "params/working_state.h"
+#include "textio/real_format.h"
 
 namespace quilmora::cli {
 namespace {
@@ -24,6 +25,20 @@ void PrintResult(std::string_view label, std::string_view value) {
 }
 
 std::string Shown(const WorkingName& name) { return std::string(name.fileName()); }
+
+// What a curve-mode run read and wrote, and what it left out.
+void PrintCurveSummary(const DxfRunSummary& summary) {
+  std::string tolerance = RealToFieldText(summary.tolerance, 1, 10);
+  while (tolerance.size() > 1 && tolerance.back() == '0') tolerance.pop_back();
+  if (tolerance.back() == '.') tolerance.pop_back();
+  PrintResult("Modo curve, tolleranza: ", tolerance);
+  PrintResult("Entità lette: ", std::to_string(summary.entities));
+  PrintResult("Entità scritte: ", std::to_string(summary.entitiesWritten));
+  PrintResult("Vertici scritti: ", std::to_string(summary.verticesWritten));
+  for (const auto& [type, count] : summary.leftOut) {
+    PrintResult("Entità tralasciate dietro l'occhio, " + type + ": ", std::to_string(count));
+  }
+}
 
 // The run on the terminal: the progress bar while it reads, the summary
 // when it ends.
@@ -52,6 +67,7 @@ class BatchRunEvents final : public RunEvents {
     if (summary.someNotTransformed) {
       PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
     }
+    if (summary.curveMode) PrintCurveSummary(summary);
     PrintResult("", "F I N E     E L A B O R A Z I O N E");
     if (summary.someNotTransformed) PrintResult("", "ALCUNI PUNTI NON SONO STATI TRASFORMATI");
   }

@@ -118,6 +118,17 @@ int main(int argc, char** argv) {
       app.add_option("-p,--params", parameterFile, "Carica prima i parametri da FILE (.prp)")->type_name("FILE");
   app.add_flag("-l,--listing", listing, "Scrive il file dei punti (.cdr) accanto a OUTPUT");
   app.add_flag("-f,--force", force, "Sostituisce un file OUTPUT esistente");
+  bool curves = false;
+  std::string toleranceText;
+  app.add_flag("--curves", curves,
+               "Modo curve: segue le curve dell'immagine entro la tolleranza invece di proiettare "
+               "i soli punti del modello");
+  CLI::Option* toleranceOption =
+      app.add_option("--tolerance", toleranceText,
+                     "Con --curves: la massima distanza, nel piano XY del modello di uscita, fra quanto si "
+                     "scrive e la curva proiettata esatta; in unità del disegno (valore predefinito: il "
+                     "raggio diviso 1000)")
+          ->type_name("T");
 
   try {
     app.parse(argc, argv);
@@ -161,6 +172,15 @@ int main(int argc, char** argv) {
     if (!(radius > 0)) return UsageError("Il raggio deve essere positivo e maggiore di zero");
     request.radius = radius;
   }
+  if (*toleranceOption) {
+    if (!curves) return UsageError("--tolerance vale solo con --curves.");
+    Real tolerance = 0;
+    if (!ReadOptionReal(toleranceText, tolerance) || !(tolerance > 0)) {
+      return UsageError("Dati errati per la Tolleranza: un numero positivo.");
+    }
+    request.tolerance = tolerance;
+  }
+  request.curves = curves;
   if (*parameterOption) {
     if (parameterFile.empty()) return UsageError("manca il nome del file parametri.");
     request.parameterFile = parameterFile;

@@ -6,6 +6,13 @@
 
 namespace quilmora {
 
+// Curve mode: the picture's curves followed within a tolerance instead of
+// each point projected alone. Off unless asked for.
+struct CurveSettings {
+  bool on = false;
+  Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
+};
+
 // The one record of working state of the process, owned by the shell (or by
 // the batch command, which plays the shell's part).
 struct WorkingState {
@@ -18,6 +25,7 @@ struct WorkingState {
   WorkingName outputDxfName;
   WorkingName parameterName;
   WorkingName listingName;
+  CurveSettings curves;
   platform::CursorHandle waitCursor = 0;
   platform::CursorHandle arrowCursor = 0;
 };

@@ -56,6 +56,10 @@ void WriteHistoryRecord(const WorkingState& state, RunTimestamp& stamp) {
   WriteText(file, Separator());
   EndLine(file);
   EndLine(file);
+  if (state.curves.on) {
+    // How a curve-mode output was made, after the lines every record has.
+    WriteCurveModeLine(file, state);
+  }
   CloseFile(file);
 }
 

@@ -70,6 +70,8 @@ struct BatchJobRequest {
   std::optional<std::string> parameterFile;
   bool listing = false;
   bool force = false;  // replace an existing output
+  bool curves = false;  // curve mode
+  std::optional<Real> tolerance;  // curve mode's, > 0; otherwise the default
 };
 
 enum class BatchOutcome {

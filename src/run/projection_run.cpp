@@ -3,6 +3,8 @@
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "dxf/tag_stream.h"
+#include "curves/picture.h"
+#include "run/curve_stage.h"
 #include "run/history.h"
 #include "run/point_listing.h"
 #include "run/projection_stage.h"
@@ -22,6 +24,10 @@ class ProgressRelay final : public dxf::ReadProgress {
 
 }  // namespace
 
+Real CurveTolerance(const WorkingState& state) {
+  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::Picture::DefaultTolerance(state.params.radius);
+}
+
 DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
   state.noRunYet = false;
   events.OnStarted(state);
@@ -40,9 +46,28 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
   CreateForWriting(output, state.outputDxfName.text());
   dxf::TagStream stream(input);
   dxf::DxfWriter writer(output);
-  ProjectionStage stage(state.params, writer, state.pointListing ? &listing : nullptr, input.name());
   ProgressRelay progress(events);
-  const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
+  TextFile* const listed = state.pointListing ? &listing : nullptr;
+  DxfRunSummary summary;
+  dxf::AssemblyCounts assembled;
+  if (state.curves.on) {
+    summary.curveMode = true;
+    summary.tolerance = CurveTolerance(state);
+    CurveStage stage(state.params, summary.tolerance, writer, listed);
+    assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
+    stage.Finish();
+    const CurveCounts counts = stage.counts();
+    summary.pointCount = counts.points;
+    summary.notTransformed = counts.notTransformed;
+    summary.entitiesWritten = counts.entitiesWritten;
+    summary.verticesWritten = counts.verticesWritten;
+    summary.leftOut = counts.leftOut;
+  } else {
+    ProjectionStage stage(state.params, writer, listed, input.name());
+    assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
+    summary.pointCount = stage.counts().points;
+    summary.notTransformed = stage.counts().notTransformed;
+  }
   writer.Finish();
 
   // Only a file closed here is complete.
@@ -50,9 +75,6 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
   CloseFile(output);
   if (state.pointListing) ClosePointListing(listing);
 
-  DxfRunSummary summary;
-  summary.pointCount = stage.counts().points;
-  summary.notTransformed = stage.counts().notTransformed;
   summary.someNotTransformed = summary.notTransformed > 0;
   summary.entitySectionFound = assembled.entitySectionFound;
   summary.entities = assembled.entities;

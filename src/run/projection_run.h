@@ -11,6 +11,9 @@
 
 namespace quilmora {
 
+// The tolerance of a curve-mode run: the one set, or the default.
+Real CurveTolerance(const WorkingState& state);
+
 DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events);
 
 }  // namespace quilmora

@@ -1,6 +1,7 @@
 #include "run/record_lines.h"
 
 #include "geometry/projection.h"
+#include "run/projection_run.h"
 
 namespace quilmora {
 namespace {
@@ -68,6 +69,14 @@ void WriteRunDescription(TextFile& file, const WorkingState& state, const RunTim
 
   WriteText(file, kRadiusPrefix);
   WriteReal(file, state.params.radius, kRecordRealWidth, kRecordRealDecimals);
+  EndLine(file);
+}
+
+void WriteCurveModeLine(TextFile& file, const WorkingState& state) {
+  // A tolerance is often far below the drawing unit: more decimals.
+  constexpr int kToleranceDecimals = 10;
+  WriteText(file, "Modo curve, tolleranza      ");
+  WriteReal(file, CurveTolerance(state), kRecordRealWidth, kToleranceDecimals);
   EndLine(file);
 }
 

@@ -15,4 +15,8 @@ void WriteInputNameLine(TextFile& file, const WorkingState& state);
 // parameter file names, the kind, and the centre and radius, each ended.
 void WriteRunDescription(TextFile& file, const WorkingState& state, const RunTimestamp& stamp);
 
+// "Modo curve, tolleranza" and the run's tolerance, ended: the mode of a
+// curve-mode run.
+void WriteCurveModeLine(TextFile& file, const WorkingState& state);
+
 }  // namespace quilmora

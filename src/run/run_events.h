@@ -5,6 +5,8 @@
 // its progress bar and summary. The run itself draws and prints nothing.
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "params/working_state.h"
 
@@ -16,6 +18,12 @@ struct DxfRunSummary {
   bool someNotTransformed = false;
   bool entitySectionFound = false;  // the model has an entity section
   std::int64_t entities = 0;        // entities in that section
+  // Curve mode only.
+  bool curveMode = false;
+  Real tolerance = 0;                 // the tolerance used
+  std::int64_t entitiesWritten = 0;   // VERTEX and SEQEND entities included, as in `entities`
+  std::int64_t verticesWritten = 0;   // points of the geometry written (a face's four corners each)
+  std::map<std::string, std::int64_t, std::less<>> leftOut;  // entities left out behind the eye, by type
 };
 
 class RunEvents {

@@ -1,0 +1,90 @@
+#include "curves/edge_chain.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quilmora::curves {
+
+void EdgeChain::Begin() {
+  runCount_ = 0;
+  open_ = false;
+  startsAtStart_ = false;
+  firstEdge_ = true;
+  closedWhole_ = false;
+  cut_ = false;
+}
+
+std::vector<Point3>& EdgeChain::StartRun() {
+  if (runCount_ == runs_.size()) runs_.emplace_back();
+  std::vector<Point3>& run = runs_[runCount_++];
+  run.clear();
+  return run;
+}
+
+void EdgeChain::Add(const Point3& a, const Point3& b) {
+  std::array<Interval, 2> parts;
+  const std::size_t count = picture_.Visible(a, b, parts);
+  bool reachesEnd = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point3 from = Lerp(a, b, parts[i].from);
+    const Point3 to = Lerp(a, b, parts[i].to);
+    Point3 pFrom, pTo;
+    if (!picture_.Map(from, pFrom) || !picture_.Map(to, pTo)) continue;
+    const bool continues = parts[i].from == 0 && open_ && runCount_ > 0;
+    std::vector<Point3>& run = continues ? runs_[runCount_ - 1] : StartRun();
+    if (!continues) {
+      run.push_back(pFrom);
+      if (firstEdge_ && parts[i].from == 0 && runCount_ == 1) startsAtStart_ = true;
+    }
+    budget_ = kMostPiecesPerEdge;
+    Refine(from, to, pFrom, pTo, 0, run);
+    reachesEnd = parts[i].to == 1;
+    open_ = reachesEnd;
+  }
+  if (!reachesEnd) open_ = false;
+  firstEdge_ = false;
+}
+
+void EdgeChain::Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
+                       std::vector<Point3>& out) {
+  const int pieces = depth < kDeepest && budget_ > 0 ? picture_.PiecesNeeded(a, b, pa, pb) : 1;
+  if (pieces == 1) {
+    out.push_back(pb);
+    return;
+  }
+  cut_ = true;
+  budget_ -= pieces;
+  Point3 from = a;
+  Point3 pFrom = pa;
+  for (int i = 1; i <= pieces; ++i) {
+    const Point3 to = i == pieces ? b : Lerp(a, b, static_cast<Real>(i) / pieces);
+    Point3 pTo = pb;
+    // A point inside a visible part whose picture is lost joins its piece
+    // to the next.
+    if (i < pieces && !picture_.Map(to, pTo)) continue;
+    Refine(from, to, pFrom, pTo, depth + 1, out);
+    from = to;
+    pFrom = pTo;
+  }
+}
+
+void EdgeChain::End(bool closed) {
+  if (!closed || !open_ || !startsAtStart_ || runCount_ == 0) return;
+  if (runCount_ == 1) {
+    // Seen whole: its end is its first point again.
+    std::vector<Point3>& run = runs_[0];
+    if (run.size() > 2) {
+      run.pop_back();
+      closedWhole_ = true;
+    }
+    return;
+  }
+  // The last run goes on into the first: one run from the last one's start.
+  std::vector<Point3>& last = runs_[runCount_ - 1];
+  std::vector<Point3>& first = runs_[0];
+  last.insert(last.end(), first.begin() + 1, first.end());
+  std::swap(first, last);
+  --runCount_;
+}
+
+}  // namespace quilmora::curves

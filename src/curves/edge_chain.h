@@ -1,0 +1,55 @@
+#pragma once
+
+// The picture of a chain of straight edges (a LINE, a polyline's segments)
+// as runs of output points: each visible part of an edge cut adaptively
+// until every chord lies within the tolerance of the picture, consecutive
+// parts joined where they meet. A run never repeats a point it has just
+// written; a closed chain seen whole is one closed run.
+
+#include <cstddef>
+#include <vector>
+
+#include "curves/picture.h"
+
+namespace quilmora::curves {
+
+class EdgeChain {
+ public:
+  // How deep a piece is cut again, and how many pieces one edge may make:
+  // the bounds of the work on any edge.
+  static constexpr int kDeepest = 10;
+  static constexpr long kMostPiecesPerEdge = 1L << 14;
+
+  explicit EdgeChain(const Picture& picture) : picture_(picture) {}
+
+  void Begin();
+  // The next edge; it begins where the one before ended.
+  void Add(const Point3& a, const Point3& b);
+  // Ends the chain; `closed` when its last edge returns to its first point.
+  void End(bool closed);
+
+  std::size_t runCount() const { return runCount_; }
+  const std::vector<Point3>& run(std::size_t i) const { return runs_[i]; }
+  // The chain was closed and is seen whole: its one run returns to its first
+  // point, which is not repeated at its end.
+  bool closedWhole() const { return closedWhole_; }
+  // Some piece was cut: a run has points besides its edges' ends.
+  bool cut() const { return cut_; }
+
+ private:
+  std::vector<Point3>& StartRun();
+  void Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
+              std::vector<Point3>& out);
+
+  const Picture& picture_;
+  std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
+  std::size_t runCount_ = 0;
+  bool open_ = false;           // the last run reaches the end of the last edge
+  bool startsAtStart_ = false;  // the first run begins at the chain's first point
+  bool firstEdge_ = true;
+  bool closedWhole_ = false;
+  bool cut_ = false;
+  long budget_ = 0;
+};
+
+}  // namespace quilmora::curves

@@ -1,0 +1,57 @@
+#pragma once
+
+// The picture of a face (a 3DFACE, a SOLID's or a mesh's cell) as a grid of
+// smaller faces: the face is first clipped to its part in front of the
+// eye's plane (the edge made by the cut is invisible), the polygon left is
+// cut into quadrilaterals and triangles (the cuts invisible), and each is
+// cut along its own parameters u and v until every grid line's picture lies
+// within the tolerance of its chords and every cell's centre within the
+// tolerance of its diagonals. The grid's inner edges are invisible; its
+// outer edges keep the visibility of the edge they lie on. A cell with a
+// corner that has no picture (inside the cylinder kinds' cone) is left out.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "curves/picture.h"
+
+namespace quilmora::curves {
+
+// Edge i runs from corner i to corner i + 1 (edge 3 back to corner 0); the
+// bits of `invisible` are a 3DFACE's: 1 for edge 0, 2, 4, 8 for edge 3. A
+// triangle has its last two corners equal.
+struct Face {
+  std::array<Point3, 4> corners;
+  std::uint8_t invisible = 0;
+};
+
+class FaceGrid {
+ public:
+  // The finest grid: cuts along each parameter, and rounds of refinement.
+  static constexpr std::size_t kMostLines = 257;
+  static constexpr int kMostRounds = 12;
+
+  explicit FaceGrid(const Picture& picture) : picture_(picture) {}
+
+  // The cells of `face`'s picture, in output coordinates, replacing those of
+  // the face before.
+  void Cut(const Face& face);
+  const std::vector<Face>& cells() const { return cells_; }
+  // The face came out as itself: one cell, neither clipped nor cut.
+  bool whole() const { return whole_; }
+
+ private:
+  void CutPiece(const Face& piece);
+
+  const Picture& picture_;
+  std::vector<Face> cells_;
+  bool whole_ = false;
+  // Working room kept between faces.
+  std::vector<Real> us_, vs_, nextUs_, nextVs_;
+  std::vector<Point3> model_, picture_points_;
+  std::vector<char> mapped_;
+  std::vector<int> columnNeeds_, rowNeeds_;
+};
+
+}  // namespace quilmora::curves

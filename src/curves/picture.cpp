@@ -1,0 +1,148 @@
+#include "curves/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quilmora::curves {
+namespace {
+
+Real Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3 Minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// The coefficients of q(t) = A t^2 + B t + C along an edge.
+struct Quadratic {
+  Real a = 0, b = 0, c = 0;
+  Real At(Real t) const { return (a * t + b) * t + c; }
+};
+
+}  // namespace
+
+Real PictureDistance(const Point3& q, const Point3& a, const Point3& b) {
+  const Real ex = b.x - a.x;
+  const Real ey = b.y - a.y;
+  const Real length2 = ex * ex + ey * ey;
+  Real t = 0;
+  if (length2 > 0) t = std::clamp(((q.x - a.x) * ex + (q.y - a.y) * ey) / length2, Real{0}, Real{1});
+  return std::hypot(q.x - (a.x + t * ex), q.y - (a.y + t * ey));
+}
+
+Picture::Picture(const ProjectionParams& params, Real tolerance)
+    : params_(params),
+      tolerance_(tolerance),
+      clipY_(params.centre.y + params.radius * kClipShare),
+      cosGuard_(std::cos(kGuardDegrees * std::numbers::pi_v<Real> / 180)) {
+  const ProjectionKindEntry* entry = FindProjectionKind(params.kind);
+  if (entry != nullptr && entry->family == ProjectionFamily::VerticalCylinder) axis_ = Axis::Vertical;
+  if (entry != nullptr && entry->family == ProjectionFamily::HorizontalCylinder) axis_ = Axis::Horizontal;
+}
+
+bool Picture::Map(const Point3& model, Point3& out) const {
+  Point3 projected;
+  if (!ProjectPoint(params_, model, projected)) return false;
+  const Point3 result{projected.x, projected.z, -model.y};
+  if (!std::isfinite(result.x) || !std::isfinite(result.y) || !std::isfinite(result.z)) return false;
+  out = result;
+  return true;
+}
+
+bool Picture::InBound(const Point3& model) const {
+  const Point3 d = Minus(model, params_.centre);
+  const Real k2 = kBoundShare * kBoundShare;
+  switch (axis_) {
+    case Axis::Vertical:
+      return d.z * d.z <= k2 * (d.x * d.x + d.y * d.y);
+    case Axis::Horizontal:
+      return d.x * d.x <= k2 * (d.y * d.y + d.z * d.z);
+    case Axis::None:
+      break;
+  }
+  return true;
+}
+
+std::size_t Picture::Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const {
+  // In front of the clipping plane: a linear condition.
+  const Real d0 = a.y - clipY_;
+  const Real d1 = b.y - clipY_;
+  if (!(d0 >= 0) && !(d1 >= 0)) return 0;
+  Real lo = 0;
+  Real hi = 1;
+  if (d0 < 0) lo = d0 / (d0 - d1);
+  if (d1 < 0) hi = d0 / (d0 - d1);
+  if (!(lo < hi) && !(a.x == b.x && a.y == b.y && a.z == b.z)) return 0;
+  if (axis_ == Axis::None) {
+    out[0] = {lo, hi};
+    return 1;
+  }
+
+  // Outside the cone about the axis: q(t) = K^2 (u^2 + v^2) - w^2 >= 0, with
+  // w the offset along the axis and u, v across it.
+  const Point3 p = Minus(a, params_.centre);
+  const Point3 e = Minus(b, a);
+  const bool vertical = axis_ == Axis::Vertical;
+  const Real pu = vertical ? p.x : p.z, eu = vertical ? e.x : e.z;
+  const Real pw = vertical ? p.z : p.x, ew = vertical ? e.z : e.x;
+  const Real k2 = kBoundShare * kBoundShare;
+  const Quadratic q{k2 * (eu * eu + e.y * e.y) - ew * ew, 2 * (k2 * (pu * eu + p.y * e.y) - pw * ew),
+                    k2 * (pu * pu + p.y * p.y) - pw * pw};
+  // The roots inside (lo, hi) split it; each part is in or out as a whole.
+  Real cuts[4] = {lo, hi, hi, hi};
+  std::size_t count = 1;
+  if (q.a != 0) {
+    const Real discriminant = q.b * q.b - 4 * q.a * q.c;
+    if (discriminant > 0) {
+      const Real root = std::sqrt(discriminant);
+      const Real m = q.b >= 0 ? -(q.b + root) / 2 : -(q.b - root) / 2;
+      Real r1 = m / q.a;
+      Real r2 = m != 0 ? q.c / m : r1;
+      if (r1 > r2) std::swap(r1, r2);
+      for (Real r : {r1, r2}) {
+        if (r > lo && r < hi) cuts[count++] = r;
+      }
+    }
+  } else if (q.b != 0) {
+    const Real r = -q.c / q.b;
+    if (r > lo && r < hi) cuts[count++] = r;
+  }
+  cuts[count++] = hi;
+  std::size_t found = 0;
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    const Real from = cuts[i];
+    const Real to = cuts[i + 1];
+    if (!(q.At((from + to) / 2) >= 0)) continue;
+    if (found > 0 && out[found - 1].to == from) {
+      out[found - 1].to = to;
+    } else if (found < out.size()) {
+      out[found++] = {from, to};
+    }
+  }
+  return found;
+}
+
+int Picture::PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const {
+  Real deviation = 0;
+  for (const Real share : {Real{0.25L}, Real{0.5L}, Real{0.75L}}) {
+    Point3 q;
+    if (!Map(Lerp(a, b, share), q)) return 2;
+    deviation = std::max(deviation, PictureDistance(q, pa, pb));
+  }
+  const Real accepted = kAcceptShare * tolerance_;
+  Real pieces = 1;
+  if (deviation > accepted) {
+    // A smooth picture strays from its chords as the square of their length.
+    pieces = std::max(Real{2}, std::ceil(std::sqrt(deviation / accepted)));
+  }
+  const Point3 u = Minus(a, params_.centre);
+  const Point3 v = Minus(b, params_.centre);
+  const Real lengths = std::sqrt(Dot(u, u) * Dot(v, v));
+  if (lengths > 0) {
+    const Real cosine = Dot(u, v) / lengths;
+    if (cosine < cosGuard_) {
+      const Real angle = std::acos(std::clamp(cosine, Real{-1}, Real{1}));
+      pieces = std::max(pieces, std::ceil(angle / std::acos(cosGuard_)));
+    }
+  }
+  return pieces >= kMostPieces ? kMostPieces : static_cast<int>(pieces);
+}
+
+}  // namespace quilmora::curves

@@ -1,0 +1,97 @@
+#pragma once
+
+// The picture of a model in curve mode: where a model point lands in the
+// output (projected X, projected Z, minus the model's Y as depth), which part
+// of the model has a picture at all, and how finely a straight piece of the
+// model must be cut so that the chords written stay within the tolerance of
+// its curved picture. Pure geometry: no files, no DXF.
+//
+// What has a picture:
+// - only what lies at least kClipShare * radius in front of the plane
+//   through PV perpendicular to the view (the eye's plane); an edge crossing
+//   it is cut there and the part behind is dropped;
+// - for the cylinder kinds, whose picture runs off without bound near the
+//   cylinder's axis, only what lies where the cylinder's own coordinate along
+//   its axis stays within kBoundShare * radius of PV's (the picture then
+//   stays within 100 radii of PV for kinds 3, 5, 6 and 8, within 200 for the
+//   stereographic 4 and 7): a double cone about the axis is cut away.
+
+#include <array>
+#include <cstddef>
+
+#include "geometry/projection.h"
+
+namespace quilmora::curves {
+
+// A parameter range [from, to] of an edge A + t (B - A), within [0, 1].
+struct Interval {
+  Real from = 0;
+  Real to = 1;
+};
+
+class Picture {
+ public:
+  // The clipping plane's distance in front of the eye's plane, in radii.
+  static constexpr Real kClipShare = 1e-6L;
+  // The bound about the cylinder's axis, in radii.
+  static constexpr Real kBoundShare = 100;
+  // A piece seen from the eye under more than this angle is always cut.
+  static constexpr Real kGuardDegrees = 30;
+  // A piece passes when the points tested lie this share of the tolerance
+  // from its chord or closer: what lies between them may stray a little
+  // further.
+  static constexpr Real kAcceptShare = 0.9L;
+  // The most pieces one piece is cut into at a time.
+  static constexpr int kMostPieces = 16;
+
+  // The default tolerance: the radius divided by 1000.
+  static Real DefaultTolerance(Real radius) { return radius / 1000; }
+
+  // `tolerance` > 0; the kind 1 to 12 and the radius > 0.
+  Picture(const ProjectionParams& params, Real tolerance);
+
+  const ProjectionParams& params() const { return params_; }
+  Real tolerance() const { return tolerance_; }
+  // The model Y of the clipping plane.
+  Real clipY() const { return clipY_; }
+
+  // The output point of a model point: false, with `out` untouched, for a
+  // point not in front of the eye or whose picture is not finite.
+  bool Map(const Point3& model, Point3& out) const;
+  // The point lies within the cylinder kinds' bound (always, for the others).
+  bool InBound(const Point3& model) const;
+  // The parts of the edge from `a` to `b` that have a picture: none, one or
+  // two intervals in `out`, in order; returns how many.
+  std::size_t Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const;
+
+  // How many equal pieces the straight model piece from `a` to `b` (output
+  // points `pa`, `pb`) must be cut into: 1 when its picture lies within the
+  // tolerance of the chord from `pa` to `pb` and it is seen under no more
+  // than the guard angle. Points tested: a quarter, half and three quarters
+  // of the way, so that a piece whose midpoint falls on the chord by chance
+  // does not pass. A point that has no picture counts as far off.
+  int PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const;
+
+ private:
+  enum class Axis { None, Vertical, Horizontal };
+
+  ProjectionParams params_;
+  Real tolerance_;
+  Real clipY_;
+  Axis axis_ = Axis::None;
+  Real cosGuard_;
+};
+
+// The distance in the output's XY plane from `q` to the segment from `a` to
+// `b`.
+Real PictureDistance(const Point3& q, const Point3& a, const Point3& b);
+
+// The point a share `t` of the way from `a` to `b`; the ends themselves for
+// 0 and 1, so that shared corners and vertices stay exactly the same.
+inline Point3 Lerp(const Point3& a, const Point3& b, Real t) {
+  if (t == 0) return a;
+  if (t == 1) return b;
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+}  // namespace quilmora::curves

@@ -1,0 +1,206 @@
+#include "run/curve_output.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace quilmora {
+namespace {
+
+// The codes every entity may carry, copied to what replaces it.
+bool IsCommonCode(std::int32_t code) {
+  switch (code) {
+    case 6: case 8: case 48: case 60: case 62: case 67: case 284: case 347: case 348: case 370: case 380:
+    case 390: case 410: case 420: case 430: case 440:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Code lines of coordinate groups, with room behind them for the writer's
+// block copy.
+struct PaddedCodes {
+  std::array<std::array<char, 24>, 30> text{};
+  PaddedCodes() {
+    for (int i = 0; i < 30; ++i) std::snprintf(text[static_cast<std::size_t>(i)].data(), 24, "%3d", 10 + i);
+  }
+  std::string_view operator()(int code) const { return {text[static_cast<std::size_t>(code - 10)].data(), 3}; }
+};
+const PaddedCodes& Codes() {
+  static const PaddedCodes codes;
+  return codes;
+}
+
+std::string Hex(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+bool ReadHandle(std::string_view value, std::uint64_t& handle) {
+  value = dxf::ValueWord(value);
+  if (value.empty() || value.size() > 16) return false;
+  std::uint64_t result = 0;
+  for (const char c : value) {
+    int digit = 0;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else return false;
+    result = result * 16 + static_cast<std::uint64_t>(digit);
+  }
+  handle = result;
+  return true;
+}
+
+void HandleBook::Seen(std::string_view value) {
+  std::uint64_t handle = 0;
+  if (ReadHandle(value, handle) && handle >= next_ && handle < UINT64_MAX) next_ = handle + 1;
+}
+
+std::string HandleBook::Next() { return Hex(next_++); }
+
+std::string HandleBook::FinalSeed() const {
+  std::string text = Hex(next_);
+  // The head's field is 16 characters wide; leading zeros fill it.
+  return std::string(text.size() < 16 ? 16 - text.size() : 0, '0') + text;
+}
+
+void CurveWriter::TakeSource(const GatheredEntity& entity, std::size_t record) {
+  const GatheredEntity::Record& r = entity.records()[record];
+  markers_ = false;
+  handle_ = {};
+  owner_ = {};
+  common_.clear();
+  extended_.clear();
+  first_ = true;
+  bool inGroup = false;  // inside a 102 group
+  for (std::size_t i = r.begin + 1; i < r.end; ++i) {
+    const GatheredEntity::Item& item = entity.items()[i];
+    if (item.group >= 0) continue;
+    const dxf::Tag& tag = item.tag;
+    if (!tag.isCode) continue;
+    if (tag.code == 102) {
+      inGroup = !tag.valueLine.empty() && tag.valueLine[0] == '{';
+      continue;
+    }
+    if (inGroup) continue;
+    if (tag.code >= 1000) {
+      extended_.push_back(&tag);
+    } else if (tag.code == 100) {
+      markers_ = true;
+    } else if (tag.code == 5 && handle_.empty()) {
+      handle_ = dxf::ValueWord(tag.valueLine);
+    } else if (tag.code == 330 && owner_.empty()) {
+      owner_ = dxf::ValueWord(tag.valueLine);
+    } else if (IsCommonCode(tag.code)) {
+      common_.push_back(&tag);
+    }
+  }
+}
+
+void CurveWriter::Pair(std::string_view codeLine, std::string_view value) {
+  writer_.WriteLine(codeLine);
+  writer_.WriteLine(value);
+}
+
+void CurveWriter::Point(int code, const Point3& p) {
+  const std::string_view lines[3] = {Codes()(code), Codes()(code + 10), Codes()(code + 20)};
+  writer_.WriteGroup(lines, p.x, p.y, p.z);
+}
+
+std::string CurveWriter::Begin(std::string_view type, std::string_view owner) {
+  ++entities_;
+  Pair("  0", type);
+  std::string handle;
+  if (!handle_.empty()) {
+    handle = first_ ? std::string(handle_) : handles_.Next();
+    Pair("  5", handle);
+  }
+  if (markers_) {
+    if (!owner.empty()) Pair("330", owner);
+    Pair("100", "AcDbEntity");
+  }
+  bool layer = false;
+  for (const dxf::Tag* tag : common_) {
+    writer_.CopyTag(*tag);
+    layer = layer || tag->code == 8;
+  }
+  if (!layer) Pair("  8", "0");
+  return handle;
+}
+
+void CurveWriter::Extended() {
+  if (!first_) return;
+  for (const dxf::Tag* tag : extended_) writer_.CopyTag(*tag);
+  first_ = false;
+}
+
+void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points,
+                          bool fillZ) {
+  const GatheredEntity::Record& r = entity.records()[record];
+  ++entities_;
+  first_ = false;
+  for (std::size_t i = r.begin; i < r.end; ++i) {
+    const GatheredEntity::Item& item = entity.items()[i];
+    if (item.group < 0) {
+      writer_.CopyTag(item.tag);
+      continue;
+    }
+    const GatheredEntity::Group& group = entity.groups()[static_cast<std::size_t>(item.group)];
+    const Point3& p = points[static_cast<std::size_t>(item.group)];
+    if (group.flat && !(fillZ && group.hasY)) {
+      writer_.CopyTag(item.tag);
+      if (group.hasY) writer_.CopyTag(group.y);
+      continue;
+    }
+    ++vertices_;
+    const std::string_view lines[3] = {item.tag.codeLine, group.hasY ? group.y.codeLine : std::string_view(),
+                                       group.hasZ ? group.z.codeLine : Codes()(item.tag.code + 20)};
+    writer_.WriteGroup(lines, p.x, p.y, p.z);
+  }
+}
+
+void CurveWriter::Line(const Point3& a, const Point3& b) {
+  Begin("LINE", owner_);
+  if (markers_) Pair("100", "AcDbLine");
+  Point(10, a);
+  Point(11, b);
+  vertices_ += 2;
+  Extended();
+}
+
+void CurveWriter::Polyline(const std::vector<Point3>& points, bool closed) {
+  const std::string handle = Begin("POLYLINE", owner_);
+  if (markers_) Pair("100", "AcDb3dPolyline");
+  Pair(" 66", "1");
+  Point(10, Point3{0, 0, 0});
+  Pair(" 70", closed ? "9" : "8");
+  Extended();
+  for (const Point3& p : points) {
+    Begin("VERTEX", handle);
+    if (markers_) {
+      Pair("100", "AcDbVertex");
+      Pair("100", "AcDb3dPolylineVertex");
+    }
+    Point(10, p);
+    Pair(" 70", "32");
+  }
+  vertices_ += static_cast<std::int64_t>(points.size());
+  Begin("SEQEND", handle);
+}
+
+void CurveWriter::Face(const curves::Face& face) {
+  Begin("3DFACE", owner_);
+  if (markers_) Pair("100", "AcDbFace");
+  for (int i = 0; i < 4; ++i) Point(10 + i, face.corners[static_cast<std::size_t>(i)]);
+  if (face.invisible != 0) Pair(" 70", std::to_string(face.invisible));
+  vertices_ += 4;
+  Extended();
+}
+
+}  // namespace quilmora

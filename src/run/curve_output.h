@@ -1,0 +1,80 @@
+#pragma once
+
+// The entities the curve stage writes in place of a source entity: LINE,
+// 3D POLYLINE (with its VERTEX entities and SEQEND) and 3DFACE, each
+// carrying the source's common codes (layer, colour, true colour, linetype
+// and its scale, lineweight...), without its 102 groups. Where the source
+// has a handle, the first entity written for it keeps that handle and every
+// other gets a new one from the handle book; where it has subclass markers
+// (from R13 on), they are written, with the owner (330) of each entity.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "curves/face_grid.h"
+#include "dxf/dxf_writer.h"
+#include "run/gathered_entity.h"
+
+namespace quilmora {
+
+// The handles of the model: every handle seen, and new ones above them all
+// and above the head's seed.
+class HandleBook {
+ public:
+  // A handle read from the model (any code 5 or 105 value).
+  void Seen(std::string_view value);
+  void SetSeed(std::string_view value) { Seen(value); }
+  std::string Next();
+  // The seed the head gets at the end: above every handle written.
+  std::string FinalSeed() const;
+
+ private:
+  std::uint64_t next_ = 1;
+};
+
+// The hexadecimal handle of a value line; false for anything else.
+bool ReadHandle(std::string_view value, std::uint64_t& handle);
+
+class CurveWriter {
+ public:
+  CurveWriter(dxf::DxfWriter& writer, HandleBook& handles) : writer_(writer), handles_(handles) {}
+
+  // The source of the entities written next: record `record` of `entity`.
+  void TakeSource(const GatheredEntity& entity, std::size_t record);
+
+  // The source record copied, its coordinate groups given new values:
+  // `points[i]` for group i of the record (flat groups copied, unless
+  // `fillZ`, when a group with X and Y gets its Z written). Keeps the
+  // handle, as the first entity written for the source.
+  void Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points, bool fillZ);
+
+  void Line(const Point3& a, const Point3& b);
+  void Polyline(const std::vector<Point3>& points, bool closed);
+  void Face(const curves::Face& face);
+
+  std::int64_t entitiesWritten() const { return entities_; }
+  std::int64_t verticesWritten() const { return vertices_; }
+
+ private:
+  // Code 0 to the common codes; returns the entity's handle (empty without).
+  std::string Begin(std::string_view type, std::string_view owner);
+  void Pair(std::string_view codeLine, std::string_view value);
+  void Point(int code, const Point3& p);
+  void Extended();
+
+  dxf::DxfWriter& writer_;
+  HandleBook& handles_;
+  // The source: views into the gathered entity, valid until the next source.
+  bool markers_ = false;
+  std::string_view handle_;
+  std::string_view owner_;
+  std::vector<const dxf::Tag*> common_;
+  std::vector<const dxf::Tag*> extended_;
+  bool first_ = true;
+  std::int64_t entities_ = 0;
+  std::int64_t vertices_ = 0;
+};
+
+}  // namespace quilmora

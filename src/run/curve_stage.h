@@ -1,0 +1,93 @@
+#pragma once
+
+// The curve stage: the run's opt-in alternative to the point-by-point
+// stage. It gathers one entity at a time (a POLYLINE with its VERTEX
+// entities and SEQEND as one), decodes it into geometry, sends the geometry
+// through the picture's clipping and adaptive cuts (src/curves/) and writes
+// the entities that replace it:
+// - LINE, 3D and 2D POLYLINE, LWPOLYLINE: their edges cut until the chords
+//   lie within the tolerance of the picture; an uncut LINE stays a LINE,
+//   anything else becomes 3D POLYLINEs;
+// - 3DFACE, SOLID, TRACE, polygon and polyface meshes: grids of 3DFACEs;
+// - every other entity: projected point by point, left out (and counted)
+//   when one of its points lies behind the eye.
+// 2D entities are taken from their object coordinate system into the world
+// first. The head and the tail are copied, but for the head's handle seed,
+// which is set above every handle written when the run ends.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "curves/edge_chain.h"
+#include "curves/face_grid.h"
+#include "curves/picture.h"
+#include "dxf/dxf_writer.h"
+#include "dxf/entity_assembler.h"
+#include "run/curve_output.h"
+#include "run/gathered_entity.h"
+
+namespace quilmora {
+
+class TextFile;
+
+struct CurveCounts {
+  std::int64_t points = 0;          // coordinate groups read
+  std::int64_t notTransformed = 0;  // of which without a point projection (the listing's)
+  std::int64_t entitiesWritten = 0;
+  std::int64_t verticesWritten = 0;
+  std::map<std::string, std::int64_t, std::less<>> leftOut;  // by type: behind the eye, or no picture
+};
+
+class CurveStage final : public dxf::EntityHandler {
+ public:
+  // `tolerance` > 0. `listing`, when given, gets a line for every group of
+  // the input, with its point projection.
+  CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, TextFile* listing);
+
+  void OnTag(const dxf::Tag& tag, dxf::Part part) override;
+  void OnEntityStart(const dxf::Tag& tag) override;
+  void OnCoordinate(const dxf::CoordinateGroup& group) override;
+  void OnEntityEnd() override;
+  // After the input's end, before the writer's: the last entity, the seed.
+  void Finish();
+
+  CurveCounts counts() const;
+
+ private:
+  void Flush();
+  void ListGroup(const dxf::CoordinateGroup& group);
+  void LeaveOut() { ++counts_.leftOut[std::string(entity_.type())]; }
+
+  void PointByPoint(bool fillZ);
+  void Line();
+  void Face3d();
+  void Solid();
+  void LwPolyline();
+  void Polyline();
+  // Writes the runs of the chain as 3D POLYLINEs (a LINE's first run of two
+  // points as the LINE itself, when `line`); false when it had none.
+  bool WriteChain(bool line);
+  bool WriteFace(const curves::Face& face);
+
+  curves::Picture picture_;
+  dxf::DxfWriter& writer_;
+  TextFile* listing_;
+  HandleBook handles_;
+  CurveWriter out_;
+  curves::EdgeChain chain_;
+  curves::FaceGrid grid_;
+  GatheredEntity entity_;
+  bool gathering_ = false;
+  bool joining_ = false;     // VERTEX, ATTRIB and SEQEND entities join the one gathered
+  bool insert_ = false;      // the one gathered is an INSERT, so far alone
+  std::string lastType_;     // of the last entity gathered
+  bool seedNext_ = false;    // the next head tag holds the handle seed
+  bool hasSeed_ = false;
+  dxf::DxfWriter::Field seedField_;
+  Point3 listed_;            // the listing's last projected point
+  std::vector<Point3> points_;
+  CurveCounts counts_;
+};
+
+}  // namespace quilmora

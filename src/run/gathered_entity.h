@@ -1,0 +1,72 @@
+#pragma once
+
+// One entity of the section as the curve stage holds it until its end: its
+// tags and coordinate groups in order, their text in one block of its own.
+// A POLYLINE with its VERTEX entities and SEQEND, or an INSERT with its
+// ATTRIB entities and SEQEND, is gathered as one: each of its parts is a
+// record. The room is kept from one entity to the next, so memory grows
+// only with the largest entity.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dxf/entity_assembler.h"
+#include "dxf/tag.h"
+#include "geometry/projection.h"
+
+namespace quilmora {
+
+class GatheredEntity {
+ public:
+  struct Item {
+    dxf::Tag tag;     // a plain tag, or a group's X tag; views valid after Seal
+    int group = -1;   // the group's index, for the X tag of a group
+  };
+  struct Group {
+    dxf::Tag y, z;  // valid when hasY, hasZ
+    bool hasY = false;
+    bool hasZ = false;
+    bool flat = false;
+    Point3 point;
+  };
+  // One entity from its code 0 tag (items [begin, end)).
+  struct Record {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string_view type;  // the code 0 tag's value, without trailing blanks
+  };
+
+  void Clear();
+  void AddTag(const dxf::Tag& tag);
+  void AddGroup(const dxf::CoordinateGroup& group);
+  // Done gathering: the views are set and may be read (and copied by the
+  // writer, which reads a little past each line).
+  void Seal();
+
+  bool empty() const { return items_.empty(); }
+  const std::vector<Item>& items() const { return items_; }
+  const std::vector<Group>& groups() const { return groups_; }
+  const std::vector<Record>& records() const { return records_; }
+  // The first record's type.
+  std::string_view type() const { return records_.empty() ? std::string_view() : records_[0].type; }
+
+ private:
+  // A tag's lines stored as offsets into text_ until Seal.
+  struct Stored {
+    std::size_t code = 0, codeSize = 0, value = 0, valueSize = 0, read = 0, readSize = 0;
+  };
+  dxf::Tag Keep(const dxf::Tag& tag, Stored& stored);
+  void Place(dxf::Tag& tag, const Stored& stored) const;
+
+  std::string text_;
+  std::vector<Item> items_;
+  std::vector<Group> groups_;
+  std::vector<Record> records_;
+  std::vector<Stored> stored_;  // per item; then per group y and z
+  std::vector<Stored> storedGroups_;
+};
+
+}  // namespace quilmora
