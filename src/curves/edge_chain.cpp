@@ -57,7 +57,7 @@ void EdgeChain::Refine(const Point3& a, const Point3& b, const Point3& pa, const
   Point3 from = a;
   Point3 pFrom = pa;
   for (int i = 1; i <= pieces; ++i) {
-    const Point3 to = i == pieces ? b : Lerp(a, b, static_cast<Real>(i) / pieces);
+    const Point3 to = i == pieces ? b : picture_.AlongAngle(a, b, static_cast<Real>(i) / pieces);
     Point3 pTo = pb;
     // A point inside a visible part whose picture is lost joins its piece
     // to the next.

@@ -119,11 +119,28 @@ std::size_t Picture::Visible(const Point3& a, const Point3& b, std::array<Interv
   return found;
 }
 
+Point3 Picture::AlongAngle(const Point3& a, const Point3& b, Real s) const {
+  if (s == 0) return a;
+  if (s == 1) return b;
+  const Point3 u = Minus(a, params_.centre);
+  const Point3 v = Minus(b, params_.centre);
+  const Real lu = std::sqrt(Dot(u, u));
+  const Real lv = std::sqrt(Dot(v, v));
+  if (!(lu > 0) || !(lv > 0)) return Lerp(a, b, s);
+  const Real angle = std::acos(std::clamp(Dot(u, v) / (lu * lv), Real{-1}, Real{1}));
+  if (!(angle > 1e-12L)) return Lerp(a, b, s);
+  // The line's point at the angle s * angle from u, in the plane of u and v.
+  const Real near = lu * std::sin(s * angle);
+  const Real far = lv * std::sin((1 - s) * angle);
+  if (!(near + far > 0)) return Lerp(a, b, s);
+  return Lerp(a, b, near / (near + far));
+}
+
 int Picture::PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const {
   Real deviation = 0;
   for (const Real share : {Real{0.25L}, Real{0.5L}, Real{0.75L}}) {
     Point3 q;
-    if (!Map(Lerp(a, b, share), q)) return 2;
+    if (!Map(AlongAngle(a, b, share), q)) return 2;
     deviation = std::max(deviation, PictureDistance(q, pa, pb));
   }
   const Real accepted = kAcceptShare * tolerance_;

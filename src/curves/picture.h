@@ -36,7 +36,7 @@ class Picture {
   // The bound about the cylinder's axis, in radii.
   static constexpr Real kBoundShare = 100;
   // A piece seen from the eye under more than this angle is always cut.
-  static constexpr Real kGuardDegrees = 30;
+  static constexpr Real kGuardDegrees = 60;
   // A piece passes when the points tested lie this share of the tolerance
   // from its chord or closer: what lies between them may stray a little
   // further.
@@ -64,12 +64,19 @@ class Picture {
   // two intervals in `out`, in order; returns how many.
   std::size_t Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const;
 
-  // How many equal pieces the straight model piece from `a` to `b` (output
-  // points `pa`, `pb`) must be cut into: 1 when its picture lies within the
-  // tolerance of the chord from `pa` to `pb` and it is seen under no more
-  // than the guard angle. Points tested: a quarter, half and three quarters
-  // of the way, so that a piece whose midpoint falls on the chord by chance
-  // does not pass. A point that has no picture counts as far off.
+  // The point of the straight model piece from `a` to `b` seen from the eye
+  // a share `s` of the way from `a`'s direction to `b`'s. Every kind's
+  // picture depends only on the direction from PV, so pieces of equal angle
+  // are what the picture runs along evenly: near the eye a piece is short in
+  // the model, far away long.
+  Point3 AlongAngle(const Point3& a, const Point3& b, Real s) const;
+
+  // How many pieces of equal angle the straight model piece from `a` to `b`
+  // (output points `pa`, `pb`) must be cut into: 1 when its picture lies
+  // within the tolerance of the chord from `pa` to `pb` and it is seen under
+  // no more than the guard angle. Points tested: a quarter, half and three
+  // quarters of the angle, so that a piece whose midpoint falls on the chord
+  // by chance does not pass. A point that has no picture counts as far off.
   int PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const;
 
  private:
