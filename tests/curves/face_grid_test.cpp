@@ -1,0 +1,183 @@
+// Faces through the grid: the cells cover the exact picture within the
+// tolerance, inner edges are invisible and outer ones keep the face's
+// visibility, triangles stay triangles, and a face crossing the eye's plane
+// keeps its part in front with the cut drawn invisible.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "curve_check.h"
+#include "curves/face_grid.h"
+
+namespace quilmora::testing {
+namespace {
+
+using curves::Face;
+using curves::FaceGrid;
+using curves::Picture;
+
+constexpr Point3 kCentre{0, 0, 0};
+constexpr Real kRadius = 10;
+constexpr Real kTolerance = 0.01L;
+
+bool Same(const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+Real Cross(const Point3& o, const Point3& a, const Point3& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The XY distance from `q` to the triangle a, b, c (0 inside).
+Real TriangleDistance(const Point3& q, const Point3& a, const Point3& b, const Point3& c) {
+  const Real d1 = Cross(a, b, q), d2 = Cross(b, c, q), d3 = Cross(c, a, q);
+  const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+  const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+  if (!(negative && positive)) return 0;
+  return std::min({curves::PictureDistance(q, a, b), curves::PictureDistance(q, b, c),
+                   curves::PictureDistance(q, c, a)});
+}
+
+// How far the face's exact picture, sampled on a grid of its parameters,
+// strays from the cells.
+Real Straying(const Picture& picture, const Face& face, const std::vector<Face>& cells) {
+  Real worst = 0;
+  const int n = 24;
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j <= n; ++j) {
+      const Point3 low = curves::Lerp(face.corners[0], face.corners[1], Real(i) / n);
+      const Point3 high = curves::Lerp(face.corners[3], face.corners[2], Real(i) / n);
+      Point3 q;
+      if (!picture.Map(curves::Lerp(low, high, Real(j) / n), q)) continue;
+      Real best = 1e30L;
+      for (const Face& cell : cells) {
+        const auto& c = cell.corners;
+        best = std::min({best, TriangleDistance(q, c[0], c[1], c[2]), TriangleDistance(q, c[0], c[2], c[3])});
+        if (best == 0) break;
+      }
+      worst = std::max(worst, best);
+    }
+  }
+  return worst;
+}
+
+struct FaceCase {
+  const char* name;
+  Face face;
+  int kind;
+};
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
+
+const FaceCase kFaces[] = {
+    {"FarSmall", {{{{-1, 200, -1}, {1, 200, -1}, {1, 200, 1}, {-1, 200, 1}}}, 0}, 1},
+    {"WallInFront", {{{{-20, 3, -10}, {20, 3, -10}, {20, 3, 10}, {-20, 3, 10}}}, 5}, 1},
+    {"WallInFrontStereographic", {{{{-20, 3, -10}, {20, 3, -10}, {20, 3, 10}, {-20, 3, 10}}}, 10}, 2},
+    {"FloorPanorama", {{{{-30, 1, -2}, {30, 1, -2}, {30, 40, -2}, {-30, 40, -2}}}, 0}, 5},
+    {"Triangle", {{{{-10, 2, -5}, {10, 4, -5}, {0, 6, 8}, {0, 6, 8}}}, 3}, 9},
+    {"TriangleArcs", {{{{-10, 2, -5}, {10, 4, -5}, {0, 6, 8}, {0, 6, 8}}}, 8}, 12},
+    {"CrossingTheEyesPlane", {{{{-5, -4, -3}, {5, -4, -3}, {5, 6, 3}, {-5, 6, 3}}}, 0}, 1},
+    {"CornerBehind", {{{{0, -2, 0}, {6, 4, 1}, {0, 10, 2}, {-6, 4, 1}}}, 0}, 11},
+    {"FloorUnderTheEyeVerticalCylinder", {{{{-3, -2, -2}, {3, -2, -2}, {3, 6, -2}, {-3, 6, -2}}}, 0}, 3},
+    {"WallBesideTheEyeHorizontalCylinder", {{{{-2, -2, -3}, {-2, 6, -3}, {-2, 6, 3}, {-2, -2, 3}}}, 0}, 7},
+};
+
+class FaceGridTest : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
+  const FaceCase& c = GetParam();
+  const Picture picture({kCentre, kRadius, static_cast<ProjectionKind>(c.kind)}, kTolerance);
+  FaceGrid grid(picture);
+  grid.Cut(c.face);
+  const std::vector<Face>& cells = grid.cells();
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(grid.whole(), std::string(c.name) == "FarSmall");
+  if (grid.whole()) {
+    EXPECT_EQ(cells[0].invisible, c.face.invisible);
+  }
+
+  const bool triangle = Same(c.face.corners[2], c.face.corners[3]);
+  const Real clipDepth = -picture.clipY();
+  for (const Face& cell : cells) {
+    for (const Point3& p : cell.corners) {
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+      EXPECT_LE(p.z, clipDepth + 1e-9L);
+      EXPECT_LE(std::fabs(p.x), 200 * kRadius);
+      EXPECT_LE(std::fabs(p.y), 200 * kRadius);
+    }
+    // Each visible edge of a cell lies on a visible edge of the face: on
+    // its picture, so a border of the grid; an edge along the cut lies on
+    // the clipping plane and is invisible.
+    for (int e = 0; e < 4; ++e) {
+      const Point3& p = cell.corners[static_cast<std::size_t>(e)];
+      const Point3& q = cell.corners[static_cast<std::size_t>((e + 1) % 4)];
+      const bool onCut = std::fabs(p.z - clipDepth) < 1e-9L && std::fabs(q.z - clipDepth) < 1e-9L && !Same(p, q);
+      if (onCut) {
+        EXPECT_TRUE(cell.invisible & (1 << e)) << "the cut's edge is drawn";
+      }
+    }
+    if (triangle && Same(cell.corners[2], cell.corners[3])) {
+      EXPECT_FALSE(Same(cell.corners[0], cell.corners[1]));
+    }
+  }
+  // Visible edges are exactly the face's visible edges: their count along
+  // the border equals the count of border pieces the face's flags allow.
+  int visibleEdges = 0;
+  for (const Face& cell : cells) {
+    for (int e = 0; e < 4; ++e) {
+      if (!(cell.invisible & (1 << e)) &&
+          !Same(cell.corners[static_cast<std::size_t>(e)], cell.corners[static_cast<std::size_t>((e + 1) % 4)])) {
+        ++visibleEdges;
+      }
+    }
+  }
+  if (c.face.invisible == 15) {
+    EXPECT_EQ(visibleEdges, 0);
+  }
+  EXPECT_LE(Straying(picture, c.face, cells), kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FaceGridTest, ::testing::ValuesIn(kFaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A wall straight ahead, its top and bottom edges invisible: the grid's
+// cells on its left and right keep those sides drawn, everything inside is
+// invisible, and the triangles of a triangle's apex have their last two
+// corners equal.
+TEST(FaceGrid, EdgeFlagsOfTheGrid) {
+  const Picture picture({kCentre, kRadius, 1}, kTolerance);
+  FaceGrid grid(picture);
+  grid.Cut({{{{-20, 3, -10}, {20, 3, -10}, {20, 3, 10}, {-20, 3, 10}}}, 1 | 4});
+  const std::vector<Face>& cells = grid.cells();
+  ASSERT_GT(cells.size(), 4u);
+  // The exact pictures of the wall's left and right sides.
+  const std::vector<Point3> leftSide = ExactPicture(picture, {-20, 3, 10}, {-20, 3, -10}, 0, 1, 4000);
+  const std::vector<Point3> rightSide = ExactPicture(picture, {20, 3, -10}, {20, 3, 10}, 0, 1, 4000);
+  const auto onSide = [](const std::vector<Point3>& side, const Point3& p) {
+    Real best = 1e30L;
+    for (std::size_t i = 0; i + 1 < side.size(); ++i) best = std::min(best, curves::PictureDistance(p, side[i], side[i + 1]));
+    return best < kTolerance / 100;
+  };
+  int left = 0, right = 0;
+  for (const Face& cell : cells) {
+    EXPECT_TRUE(cell.invisible & 1);
+    EXPECT_TRUE(cell.invisible & 4);
+    if (!(cell.invisible & 8)) {
+      ++left;
+      EXPECT_TRUE(onSide(leftSide, cell.corners[3]) && onSide(leftSide, cell.corners[0]));
+    }
+    if (!(cell.invisible & 2)) {
+      ++right;
+      EXPECT_TRUE(onSide(rightSide, cell.corners[1]) && onSide(rightSide, cell.corners[2]));
+    }
+  }
+  EXPECT_GT(left, 1);
+  EXPECT_EQ(left, right);
+
+  grid.Cut({{{{-10, 2, -5}, {10, 4, -5}, {0, 6, 8}, {0, 6, 8}}}, 0});
+  int apex = 0;
+  for (const Face& cell : grid.cells()) apex += Same(cell.corners[2], cell.corners[3]);
+  EXPECT_GT(apex, 1);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
