@@ -101,3 +101,71 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// Curve mode on the same models, the eye among their entities so that some
+// lie behind it, cross its plane or pass close to it: every output loads in
+// ezdxf without recovery, its audit finds no error, its handles are unique
+// and below the head's seed, and every coordinate is finite
+// (data/ezdxf_audit.py).
+class EzdxfCurveTest : public EzdxfReaderTest {};
+
+TEST_P(EzdxfCurveTest, EveryKindsOutputLoadsAndPassesTheAudit) {
+  const ModelCase& c = GetParam();
+  std::string out;
+  ASSERT_TRUE(Python("ezdxf_models.py", std::string(c.version) + " " + c.form + " '" + inputPath_ + "'", out)) << out;
+  inputContent_ = ReadWholeFile(inputPath_);
+  state_.params.centre = {1, 7, 1};
+  state_.params.radius = 7;
+  state_.curves.on = true;
+  std::string outputs;
+  for (ProjectionKind kind = 1; kind <= 12; ++kind) {
+    const std::string output = Path("curve" + std::to_string(kind) + ".dxf");
+    state_.params.kind = kind;
+    state_.outputDxfName = DeriveWorkingName(output, "dxf");
+    const DxfRunSummary summary = Run();
+    EXPECT_TRUE(summary.curveMode);
+    EXPECT_GT(summary.entitiesWritten, summary.entities / 2) << "kind " << kind;
+    EXPECT_FALSE(summary.leftOut.empty()) << "kind " << kind << ": the eye stands among the entities";
+    outputs += " '" + output + "'";
+  }
+  std::string report;
+  EXPECT_TRUE(Python("ezdxf_audit.py", outputs, report)) << report;
+}
+
+// A model made for curve mode (data/ezdxf_curve_models.py): planar 2D
+// entities with other extrusions, a group, extended data, every common
+// attribute. Beside the audit, its planar corners, taken into the world by
+// ezdxf, are among the output's vertices, and the lines keep their handles
+// and attributes (data/ezdxf_curve_check.py).
+TEST_P(EzdxfCurveTest, PlanarEntitiesGroupsAndAttributesAsEzdxfSeesThem) {
+  const ModelCase& c = GetParam();
+  if (std::string(c.form) != "lf") GTEST_SKIP() << "the model is written in one form only";
+  std::string out;
+  ASSERT_TRUE(Python("ezdxf_curve_models.py", std::string(c.version) + " '" + inputPath_ + "'", out)) << out;
+  inputContent_ = ReadWholeFile(inputPath_);
+  state_.params.centre = {0, 0, 1.5L};
+  state_.params.radius = 5;
+  state_.curves.on = true;
+  for (ProjectionKind kind = 1; kind <= 12; ++kind) {
+    const std::string output = Path("curve" + std::to_string(kind) + ".dxf");
+    state_.params.kind = kind;
+    state_.outputDxfName = DeriveWorkingName(output, "dxf");
+    const DxfRunSummary summary = Run();
+    EXPECT_EQ(summary.leftOut.size(), 2u) << "kind " << kind << ": the text and the line behind the eye";
+    std::string report;
+    EXPECT_TRUE(Python("ezdxf_curve_check.py",
+                       "'" + inputPath_ + "' 0 0 1.5 5 " + std::to_string(kind) + " '" + output + "'", report))
+        << "kind " << kind << "\n" << report;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EzdxfCurveTest,
+                         ::testing::Values(ModelCase{"R12", "R12", "lf"}, ModelCase{"R2000", "R2000", "lf"},
+                                           ModelCase{"R2018", "R2018", "lf"}, ModelCase{"R12CrLf", "R12", "crlf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quilmora::testing

@@ -5,18 +5,19 @@
 import math, re, sys
 import ezdxf
 
-failures = []
-for path in sys.argv[1:]:
+
+def audit(path, failures):
+    """Loads and audits one output; its document, or None."""
     try:
         doc = ezdxf.readfile(path)
     except Exception as error:
         failures.append('%s: ezdxf cannot read it: %s' % (path, error))
-        continue
+        return None
     auditor = doc.audit()
     for error in auditor.errors:
         failures.append('%s: audit: %s' % (path, error.message))
     # The handles as the file writes them (ezdxf makes some of its own).
-    lines = open(path, 'rb').read().decode('latin-1').split('\r\n')
+    lines = re.split(r'\r\n', open(path, 'rb').read().decode('latin-1'))
     seed = None
     handles = set()
     for i in range(0, len(lines) - 1, 2):
@@ -30,9 +31,7 @@ for path in sys.argv[1:]:
             handles.add(value)
     if seed is not None and handles and max(int(h, 16) for h in handles) >= seed:
         failures.append('%s: a handle is not below the seed %X' % (path, seed))
-    types = {}
     for e in doc.modelspace():
-        types[e.dxftype()] = types.get(e.dxftype(), 0) + 1
         for key, value in e.dxf.all_existing_dxf_attribs().items():
             if isinstance(value, (tuple, ezdxf.math.Vec3, ezdxf.math.Vec2)):
                 if not all(math.isfinite(float(v)) for v in value):
@@ -41,7 +40,18 @@ for path in sys.argv[1:]:
             for v in e.vertices:
                 if not all(math.isfinite(c) for c in v.dxf.location):
                     failures.append('%s: vertex not finite' % path)
-    print(path, ' '.join('%s=%d' % kv for kv in sorted(types.items())))
-for text in failures[:40]:
-    print(text)
-sys.exit(1 if failures else 0)
+    return doc
+
+
+if __name__ == '__main__':
+    failures = []
+    for path in sys.argv[1:]:
+        doc = audit(path, failures)
+        if doc is not None:
+            types = {}
+            for e in doc.modelspace():
+                types[e.dxftype()] = types.get(e.dxftype(), 0) + 1
+            print(path, ' '.join('%s=%d' % kv for kv in sorted(types.items())))
+    for text in failures[:40]:
+        print(text)
+    sys.exit(1 if failures else 0)
