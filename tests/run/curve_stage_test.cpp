@@ -1,0 +1,300 @@
+// The curve stage on small hand-written models: what each kind of entity
+// becomes, which codes the new entities carry, how handles are given, what
+// is left out behind the eye, and the mode's line in the history record.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "curves/picture.h"
+#include "run_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+using Pairs = std::vector<std::pair<int, std::string>>;
+
+// A model of the given entity section (and a head with a handle seed).
+std::string Model(const Pairs& entities, bool seed = true) {
+  Pairs pairs = {{0, "SECTION"}, {2, "HEADER"}};
+  if (seed) pairs.insert(pairs.end(), {{9, "$HANDSEED"}, {5, "30"}});
+  pairs.insert(pairs.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  pairs.insert(pairs.end(), entities.begin(), entities.end());
+  pairs.insert(pairs.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  std::string text;
+  for (const auto& [code, value] : pairs) {
+    std::string number = std::to_string(code);
+    text += std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + "\r\n" + value + "\r\n";
+  }
+  return text;
+}
+
+struct Entity {
+  std::string type;
+  Pairs tags;
+  std::string Value(int code, int nth = 0) const {
+    for (const auto& [c, v] : tags) {
+      if (c == code && nth-- == 0) return v;
+    }
+    return "<none>";
+  }
+  int Count(int code) const {
+    int n = 0;
+    for (const auto& tag : tags) n += tag.first == code;
+    return n;
+  }
+  Point3 At(int code) const { return {std::stold(Value(code)), std::stold(Value(code + 10)), std::stold(Value(code + 20))}; }
+};
+
+class CurveStageTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    state_.curves.on = true;
+    state_.params.radius = 10;
+  }
+  // The output's entity section as entities; the head's seed in `seed_`.
+  std::vector<Entity> Entities() {
+    const std::vector<std::string> lines = OutputLines();
+    std::vector<Entity> entities;
+    bool inSection = false;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+      const int code = std::stoi(lines[i]);
+      const std::string& value = lines[i + 1];
+      if (i >= 2 && lines[i - 1] == "$HANDSEED") seed_ = value;
+      if (code == 2 && value == "ENTITIES") {
+        inSection = true;
+        continue;
+      }
+      if (!inSection) continue;
+      if (code == 0 && value == "ENDSEC") break;
+      if (code == 0) {
+        entities.push_back({value, {}});
+      } else {
+        entities.back().tags.push_back({code, value});
+      }
+    }
+    return entities;
+  }
+  Point3 Picture(const Point3& model) const {
+    Point3 out;
+    EXPECT_TRUE(curves::Picture(state_.params, CurveTolerance(state_)).Map(model, out));
+    return out;
+  }
+  static void ExpectNear(const Point3& written, const Point3& expected) {
+    EXPECT_NEAR(static_cast<double>(written.x), static_cast<double>(expected.x), 1e-6);
+    EXPECT_NEAR(static_cast<double>(written.y), static_cast<double>(expected.y), 1e-6);
+    EXPECT_NEAR(static_cast<double>(written.z), static_cast<double>(expected.z), 1e-6);
+  }
+  std::string seed_;
+};
+
+// A line far ahead needs no cut: the LINE itself, its handle, its reactors
+// and its codes, the missing Z written as 0 projected.
+TEST_F(CurveStageTest, AnUncutLineStaysItself) {
+  UseModel(Model({{0, "LINE"}, {5, "2A"}, {102, "{ACAD_REACTORS"}, {330, "99"}, {102, "}"}, {330, "1F"},
+                  {100, "AcDbEntity"}, {8, "MURI"}, {100, "AcDbLine"}, {10, "-0.5"}, {20, "200"}, {11, "0.5"},
+                  {21, "201"}}));
+  const DxfRunSummary summary = Run();
+  const std::vector<Entity> out = Entities();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, "LINE");
+  EXPECT_EQ(out[0].Value(5), "2A");
+  EXPECT_EQ(out[0].Value(102), "{ACAD_REACTORS");
+  ExpectNear(out[0].At(10), Picture({-0.5L, 200, 0}));
+  ExpectNear(out[0].At(11), Picture({0.5L, 201, 0}));
+  EXPECT_EQ(summary.entitiesWritten, 1);
+  EXPECT_EQ(summary.verticesWritten, 2);
+}
+
+// A line close to the eye becomes a 3D POLYLINE that keeps the line's handle
+// and codes (not its 102 groups); its vertices and SEQEND get new handles
+// owned by it, and the head's seed ends above them all.
+TEST_F(CurveStageTest, ACutLineBecomesA3dPolyline) {
+  UseModel(Model({{0, "LINE"}, {5, "2A"}, {102, "{ACAD_REACTORS"}, {330, "99"}, {102, "}"}, {330, "1F"},
+                  {100, "AcDbEntity"}, {8, "MURI"}, {62, "3"}, {6, "TRATTO"}, {370, "25"}, {420, "3368601"},
+                  {48, "2.0"}, {100, "AcDbLine"}, {39, "1.5"}, {10, "-10"}, {20, "3"}, {30, "0"}, {11, "10"},
+                  {21, "3"}, {31, "2"}, {1001, "QUILMORA"}, {1000, "spigolo"}}));
+  const DxfRunSummary summary = Run();
+  const std::vector<Entity> out = Entities();
+  ASSERT_GT(out.size(), 4u);
+  const Entity& head = out[0];
+  EXPECT_EQ(head.type, "POLYLINE");
+  const Pairs expectedHead = {{5, "2A"},          {330, "1F"},  {100, "AcDbEntity"},   {8, "MURI"},
+                              {62, "3"},          {6, "TRATTO"}, {370, "25"},           {420, "3368601"},
+                              {48, "2.0"},        {100, "AcDb3dPolyline"},              {66, "1"},
+                              {10, "      0.000000"}, {20, "      0.000000"}, {30, "      0.000000"},
+                              {70, "8"},          {1001, "QUILMORA"}, {1000, "spigolo"}};
+  EXPECT_EQ(head.tags, expectedHead);
+  std::set<std::string> handles = {"2A"};
+  std::uint64_t highest = 0x2A;
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    const Entity& e = out[i];
+    EXPECT_EQ(e.type, i + 1 == out.size() ? "SEQEND" : "VERTEX");
+    EXPECT_TRUE(handles.insert(e.Value(5)).second) << "handle " << e.Value(5) << " twice";
+    highest = std::max<std::uint64_t>(highest, std::stoull(e.Value(5), nullptr, 16));
+    EXPECT_EQ(e.Value(330), "2A");
+    EXPECT_EQ(e.Value(8), "MURI");
+    EXPECT_EQ(e.Count(102) + e.Count(1001), 0);
+    if (e.type == "VERTEX") {
+      EXPECT_EQ(e.Value(100, 1), "AcDbVertex");
+      EXPECT_EQ(e.Value(100, 2), "AcDb3dPolylineVertex");
+      EXPECT_EQ(e.Value(70), "32");
+    }
+  }
+  ExpectNear(out[1].At(10), Picture({-10, 3, 0}));
+  ExpectNear(out[out.size() - 2].At(10), Picture({10, 3, 2}));
+  EXPECT_GT(std::stoull(seed_, nullptr, 16), highest);
+  EXPECT_GE(std::stoull(seed_, nullptr, 16), 0x30u);
+  EXPECT_EQ(summary.entitiesWritten, static_cast<std::int64_t>(out.size()));
+  EXPECT_EQ(summary.verticesWritten, static_cast<std::int64_t>(out.size()) - 2);
+}
+
+// A model without handles or subclass markers (R12) gets none.
+TEST_F(CurveStageTest, AModelWithoutHandlesGetsNone) {
+  UseModel(Model({{0, "LINE"}, {8, "0"}, {10, "-10"}, {20, "3"}, {30, "0"}, {11, "10"}, {21, "3"}, {31, "2"}},
+                 false));
+  Run();
+  for (const Entity& e : Entities()) EXPECT_EQ(e.Count(5) + e.Count(100) + e.Count(330), 0) << e.type;
+}
+
+// Planar entities from their object coordinates into the world: the
+// elevation (38, or the dummy point's Z) and the extrusion (0, 0, -1), which
+// mirrors X and Z; a SOLID's corners in the order 1-2-4-3; each becomes 3D
+// (a POLYLINE with the 3D flag, or 3DFACEs).
+TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
+  struct Case {
+    const char* name;
+    Pairs entity;
+    const char* becomes;
+    std::vector<Point3> corners;  // in the world, in the order written
+  };
+  const Case cases[] = {
+      {"LwPolyline",
+       {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {70, "0"}, {38, "2"}, {10, "1"}, {20, "150"}, {10, "2"}, {20, "150"},
+        {210, "0"}, {220, "0"}, {230, "-1"}},
+       "POLYLINE",
+       {{-1, 150, -2}, {-2, 150, -2}}},
+      {"Polyline2d",
+       {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "2.5"}, {70, "0"}, {210, "0"}, {220, "0"},
+        {230, "-1"}, {0, "VERTEX"}, {8, "0"}, {10, "1"}, {20, "150"}, {30, "0"}, {0, "VERTEX"}, {8, "0"},
+        {10, "2"}, {20, "150"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}},
+       "POLYLINE",
+       {{-1, 150, -2.5L}, {-2, 150, -2.5L}}},
+      {"Solid",
+       {{0, "SOLID"}, {8, "0"}, {10, "0"}, {20, "150"}, {30, "1"}, {11, "1"}, {21, "150"}, {31, "1"}, {12, "0"},
+        {22, "151"}, {32, "1"}, {13, "1"}, {23, "151"}, {33, "1"}},
+       "3DFACE",
+       {{0, 150, 1}, {1, 150, 1}, {1, 151, 1}, {0, 151, 1}}},
+      {"Trace",
+       {{0, "TRACE"}, {8, "0"}, {10, "0"}, {20, "150"}, {30, "1"}, {11, "1"}, {21, "150"}, {31, "1"}, {12, "0"},
+        {22, "151"}, {32, "1"}, {13, "1"}, {23, "151"}, {33, "1"}, {210, "0"}, {220, "0"}, {230, "-1"}},
+       "3DFACE",
+       {{0, 150, -1}, {-1, 150, -1}, {-1, 151, -1}, {0, 151, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseModel(Model(c.entity));
+    Run();
+    const std::vector<Entity> out = Entities();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0].type, c.becomes);
+    std::vector<Point3> written;
+    if (out[0].type == "POLYLINE") {
+      EXPECT_EQ(out[0].Value(70), "8");
+      for (const Entity& e : out) {
+        if (e.type == "VERTEX") written.push_back(e.At(10));
+      }
+    } else {
+      ASSERT_EQ(out.size(), 1u);
+      for (int k = 0; k < 4; ++k) written.push_back(out[0].At(10 + k));
+    }
+    ASSERT_EQ(written.size(), c.corners.size());
+    for (std::size_t k = 0; k < written.size(); ++k) ExpectNear(written[k], Picture(c.corners[k]));
+  }
+}
+
+// Meshes become 3DFACEs: a polyface's negative index makes the edge it
+// begins invisible; a polygon mesh closed in N wraps around.
+TEST_F(CurveStageTest, MeshesBecomeFaces) {
+  const Pairs vertex = {{0, "VERTEX"}, {8, "0"}};
+  Pairs polyface = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "64"},
+                    {71, "3"},       {72, "1"}};
+  for (const auto& [x, y] : {std::pair{"0", "150"}, {"1", "150"}, {"0", "151"}}) {
+    polyface.insert(polyface.end(), vertex.begin(), vertex.end());
+    polyface.insert(polyface.end(), {{10, x}, {20, y}, {30, "0"}, {70, "192"}});
+  }
+  polyface.insert(polyface.end(), vertex.begin(), vertex.end());
+  polyface.insert(polyface.end(), {{10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}, {71, "1"}, {72, "-2"}, {73, "3"},
+                                   {0, "SEQEND"}, {8, "0"}});
+  UseModel(Model(polyface));
+  Run();
+  std::vector<Entity> out = Entities();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, "3DFACE");
+  EXPECT_EQ(out[0].Value(70), "2");  // the edge from the second corner
+  EXPECT_EQ(out[0].Value(12), out[0].Value(13));
+
+  Pairs mesh = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "48"}, {71, "2"},
+                {72, "3"}};
+  for (int m = 0; m < 2; ++m) {
+    for (int n = 0; n < 3; ++n) {
+      mesh.insert(mesh.end(), vertex.begin(), vertex.end());
+      mesh.insert(mesh.end(), {{10, std::to_string(n)}, {20, "150"}, {30, std::to_string(m)}, {70, "64"}});
+    }
+  }
+  mesh.insert(mesh.end(), {{0, "SEQEND"}, {8, "0"}});
+  UseModel(Model(mesh));
+  Run();
+  out = Entities();
+  EXPECT_EQ(out.size(), 3u);  // 1 by 3 cells, the last from the third column back to the first
+  for (const Entity& e : out) EXPECT_EQ(e.type, "3DFACE");
+}
+
+// An entity of any other kind with a point behind the eye is left out and
+// counted by type: a TEXT, an INSERT with its attributes (as one); so is a
+// LINE wholly behind. A POINT without its Z gets one.
+TEST_F(CurveStageTest, WhatLiesBehindTheEyeIsLeftOut) {
+  UseModel(Model({{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "-3"}, {30, "0"}, {40, "1"}, {1, "dietro"},
+                  {0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "PORTA"}, {10, "1"}, {20, "5"}, {30, "0"},
+                  {0, "ATTRIB"}, {8, "0"}, {10, "1"}, {20, "-1"}, {30, "0"}, {40, "1"}, {1, "12"}, {2, "N"},
+                  {0, "SEQEND"}, {8, "0"},
+                  {0, "LINE"}, {8, "0"}, {10, "1"}, {20, "-3"}, {30, "0"}, {11, "2"}, {21, "-1"}, {31, "0"},
+                  {0, "POINT"}, {8, "0"}, {10, "1"}, {20, "50"},
+                  {0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "50"}, {30, "0"}, {40, "1"}, {1, "davanti"}}));
+  const DxfRunSummary summary = Run();
+  const std::map<std::string, std::int64_t, std::less<>> expected = {{"INSERT", 1}, {"LINE", 1}, {"TEXT", 1}};
+  EXPECT_EQ(summary.leftOut, expected);
+  const std::vector<Entity> out = Entities();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].type, "POINT");
+  ExpectNear(out[0].At(10), Picture({1, 50, 0}));
+  EXPECT_EQ(out[1].Value(1), "davanti");
+  EXPECT_EQ(summary.entities, 7);
+  EXPECT_EQ(summary.entitiesWritten, 2);
+}
+
+// The record of a curve-mode run ends with the mode and its tolerance; the
+// specified mode's record is as it was.
+TEST_F(CurveStageTest, TheHistoryRecordNamesTheMode) {
+  UseModel(Model({{0, "POINT"}, {8, "0"}, {10, "1"}, {20, "50"}, {30, "0"}}));
+  Run();
+  state_.curves.tolerance = 0.25L;
+  Run();
+  state_.curves.on = false;
+  Run();
+  const std::vector<std::string> lines = CrLfLines(ReadWholeFile(Path("modello.hst")));
+  ASSERT_EQ(lines.size(), 3u + 11 + 11 + 10);
+  EXPECT_EQ(lines[3 + 10], "Modo curve, tolleranza          0.0100000000");
+  EXPECT_EQ(lines[3 + 11 + 10], "Modo curve, tolleranza          0.2500000000");
+  EXPECT_EQ(lines[3 + 22].substr(0, 6), "Data: ");
+  EXPECT_EQ(lines.back(), "");
+}
+
+}  // namespace
+}  // namespace quilmora::testing
