@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RadiusNotANumber", {"-r", "1,5", "IN", "OUT"}, 64, "Dati errati per il Raggio"},
         UsageCase{"RadiusZero", {"-r", "0", "IN", "OUT"}, 64, "Il raggio deve essere positivo e maggiore di zero"},
         UsageCase{"RadiusNegative", {"-r", "-2", "IN", "OUT"}, 64, "Il raggio deve essere positivo"},
+        UsageCase{"ToleranceWithoutCurves", {"--tolerance", "0.1", "IN", "OUT"}, 64, "--tolerance vale solo con --curves"},
+        UsageCase{"ToleranceZero", {"--curves", "--tolerance", "0", "IN", "OUT"}, 64, "Tolleranza"},
+        UsageCase{"ToleranceNegative", {"--curves", "--tolerance=-1", "IN", "OUT"}, 64, "Tolleranza"},
+        UsageCase{"ToleranceNotANumber", {"--curves", "--tolerance", "1e", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"MissingInput", {"manca.dxf", "OUT"}, 66, "NON ESISTE il file: manca.dxf"},
         UsageCase{"MissingParameterFile", {"-p", "manca.prp", "IN", "OUT"}, 66, "NON ESISTE il file: manca.prp"},
         UsageCase{"OutputIsInput", {"IN", "IN"}, 73, "Il nome del file di ingresso è uguale a quello di uscita."},
@@ -230,6 +234,23 @@ TEST_F(BatchCommandTest, ResultsSayWhereTheFilesWent) {
   EXPECT_TRUE(fs::exists(Path("uscita.cdr")));
 }
 
+// Curve mode's summary: the tolerance, entities read and written, vertices
+// written, and what was left out behind the eye, by type.
+TEST_F(BatchCommandTest, CurveModeSaysWhatItReadAndWrote) {
+  const std::string input = Input("code_spellings.dxf");
+  Outcome outcome = Cli({"--curves", "-c", "0,5,0", "-r", "4", input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* text : {"Modo curve, tolleranza: 0.004\n", "Entità lette: ", "Entità scritte: ", "Vertici scritti: "}) {
+    EXPECT_NE(outcome.out.find(text), std::string::npos) << text << outcome.out;
+  }
+  outcome = Cli({"-f", "--curves", "--tolerance", "0.5", "-c", "0,1000,0", input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Modo curve, tolleranza: 0.5\n"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("Entità tralasciate dietro l'occhio, "), std::string::npos) << outcome.out;
+  EXPECT_NE(ReadWholeFile(Path("modello.hst")).find("Modo curve, tolleranza          0.5000000000\r\n"),
+            std::string::npos);
+}
+
 TEST_F(BatchCommandTest, HelpAndVersion) {
   Outcome outcome = Cli({"--version"});
   EXPECT_EQ(outcome.status, 0);
@@ -238,7 +259,7 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "Stato di uscita"}) {
+                           "--curves", "--tolerance", "Modo curve", "Stato di uscita"}) {
     EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(Cli({"-h"}).out, outcome.out);
