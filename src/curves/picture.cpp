@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace quilmora::curves {
 namespace {
@@ -18,20 +19,25 @@ struct Quadratic {
 
 }  // namespace
 
-Real PictureDistance(const Point3& q, const Point3& a, const Point3& b) {
+Real PictureDistance2(const Point3& q, const Point3& a, const Point3& b) {
   const Real ex = b.x - a.x;
   const Real ey = b.y - a.y;
   const Real length2 = ex * ex + ey * ey;
   Real t = 0;
   if (length2 > 0) t = std::clamp(((q.x - a.x) * ex + (q.y - a.y) * ey) / length2, Real{0}, Real{1});
-  return std::hypot(q.x - (a.x + t * ex), q.y - (a.y + t * ey));
+  const Real dx = q.x - (a.x + t * ex);
+  const Real dy = q.y - (a.y + t * ey);
+  return dx * dx + dy * dy;
 }
+
+Real PictureDistance(const Point3& q, const Point3& a, const Point3& b) { return std::sqrt(PictureDistance2(q, a, b)); }
 
 Picture::Picture(const ProjectionParams& params, Real tolerance)
     : params_(params),
       tolerance_(tolerance),
       clipY_(params.centre.y + params.radius * kClipShare),
-      cosGuard_(std::cos(kGuardDegrees * std::numbers::pi_v<Real> / 180)) {
+      cosGuard_(std::cos(kGuardDegrees * std::numbers::pi_v<Real> / 180)),
+      cosSmall_(std::cos(kSmallDegrees * std::numbers::pi_v<Real> / 180)) {
   const ProjectionKindEntry* entry = FindProjectionKind(params.kind);
   if (entry != nullptr && entry->family == ProjectionFamily::VerticalCylinder) axis_ = Axis::Vertical;
   if (entry != nullptr && entry->family == ProjectionFamily::HorizontalCylinder) axis_ = Axis::Horizontal;
@@ -119,6 +125,20 @@ std::size_t Picture::Visible(const Point3& a, const Point3& b, std::array<Interv
   return found;
 }
 
+namespace {
+
+// The share of the way from `a` to `b` whose direction from the eye is the
+// share `s` between the directions of a and b (`lu`, `lv` their distances
+// from the eye): along the normalised sum of the two unit directions, which
+// keeps equal shares of angle nearly equal and needs no trigonometry.
+Real ShareAlongDirections(Real s, Real lu, Real lv) {
+  const Real near = s * lu;
+  const Real far = (1 - s) * lv;
+  return near + far > 0 ? near / (near + far) : s;
+}
+
+}  // namespace
+
 Point3 Picture::AlongAngle(const Point3& a, const Point3& b, Real s) const {
   if (s == 0) return a;
   if (s == 1) return b;
@@ -128,36 +148,40 @@ Point3 Picture::AlongAngle(const Point3& a, const Point3& b, Real s) const {
   const Real lv = std::sqrt(Dot(v, v));
   if (!(lu > 0) || !(lv > 0)) return Lerp(a, b, s);
   const Real angle = std::acos(std::clamp(Dot(u, v) / (lu * lv), Real{-1}, Real{1}));
-  if (!(angle > 1e-12L)) return Lerp(a, b, s);
+  if (!(angle > 1e-6L)) return Lerp(a, b, ShareAlongDirections(s, lu, lv));
   // The line's point at the angle s * angle from u, in the plane of u and v.
   const Real near = lu * std::sin(s * angle);
   const Real far = lv * std::sin((1 - s) * angle);
-  if (!(near + far > 0)) return Lerp(a, b, s);
-  return Lerp(a, b, near / (near + far));
+  return Lerp(a, b, near + far > 0 ? near / (near + far) : s);
 }
 
 int Picture::PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const {
-  Real deviation = 0;
-  for (const Real share : {Real{0.25L}, Real{0.5L}, Real{0.75L}}) {
+  const Point3 u = Minus(a, params_.centre);
+  const Point3 v = Minus(b, params_.centre);
+  const Real lu = std::sqrt(Dot(u, u));
+  const Real lv = std::sqrt(Dot(v, v));
+  const Real lengths = lu * lv;
+  const Real cosine = lengths > 0 ? Dot(u, v) / lengths : 1;
+  // Under the small angle a picture has no room to wind back to its chord:
+  // the midpoint tells. Above it the quarters are tested too.
+  static constexpr Real kMidpointOnly[] = {0.5L};
+  static constexpr Real kQuarters[] = {0.25L, 0.5L, 0.75L};
+  const bool small = cosine >= cosSmall_;
+  Real deviation2 = 0;
+  for (const Real share : small ? std::span<const Real>(kMidpointOnly) : std::span<const Real>(kQuarters)) {
     Point3 q;
-    if (!Map(AlongAngle(a, b, share), q)) return 2;
-    deviation = std::max(deviation, PictureDistance(q, pa, pb));
+    if (!Map(Lerp(a, b, ShareAlongDirections(share, lu, lv)), q)) return 2;
+    deviation2 = std::max(deviation2, PictureDistance2(q, pa, pb));
   }
   const Real accepted = kAcceptShare * tolerance_;
   Real pieces = 1;
-  if (deviation > accepted) {
+  if (deviation2 > accepted * accepted) {
     // A smooth picture strays from its chords as the square of their length.
-    pieces = std::max(Real{2}, std::ceil(std::sqrt(deviation / accepted)));
+    pieces = std::max(Real{2}, std::ceil(std::sqrt(std::sqrt(deviation2) / accepted)));
   }
-  const Point3 u = Minus(a, params_.centre);
-  const Point3 v = Minus(b, params_.centre);
-  const Real lengths = std::sqrt(Dot(u, u) * Dot(v, v));
-  if (lengths > 0) {
-    const Real cosine = Dot(u, v) / lengths;
-    if (cosine < cosGuard_) {
-      const Real angle = std::acos(std::clamp(cosine, Real{-1}, Real{1}));
-      pieces = std::max(pieces, std::ceil(angle / std::acos(cosGuard_)));
-    }
+  if (cosine < cosGuard_) {
+    const Real angle = std::acos(std::clamp(cosine, Real{-1}, Real{1}));
+    pieces = std::max(pieces, std::ceil(angle / std::acos(cosGuard_)));
   }
   return pieces >= kMostPieces ? kMostPieces : static_cast<int>(pieces);
 }

@@ -37,6 +37,8 @@ class Picture {
   static constexpr Real kBoundShare = 100;
   // A piece seen from the eye under more than this angle is always cut.
   static constexpr Real kGuardDegrees = 60;
+  // A piece seen under less is tested at its midpoint only.
+  static constexpr Real kSmallDegrees = 10;
   // A piece passes when the points tested lie this share of the tolerance
   // from its chord or closer: what lies between them may stray a little
   // further.
@@ -65,18 +67,21 @@ class Picture {
   std::size_t Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const;
 
   // The point of the straight model piece from `a` to `b` seen from the eye
-  // a share `s` of the way from `a`'s direction to `b`'s. Every kind's
-  // picture depends only on the direction from PV, so pieces of equal angle
-  // are what the picture runs along evenly: near the eye a piece is short in
-  // the model, far away long.
+  // a share `s` of the angle from `a`'s direction to `b`'s (the points
+  // tested inside a piece take a cheaper near share). Every
+  // kind's picture depends only on the direction from PV, so pieces of equal
+  // angle are what the picture runs along evenly: near the eye a piece is
+  // short in the model, far away long.
   Point3 AlongAngle(const Point3& a, const Point3& b, Real s) const;
 
   // How many pieces of equal angle the straight model piece from `a` to `b`
   // (output points `pa`, `pb`) must be cut into: 1 when its picture lies
   // within the tolerance of the chord from `pa` to `pb` and it is seen under
-  // no more than the guard angle. Points tested: a quarter, half and three
-  // quarters of the angle, so that a piece whose midpoint falls on the chord
-  // by chance does not pass. A point that has no picture counts as far off.
+  // no more than the guard angle. Points tested: the midpoint of the angle
+  // for a piece seen under no more than the small angle; a quarter, half
+  // and three quarters of the angle for a wider one, so that a piece whose
+  // midpoint falls on the chord by chance does not pass. A point that has no
+  // picture counts as far off.
   int PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const;
 
  private:
@@ -87,11 +92,14 @@ class Picture {
   Real clipY_;
   Axis axis_ = Axis::None;
   Real cosGuard_;
+  Real cosSmall_;
 };
 
 // The distance in the output's XY plane from `q` to the segment from `a` to
 // `b`.
 Real PictureDistance(const Point3& q, const Point3& a, const Point3& b);
+// Its square.
+Real PictureDistance2(const Point3& q, const Point3& a, const Point3& b);
 
 // The point a share `t` of the way from `a` to `b`; the ends themselves for
 // 0 and 1, so that shared corners and vertices stay exactly the same.

@@ -1,10 +1,13 @@
-// A whole projection run over an arbitrary input model. The run must end
-// normally or through a stop with a known number, and the input is never
-// changed. After a normal end the output is the input line for line, except
-// for value lines of the entity section replaced by coordinates (and the rest
-// of a group cut by the end of the input), and the listing has one line per
-// point after its header.
+// A whole projection run over an arbitrary input model, in the specified
+// mode or in curve mode. The run must end normally or through a stop with a
+// known number, and the input is never changed. After a normal end in the
+// specified mode the output is the input line for line, except for value
+// lines of the entity section replaced by coordinates (and the rest of a
+// group cut by the end of the input); in curve mode every line of the output
+// ends CR LF and no value it writes is infinite or undefined. Either way
+// the listing has one line per point after its header.
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -51,6 +54,22 @@ void CheckOutput(std::string_view model, const std::string& output) {
   }
 }
 
+// No infinite or undefined value: no line spelling one ("inf", "nan", in
+// any case) that is not a line of the input.
+void CheckCurveOutput(std::string_view model, const std::string& output) {
+  std::vector<std::string_view> out;
+  if (!fuzz::WrittenLines(output, out)) std::abort();
+  const std::vector<std::string_view> in = fuzz::ReaderLines(model);
+  for (const std::string_view line : out) {
+    std::string lower(line);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("inf") == std::string::npos && lower.find("nan") == std::string::npos) continue;
+    bool copied = false;
+    for (const std::string_view source : in) copied = copied || source == line;
+    if (!copied) std::abort();
+  }
+}
+
 std::size_t CountLines(const std::string& text) {
   std::vector<std::string_view> lines;
   if (!fuzz::WrittenLines(text, lines)) std::abort();
@@ -72,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.params.centre = {0, -10, 0};
   state.params.radius = 5;
   state.pointListing = (size / 14) % 2 == 0;
+  state.curves.on = (size / 28) % 2 == 1;
+  state.curves.tolerance = (size / 56) % 2 == 1 ? 0.5L : 0;
   state.inputDxfName = DeriveWorkingName(input, "dxf");
   state.historyName = DeriveWorkingName(input, "hst");
   const std::string output = scratch + "/uscita.dxf";
@@ -84,7 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SilentRunEvents events;
   try {
     const DxfRunSummary summary = TransformDxf(state, events);
-    CheckOutput(model, fuzz::ReadWholeFile(output));
+    if (state.curves.on) {
+      CheckCurveOutput(model, fuzz::ReadWholeFile(output));
+    } else {
+      CheckOutput(model, fuzz::ReadWholeFile(output));
+    }
     if (state.pointListing &&
         CountLines(fuzz::ReadWholeFile(scratch + "/uscita.cdr")) != kListingHeaderLines + static_cast<std::size_t>(summary.pointCount)) {
       std::abort();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -159,6 +160,39 @@ TEST_P(EzdxfCurveTest, PlanarEntitiesGroupsAndAttributesAsEzdxfSeesThem) {
     EXPECT_TRUE(Python("ezdxf_curve_check.py",
                        "'" + inputPath_ + "' 0 0 1.5 5 " + std::to_string(kind) + " '" + output + "'", report))
         << "kind " << kind << "\n" << report;
+  }
+}
+
+// Every model the run and fuzz tests start from that ezdxf reads: its
+// curve-mode outputs load too, with no more audit errors than the model.
+TEST_F(EzdxfCurveTest, TheFixturesAndSeedsOutputsLoad) {
+  std::vector<std::string> models;
+  for (const std::string& folder : {std::string(QUILMORA_TEST_DATA), std::string(QUILMORA_SOURCE_DIR) + "/tests/fuzz/seeds/transform_dxf"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() == ".dxf") models.push_back(entry.path().string());
+    }
+  }
+  models.push_back(std::string(QUILMORA_SOURCE_DIR) + "/examples/casa.dxf");
+  state_.params.centre = {0, 5, 1};
+  state_.params.radius = 5;
+  state_.curves.on = true;
+  for (const std::string& model : models) {
+    inputContent_ = ReadWholeFile(model);
+    WriteWholeFile(inputPath_, inputContent_);
+    std::string outputs;
+    for (const ProjectionKind kind : {1, 4, 8, 11}) {
+      const std::string output = Path("seme" + std::to_string(kind) + ".dxf");
+      state_.params.kind = kind;
+      state_.outputDxfName = DeriveWorkingName(output, "dxf");
+      try {
+        Run();
+      } catch (const Stopped&) {
+        continue;  // a model with a malformed number stops, in either mode
+      }
+      outputs += " '" + output + "'";
+    }
+    std::string report;
+    EXPECT_TRUE(Python("ezdxf_audit.py", "--beside '" + inputPath_ + "'" + outputs, report)) << model << "\n" << report;
   }
 }
 

@@ -1,21 +1,26 @@
 # ezdxf_audit.py OUTPUT...
+# ezdxf_audit.py --beside INPUT OUTPUT...
 # Loads each curve-mode OUTPUT in ezdxf without recovery and audits it: no
 # error, every handle unique and below the head's seed, every coordinate
-# finite. Prints, for each file, its entities by type.
+# finite. Prints, for each file, its entities by type. With --beside, the
+# outputs of an INPUT that ezdxf cannot read are not looked at, and the
+# audit may find in each output as many errors as in INPUT, no more.
 import math, re, sys
 import ezdxf
 
 
-def audit(path, failures):
-    """Loads and audits one output; its document, or None."""
+def audit(path, failures, allowed=0):
+    """Loads and audits one output; its document, or None. Up to `allowed`
+    audit errors are the input's own."""
     try:
         doc = ezdxf.readfile(path)
     except Exception as error:
         failures.append('%s: ezdxf cannot read it: %s' % (path, error))
         return None
     auditor = doc.audit()
-    for error in auditor.errors:
-        failures.append('%s: audit: %s' % (path, error.message))
+    if len(auditor.errors) > allowed:
+        for error in auditor.errors:
+            failures.append('%s: audit: %s' % (path, error.message))
     # The handles as the file writes them (ezdxf makes some of its own).
     lines = re.split(r'\r\n', open(path, 'rb').read().decode('latin-1'))
     seed = None
@@ -45,8 +50,16 @@ def audit(path, failures):
 
 if __name__ == '__main__':
     failures = []
-    for path in sys.argv[1:]:
-        doc = audit(path, failures)
+    paths = sys.argv[1:]
+    allowed = 0
+    if paths and paths[0] == '--beside':
+        try:
+            allowed = len(ezdxf.readfile(paths[1]).audit().errors)
+        except Exception:
+            sys.exit(0)
+        paths = paths[2:]
+    for path in paths:
+        doc = audit(path, failures, allowed)
         if doc is not None:
             types = {}
             for e in doc.modelspace():
