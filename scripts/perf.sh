@@ -6,6 +6,10 @@
 # (TransformDxf on the Qt platform, offscreen) is timed too, and its output
 # must equal the command's. Medians of RUNS runs (default 5), with the kind,
 # centre and radius of KIND, CENTRE and RADIUS (default 9, 500,-200,20, 100).
+# Then curve mode (--curves, the default tolerance) on the same models with
+# the eye inside the model (CURVE_CENTRE, default 500,500,20): input MB/s,
+# the output's size and MB/s, the peak resident memory; CURVES=0 leaves it
+# out.
 #
 #   scripts/perf.sh [BUILD_DIR] [SIZES_MB...]      e.g. scripts/perf.sh build 20 200
 set -euo pipefail
@@ -98,4 +102,32 @@ for size in "${sizes[@]}"; do
   rm -f "$work/cat-copy.dxf" "$work"/out-"$size".{dxf,prp,cdr} "$work"/desktop-"$size".{dxf,prp,cdr} \
     "$work"/model-"$size".hst
 done
+
+if [[ ${CURVES:-1} != 0 ]]; then
+  curve_centre=${CURVE_CENTRE:-500,500,20}
+  echo
+  echo "curve mode: -k $kind -c $curve_centre -r $radius --curves"
+  printf '%-8s %10s %10s %10s %9s %12s\n' size_MB in_MB/s out_MB out_MB/s peak_MiB vertices
+  for size in "${sizes[@]}"; do
+    model=$work/model-$size.dxf
+    bytes=$(stat -L -c %s "$model")
+    cat "$model" > /dev/null
+    times=() peak=0
+    for ((run = 0; run < runs; run++)); do
+      fresh "$work/curves-$size.dxf"
+      line=$(measure "$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf")
+      read -r seconds kib <<< "$line"
+      times+=("$seconds"); (( kib > peak )) && peak=$kib
+    done
+    out_bytes=$(stat -L -c %s "$work/curves-$size.dxf")
+    vertices=$("$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf" |
+               sed -n 's/^Vertici scritti: //p')
+    seconds=$(printf '%s\n' "${times[@]}" | median)
+    awk -v size="$size" -v bytes="$bytes" -v out="$out_bytes" -v s="$seconds" -v peak="$peak" -v vertices="$vertices" 'BEGIN {
+      s = (s > 0) ? s : 0.005
+      printf "%-8s %10.0f %10.0f %10.0f %9.2f %12d\n", size, bytes / s / 1e6, out / 1e6, out / s / 1e6, peak / 1024, vertices
+    }'
+    rm -f "$work"/curves-"$size".{dxf,prp} "$work"/model-"$size".hst
+  done
+fi
 rm -f "$work/time.out" "$work/stderr.out"

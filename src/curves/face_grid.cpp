@@ -24,26 +24,6 @@ Point3 PieceAt(const Face& piece, Real u, Real v) {
   return Lerp(low, high, v);
 }
 
-// Inserts the cuts that `needs` asks for between the values of `lines`.
-bool Refined(const std::vector<Real>& lines, const std::vector<int>& needs, std::vector<Real>& next) {
-  next.clear();
-  next.push_back(lines[0]);
-  bool changed = false;
-  std::size_t total = lines.size();
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    const int pieces = needs[i];
-    if (pieces > 1 && total + static_cast<std::size_t>(pieces - 1) <= FaceGrid::kMostLines) {
-      total += static_cast<std::size_t>(pieces - 1);
-      changed = true;
-      for (int k = 1; k < pieces; ++k) {
-        next.push_back(lines[i] + (lines[i + 1] - lines[i]) * static_cast<Real>(k) / pieces);
-      }
-    }
-    next.push_back(lines[i + 1]);
-  }
-  return changed;
-}
-
 }  // namespace
 
 void FaceGrid::Cut(const Face& face) {
@@ -102,65 +82,129 @@ void FaceGrid::Cut(const Face& face) {
   }
 }
 
+void FaceGrid::Lines::Reset() {
+  at.assign({0, 1});
+  oldLine.assign({-1, -1});
+  oldInterval.assign({-1});
+}
+
+// Inserts the cuts that `needs` asks for, while the lines stay within
+// `most`; false when none was inserted.
+bool FaceGrid::Lines::Refine(std::size_t most) {
+  std::vector<Real>& nextAt = nextAt_;
+  std::vector<int>& nextLine = nextLine_;
+  std::vector<int>& nextInterval = nextInterval_;
+  nextAt.clear();
+  nextLine.clear();
+  nextInterval.clear();
+  std::size_t total = at.size();
+  bool changed = false;
+  for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+    if (i == 0) {
+      nextAt.push_back(at[0]);
+      nextLine.push_back(0);
+    }
+    const int pieces = needs[i];
+    if (pieces > 1 && total + static_cast<std::size_t>(pieces - 1) <= most) {
+      total += static_cast<std::size_t>(pieces - 1);
+      changed = true;
+      for (int k = 1; k < pieces; ++k) {
+        nextAt.push_back(at[i] + (at[i + 1] - at[i]) * static_cast<Real>(k) / pieces);
+        nextLine.push_back(-1);
+        nextInterval.push_back(-1);
+      }
+      nextInterval.push_back(-1);
+    } else {
+      nextInterval.push_back(static_cast<int>(i));
+    }
+    nextAt.push_back(at[i + 1]);
+    nextLine.push_back(static_cast<int>(i + 1));
+  }
+  at.swap(nextAt);
+  oldLine.swap(nextLine);
+  oldInterval.swap(nextInterval);
+  return changed;
+}
+
 void FaceGrid::CutPiece(const Face& piece) {
-  us_.assign({0, 1});
-  vs_.assign({0, 1});
+  u_.Reset();
+  v_.Reset();
   const Real accepted = Picture::kAcceptShare * picture_.tolerance();
+  std::size_t oldNu = 0;
   for (int round = 0;; ++round) {
-    const std::size_t nu = us_.size();
-    const std::size_t nv = vs_.size();
+    const std::size_t nu = u_.at.size();
+    const std::size_t nv = v_.at.size();
     model_.resize(nu * nv);
     picture_points_.resize(nu * nv);
     mapped_.resize(nu * nv);
     for (std::size_t j = 0; j < nv; ++j) {
       for (std::size_t i = 0; i < nu; ++i) {
         const std::size_t at = j * nu + i;
-        model_[at] = PieceAt(piece, us_[i], vs_[j]);
+        const int oi = u_.oldLine[i];
+        const int oj = v_.oldLine[j];
+        if (oi >= 0 && oj >= 0) {
+          // A point of the round before.
+          const std::size_t was = static_cast<std::size_t>(oj) * oldNu + static_cast<std::size_t>(oi);
+          model_[at] = oldModel_[was];
+          picture_points_[at] = oldPicture_[was];
+          mapped_[at] = oldMapped_[was];
+          continue;
+        }
+        model_[at] = PieceAt(piece, u_.at[i], v_.at[j]);
         mapped_[at] = picture_.InBound(model_[at]) && picture_.Map(model_[at], picture_points_[at]);
       }
     }
     if (round == kMostRounds) break;
 
-    columnNeeds_.assign(nu - 1, 1);
-    rowNeeds_.assign(nv - 1, 1);
+    u_.needs.assign(nu - 1, 1);
+    v_.needs.assign(nv - 1, 1);
     const auto need = [&](std::size_t p, std::size_t q) {
       if (!mapped_[p] || !mapped_[q]) return 1;
       return picture_.PiecesNeeded(model_[p], model_[q], picture_points_[p], picture_points_[q]);
     };
+    // What passed in the round before, on a line and an interval both of
+    // that round, passes again.
     for (std::size_t j = 0; j < nv; ++j) {
       for (std::size_t i = 0; i + 1 < nu; ++i) {
-        columnNeeds_[i] = std::max(columnNeeds_[i], need(j * nu + i, j * nu + i + 1));
+        if (v_.oldLine[j] >= 0 && u_.oldInterval[i] >= 0) continue;
+        u_.needs[i] = std::max(u_.needs[i], need(j * nu + i, j * nu + i + 1));
       }
     }
     for (std::size_t j = 0; j + 1 < nv; ++j) {
       for (std::size_t i = 0; i < nu; ++i) {
-        rowNeeds_[j] = std::max(rowNeeds_[j], need(j * nu + i, (j + 1) * nu + i));
+        if (u_.oldLine[i] >= 0 && v_.oldInterval[j] >= 0) continue;
+        v_.needs[j] = std::max(v_.needs[j], need(j * nu + i, (j + 1) * nu + i));
       }
     }
     // The cell's centre against its two diagonals.
     for (std::size_t j = 0; j + 1 < nv; ++j) {
       for (std::size_t i = 0; i + 1 < nu; ++i) {
+        if (u_.oldInterval[i] >= 0 && v_.oldInterval[j] >= 0) continue;
+        if (u_.needs[i] > 1 && v_.needs[j] > 1) continue;
         const std::size_t c00 = j * nu + i, c10 = c00 + 1, c01 = c00 + nu, c11 = c01 + 1;
         if (!mapped_[c00] || !mapped_[c10] || !mapped_[c01] || !mapped_[c11]) continue;
-        if (columnNeeds_[i] > 1 && rowNeeds_[j] > 1) continue;
         Point3 centre;
-        const bool lost = !picture_.Map(PieceAt(piece, (us_[i] + us_[i + 1]) / 2, (vs_[j] + vs_[j + 1]) / 2), centre);
-        if (lost || std::min(PictureDistance(centre, picture_points_[c00], picture_points_[c11]),
-                             PictureDistance(centre, picture_points_[c10], picture_points_[c01])) > accepted) {
-          columnNeeds_[i] = std::max(columnNeeds_[i], 2);
-          rowNeeds_[j] = std::max(rowNeeds_[j], 2);
+        const Point3 middle = PieceAt(piece, (u_.at[i] + u_.at[i + 1]) / 2, (v_.at[j] + v_.at[j + 1]) / 2);
+        const bool lost = !picture_.Map(middle, centre);
+        if (lost || std::min(PictureDistance2(centre, picture_points_[c00], picture_points_[c11]),
+                             PictureDistance2(centre, picture_points_[c10], picture_points_[c01])) >
+                        accepted * accepted) {
+          u_.needs[i] = std::max(u_.needs[i], 2);
+          v_.needs[j] = std::max(v_.needs[j], 2);
         }
       }
     }
-    const bool columns = Refined(us_, columnNeeds_, nextUs_);
-    const bool rows = Refined(vs_, rowNeeds_, nextVs_);
+    const bool columns = u_.Refine(kMostLines);
+    const bool rows = v_.Refine(kMostLines);
     if (!columns && !rows) break;
-    us_.swap(nextUs_);
-    vs_.swap(nextVs_);
+    oldModel_.swap(model_);
+    oldPicture_.swap(picture_points_);
+    oldMapped_.swap(mapped_);
+    oldNu = nu;
   }
 
-  const std::size_t nu = us_.size();
-  const std::size_t nv = vs_.size();
+  const std::size_t nu = u_.at.size();
+  const std::size_t nv = v_.at.size();
   for (std::size_t j = 0; j + 1 < nv; ++j) {
     for (std::size_t i = 0; i + 1 < nu; ++i) {
       const std::size_t c00 = j * nu + i, c10 = c00 + 1, c01 = c00 + nu, c11 = c01 + 1;

@@ -47,11 +47,25 @@ class FaceGrid {
   const Picture& picture_;
   std::vector<Face> cells_;
   bool whole_ = false;
+  // One parameter's grid lines, and for each line and each interval between
+  // two lines what it was in the round before: its index there, or -1 for a
+  // new one (a line inserted, an interval cut).
+  struct Lines {
+    std::vector<Real> at;
+    std::vector<int> oldLine;
+    std::vector<int> oldInterval;
+    std::vector<int> needs;  // pieces each interval asks for
+    void Reset();
+    bool Refine(std::size_t most);
+
+   private:
+    std::vector<Real> nextAt_;
+    std::vector<int> nextLine_, nextInterval_;
+  };
   // Working room kept between faces.
-  std::vector<Real> us_, vs_, nextUs_, nextVs_;
-  std::vector<Point3> model_, picture_points_;
-  std::vector<char> mapped_;
-  std::vector<int> columnNeeds_, rowNeeds_;
+  Lines u_, v_;
+  std::vector<Point3> model_, picture_points_, oldModel_, oldPicture_;
+  std::vector<char> mapped_, oldMapped_;
 };
 
 }  // namespace quilmora::curves

@@ -17,11 +17,18 @@ void GatheredEntity::Clear() {
   storedGroups_.clear();
 }
 
-dxf::Tag GatheredEntity::Keep(const dxf::Tag& tag, Stored& stored) {
+dxf::Tag GatheredEntity::Keep(const dxf::Tag& tag, Stored& stored, bool value) {
   dxf::Tag kept = tag;
   kept.codeLine = {};
   kept.valueLine = {};
   kept.asRead = {};
+  if (!value) {
+    stored.code = text_.size();
+    stored.codeSize = tag.codeLine.size();
+    text_.append(tag.codeLine);
+    stored.value = text_.size();
+    return kept;
+  }
   if (!tag.asRead.empty()) {
     // The usual tag: both lines as one block, read as it was.
     stored.read = text_.size();
@@ -61,13 +68,14 @@ void GatheredEntity::AddTag(const dxf::Tag& tag) {
 void GatheredEntity::AddGroup(const dxf::CoordinateGroup& group) {
   Stored x, y, z;
   Group kept;
-  Item item{Keep(*group.x, x), static_cast<int>(groups_.size())};
+  const bool values = group.flat;
+  Item item{Keep(*group.x, x, values), static_cast<int>(groups_.size())};
   if (group.y != nullptr) {
-    kept.y = Keep(*group.y, y);
+    kept.y = Keep(*group.y, y, values);
     kept.hasY = true;
   }
   if (group.z != nullptr) {
-    kept.z = Keep(*group.z, z);
+    kept.z = Keep(*group.z, z, values);
     kept.hasZ = true;
   }
   kept.flat = group.flat;

@@ -26,7 +26,7 @@ class GatheredEntity {
     int group = -1;   // the group's index, for the X tag of a group
   };
   struct Group {
-    dxf::Tag y, z;  // valid when hasY, hasZ
+    dxf::Tag y, z;  // valid when hasY, hasZ; of a spatial group only the code lines
     bool hasY = false;
     bool hasZ = false;
     bool flat = false;
@@ -58,7 +58,9 @@ class GatheredEntity {
   struct Stored {
     std::size_t code = 0, codeSize = 0, value = 0, valueSize = 0, read = 0, readSize = 0;
   };
-  dxf::Tag Keep(const dxf::Tag& tag, Stored& stored);
+  // `value`: the value line is kept too (a spatial group's values are
+  // rewritten, never copied: only its code line is kept).
+  dxf::Tag Keep(const dxf::Tag& tag, Stored& stored, bool value = true);
   void Place(dxf::Tag& tag, const Stored& stored) const;
 
   std::string text_;
