@@ -54,7 +54,7 @@ bool ChooseOutput(WorkingState& state, platform::Platform& platform, const Statu
       answer = platform.MessageBox(
           platform.ActiveWindow(),
           "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?",
-          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNoDefaultNo);
     }
     ClearStatusArea(platform, area);
     if (answer != platform::kButtonYes) continue;

@@ -22,6 +22,7 @@ class NoCanvas : public platform::StatusCanvas {
  public:
   platform::ClientSize GetClientSize(platform::WindowId) override { return {}; }
   void DrawText(platform::WindowId, int, int, std::string_view) override {}
+  void DrawStatusLine(platform::WindowId, int, int, std::string_view, std::string_view) override {}
   void FillWhite(platform::WindowId, const platform::Rect&) override {}
   platform::CursorHandle LoadCursor(platform::CursorKind) override { return 0; }
   void SetCursor(platform::CursorHandle) override {}

@@ -15,8 +15,6 @@
 namespace quilmora {
 namespace {
 
-constexpr std::size_t kStatusLineLength = 100;
-
 // The output DXF's form of a coordinate.
 constexpr int kDxfRealWidth = 14;
 constexpr int kDxfRealDecimals = 6;
@@ -777,16 +775,9 @@ char* Run::PutCoordinateLine(char* out, const Real& value) const {
 
 }  // namespace
 
-void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, std::string_view text, int x,
-                    int y) {
-  // Cut before the 101st code point: continuation bytes (10xxxxxx) never
-  // begin one.
-  std::size_t codePoints = 0;
-  std::size_t cut = 0;
-  for (; cut < text.size(); ++cut) {
-    if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++codePoints > kStatusLineLength) break;
-  }
-  canvas.DrawText(window, x, y, text.substr(0, cut));
+void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, std::string_view prefix,
+                    std::string_view path, int x, int y) {
+  canvas.DrawStatusLine(window, x, y, prefix, path);
 }
 
 DxfRunSummary TransformDxf(WorkingState& state, platform::StatusCanvas& canvas, platform::WindowId window,
@@ -799,9 +790,9 @@ DxfRunSummary TransformDxf(WorkingState& state, platform::StatusCanvas& canvas, 
   // What is being read and written.
   const int left = statusLeft;
   const int base = statusBase;
-  DrawStatusLine(canvas, window, "File modello 3D di ingresso: " + state.inputDxfName.text(), 10, base);
-  DrawStatusLine(canvas, window, "File modello 3D di uscita: " + state.outputDxfName.text(), 10, base + 20);
-  DrawStatusLine(canvas, window, "Leggo il file: " + state.inputDxfName.text(), left, base - 80);
+  DrawStatusLine(canvas, window, "File modello 3D di ingresso: ", state.inputDxfName.fileName(), 10, base);
+  DrawStatusLine(canvas, window, "File modello 3D di uscita: ", state.outputDxfName.fileName(), 10, base + 20);
+  DrawStatusLine(canvas, window, "Leggo il file: ", state.inputDxfName.fileName(), left, base - 80);
 
   // The records, before anything of the model is read.
   WriteHistoryRecord(state, run.stamp);
@@ -826,13 +817,13 @@ DxfRunSummary TransformDxf(WorkingState& state, platform::StatusCanvas& canvas, 
 
   // The closing lines: the end, and whether some point was left as it was.
   DrawStatusLine(canvas, window,
-                 std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), left,
+                 std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), {}, left,
                  base - 110);
   if (run.someNotTransformed) {
-    DrawStatusLine(canvas, window, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), left,
+    DrawStatusLine(canvas, window, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), {}, left,
                    base - 80);
   } else {
-    DrawStatusLine(canvas, window, std::string(98, ' '), left, base - 80);
+    DrawStatusLine(canvas, window, std::string(98, ' '), {}, left, base - 80);
   }
 
   canvas.SetCursor(state.arrowCursor);

@@ -45,10 +45,12 @@ class RunProgress {
   virtual void OnProgress(std::uint64_t bytesConsumed) = 0;
 };
 
-// Draws at most the first 100 characters of `text` (UTF-8 code points, never
-// a part of one) with its top left corner at (x, y).
-void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, std::string_view text, int x,
-                    int y);
+// Draws `prefix` and then `path` (a file name without its trailing blanks, or
+// empty) with its top left corner at (x, y), over the whole line: nothing of
+// an earlier line stays, and a long path is shortened in its middle to fit
+// the window (StatusCanvas::DrawStatusLine).
+void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, std::string_view prefix,
+                    std::string_view path, int x, int y);
 
 // One projection run from the working state: the history record, the point
 // listing when it is switched on, the output DXF, and the status lines drawn

@@ -297,22 +297,41 @@ TEST_F(TransformDxfTest, StatusLinesAndCursors) {
   ASSERT_GE(journal.size(), 7u);
   EXPECT_EQ(journal.front(), "cursor wait");
   EXPECT_EQ(journal.back(), "cursor arrow");
+  // Every line is drawn over its whole width; the names go whole, without
+  // their trailing blanks, for the window to fit them.
   const auto& drawn = platform_.drawn();
   ASSERT_EQ(drawn.size(), 5u);
-  const std::string input = state_.inputDxfName.text();
+  for (const auto& line : drawn) EXPECT_TRUE(line.statusLine) << line.text;
+  const std::string input(state_.inputDxfName.fileName());
   EXPECT_EQ(drawn[0].x, 10);
   EXPECT_EQ(drawn[0].y, 430);
-  EXPECT_EQ(drawn[0].text, ("File modello 3D di ingresso: " + input).substr(0, 100));
+  EXPECT_EQ(drawn[0].text, "File modello 3D di ingresso: " + input);
+  EXPECT_EQ(drawn[0].path, input);
   EXPECT_EQ(drawn[1].x, 10);
   EXPECT_EQ(drawn[1].y, 450);
-  EXPECT_EQ(drawn[1].text, ("File modello 3D di uscita: " + state_.outputDxfName.text()).substr(0, 100));
+  EXPECT_EQ(drawn[1].text, "File modello 3D di uscita: " + std::string(state_.outputDxfName.fileName()));
   EXPECT_EQ(drawn[2].x, 220);
   EXPECT_EQ(drawn[2].y, 350);
-  EXPECT_EQ(drawn[2].text, "Leggo il file: " + input.substr(0, 85));
+  EXPECT_EQ(drawn[2].text, "Leggo il file: " + input);
   EXPECT_EQ(drawn[3].y, 320);
   EXPECT_EQ(drawn[3].text, std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '));
+  EXPECT_EQ(drawn[3].path, "");
   EXPECT_EQ(drawn[4].y, 350);
   EXPECT_FALSE(state_.noRunYet);
+}
+
+TEST_F(TransformDxfTest, ALongNameGoesWholeToTheStatusLines) {
+  UseFixture("head_copy.dxf");
+  const std::filesystem::path deep = std::filesystem::path(dir_) / std::string(60, 'c') / std::string(60, 'd');
+  std::filesystem::create_directories(deep);
+  const std::string model = (deep / "modello-dal-nome-lungo.dxf").string();
+  std::filesystem::copy_file(inputPath_, model);
+  state_.inputDxfName = DeriveWorkingName(model, "dxf");
+  state_.historyName = DeriveWorkingName(model, "hst");
+  Run();
+  ASSERT_GE(platform_.drawn().size(), 3u);
+  EXPECT_EQ(platform_.drawn()[0].text, "File modello 3D di ingresso: " + model);
+  EXPECT_EQ(platform_.drawn()[2].text, "Leggo il file: " + model);
 }
 
 TEST_F(TransformDxfTest, AKindOutsideTheTwelveTransformsNothing) {
@@ -366,18 +385,6 @@ TEST_F(TransformDxfTest, ProgressIsReportedUpToTheWholeInput) {
   ASSERT_GE(recorder.reports.size(), 2u);
   EXPECT_TRUE(std::is_sorted(recorder.reports.begin(), recorder.reports.end()));
   EXPECT_EQ(recorder.reports.back(), inputContent_.size());
-}
-
-TEST(DrawStatusLine, CutsAtTheHundredthCodePointNeverInsideOne) {
-  platform::ScriptedPlatform platform;
-  const std::string accented = std::string(98, 'a') + "èàì";  // 101 code points, 104 bytes
-  DrawStatusLine(platform, 1, accented, 3, 4);
-  DrawStatusLine(platform, 1, "breve", 3, 24);
-  ASSERT_EQ(platform.drawn().size(), 2u);
-  EXPECT_EQ(platform.drawn()[0].text, std::string(98, 'a') + "èà");
-  EXPECT_EQ(platform.drawn()[0].x, 3);
-  EXPECT_EQ(platform.drawn()[0].y, 4);
-  EXPECT_EQ(platform.drawn()[1].text, "breve");
 }
 
 }  // namespace
