@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <string>
 
 #include "platform/alerts.h"
 
@@ -70,6 +71,29 @@ void PromptParameters(platform::StatusCanvas& canvas, const StatusArea& area) {
 void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area) {
   platform::ShowAlert(platform, "Non ho creato il file DXF di uscita.", "Proiezione file DXF", 3);
   ClearStatusArea(platform, area);
+}
+
+void RunStatusLines::OnStarted(const WorkingState& state) {
+  canvas_.SetCursor(state_.waitCursor);
+  canvas_.DrawStatusLine(window_, 10, base_, "File modello 3D di ingresso: ", state.inputDxfName.fileName());
+  canvas_.DrawStatusLine(window_, 10, base_ + 20, "File modello 3D di uscita: ", state.outputDxfName.fileName());
+}
+
+void RunStatusLines::OnReading(const WorkingState& state) {
+  canvas_.DrawStatusLine(window_, left_, base_ - 80, "Leggo il file: ", state.inputDxfName.fileName());
+}
+
+// The end, and whether some point was left as it was.
+void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
+  canvas_.DrawStatusLine(window_, left_, base_ - 110,
+                         std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), {});
+  if (summary.someNotTransformed) {
+    canvas_.DrawStatusLine(window_, left_, base_ - 80,
+                           "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), {});
+  } else {
+    canvas_.DrawStatusLine(window_, left_, base_ - 80, std::string(98, ' '), {});
+  }
+  canvas_.SetCursor(state_.arrowCursor);
 }
 
 }  // namespace quilmora

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "params/working_state.h"
 #include "platform/platform.h"
+#include "run/run_events.h"
 
 namespace quilmora {
 
@@ -36,5 +38,30 @@ void PromptParameters(platform::StatusCanvas& canvas, const StatusArea& area);
 
 // "Non ho creato il file DXF di uscita.", then the area cleared.
 void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area);
+
+// A run shown in the status area: the wait cursor and the lines naming the
+// files when it starts, the closing lines and the arrow cursor when it ends,
+// at the positions measured when the command started. Each line is drawn
+// over its whole width (StatusCanvas::DrawStatusLine), so nothing of an
+// earlier line stays; a file name goes whole, without its trailing blanks,
+// and the canvas shortens it in its middle to fit the window.
+class RunStatusLines final : public RunEvents {
+ public:
+  RunStatusLines(platform::StatusCanvas& canvas, const WorkingState& state, platform::WindowId window,
+                 std::int16_t statusLeft, std::int16_t statusBase)
+      : canvas_(canvas), state_(state), window_(window), left_(statusLeft), base_(statusBase) {}
+
+  void OnStarted(const WorkingState& state) override;
+  void OnReading(const WorkingState& state) override;
+  void OnProgress(std::uint64_t) override {}
+  void OnFinished(const DxfRunSummary& summary) override;
+
+ private:
+  platform::StatusCanvas& canvas_;
+  const WorkingState& state_;
+  platform::WindowId window_;
+  int left_;
+  int base_;
+};
 
 }  // namespace quilmora
