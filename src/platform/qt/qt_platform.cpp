@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -119,9 +120,39 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 // While a modal window of the program runs: its id is known, it is the
 // active window's fallback, and the pointer is an arrow even when a run left
 // the wait cursor on (the window under the pointer sets its own cursor).
+// A modal window the window manager minimizes (some offer that on every
+// window, whatever its hints, and take its owners along) comes back at once
+// with its owners: the program could go on only through it.
+class RestoreWhenMinimized : public QObject {
+ public:
+  explicit RestoreWhenMinimized(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange && window_->isMinimized()) {
+      QTimer::singleShot(0, this, [this] {
+        for (QWidget* owner = window_->parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+          QWidget* top = owner->window();
+          if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+          owner = top;
+        }
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->raise();
+        window_->activateWindow();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 class QtPlatform::ModalScope {
  public:
   ModalScope(QtPlatform& platform, QWidget* widget) : platform_(platform), id_(platform.Register(widget)) {
+    new RestoreWhenMinimized(widget);
     platform_.modalStack_.push_back(id_);
     if (platform_.cursorOverridden_) {
       QApplication::setOverrideCursor(Qt::ArrowCursor);

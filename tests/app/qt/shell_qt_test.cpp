@@ -91,7 +91,18 @@ class ShellQtTest : public ::testing::Test {
     shell_->Create();
     // As in the program, the event loop lays the maximized window out before
     // the first command measures it.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return platform_->mainWindow()->statusArea()->height() > 400; }, 5000));
+    // A window manager may give the window its size in more than one step:
+    // it is laid out once its size has held for a while.
+    QWidget* area = platform_->mainWindow()->statusArea();
+    QSize size;
+    int held = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          held = area->size() == size ? held + 1 : 0;
+          size = area->size();
+          return size.height() > 400 && held >= 5;
+        },
+        5000));
   }
   void TearDown() override {
     shell_.reset();
@@ -185,6 +196,7 @@ TEST_F(ShellQtTest, TheKindIsChosenFromTheKeyboard) {
             [](QWidget* dialog) {
               QWidget* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
               ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+              QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
               EXPECT_EQ(QApplication::focusWidget(), ok);
               QTest::keyClick(ok, Qt::Key_Down);
               QTest::keyClick(ok, Qt::Key_Down);
@@ -223,6 +235,7 @@ TEST_F(ShellQtTest, TheCentreDialogShowsItsValuesWholeAndOpensInTheFirstField) {
             [&](QWidget* dialog) {
               auto* x = dialog->findChild<QLineEdit*>(QStringLiteral("1550"));
               ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+              QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
               EXPECT_EQ(QApplication::focusWidget(), x);
               EXPECT_EQ(x->selectedText(), QStringLiteral("-10.0000"));
               // Typing over the selection replaces the value.

@@ -295,12 +295,15 @@ TEST_F(MainWindowTest, AStatusLineIsClearedAlsoWhereTheWindowDoesNotReachNow) {
   Show();
   const QFontMetrics metrics(main->statusArea()->font());
   const int wide = main->statusArea()->width();
+  const QSize full = main->size();
   platform.DrawStatusLine(window, 10, 40, std::string(400, 'W'), "");
   main->showNormal();
-  main->resize(wide / 2, main->height());
+  main->resize(full.width() / 2, full.height());
   ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusArea()->width() < wide; }, 2000));
   platform.DrawStatusLine(window, 10, 40, " ", "");
-  main->showMaximized();
+  // Back to its width (without a window manager, a maximize would do
+  // nothing on a real display).
+  main->resize(full);
   ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusArea()->width() == wide; }, 2000));
   EXPECT_EQ(DarkIn(Picture(), 40, metrics.height()), 0);
 }
@@ -466,6 +469,26 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"question_default_no_escape", MessageIcon::Question, MessageButtons::YesNoDefaultNo,
                 QMessageBox::Question, 2, Qt::Key_Escape, QMessageBox::NoRole, kButtonNo}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A modal window the window manager minimizes comes back at once, and the
+// main window with it: the program goes on only through the modal window.
+TEST_F(MainWindowTest, AMinimizedModalWindowComesBackWithTheMainWindow) {
+  Show();
+  bool cameBack = false;
+  auto answer = ModalAnswer::For<QMessageBox>([&](QMessageBox* box) {
+    // What a window manager does to a transient window and its owner.
+    main->showMinimized();
+    box->showMinimized();
+    cameBack = QTest::qWaitFor([&] { return !box->isMinimized() && !main->isMinimized() && box->isVisible(); },
+                               3000);
+    box->accept();
+  });
+  platform.MessageBox(window, "Un file DXF con questo nome esiste già.", "Proiezione file DXF",
+                      MessageIcon::Question, MessageButtons::YesNoDefaultNo);
+  EXPECT_TRUE(answer.answered());
+  EXPECT_TRUE(cameBack);
+  EXPECT_FALSE(main->isMinimized());
+}
 
 TEST_F(MainWindowTest, HelpOpensTheShippedIndexWithoutWaiting) {
   Show();

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -228,6 +231,76 @@ TEST(TemplateDialog, DialogsHaveTheHintsOfAFixedModalDialog) {
   TemplateDialog intro(testing::IntroTemplate(), QIcon(), nullptr);
   EXPECT_TRUE(intro.windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_FALSE(intro.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+// What xprop prints of the window properties `arguments` name.
+QString Xprop(const QString& xprop, const QStringList& arguments) {
+  QProcess process;
+  process.start(xprop, arguments);
+  if (!process.waitForFinished(10000)) return {};
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// On an X display the window manager reads the hints from the window's
+// properties: a dialog (transient for its owner), with a title, a menu and a
+// close box, neither minimize nor maximize among its functions and
+// decorations, and its least size its greatest (which is what tells a
+// window manager not to resize it).
+TEST(TemplateDialogOnX, TheWindowManagerReadsTheHintsOfAFixedModalDialog) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
+  const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+  if (xprop.isEmpty()) GTEST_SKIP() << "no xprop";
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  for (DialogTemplate (*make)() : {&KindTemplate, &CentreTemplate}) {
+    TemplateDialog dialog(make(), QIcon(), &owner);
+    SCOPED_TRACE(dialog.objectName().toStdString());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QString properties =
+        Xprop(xprop, {QStringLiteral("-id"), QString::number(dialog.winId()), QStringLiteral("-notype"),
+                      QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                      QStringLiteral("WM_TRANSIENT_FOR"), QStringLiteral("WM_NORMAL_HINTS")});
+    EXPECT_TRUE(properties.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"))) << properties.toStdString();
+    EXPECT_TRUE(properties.contains(QStringLiteral("WM_TRANSIENT_FOR: window id # 0x"))) << properties.toStdString();
+    // flags, functions, decorations, input mode, status.
+    const QRegularExpressionMatch motif =
+        QRegularExpression(QStringLiteral("_MOTIF_WM_HINTS = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)"))
+            .match(properties);
+    ASSERT_TRUE(motif.hasMatch()) << properties.toStdString();
+    constexpr unsigned kMinimize = 0x8, kMaximize = 0x10, kClose = 0x20;
+    constexpr unsigned kBorder = 0x2, kTitle = 0x8, kMenu = 0x10, kMinimizeBox = 0x20, kMaximizeBox = 0x40;
+    const unsigned functions = motif.captured(2).toUInt(nullptr, 16);
+    const unsigned decorations = motif.captured(3).toUInt(nullptr, 16);
+    EXPECT_EQ(functions & (kMinimize | kMaximize | kClose), kClose) << std::hex << functions;
+    EXPECT_EQ(decorations & (kMinimizeBox | kMaximizeBox), 0u) << std::hex << decorations;
+    EXPECT_EQ(decorations & (kBorder | kTitle | kMenu), kBorder | kTitle | kMenu) << std::hex << decorations;
+    const QString size = QStringLiteral("%1 by %2").arg(dialog.width()).arg(dialog.height());
+    EXPECT_TRUE(properties.contains(QStringLiteral("program specified minimum size: ") + size) &&
+                properties.contains(QStringLiteral("program specified maximum size: ") + size))
+        << properties.toStdString();
+    // A window manager running tells what it lets the user do with the
+    // window: close and move it, never maximize or resize it. (Some offer
+    // to minimize any window with a title, whatever its hints: the platform
+    // brings a minimized modal window back.)
+    if (!Xprop(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+             .contains(QStringLiteral("window id"))) {
+      continue;
+    }
+    QString actions;
+    QTest::qWaitFor(
+        [&] {
+          actions = Xprop(xprop, {QStringLiteral("-id"), QString::number(dialog.winId()),
+                                  QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+          return actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"));
+        },
+        3000);
+    EXPECT_TRUE(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << actions.toStdString();
+    for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"})
+      EXPECT_FALSE(actions.contains(QLatin1String(refused))) << actions.toStdString();
+  }
 }
 
 TEST(TemplateDialog, ACentredLabelIsCentredInItsBoxAndGrowsToBothSides) {
