@@ -10,6 +10,7 @@ set -uo pipefail
 skip() { echo "SKIPPED: $*" >&2; exit 77; }
 command -v Xvfb >/dev/null 2>&1 || skip "no Xvfb (scripts/install-deps.sh test installs it)"
 command -v openbox >/dev/null 2>&1 || skip "no openbox (scripts/install-deps.sh test installs it)"
+command -v xprop >/dev/null 2>&1 || skip "no xprop (scripts/install-deps.sh test installs it)"
 
 work=$(mktemp -d) || skip "no temporary directory"
 server=
