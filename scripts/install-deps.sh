@@ -20,6 +20,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
+  xvfb x11-utils openbox
 )
 fuzz_packages=(
   clang-14 libclang-rt-14-dev

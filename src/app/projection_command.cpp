@@ -42,7 +42,7 @@ class DesktopDialogs final : public DesktopJobDialogs {
       answer = platform_.MessageBox(
           platform_.ActiveWindow(),
           "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?",
-          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNoDefaultNo);
     }
     ClearStatusArea(platform_, area_);
     return answer == platform::kButtonYes;

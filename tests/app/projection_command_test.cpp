@@ -122,7 +122,8 @@ TEST_F(ProjectionCommandTest, AnExistingOutputAnsweredNoIsKeptAndTheOutputDialog
   EXPECT_EQ(question.text, "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?");
   EXPECT_EQ(question.caption, "Proiezione file DXF");
   EXPECT_EQ(question.icon, platform::MessageIcon::Question);
-  EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
+  // Yes empties the file: Enter answers No.
+  EXPECT_EQ(question.buttons, platform::MessageButtons::YesNoDefaultNo);
   EXPECT_EQ(question.owner, platform_.mainWindow());
   // No beep before the question, and the area cleared after it.
   const auto& journal = platform_.journal();
@@ -217,7 +218,7 @@ TEST_F(ProjectionCommandTest, AKindOutsideTheTwelveIsKeptAndTheRunSaysNothingWas
   EXPECT_EQ(platform_.dialogs()[0].shown, KindButtons({}));
   EXPECT_EQ(state_.params.kind, 0);
   EXPECT_FALSE(state_.noRunYet);
-  EXPECT_EQ(Count("draw 220,350   ALCUNI PUNTI NON SONO STATI TRASFORMATI"), 1);
+  EXPECT_EQ(Count("line 220,350   ALCUNI PUNTI NON SONO STATI TRASFORMATI"), 1);
   EXPECT_NE(Contents("uscita.prp").find("\r\n0\r\n\r\n"), std::string::npos);
 }
 
