@@ -196,7 +196,7 @@ TEST_F(ShellQtTest, TheKindIsChosenFromTheKeyboard) {
             [](QWidget* dialog) {
               QWidget* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
               ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-              QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
+              (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
               EXPECT_EQ(QApplication::focusWidget(), ok);
               QTest::keyClick(ok, Qt::Key_Down);
               QTest::keyClick(ok, Qt::Key_Down);
@@ -235,7 +235,7 @@ TEST_F(ShellQtTest, TheCentreDialogShowsItsValuesWholeAndOpensInTheFirstField) {
             [&](QWidget* dialog) {
               auto* x = dialog->findChild<QLineEdit*>(QStringLiteral("1550"));
               ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-              QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
+              (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
               EXPECT_EQ(QApplication::focusWidget(), x);
               EXPECT_EQ(x->selectedText(), QStringLiteral("-10.0000"));
               // Typing over the selection replaces the value.

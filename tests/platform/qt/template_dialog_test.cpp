@@ -290,7 +290,7 @@ TEST(TemplateDialogOnX, TheWindowManagerReadsTheHintsOfAFixedModalDialog) {
       continue;
     }
     QString actions;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           actions = Xprop(xprop, {QStringLiteral("-id"), QString::number(dialog.winId()),
                                   QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
