@@ -95,17 +95,16 @@ namespace {
 // most one cell along its longer axis.
 template <typename Visit>
 void ForEachCell(double x0, double y0, double x1, double y1, int grid, Visit visit) {
-  const auto clampCell = [grid](double v) { return std::clamp(static_cast<int>(v), 0, grid - 1); };
+  const double last = grid - 1;
+  x0 = std::clamp(x0, 0.0, last);
+  y0 = std::clamp(y0, 0.0, last);
+  x1 = std::clamp(x1, 0.0, last);
+  y1 = std::clamp(y1, 0.0, last);
   const double dx = x1 - x0, dy = y1 - y0;
   const int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
-  if (steps == 0) {
-    visit(clampCell(x0), clampCell(y0));
-    return;
-  }
-  for (int i = 0; i <= steps; ++i) {
-    const double t = static_cast<double>(i) / steps;
-    visit(clampCell(x0 + dx * t), clampCell(y0 + dy * t));
-  }
+  const double stepX = steps > 0 ? dx / steps : 0, stepY = steps > 0 ? dy / steps : 0;
+  double x = x0, y = y0;
+  for (int i = 0; i <= steps; ++i, x += stepX, y += stepY) visit(static_cast<int>(x), static_cast<int>(y));
 }
 
 }  // namespace
@@ -114,7 +113,7 @@ bool DisplayList::ThinOnce(int grid) {
   const double span = std::max({bounds_.width(), bounds_.height(), 1e-30});
   const double toCell = grid / span;
   const double offsetX = bounds_.minX - originX_, offsetY = bounds_.minY - originY_;
-  std::vector<bool> covered(static_cast<std::size_t>(grid) * static_cast<std::size_t>(grid), false);
+  std::vector<std::uint64_t> covered((static_cast<std::size_t>(grid) * static_cast<std::size_t>(grid) + 63) / 64, 0);
   std::vector<Piece> keptPieces;
   keptPieces.reserve(pieces_.size() / 2);
   // The kept vertices are written over the list's own from the start: a
@@ -128,10 +127,10 @@ bool DisplayList::ThinOnce(int grid) {
                 (b.y - offsetY) * toCell, grid, [&](int cx, int cy) {
                   const std::size_t at =
                       static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid) + static_cast<std::size_t>(cx);
-                  if (!covered[at]) {
-                    covered[at] = true;
-                    any = true;
-                  }
+                  std::uint64_t& word = covered[at / 64];
+                  const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+                  any |= (word & bit) == 0;
+                  word |= bit;
                 });
     return any;
   };

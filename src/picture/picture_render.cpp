@@ -23,11 +23,14 @@ void SetColour(cairo_t* cairo, Rgb colour) {
                        (colour & 0xFF) / 255.0);
 }
 
+bool OnPixels(cairo_t* cairo) { return cairo_surface_get_type(cairo_get_target(cairo)) == CAIRO_SURFACE_TYPE_IMAGE; }
+
 int DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
   if (!list.frame()) return 0;
   const KindFrame& f = *list.frame();
-  const double cx = (f.centreX - list.originX()) * view.scale + view.offsetX;
-  const double cy = view.offsetY - (f.centreY - list.originY()) * view.scale;
+  const double half = OnPixels(cairo) ? 0.5 : 0;
+  const double cx = (f.centreX - list.originX()) * view.scale + view.offsetX + half;
+  const double cy = view.offsetY + half - (f.centreY - list.originY()) * view.scale;
   const double reach = f.reach * view.scale;
   double left, top, right, bottom;
   cairo_clip_extents(cairo, &left, &top, &right, &bottom);
@@ -87,7 +90,7 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
   // On pixels the lines are drawn without antialiasing, as CAD programs
   // draw them: twice as quick, and every line as dark as its colour.
-  if (cairo_surface_get_type(cairo_get_target(cairo)) == CAIRO_SURFACE_TYPE_IMAGE) {
+  if (OnPixels(cairo)) {
     cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
   }
   cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
@@ -106,7 +109,10 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
   }
 
   const Vertex* vertices = list.vertices().data();
-  const double s = view.scale, ox = view.offsetX, oy = view.offsetY;
+  // On pixels a line one pixel wide runs along the pixels' centres, or one
+  // on a pixel's edge would fall between two rows.
+  const double half = OnPixels(cairo) ? 0.5 : 0;
+  const double s = view.scale, ox = view.offsetX + half, oy = view.offsetY + half;
   const double dot = lineWidth / 2;
   for (std::uint32_t layer = 0; layer + 1 < starts.size(); ++layer) {
     if (starts[layer] == starts[layer + 1]) continue;
@@ -274,9 +280,13 @@ bool GroupLayers(std::string& svg, const DisplayList& list, const Strokes& strok
     const std::string base = id;
     for (int n = 2; std::find(used.begin(), used.end(), id) != used.end(); ++n) id = base + "-" + std::to_string(n);
     used.push_back(id);
-    out += "\n<g id=\"" + XmlEscaped(id) + "\"><title>" + XmlEscaped(name) + "</title>";
+    const std::size_t next = svg.find("<path", at);
+    if (next == std::string::npos) return false;
+    out.append(svg, at, next - at);
+    at = next;
+    out += "<g id=\"" + XmlEscaped(id) + "\"><title>" + XmlEscaped(name) + "</title>\n";
     if (!copyPaths(count)) return false;
-    out += "\n</g>";
+    out += "\n</g>\n";
   }
   out.append(svg, at, std::string::npos);
   svg = std::move(out);
