@@ -19,7 +19,6 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
-  xvfb xauth
 )
 fuzz_packages=(
   clang-14 libclang-rt-14-dev
