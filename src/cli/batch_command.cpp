@@ -6,8 +6,11 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "cli/progress_bar.h"
 #include "params/working_state.h"
+#include "picture/picture_builder.h"
 
 namespace quilmora::cli {
 namespace {
@@ -61,14 +64,59 @@ class BatchRunEvents final : public RunEvents {
   const WorkingState* state_ = nullptr;
 };
 
+// The picture may be neither model, and must be writable where it goes: a
+// file that can be replaced, or a new one in a writable folder.
+int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
+  std::error_code error;
+  const fs::path path(picture.file);
+  for (const std::string& model : {request.input, request.output}) {
+    if (fs::equivalent(path, fs::path(model), error) || fs::absolute(path, error) == fs::absolute(model, error)) {
+      PrintError("Il file immagine non può essere uno dei modelli: " + picture.file);
+      return kExitCannotCreate;
+    }
+  }
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const bool exists = fs::exists(path, error);
+  const bool writable = exists ? fs::is_regular_file(path, error) && access(path.c_str(), W_OK) == 0
+                               : fs::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
+  if (!writable) {
+    PrintError("Non posso scrivere il file immagine: " + picture.file);
+    return kExitCannotCreate;
+  }
+  return 0;
+}
+
+int WritePicture(picture::DisplayList& list, const WorkingState& state, const PictureRequest& picture) {
+  if (picture.frame) list.SetFrame(picture::FrameOfKind(state.params));
+  if (!picture::WritePictureFile(list, picture.file, picture.format, picture.size)) {
+    PrintError("Non ho scritto il file immagine: " + picture.file);
+    return kExitCannotCreate;
+  }
+  PrintResult("File immagine: ", picture.file);
+  if (list.thinned()) {
+    PrintResult("Immagine sfoltita: ", "tralasciati " + std::to_string(list.segmentsLeftOut()) + " tratti su " +
+                                           std::to_string(list.segmentsMet()) +
+                                           ", coperti da altri sulla griglia di " +
+                                           std::to_string(list.thinningGrid()) + " celle");
+  }
+  return 0;
+}
+
 }  // namespace
 
-int RunBatchCommand(const BatchRequest& request) {
+int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequest>& picture) {
+  if (picture) {
+    if (const int refused = RefusePicture(request, *picture)) return refused;
+  }
   WorkingState state;
   BatchRunEvents events;
-  switch (RunBatchJob(state, request, events).outcome) {
+  picture::DisplayList list;
+  picture::PictureBuilder builder(list);
+  switch (RunBatchJob(state, request, events, picture ? &builder : nullptr).outcome) {
     case BatchOutcome::Ran:
-      return 0;
+      if (!picture) return 0;
+      builder.Finish();
+      return WritePicture(list, state, *picture);
     case BatchOutcome::ParameterFileMissing:
       PrintError("NON ESISTE il file: " + Shown(state.parameterName));
       return kExitNoInput;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "picture/picture_render.h"
 #include "run/projection_job.h"
 
 namespace quilmora::cli {
@@ -12,9 +16,18 @@ inline constexpr int kExitCannotCreate = 73;  // OUTPUT equals INPUT, exists, or
 // What the command line asked for, its values already read and checked.
 using BatchRequest = BatchJobRequest;
 
+// The picture of the run, written after it (--picture).
+struct PictureRequest {
+  std::string file;
+  picture::PictureFormat format = picture::PictureFormat::Png;
+  picture::PictureSize size;
+  bool frame = false;  // the kind's frame beneath the drawing
+};
+
 // One projection command, as the desktop program would run it with the same
-// choices. Results go to standard output, messages to standard error.
-// Returns the exit status; an unrecoverable stop ends the process itself.
-int RunBatchCommand(const BatchRequest& request);
+// choices, and its picture when asked. Results go to standard output,
+// messages to standard error. Returns the exit status; an unrecoverable stop
+// ends the process itself.
+int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequest>& picture = std::nullopt);
 
 }  // namespace quilmora::cli

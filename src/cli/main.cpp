@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -100,7 +101,14 @@ int main(int argc, char** argv) {
              "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido; 66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
-             "--force o non creabile; altrimenti il numero dell'errore non recuperabile.");
+             "--force o non creabile; altrimenti il numero dell'errore non recuperabile.\n"
+             "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
+             "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
+             "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "
+             "congelati e i lati invisibili non si disegnano. --picture-size è la larghezza del PNG in pixel "
+             "(predefinita 2000, l'altezza secondo il disegno) oppure la pagina dell'SVG e del PDF: A4, A3 "
+             "(orizzontali) o LARGHEZZAxALTEZZA in millimetri (predefinita A4); il disegno vi sta con un "
+             "margine. Un disegno molto grande si sfoltisce a ciò che si vede, e il comando lo dice.");
   app.allow_extras();
 
   std::string input, output, kindText, centreText, radiusText, parameterFile;
@@ -118,6 +126,15 @@ int main(int argc, char** argv) {
       app.add_option("-p,--params", parameterFile, "Carica prima i parametri da FILE (.prp)")->type_name("FILE");
   app.add_flag("-l,--listing", listing, "Scrive il file dei punti (.cdr) accanto a OUTPUT");
   app.add_flag("-f,--force", force, "Sostituisce un file OUTPUT esistente");
+  std::string pictureFile, pictureSizeText;
+  bool pictureFrame = false;
+  CLI::Option* pictureOption =
+      app.add_option("--picture", pictureFile, "Scrive l'immagine del modello di uscita (.svg, .pdf, .png)")
+          ->type_name("FILE");
+  CLI::Option* pictureSizeOption =
+      app.add_option("--picture-size", pictureSizeText, "Larghezza PNG in pixel, o pagina: A4, A3, LxA in mm")
+          ->type_name("SIZE");
+  app.add_flag("--picture-frame", pictureFrame, "Disegna nell'immagine la cornice del tipo di proiezione");
 
   try {
     app.parse(argc, argv);
@@ -165,5 +182,27 @@ int main(int argc, char** argv) {
     if (parameterFile.empty()) return UsageError("manca il nome del file parametri.");
     request.parameterFile = parameterFile;
   }
-  return cli::RunBatchCommand(request);
+  std::optional<cli::PictureRequest> picture;
+  if (*pictureOption) {
+    const std::optional<picture::PictureFormat> format = picture::PictureFormatOf(pictureFile);
+    if (!format) {
+      return UsageError("formato dell'immagine non riconosciuto: \"" + pictureFile +
+                        "\"; il nome deve finire con .svg, .pdf o .png.");
+    }
+    picture.emplace();
+    picture->file = pictureFile;
+    picture->format = *format;
+    picture->frame = pictureFrame;
+    if (*pictureSizeOption && !picture::ReadPictureSize(pictureSizeText, *format, picture->size)) {
+      return UsageError(*format == picture::PictureFormat::Png
+                            ? "dimensione dell'immagine non valida: \"" + pictureSizeText +
+                                  "\"; per il PNG è la larghezza in pixel, da 16 a 16384."
+                            : "dimensione della pagina non valida: \"" + pictureSizeText +
+                                  "\"; per SVG e PDF: A4, A3 oppure LARGHEZZAxALTEZZA in millimetri, da 10 a "
+                                  "5000.");
+    }
+  } else if (*pictureSizeOption || pictureFrame) {
+    return UsageError("--picture-size e --picture-frame valgono solo con --picture FILE.");
+  }
+  return cli::RunBatchCommand(request, picture);
 }

@@ -73,7 +73,8 @@ void RestoreParametersOfOutput(WorkingState& state) {
 
 bool RadiusIsValid(const ProjectionParams& params) { return params.radius > 0; }
 
-void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events) {
+void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
+                   dxf::EntityHandler* outputSink) {
   if (!ChooseInput(state, dialogs)) return;
   if (!ChooseOutput(state, dialogs)) return;
   RestoreParametersOfOutput(state);
@@ -83,10 +84,11 @@ void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& e
   SaveParameterFile(state);
   dialogs.ParametersDone();
   if (!ok) return;
-  TransformDxf(state, events);
+  TransformDxf(state, events, outputSink);
 }
 
-BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events) {
+BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events,
+                           dxf::EntityHandler* outputSink) {
   // As the menu's load command: the chosen parameter file first.
   if (request.parameterFile) {
     state.parameterName = DeriveWorkingName(*request.parameterFile, "prp");
@@ -111,7 +113,7 @@ BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, 
   if (!CanCreate(state.outputDxfName.fileName())) return {BatchOutcome::OutputNotCreated, {}};
   SaveParameterFile(state);
   state.pointListing = request.listing;
-  return {BatchOutcome::Ran, TransformDxf(state, events)};
+  return {BatchOutcome::Ran, TransformDxf(state, events, outputSink)};
 }
 
 }  // namespace quilmora

@@ -14,6 +14,10 @@
 #include "params/working_state.h"
 #include "run/run_events.h"
 
+namespace quilmora::dxf {
+class EntityHandler;
+}
+
 namespace quilmora {
 
 // ---- the steps ----
@@ -57,7 +61,9 @@ class DesktopJobDialogs {
 
 // An existing output is emptied as soon as the user agrees, before the
 // parameter dialogs; the parameter file is saved however they end.
-void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events);
+// `outputSink` as for TransformDxf.
+void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
+                   dxf::EntityHandler* outputSink = nullptr);
 
 // ---- the batch command's order ----
 
@@ -90,6 +96,7 @@ struct BatchJobResult {
 // Everything is checked before any file is touched: the parameter file, the
 // input, the output, the parameters; then the output is created, the
 // parameter file saved and the run made.
-BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events);
+BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events,
+                           dxf::EntityHandler* outputSink = nullptr);
 
 }  // namespace quilmora

@@ -22,7 +22,7 @@ class ProgressRelay final : public dxf::ReadProgress {
 
 }  // namespace
 
-DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
+DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {
   state.noRunYet = false;
   events.OnStarted(state);
   events.OnReading(state);
@@ -41,6 +41,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
   dxf::TagStream stream(input);
   dxf::DxfWriter writer(output);
   ProjectionStage stage(state.params, writer, state.pointListing ? &listing : nullptr, input.name());
+  stage.SetOutputSink(outputSink);
   ProgressRelay progress(events);
   const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
   writer.Finish();

@@ -114,7 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OutputIsInput", {"IN", "IN"}, 73, "Il nome del file di ingresso è uguale a quello di uscita."},
         UsageCase{"OutputDiffersInItsExtension", {"IN", "modello.out"}, 73, "è uguale a quello di uscita"},
         UsageCase{"OutputIsInputByAnotherPath", {"IN", "./modello.dxf"}, 73, "è uguale a quello di uscita"},
-        UsageCase{"OutputDirectoryMissing", {"IN", "manca/uscita.dxf"}, 73, "Non ho creato il file DXF di uscita."}),
+        UsageCase{"OutputDirectoryMissing", {"IN", "manca/uscita.dxf"}, 73, "Non ho creato il file DXF di uscita."},
+        UsageCase{"PictureOfNoKnownFormat", {"--picture", "vista.jpg", "IN", "OUT"}, 64,
+                  "formato dell'immagine non riconosciuto: \"vista.jpg\""},
+        UsageCase{"PictureWithoutExtension", {"--picture", "vista", "IN", "OUT"}, 64, "finire con .svg, .pdf o .png"},
+        UsageCase{"PngSizeAPage", {"--picture", "v.png", "--picture-size", "A4", "IN", "OUT"}, 64,
+                  "per il PNG è la larghezza in pixel"},
+        UsageCase{"PngSizeTooSmall", {"--picture", "v.png", "--picture-size", "8", "IN", "OUT"}, 64, "da 16 a 16384"},
+        UsageCase{"PageSizeInPixels", {"--picture", "v.pdf", "--picture-size", "800", "IN", "OUT"}, 64,
+                  "A4, A3 oppure LARGHEZZAxALTEZZA"},
+        UsageCase{"PictureSizeWithoutPicture", {"--picture-size", "A4", "IN", "OUT"}, 64, "valgono solo con --picture"},
+        UsageCase{"PictureFrameWithoutPicture", {"--picture-frame", "IN", "OUT"}, 64, "valgono solo con --picture"},
+        UsageCase{"PictureInAMissingFolder", {"--picture", "manca/v.svg", "IN", "OUT"}, 73,
+                  "Non posso scrivere il file immagine: manca/v.svg"},
+        UsageCase{"PictureOverTheInput", {"--picture", "IN", "IN", "OUT"}, 64, "formato dell'immagine"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchCommandTest, AnExistingOutputNeedsForce) {
@@ -238,7 +251,7 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "Stato di uscita"}) {
+                           "Stato di uscita", "--picture FILE", "--picture-size", "--picture-frame", "A4, A3"}) {
     EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(Cli({"-h"}).out, outcome.out);
