@@ -1,8 +1,12 @@
 #pragma once
 
-// The two paths behind the real formatter and the real reader, apart, so that
-// the tests can hold every fast path against the general one. Callers outside
-// the tests use textio/real_format.h.
+// The two kinds of path behind the real formatter and the real reader, apart,
+// so that the tests can hold every fast route against the general path.
+// Callers outside the tests use textio/real_format.h.
+//
+//   general (real_format.cpp, real_parse.cpp): every value and every word;
+//   fast (real_format_fast.cpp): the fixed form with 3 or 6 decimals in at
+//   most 16 characters.
 
 #include <cstddef>
 #include <string_view>
@@ -11,15 +15,26 @@
 
 namespace quilmora::detail {
 
+// ---- the formatter ----
+
 // RealToChars through the general path only: the 18 digits from the C
 // library's correctly rounded conversion, then the cut and the layout.
 std::size_t RealToCharsGeneral(char* out, Real value, int digitSpec);
 
-// The fixed form with `decimals` (0 to 18) by exact 128-bit integer
-// arithmetic. Returns the length of the text written into `out` (at least
-// kRealTextCapacity bytes), or 0 when the value lies outside the range where
-// the result is proven to equal the general path's; then nothing is written.
-std::size_t RealToCharsFixedFast(char* out, Real value, int decimals);
+// RealToCharsGeneral's text with blanks in front up to `width` (a longer
+// text kept whole), into `out` of kRealFieldCapacity bytes: RealToFieldChars
+// through the general path only.
+std::size_t RealToFieldCharsGeneral(char* out, Real value, int width, int digitSpec);
+
+// The fast fixed form, for the files' decimals (3 and 6): the text with
+// blanks in front up to `width` (0 for the bare text), by exact integer
+// arithmetic, stored as one block of 16 bytes. Returns the field's length,
+// or 0 for other decimals, a field longer than 16 characters, or a value
+// where the result is not proven to equal the general path's; then what it
+// wrote into `out` (at least 16 bytes) is scratch.
+std::size_t RealToFieldCharsFast(char* out, const Real& value, int width, int decimals);
+
+// ---- the reader ----
 
 // ParseRealWord through the general path only: the grammar, then strtold on
 // a normalised copy of the digits.
