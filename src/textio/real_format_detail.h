@@ -5,10 +5,13 @@
 // Callers outside the tests use textio/real_format.h.
 //
 //   general (real_format.cpp, real_parse.cpp): every value and every word;
-//   fast (real_format_fast.cpp): the fixed form with 3 or 6 decimals in at
-//   most 16 characters.
+//   fast (real_format_fast.cpp, real_parse_fast.cpp): the fixed form with
+//   3 or 6 decimals in at most 16 characters; plain decimals of at most 16
+//   characters, 16 bytes at a time; Clinger's conversion of the other
+//   mantissas of at most 19 digits.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "geometry/real.h"
@@ -39,5 +42,16 @@ std::size_t RealToFieldCharsFast(char* out, const Real& value, int width, int de
 // ParseRealWord through the general path only: the grammar, then strtold on
 // a normalised copy of the digits.
 bool ParseRealWordGeneral(std::string_view word, Real& value);
+
+// ParseRealWord for every word, through the grammar's scan: what the quick
+// path of plain decimals leaves. Sets `value` to 0 on failure.
+bool ParseRealWordScanned(std::string_view word, Real& value);
+
+// Clinger's conversion: `digits` (the `digitCount` significant digits of a
+// mantissa) times 10^power into `value`, when the digits are below 2^63 and
+// 10^|power| is exact in an extended real, so that one correctly rounded
+// product or quotient of two exact operands is the nearest value. False,
+// with `value` unchanged, otherwise.
+bool ConvertExactly(std::uint64_t digits, long long digitCount, long long power, bool negative, Real& value);
 
 }  // namespace quilmora::detail
