@@ -11,6 +11,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/progress_bar.h"
+#include "params/parameter_file.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -20,6 +21,14 @@ using namespace quilmora;
 using quilmora::cli::kExitUsage;
 
 constexpr const char* kVersion = "quilmora-cli 1.0";
+// A centre or radius that the parameter file could not hold: its saved text
+// would not read back.
+constexpr const char* kCentreTooLarge =
+    "Dati errati per il Centro di Proiezione: una coordinata così grande non si può salvare nel file parametri "
+    "(al massimo 9.99999999999999E+4931 in valore assoluto).";
+constexpr const char* kRadiusTooLarge =
+    "Dati errati per il Raggio: un valore così grande non si può salvare nel file parametri "
+    "(al massimo 9.99999999999999E+4931).";
 constexpr const char* kMissingModels =
     "servono il file DXF di ingresso e quello di uscita: quilmora-cli [opzioni] INPUT OUTPUT";
 
@@ -153,12 +162,17 @@ int main(int argc, char** argv) {
   if (*centreOption) {
     Point3 centre;
     if (!ReadCentre(centreText, centre)) return UsageError("Dati errati per il Centro di Proiezione: X,Y,Z.");
+    if (!ParameterValueReadsBack(centre.x) || !ParameterValueReadsBack(centre.y) ||
+        !ParameterValueReadsBack(centre.z)) {
+      return UsageError(kCentreTooLarge);
+    }
     request.centre = centre;
   }
   if (*radiusOption) {
     Real radius = 0;
     if (!ReadOptionReal(radiusText, radius)) return UsageError("Dati errati per il Raggio");
     if (!(radius > 0)) return UsageError("Il raggio deve essere positivo e maggiore di zero");
+    if (!ParameterValueReadsBack(radius)) return UsageError(kRadiusTooLarge);
     request.radius = radius;
   }
   if (*parameterOption) {
