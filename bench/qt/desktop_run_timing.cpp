@@ -21,7 +21,7 @@
 #include "params/working_name.h"
 #include "params/working_state.h"
 #include "platform/qt/qt_platform.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 #include "textio/real_format.h"
 
 namespace {
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, [&] {
     const StatusArea area = MeasureStatusArea(platform, shell.window());
     const auto start = std::chrono::steady_clock::now();
-    TransformDxf(state, platform, shell.window(), area.statusLeft, area.statusBase);
+    RunStatusLines status(platform, state, shell.window(), area.statusLeft, area.statusBase);
+    TransformDxf(state, status);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QCoreApplication::exit(0);
   });

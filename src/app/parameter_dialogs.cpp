@@ -7,6 +7,7 @@
 #include "geometry/projection.h"
 #include "params/parameter_file.h"
 #include "platform/alerts.h"
+#include "run/projection_job.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
@@ -195,7 +196,7 @@ bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, plat
       // Kept even when refused: the reopened dialog shows it, and a Cancel
       // then saves it (no run follows a Cancel).
       params.radius = radius.value;
-      if (!(params.radius > 0)) {
+      if (!RadiusIsValid(params)) {
         platform::ShowAlert(platform, "Il raggio deve essere positivo e maggiore di zero", kBadDataCaption, 3);
         refused = true;
       }
@@ -205,7 +206,6 @@ bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, plat
     }
     if (!refused) break;
   }
-  SaveParameterFile(state);
   return ok;
 }
 

@@ -69,7 +69,7 @@ std::string FieldText(Real value);
 void ChooseProjectionKind(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
 
 // The centre-and-radius dialog, reopened until the values are valid or the
-// user cancels; then the parameter file is saved. True when it ended with OK.
+// user cancels. True when it ended with OK.
 bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
 
 }  // namespace quilmora

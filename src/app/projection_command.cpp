@@ -2,67 +2,72 @@
 
 #include "app/parameter_dialogs.h"
 #include "app/status_display.h"
-#include "params/parameter_file.h"
-#include "params/working_name.h"
 #include "platform/alerts.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_job.h"
 
 namespace quilmora {
 namespace {
 
 constexpr const char* kDxfFilter = "*.dxf";
 
-// Asks until an existing input is chosen; false when the user cancels.
-bool ChooseInput(WorkingState& state, platform::Platform& platform, const StatusArea& area,
-                 std::string& fileName) {
-  for (;;) {
-    PromptInputFile(platform, area);
-    fileName = kDxfFilter;
-    if (!platform.FileOpenDialog(area.window, fileName)) {
-      ClearStatusArea(platform, area);
-      return false;
-    }
-    state.inputDxfName = DeriveWorkingName(fileName, "dxf");
-    state.historyName = DeriveWorkingName(fileName, "hst");
-    if (CanOpenForReading(state.inputDxfName.fileName())) return true;
-    platform::ShowAlertWithName(platform, "NON ESISTE il file: ", state.inputDxfName.text(), "File modello 3D", 3);
-  }
-}
+// The projection job's questions and messages in the main window: the
+// prompts in the status area, the file dialogs through the main window's
+// name buffer, the alerts and the parameter dialogs.
+class DesktopDialogs final : public DesktopJobDialogs {
+ public:
+  DesktopDialogs(platform::Platform& platform, platform::WindowId mainWindow, const StatusArea& area,
+                 std::string& fileName)
+      : platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName) {}
 
-// Asks until an output is settled and created empty; false when the command
-// ends (the message has been shown).
-bool ChooseOutput(WorkingState& state, platform::Platform& platform, const StatusArea& area,
-                  std::string& fileName) {
-  PromptOutputFile(platform, area);
-  for (;;) {
-    fileName = kDxfFilter;
-    if (!platform.FileOpenDialog(area.window, fileName)) {
-      ReportOutputNotCreated(platform, area);
+  bool ChooseInput(std::string& chosen) override {
+    PromptInputFile(platform_, area_);
+    if (!FileDialog(chosen)) {
+      ClearStatusArea(platform_, area_);
       return false;
     }
-    state.outputDxfName = DeriveWorkingName(fileName, "dxf");
-    state.parameterName = DeriveWorkingName(fileName, "prp");
-    state.listingName = DeriveWorkingName(fileName, "cdr");
-    if (state.outputDxfName == state.inputDxfName ||
-        NameTheSameFile(state.inputDxfName.text(), state.outputDxfName.text())) {
-      platform::ShowAlert(platform, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.",
-                          "File uscita DXF", 3);
-      continue;
-    }
+    return true;
+  }
+  void InputMissing(const WorkingState& state) override {
+    platform::ShowAlertWithName(platform_, "NON ESISTE il file: ", state.inputDxfName.text(), "File modello 3D", 3);
+  }
+  void PromptOutput() override { PromptOutputFile(platform_, area_); }
+  bool ChooseOutput(std::string& chosen) override { return FileDialog(chosen); }
+  void OutputIsInput() override {
+    platform::ShowAlert(platform_, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.",
+                        "File uscita DXF", 3);
+  }
+  bool ConfirmOutput(bool exists) override {
     int answer = platform::kButtonYes;
-    if (CanOpenForReading(state.outputDxfName.fileName())) {
-      answer = platform.MessageBox(
-          platform.ActiveWindow(),
+    if (exists) {
+      answer = platform_.MessageBox(
+          platform_.ActiveWindow(),
           "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?",
           "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNo);
     }
-    ClearStatusArea(platform, area);
-    if (answer != platform::kButtonYes) continue;
-    if (CanCreate(state.outputDxfName.fileName())) return true;
-    ReportOutputNotCreated(platform, area);
-    return false;
+    ClearStatusArea(platform_, area_);
+    return answer == platform::kButtonYes;
   }
-}
+  void OutputNotCreated() override { ReportOutputNotCreated(platform_, area_); }
+  void PromptParameters() override { quilmora::PromptParameters(platform_, area_); }
+  void ChooseKind(WorkingState& state) override { ChooseProjectionKind(state, platform_, mainWindow_); }
+  bool EditCentreAndRadius(WorkingState& state) override {
+    return quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
+  }
+  void ParametersDone() override { ClearStatusArea(platform_, area_); }
+
+ private:
+  bool FileDialog(std::string& chosen) {
+    fileName_ = kDxfFilter;
+    if (!platform_.FileOpenDialog(area_.window, fileName_)) return false;
+    chosen = fileName_;
+    return true;
+  }
+
+  platform::Platform& platform_;
+  platform::WindowId mainWindow_;
+  const StatusArea& area_;
+  std::string& fileName_;
+};
 
 }  // namespace
 
@@ -70,18 +75,9 @@ void ProjectionCommand(WorkingState& state, platform::Platform& platform, platfo
                        std::string& fileName) {
   const StatusArea area = MeasureStatusArea(platform, mainWindow);
   ClearStatusArea(platform, area);
-  if (!ChooseInput(state, platform, area, fileName)) return;
-  if (!ChooseOutput(state, platform, area, fileName)) return;
-
-  // Once parameters were loaded from the menu they stay in effect; before
-  // that, each output starts from the parameters saved beside it.
-  if (!state.parametersLoaded && CanOpenForReading(state.parameterName.fileName())) RestoreParameterFile(state);
-  PromptParameters(platform, area);
-  ChooseProjectionKind(state, platform, mainWindow);
-  const bool ok = EditCentreAndRadius(state, platform, mainWindow);
-  ClearStatusArea(platform, area);
-  if (!ok) return;
-  TransformDxf(state, platform, mainWindow, area.statusLeft, area.statusBase);
+  DesktopDialogs dialogs(platform, mainWindow, area, fileName);
+  RunStatusLines status(platform, state, mainWindow, area.statusLeft, area.statusBase);
+  RunDesktopJob(state, dialogs, status);
 }
 
 }  // namespace quilmora

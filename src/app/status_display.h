@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "params/working_state.h"
 #include "platform/platform.h"
+#include "run/run_events.h"
 
 namespace quilmora {
 
@@ -36,5 +38,32 @@ void PromptParameters(platform::StatusCanvas& canvas, const StatusArea& area);
 
 // "Non ho creato il file DXF di uscita.", then the area cleared.
 void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area);
+
+// Draws at most the first 100 characters of `text` (UTF-8 code points, never
+// a part of one) with its top left corner at (x, y).
+void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, std::string_view text, int x,
+                    int y);
+
+// A run shown in the status area: the wait cursor and the lines naming the
+// files when it starts, the closing lines and the arrow cursor when it ends,
+// at the positions measured when the command started.
+class RunStatusLines final : public RunEvents {
+ public:
+  RunStatusLines(platform::StatusCanvas& canvas, const WorkingState& state, platform::WindowId window,
+                 std::int16_t statusLeft, std::int16_t statusBase)
+      : canvas_(canvas), state_(state), window_(window), left_(statusLeft), base_(statusBase) {}
+
+  void OnStarted(const WorkingState& state) override;
+  void OnReading(const WorkingState& state) override;
+  void OnProgress(std::uint64_t) override {}
+  void OnFinished(const DxfRunSummary& summary) override;
+
+ private:
+  platform::StatusCanvas& canvas_;
+  const WorkingState& state_;
+  platform::WindowId window_;
+  int left_;
+  int base_;
+};
 
 }  // namespace quilmora

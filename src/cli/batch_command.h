@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include "geometry/projection.h"
+#include "run/projection_job.h"
 
 namespace quilmora::cli {
 
@@ -13,16 +10,7 @@ inline constexpr int kExitNoInput = 66;    // INPUT (or the --params file) does 
 inline constexpr int kExitCannotCreate = 73;  // OUTPUT equals INPUT, exists, or cannot be created
 
 // What the command line asked for, its values already read and checked.
-struct BatchRequest {
-  std::string input;
-  std::string output;
-  std::optional<ProjectionKind> kind;
-  std::optional<Point3> centre;
-  std::optional<Real> radius;
-  std::optional<std::string> parameterFile;
-  bool listing = false;
-  bool force = false;
-};
+using BatchRequest = BatchJobRequest;
 
 // One projection command, as the desktop program would run it with the same
 // choices. Results go to standard output, messages to standard error.

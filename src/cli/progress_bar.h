@@ -2,21 +2,20 @@
 
 #include <cstdint>
 
-#include "run/dxf_transformer.h"
 
 namespace quilmora::cli {
 
 // A progress bar on standard error, redrawn in place. Shown only when
 // standard error is a terminal and the model is large enough to wait for.
-class ProgressBar : public RunProgress {
+class ProgressBar {
  public:
   explicit ProgressBar(std::uint64_t totalBytes);
-  ~ProgressBar() override;
+  ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
   bool shown() const { return shown_; }
-  void OnProgress(std::uint64_t bytesConsumed) override;
+  void OnProgress(std::uint64_t bytesConsumed);
   // Clears the bar's line.
   void Finish();
 

@@ -327,6 +327,36 @@ struct TextFileAccess {
     }
   }
 
+  // Up to `size` bytes of the readable content into `out`, first what is
+  // buffered, then straight from the file; 0 at the end of the content.
+  static std::size_t ReadBlock(TextFile& file, char* out, std::size_t size, long lineNumber) {
+    RequireReading(file);
+    if (file.begin_ < file.end_) {
+      const std::size_t taken = std::min(size, file.end_ - file.begin_);
+      std::memcpy(out, Next(file), taken);
+      file.begin_ += taken;
+      return taken;
+    }
+    if (file.atEnd_ || size == 0) return 0;
+    file.bufferStart_ += file.end_;
+    file.begin_ = 0;
+    file.end_ = 0;
+    ssize_t n;
+    do {
+      n = ::read(file.fd_, out, size);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) StopWithErrno(errno, "lettura", file.name_, lineNumber);
+    std::size_t length = static_cast<std::size_t>(n);
+    if (const void* marker = std::memchr(out, kEndMarker, length)) {
+      length = static_cast<std::size_t>(static_cast<const char*>(marker) - out);
+      file.atEnd_ = true;
+    } else if (length == 0) {
+      file.atEnd_ = true;
+    }
+    file.bufferStart_ += length;
+    return length;
+  }
+
   static void ConsumeInput(TextFile& file, const char* to, long lineEnds) {
     file.begin_ = static_cast<std::size_t>(to - file.buffer_.data());
     file.linesRead_ += lineEnds;
@@ -473,6 +503,14 @@ struct TextFileAccess {
 
   // Passes the buffer on to the file system. What does not reach it is lost:
   // a failing write leaves nothing pending that a later write could add.
+  // A write that failed with `error`, or wrote nothing (0).
+  [[noreturn]] static void StopWriting(const TextFile& file, int error) {
+    if (error == 0) StopWith(kFailureShortWrite, "scrittura", file.name_, 0, "");
+    // The detail tells the system's own reason, also when a full disk
+    // becomes 101.
+    StopWith(WriteFailureNumber(error), "scrittura", file.name_, 0, std::strerror(error));
+  }
+
   static void Flush(TextFile& file) {
     std::size_t done = 0;
     while (done < file.end_) {
@@ -485,10 +523,7 @@ struct TextFileAccess {
       const int error = n < 0 ? errno : 0;
       file.bufferStart_ += done;
       file.end_ = 0;
-      if (error == 0) StopWith(kFailureShortWrite, "scrittura", file.name_, 0, "");
-      // The detail tells the system's own reason, also when a full disk
-      // becomes 101.
-      StopWith(WriteFailureNumber(error), "scrittura", file.name_, 0, std::strerror(error));
+      StopWriting(file, error);
     }
     file.bufferStart_ += file.end_;
     file.end_ = 0;
@@ -519,6 +554,21 @@ struct TextFileAccess {
     RequireWriting(file);
     if (kBufferSize - file.end_ < std::min(size, kDirectAccessLimit)) Flush(file);
     return file.buffer_.data() + file.end_;
+  }
+
+  // Passes on what is buffered, then overwrites `bytes` at `offset`, which
+  // must lie in what has been written.
+  static void RewriteAt(TextFile& file, std::uint64_t offset, std::string_view bytes) {
+    RequireWriting(file);
+    Flush(file);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::pwrite(file.fd_, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) StopWriting(file, n < 0 ? errno : 0);
+      done += static_cast<std::size_t>(n);
+    }
   }
 
   static void CommitOutput(TextFile& file, const char* end) {
@@ -607,6 +657,14 @@ void ConsumeInput(TextFile& file, const char* to, long lineEnds) {
 char* ReserveOutput(TextFile& file, std::size_t size) { return TextFileAccess::ReserveOutput(file, size); }
 
 void CommitOutput(TextFile& file, const char* end) { TextFileAccess::CommitOutput(file, end); }
+
+std::size_t ReadBlock(TextFile& file, char* out, std::size_t size, long lineNumber) {
+  return TextFileAccess::ReadBlock(file, out, size, lineNumber);
+}
+
+void RewriteAt(TextFile& file, std::uint64_t offset, std::string_view bytes) {
+  TextFileAccess::RewriteAt(file, offset, bytes);
+}
 
 Real ReadReal(TextFile& file) { return TextFileAccess::ReadReal(file); }
 

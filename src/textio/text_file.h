@@ -105,6 +105,14 @@ char* ReserveOutput(TextFile& file, std::size_t size);
 // Writes the reserved bytes up to `end`.
 void CommitOutput(TextFile& file, const char* end);
 
+// Reading in blocks, for a reader with a buffer of its own: up to `size`
+// bytes of the readable content (nothing from a Ctrl-Z on), 0 at its end. A
+// failing read stops with `lineNumber` as the line of its detail.
+std::size_t ReadBlock(TextFile& file, char* out, std::size_t size, long lineNumber);
+// Overwrites bytes already written, at `offset` from the file's start; what
+// is buffered is passed on first.
+void RewriteAt(TextFile& file, std::uint64_t offset, std::string_view bytes);
+
 // Reading words: blanks, tabs, line ends and other control characters are
 // skipped first; a word of at most 64 (real) or 32 (integer) characters is
 // read. At the end of the readable content the value is 0, without failure.

@@ -7,7 +7,6 @@
 
 #include "app/parameter_dialogs.h"
 #include "dialog_records.h"
-#include "params/parameter_file.h"
 #include "params/working_name.h"
 #include "shell_fixture.h"
 #include "textio/real_format.h"
@@ -143,14 +142,6 @@ TEST_P(ValidationTest, RefusedFieldsReopenTheDialog) {
     EXPECT_EQ(platform_.dialogs()[1].shown, Fields(FieldText(row.centre.x), FieldText(row.centre.y),
                                                    FieldText(row.centre.z), FieldText(row.radius)));
   }
-  // Saved however the dialog ended, with the values in effect.
-  WorkingState saved;
-  saved.parameterName = state_.parameterName;
-  saved.params = {};
-  RestoreParameterFile(saved);
-  EXPECT_EQ(saved.params.radius, row.radius);
-  EXPECT_EQ(saved.params.centre.x, row.centre.x);
-  EXPECT_EQ(saved.params.kind, 6);
 }
 
 const char* kCentre = "Dati errati per il Centro di Proiezione";

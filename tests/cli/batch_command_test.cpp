@@ -8,8 +8,7 @@
 #include "cli_fixture.h"
 #include "params/parameter_file.h"
 #include "params/working_name.h"
-#include "platform/scripted_platform.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 
 namespace quilmora {
 namespace {
@@ -35,8 +34,8 @@ TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
   state.outputDxfName = DeriveWorkingName(reference, "dxf");
   state.parameterName = DeriveWorkingName(reference, "prp");
   state.listingName = DeriveWorkingName(reference, "cdr");
-  platform::ScriptedPlatform platform;
-  const DxfRunSummary summary = TransformDxf(state, platform, 1, 5, 430);
+  SilentRunEvents events;
+  const DxfRunSummary summary = TransformDxf(state, events);
 
   EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), ReadWholeFile(reference));
   EXPECT_NE(outcome.out.find("Punti elaborati: " + std::to_string(summary.pointCount) + "\n"), std::string::npos)

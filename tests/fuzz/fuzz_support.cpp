@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/reader_lines.h"
 #include "textio/stop.h"
 
 namespace quilmora::fuzz {
@@ -54,21 +55,7 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::vector<std::string_view> ReaderLines(std::string_view content) {
-  const std::size_t marker = content.find('\x1a');
-  if (marker != std::string_view::npos) content = content.substr(0, marker);
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    const std::size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(content.substr(start));
-      break;
-    }
-    lines.push_back(content.substr(start, end - start));
-    start = end + 1;
-    if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
-  }
-  return lines;
+  return quilmora::testing::ReaderLines(content);
 }
 
 bool WrittenLines(std::string_view text, std::vector<std::string_view>& lines) {

@@ -13,8 +13,7 @@
 #include "fuzz_support.h"
 #include "params/working_name.h"
 #include "params/working_state.h"
-#include "platform/scripted_platform.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -82,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::remove((scratch + "/modello.hst").c_str());
   std::remove((scratch + "/uscita.cdr").c_str());
 
-  platform::ScriptedPlatform platform;
+  SilentRunEvents events;
   try {
-    const DxfRunSummary summary = TransformDxf(state, platform, 1, 5, 430);
+    const DxfRunSummary summary = TransformDxf(state, events);
     CheckOutput(model, fuzz::ReadWholeFile(output));
     if (state.pointListing &&
         CountLines(fuzz::ReadWholeFile(scratch + "/uscita.cdr")) != kListingHeaderLines + static_cast<std::size_t>(summary.pointCount)) {

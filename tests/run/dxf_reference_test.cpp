@@ -3,9 +3,10 @@
 // the numbers read and written by the general paths of the number formats
 // only. Output, history and listing must be byte-identical, for every kind,
 // on models whose lines fall across the reader's buffers at every offset and
-// that mix regular groups with everything the run's fast path hands to the
-// general one (long lines, other line ends, code spellings, 2D groups, unit
-// words, the end of the input inside a group).
+// that mix usual tags with everything the tag stream's quick scan leaves to
+// its general one (long lines, other line ends, code spellings, 2D groups,
+// unit words, names that read ENTITIES in the head, the end of the input
+// inside a group).
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,11 @@
 #include <vector>
 
 #include "geometry/projection.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 #include "run/history.h"
 #include "run/point_listing.h"
 #include "run_fixture.h"
+#include "support/reader_lines.h"
 #include "textio/clock.h"
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
@@ -33,24 +35,9 @@ namespace {
 
 // ---- the reference transformer ----
 
-// The lines of a text file as the reader sees them: a Ctrl-Z ends the
-// content; CR LF, a lone CR and a lone LF each end a line; a last line
-// without a line end still counts.
 std::vector<std::string> SplitLines(std::string_view content) {
-  content = content.substr(0, content.find('\x1A'));
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    const std::size_t end = content.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(content.substr(start));
-      break;
-    }
-    lines.emplace_back(content.substr(start, end - start));
-    start = end + 1;
-    if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
-  }
-  return lines;
+  const std::vector<std::string_view> views = ReaderLines(content);
+  return {views.begin(), views.end()};
 }
 
 std::string WithoutTrailingBlanks(std::string text) {
@@ -118,11 +105,14 @@ class ReferenceTransformer {
       : params_(params), lines_(SplitLines(input)) {}
 
   ReferenceRun Run() {
-    // The head, up to and including the marker.
-    while (i_ < lines_.size()) {
-      const std::string& line = lines_[i_++];
-      Copy(line);
-      if (WithoutTrailingBlanks(line) == "ENTITIES") break;
+    // The head as pairs, up to and including the pair 0 SECTION / 2 ENTITIES.
+    bool entities = false;
+    while (i_ < lines_.size() && !entities) {
+      long long code = -1;
+      entities = i_ + 3 < lines_.size() && GroupCode(lines_[i_], code) && code == 0 &&
+                 WithoutTrailingBlanks(lines_[i_ + 1]) == "SECTION" && GroupCode(lines_[i_ + 2], code) &&
+                 code == 2 && WithoutTrailingBlanks(lines_[i_ + 3]) == "ENTITIES";
+      for (std::size_t end = std::min(lines_.size(), i_ + (entities ? 4 : 2)); i_ < end;) Copy(lines_[i_++]);
     }
     // The entity section as pairs, to its ENDSEC pair.
     std::string pending;
@@ -260,6 +250,28 @@ class ModelWriter {
     Pair("  9", "$EXTMIN");
     Point(10, 0, 0, 0);
     Pair("  0", "ENDSEC");
+    if (irregular_) {
+      // Names that read ENTITIES in the head open no entity section.
+      Pair("  0", "SECTION");
+      Pair("  2", "TABLES");
+      Pair("  0", "TABLE");
+      Pair("  2", "LAYER");
+      Pair("  0", "LAYER");
+      Pair("  2", "ENTITIES");
+      Pair(" 62", "7");
+      Pair("  0", "ENDTAB");
+      Pair("  0", "ENDSEC");
+      Pair("  0", "SECTION");
+      Pair("  2", "BLOCKS");
+      Pair("  0", "BLOCK");
+      Pair("  2", "ENTITIES");
+      Point(10, 0, 0, 0);
+      Pair("  0", "TEXT");
+      Pair("  1", "ENTITIES");
+      Point(10, 1, 2, 3);
+      Pair("  0", "ENDBLK");
+      Pair("  0", "ENDSEC");
+    }
     Pair("  0", "SECTION");
     Pair("  2", "ENTITIES");
     while (text_.size() < size) Entity();
@@ -379,8 +391,8 @@ class ModelWriter {
         Pair("  1", " 12");
         break;
       case 8:
-        // Now and then a comment longer than the fast path's window, or even
-        // than the write buffer's reserve.
+        // Now and then a comment longer than the quick scan takes, or even
+        // than the writer's window.
         Pair("999", std::string(Chance(0.05) ? (Chance(0.2) ? 20000 : 5000) : 20, 'c'));
         break;
       default:
@@ -551,17 +563,30 @@ TEST_F(ReferenceTest, PairsWithEveryLineEnd) {
       }
     }
   }
-  // Far enough from the end for the fast path to reach every pair above.
+  // Far enough from the end for the quick scan to reach every pair above.
   for (int i = 0; i < 8; ++i) model += "999\r\n" + std::string(60, 'c') + "\r\n";
   ExpectTheReferenceOutput(model);
 }
 
-// Deep in a model, where the fast path has long been reading, a malformed
-// value stops the run with the line number the reference gives.
-TEST_F(RunTest, AMalformedValueDeepInAModelStopsAtItsLine) {
-  std::string model = ModelWriter(3, false).Write(2000000);
-  const std::size_t at = model.find(" 20\r\n", model.size() / 2) + 5;
-  model.replace(at, model.find('\r', at) - at, "1,5");
+// A malformed value stops the run with the line number the reference gives,
+// deep in regular models and in irregular ones (other line ends, long
+// lines, flat groups, odd spellings before the value).
+struct StopRow {
+  const char* name;
+  std::uint32_t seed;
+  bool irregular;
+  double at;  // where in the model, as a share of its size
+};
+
+void PrintTo(const StopRow& row, std::ostream* out) { *out << row.name; }
+
+class StopLineTest : public RunTest, public ::testing::WithParamInterface<StopRow> {};
+
+TEST_P(StopLineTest, AMalformedValueStopsAtItsLine) {
+  const StopRow& row = GetParam();
+  std::string model = ModelWriter(row.seed, row.irregular).Write(2000000);
+  const std::size_t at = model.find(" 20\r\n", static_cast<std::size_t>(model.size() * row.at)) + 5;
+  model.replace(at, model.find_first_of("\r\n", at) - at, "1,5");
   UseModel(model);
   long expectedLine = 0;
   try {
@@ -578,6 +603,14 @@ TEST_F(RunTest, AMalformedValueDeepInAModelStopsAtItsLine) {
     EXPECT_EQ(stop.detail.lineNumber, expectedLine);
   }
 }
+
+const StopRow kStopRows[] = {
+    {"RegularEarly", 3, false, 0.1},   {"RegularDeep", 3, false, 0.8},   {"IrregularEarly", 4, true, 0.1},
+    {"IrregularMiddle", 5, true, 0.5}, {"IrregularDeep", 6, true, 0.9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, StopLineTest, ::testing::ValuesIn(kStopRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quilmora::testing

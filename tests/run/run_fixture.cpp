@@ -37,8 +37,6 @@ void RunTest::SetUp() {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   dir_ = pattern;
   previousHandler_ = SetStopHandler(ThrowingStop);
-  state_.waitCursor = platform_.LoadCursor(platform::CursorKind::Wait);
-  state_.arrowCursor = platform_.LoadCursor(platform::CursorKind::Arrow);
   state_.params.centre = {0, 0, 0};
   state_.params.radius = 5;
   state_.params.kind = 1;
@@ -77,7 +75,7 @@ void RunTest::UseModel(std::string_view content) {
   WriteWholeFile(inputPath_, content);
 }
 
-DxfRunSummary RunTest::Run() { return TransformDxf(state_, platform_, 1, 220, 430); }
+DxfRunSummary RunTest::Run() { return TransformDxf(state_, events_); }
 
 GroupValues RunTest::Expected(const Point3& point, Point3& projected) const {
   const bool transformed = ProjectPoint(state_.params, point, projected);

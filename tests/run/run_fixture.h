@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "params/working_state.h"
-#include "platform/scripted_platform.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 #include "support/scratch.h"
 #include "textio/stop.h"
 
@@ -33,6 +32,20 @@ struct GroupValues {
   bool transformed;
 };
 
+// The events of a run, as lines: "started", "reading", "progress N",
+// "finished POINTS NOT-TRANSFORMED".
+class RecordedRunEvents : public RunEvents {
+ public:
+  void OnStarted(const WorkingState&) override { lines.push_back("started"); }
+  void OnReading(const WorkingState&) override { lines.push_back("reading"); }
+  void OnProgress(std::uint64_t bytes) override { progress.push_back(bytes); }
+  void OnFinished(const DxfRunSummary& summary) override {
+    lines.push_back("finished " + std::to_string(summary.pointCount) + " " + std::to_string(summary.notTransformed));
+  }
+  std::vector<std::string> lines;
+  std::vector<std::uint64_t> progress;
+};
+
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -44,7 +57,7 @@ class RunTest : public ::testing::Test {
   void UseFixture(const std::string& fixture);
   // Writes `content` as the input model (for generated models).
   void UseModel(std::string_view content);
-  // Runs TransformDxf with the test's state and platform; a stop is thrown
+  // Runs TransformDxf with the test's state into events_; a stop is thrown
   // as Stopped.
   DxfRunSummary Run();
   std::string Output() const { return ReadWholeFile(outputPath_); }
@@ -55,7 +68,7 @@ class RunTest : public ::testing::Test {
   GroupValues Expected(const Point3& point, Point3& projected) const;
 
   WorkingState state_;
-  platform::ScriptedPlatform platform_;
+  RecordedRunEvents events_;
   std::string dir_;
   std::string inputPath_;
   std::string outputPath_;

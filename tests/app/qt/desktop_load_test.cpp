@@ -34,7 +34,7 @@
 #include "platform/qt/qt_stop_handler.h"
 #include "platform/qt/template_dialog.h"
 #include "platform/scripted_platform.h"
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -132,8 +132,8 @@ void ReferenceRun(const fs::path& input, const fs::path& output) {
   state.outputDxfName = DeriveWorkingName(output.string(), "dxf");
   state.parameterName = DeriveWorkingName(output.string(), "prp");
   state.listingName = DeriveWorkingName(output.string(), "cdr");
-  platform::ScriptedPlatform platform;
-  TransformDxf(state, platform, platform::kNoWindow, 5, 430);
+  SilentRunEvents events;
+  TransformDxf(state, events);
 }
 
 struct ShownShell {

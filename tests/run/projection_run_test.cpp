@@ -1,4 +1,4 @@
-#include "run/dxf_transformer.h"
+#include "run/projection_run.h"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +109,8 @@ TEST_F(TransformDxfTest, GroupsWithoutTheirYOrZAreCopiedAndCountedAsNotTransform
   ExpectGroupAt(out, IndexOf(in, " 10", lonePoint + 5), {8.0L, 30.0L, 9.0L}, projected);
 
   EXPECT_EQ(summary.pointCount, 7);
-  EXPECT_GE(summary.notTransformed, 4);
+  EXPECT_EQ(summary.notTransformed, 4);
   EXPECT_TRUE(summary.someNotTransformed);
-  EXPECT_EQ(platform_.drawn().back().text.substr(0, 41), "  ALCUNI PUNTI NON SONO STATI TRASFORMATI");
 }
 
 TEST_F(TransformDxfTest, ProjectionEndsWithTheEntitySection) {
@@ -152,7 +151,7 @@ TEST_F(TransformDxfTest, PointsNotTransformedCarryTheLastProjection) {
   EXPECT_EQ(out[groups[3] + 5], "      7.500000");
 
   EXPECT_EQ(summary.pointCount, 4);
-  EXPECT_GE(summary.notTransformed, 3);
+  EXPECT_EQ(summary.notTransformed, 3);
 }
 
 TEST_F(TransformDxfTest, AZeroYIsWrittenAsNegativeZero) {
@@ -195,6 +194,27 @@ TEST_F(TransformDxfTest, ALongLineIsCopiedWholeAndAUnitWordIsDropped) {
   ExpectGroupAt(out, IndexOf(in, " 10"), {1.5L, 10.0L, 2.0L}, projected);
 }
 
+// The head ends at the pair that opens the entity section, not at the first
+// line that reads ENTITIES: a layer, a block or a text of that name in the
+// head is copied like any other, and the real entities are projected.
+TEST_F(TransformDxfTest, ANameEntitiesInTheHeadOpensNoSection) {
+  const std::string head =
+      "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nLAYER\r\n  2\r\nENTITIES\r\n 10\r\n1.0\r\n 20\r\n10.0\r\n"
+      " 30\r\n2.0\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nTEXT\r\n  1\r\nENTITIES\r\n"
+      "  0\r\nENDSEC\r\n";
+  UseModel(head + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n1.0\r\n 20\r\n10.0\r\n 30\r\n2.0\r\n"
+                  "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  const DxfRunSummary summary = Run();
+  EXPECT_EQ(summary.pointCount, 1);
+  EXPECT_EQ(summary.entities, 1);
+  EXPECT_TRUE(summary.entitySectionFound);
+  const std::string output = Output();
+  EXPECT_EQ(output.substr(0, head.size()), head);
+  Point3 projected;
+  const std::vector<std::string> out = OutputLines();
+  ExpectGroupAt(out, IndexOf(out, " 10", IndexOf(out, "POINT")), {1.0L, 10.0L, 2.0L}, projected);
+}
+
 TEST_F(TransformDxfTest, TheMarkerIsMatchedWithTrailingBlanksOnly) {
   const std::string body = "  0\r\nPOINT\r\n 10\r\n1.0\r\n 20\r\n10.0\r\n 30\r\n2.0\r\n";
   UseModel("  0\r\nSECTION\r\n  2\r\nENTITIES   \r\n" + body);
@@ -206,7 +226,7 @@ TEST_F(TransformDxfTest, TheMarkerIsMatchedWithTrailingBlanksOnly) {
     const DxfRunSummary summary = Run();
     EXPECT_EQ(summary.pointCount, 0);
     EXPECT_EQ(Output(), inputContent_) << "a model without the marker is copied line by line";
-    EXPECT_EQ(platform_.drawn().back().text, std::string(98, ' '));
+    EXPECT_FALSE(summary.entitySectionFound);
   }
 }
 
@@ -290,28 +310,12 @@ TEST_P(MalformedValueTest, Stops) {
 INSTANTIATE_TEST_SUITE_P(Table, MalformedValueTest,
                          ::testing::Values("", "   ", "1,5", "abc", "1.5.2", "-", "1e4932"));
 
-TEST_F(TransformDxfTest, StatusLinesAndCursors) {
+// The events come in their order, the last with the run's counts, and the
+// run is no longer the first.
+TEST_F(TransformDxfTest, EventsInTheirOrder) {
   UseFixture("head_copy.dxf");
   Run();
-  const std::vector<std::string>& journal = platform_.journal();
-  ASSERT_GE(journal.size(), 7u);
-  EXPECT_EQ(journal.front(), "cursor wait");
-  EXPECT_EQ(journal.back(), "cursor arrow");
-  const auto& drawn = platform_.drawn();
-  ASSERT_EQ(drawn.size(), 5u);
-  const std::string input = state_.inputDxfName.text();
-  EXPECT_EQ(drawn[0].x, 10);
-  EXPECT_EQ(drawn[0].y, 430);
-  EXPECT_EQ(drawn[0].text, ("File modello 3D di ingresso: " + input).substr(0, 100));
-  EXPECT_EQ(drawn[1].x, 10);
-  EXPECT_EQ(drawn[1].y, 450);
-  EXPECT_EQ(drawn[1].text, ("File modello 3D di uscita: " + state_.outputDxfName.text()).substr(0, 100));
-  EXPECT_EQ(drawn[2].x, 220);
-  EXPECT_EQ(drawn[2].y, 350);
-  EXPECT_EQ(drawn[2].text, "Leggo il file: " + input.substr(0, 85));
-  EXPECT_EQ(drawn[3].y, 320);
-  EXPECT_EQ(drawn[3].text, std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '));
-  EXPECT_EQ(drawn[4].y, 350);
+  EXPECT_EQ(events_.lines, (std::vector<std::string>{"started", "reading", "finished 1 0"}));
   EXPECT_FALSE(state_.noRunYet);
 }
 
@@ -321,8 +325,7 @@ TEST_F(TransformDxfTest, AKindOutsideTheTwelveTransformsNothing) {
   const DxfRunSummary summary = Run();
   EXPECT_EQ(summary.pointCount, 3);
   EXPECT_EQ(summary.notTransformed, 3);
-  EXPECT_EQ(platform_.drawn().back().text, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '));
-  EXPECT_EQ(platform_.drawn().back().x, 220);
+  EXPECT_TRUE(summary.someNotTransformed);
 }
 
 // A projected coordinate that is not finite is never written: the run stops
@@ -355,29 +358,14 @@ TEST_F(TransformDxfTest, ANonFiniteProjectionStopsBeforeTheGroupIsWritten) {
 }
 
 TEST_F(TransformDxfTest, ProgressIsReportedUpToTheWholeInput) {
-  struct Recorder : RunProgress {
-    std::vector<std::uint64_t> reports;
-    void OnProgress(std::uint64_t bytes) override { reports.push_back(bytes); }
-  } recorder;
   std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   for (int i = 0; i < 20000; ++i) model += "  0\r\nPOINT\r\n 10\r\n1\r\n 20\r\n-2\r\n 30\r\n3\r\n";
   UseModel(model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-  TransformDxf(state_, platform_, 1, 220, 430, &recorder);
-  ASSERT_GE(recorder.reports.size(), 2u);
-  EXPECT_TRUE(std::is_sorted(recorder.reports.begin(), recorder.reports.end()));
-  EXPECT_EQ(recorder.reports.back(), inputContent_.size());
-}
-
-TEST(DrawStatusLine, CutsAtTheHundredthCodePointNeverInsideOne) {
-  platform::ScriptedPlatform platform;
-  const std::string accented = std::string(98, 'a') + "èàì";  // 101 code points, 104 bytes
-  DrawStatusLine(platform, 1, accented, 3, 4);
-  DrawStatusLine(platform, 1, "breve", 3, 24);
-  ASSERT_EQ(platform.drawn().size(), 2u);
-  EXPECT_EQ(platform.drawn()[0].text, std::string(98, 'a') + "èà");
-  EXPECT_EQ(platform.drawn()[0].x, 3);
-  EXPECT_EQ(platform.drawn()[0].y, 4);
-  EXPECT_EQ(platform.drawn()[1].text, "breve");
+  Run();
+  const std::vector<std::uint64_t>& reports = events_.progress;
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+  EXPECT_EQ(reports.back(), inputContent_.size());
 }
 
 }  // namespace

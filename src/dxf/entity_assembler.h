@@ -1,0 +1,239 @@
+#pragma once
+
+// Tags grouped into what a DXF model is made of: the head (everything before
+// the entity section, ending with its opening pair 0 SECTION / 2 ENTITIES),
+// the entities of that section (each from one code 0 to the next), the
+// coordinate groups inside them, and the tail (from the pair 0 ENDSEC on).
+//
+// A coordinate group is opened by a code 10 to 16 (X); its Y is the next tag
+// when that tag's code is the X code + 10, its Z the tag after that when its
+// code is the X code + 20. A group without its Y or its Z is flat. When the
+// input ends inside a group, the group is spatial with what it has: missing
+// values read as 0, missing code lines as empty texts.
+//
+// The assembler streams: it holds no more than the tags of one group, so an
+// entity of any size costs no memory. Only when asked (a HeadDefinitions to
+// fill) does it keep the head's layers and block definitions.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dxf/head_definitions.h"
+#include "dxf/tag.h"
+#include "dxf/tag_stream.h"
+#include "geometry/projection.h"
+#include "textio/real_format.h"
+
+namespace quilmora::dxf {
+
+// Where a plain tag stands.
+enum class Part { Head, Section, Tail };
+
+struct CoordinateGroup {
+  const Tag* x = nullptr;  // the tag that opened the group
+  const Tag* y = nullptr;  // null when the group has no Y tag
+  const Tag* z = nullptr;  // null when the group has no Z tag
+  Point3 point;            // the values as read; missing ones 0
+  bool flat = false;       // no spatial point: the group lacks its Y or its Z
+};
+
+// What the assembler hands on: a stage. The tags and groups are valid only
+// during the call.
+class EntityHandler {
+ public:
+  virtual ~EntityHandler() = default;
+  // A tag of the head, of the section outside coordinate groups (other than
+  // an entity's opening tag), or of the tail (the 0 ENDSEC pair first).
+  virtual void OnTag(const Tag& tag, Part part) = 0;
+  // The code 0 tag that opens an entity of the section (its type).
+  virtual void OnEntityStart(const Tag& tag) = 0;
+  virtual void OnCoordinate(const CoordinateGroup& group) = 0;
+  // After an entity's last tag, before the next entity or the section's end.
+  virtual void OnEntityEnd() = 0;
+};
+
+// Told now and then how many bytes of the input have been read.
+class ReadProgress {
+ public:
+  virtual ~ReadProgress() = default;
+  virtual void OnRead(std::uint64_t bytesConsumed) = 0;
+};
+
+struct AssemblyCounts {
+  bool entitySectionFound = false;
+  std::int64_t entities = 0;
+};
+
+// The handler is a template parameter so that a stage of a known type is
+// called directly (the default run's projection stage); any stage can be
+// handed as an EntityHandler.
+class EntityAssembler {
+ public:
+  // `fileName` names the input in a stop's detail. `head`, when given, is
+  // filled with the head's layers and blocks as they pass.
+  EntityAssembler(TagStream& stream, std::string fileName, HeadDefinitions* head = nullptr,
+                  ReadProgress* progress = nullptr)
+      : stream_(stream), fileName_(std::move(fileName)), head_(head), progress_(progress) {}
+
+  // The whole input through `handler`. A coordinate that is no number stops
+  // the program with its line (kFailureInvalidNumber).
+  template <typename Handler>
+  AssemblyCounts Run(Handler& handler) {
+    if (PassHead(handler) && PassSection(handler)) PassTail(handler);
+    if (progress_ != nullptr) progress_->OnRead(stream_.bytesConsumed());
+    return counts_;
+  }
+
+ private:
+  // How many tags pass between two progress reports.
+  static constexpr unsigned kTagsPerProgressReport = 1u << 14;
+
+  template <typename Handler>
+  bool PassHead(Handler& handler);
+  template <typename Handler>
+  bool PassSection(Handler& handler);
+  template <typename Handler>
+  void PassTail(Handler& handler);
+  template <typename Handler>
+  void PassGroup(Handler& handler);
+
+  static bool IsValue(const Tag& tag, std::string_view value) {
+    return tag.hasValue && WithoutTrailingBlanks(tag.valueLine) == value;
+  }
+  static bool OpensGroup(const Tag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
+
+  void Passed(std::size_t tags) {
+    stream_.Advance(tags);
+    if (progress_ != nullptr && ++tagsSinceReport_ == kTagsPerProgressReport) {
+      tagsSinceReport_ = 0;
+      progress_->OnRead(stream_.bytesConsumed());
+    }
+  }
+  // The value line's first word, which lies in the stream's buffer with 16
+  // readable bytes behind its start; usually it is the whole line.
+  Real ReadCoordinate(const Tag& tag) const {
+    const std::string_view word = tag.valueIsWord ? tag.valueLine : FirstWordInBuffer(tag.valueLine);
+    bool valid = false;
+    const Real value = ParseRealWordPadded(word, valid);
+    if (!valid) StopAtValue(tag);
+    return value;
+  }
+  static std::string_view FirstWordInBuffer(std::string_view line);
+  [[noreturn, gnu::cold, gnu::noinline]] void StopAtValue(const Tag& tag) const;
+  void TakeHeadTag(const Tag& tag);
+
+  TagStream& stream_;
+  std::string fileName_;
+  HeadDefinitions* head_;
+  std::optional<HeadReader> headReader_;
+  ReadProgress* progress_;
+  AssemblyCounts counts_;
+  unsigned tagsSinceReport_ = 0;
+  CoordinateGroup group_;  // the group being read
+};
+
+// Up to and including the pair 0 SECTION / 2 ENTITIES; false when the input
+// ends first.
+template <typename Handler>
+bool EntityAssembler::PassHead(Handler& handler) {
+  for (;;) {
+    const Tag* tag = stream_.Peek(0);
+    if (tag == nullptr) return false;
+    const bool opensSection = tag->Is(0) && IsValue(*tag, "SECTION");
+    const Tag* next = opensSection ? stream_.Peek(1) : nullptr;
+    const bool opensEntities = next != nullptr && next->Is(2) && IsValue(*next, "ENTITIES");
+    const std::size_t count = opensEntities ? 2 : 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Tag& passing = *stream_.Peek(i);
+      if (head_ != nullptr) TakeHeadTag(passing);
+      handler.OnTag(passing, Part::Head);
+    }
+    Passed(count);
+    if (opensEntities) {
+      counts_.entitySectionFound = true;
+      return true;
+    }
+  }
+}
+
+// Up to and including the pair 0 ENDSEC, which goes to the tail; false when
+// the input ends first.
+template <typename Handler>
+bool EntityAssembler::PassSection(Handler& handler) {
+  bool inEntity = false;
+  for (;;) {
+    const Tag* tag = stream_.Peek(0);
+    if (tag == nullptr) break;
+    if (OpensGroup(*tag)) {
+      PassGroup(handler);
+      continue;
+    }
+    if (tag->Is(0)) {
+      if (inEntity) handler.OnEntityEnd();
+      inEntity = false;
+      if (IsValue(*tag, "ENDSEC")) return true;
+      handler.OnEntityStart(*tag);
+      ++counts_.entities;
+      inEntity = true;
+    } else {
+      handler.OnTag(*tag, Part::Section);
+    }
+    Passed(1);
+  }
+  if (inEntity) handler.OnEntityEnd();
+  return false;
+}
+
+template <typename Handler>
+void EntityAssembler::PassTail(Handler& handler) {
+  while (const Tag* tag = stream_.Peek(0)) {
+    handler.OnTag(*tag, Part::Tail);
+    Passed(1);
+  }
+}
+
+// The one way through a coordinate group (see the head of the file).
+// The values are read straight into the group, which is the assembler's
+// own: an extended real copied costs more than the copy suggests.
+template <typename Handler>
+void EntityAssembler::PassGroup(Handler& handler) {
+  CoordinateGroup& group = group_;
+  Point3& point = group.point;
+  const Tag* const x = stream_.Peek(0);
+  group.x = x;
+  group.y = nullptr;
+  group.z = nullptr;
+  const std::int32_t code = x->code;
+  std::size_t tags = 1;
+  // Hands the group on, the values from `read` on (0 X, 1 Y, 2 Z) missing.
+  const auto hand = [&](bool flat, int read) {
+    if (read < 1) point.x = 0;
+    if (read < 2) point.y = 0;
+    if (read < 3) point.z = 0;
+    group.flat = flat;
+    handler.OnCoordinate(group);
+    Passed(tags);
+  };
+
+  if (!x->hasValue) return hand(false, 0);
+  point.x = ReadCoordinate(*x);
+  const Tag* const y = stream_.Peek(1);
+  if (y == nullptr) return hand(false, 1);
+  if (!y->Is(code + 10)) return hand(true, 1);
+  group.y = y;
+  tags = 2;
+  if (!y->hasValue) return hand(false, 1);
+  point.y = ReadCoordinate(*y);
+  const Tag* const z = stream_.Peek(2);
+  if (z == nullptr) return hand(false, 2);
+  if (!z->Is(code + 20)) return hand(true, 2);
+  group.z = z;
+  tags = 3;
+  if (!z->hasValue) return hand(false, 2);
+  point.z = ReadCoordinate(*z);
+  hand(false, 3);
+}
+
+}  // namespace quilmora::dxf

@@ -1,0 +1,58 @@
+#pragma once
+
+// The head's definitions that entity-level stages need: the layers of the
+// LAYER table and the blocks of the BLOCKS section, read as the head passes.
+// Only a run that asks for them keeps them; the default run does not.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dxf/tag.h"
+#include "geometry/projection.h"
+
+namespace quilmora::dxf {
+
+struct Layer {
+  std::string name;
+  std::int32_t colour = 7;        // 62; negative when the layer is off
+  std::int32_t flags = 0;         // 70; 1: frozen
+  std::string lineType;           // 6
+  std::int32_t trueColour = -1;   // 420, when given
+};
+
+// One entity of a block, its tags as read from its code 0 on.
+using StoredEntity = std::vector<OwnedTag>;
+
+struct Block {
+  std::string name;      // 2
+  std::int32_t flags = 0;  // 70
+  Point3 base;           // 10, 20, 30
+  std::vector<StoredEntity> entities;
+};
+
+struct HeadDefinitions {
+  std::map<std::string, Layer, std::less<>> layers;
+  std::map<std::string, Block, std::less<>> blocks;
+};
+
+// Reads the definitions from the head's tags, one at a time.
+class HeadReader {
+ public:
+  explicit HeadReader(HeadDefinitions& definitions) : definitions_(definitions) {}
+  void Take(const Tag& tag);
+
+ private:
+  enum class Within { Nothing, SectionName, Tables, Blocks, OtherSection };
+  enum class Record { None, Layer, Block, BlockEntity };
+  void Close();
+
+  HeadDefinitions& definitions_;
+  Within within_ = Within::Nothing;
+  Record record_ = Record::None;
+  Layer layer_;
+  Block block_;
+};
+
+}  // namespace quilmora::dxf

@@ -1,0 +1,95 @@
+#pragma once
+
+// One projection command around a run: the working names, the refusal of an
+// output that is the input, the parameters in their order of precedence,
+// the parameter file, and the run with its records. Each step is written
+// once here; the two programs differ only in the order of the steps and in
+// how they ask and tell, and each order is stated once below.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geometry/projection.h"
+#include "params/working_state.h"
+#include "run/run_events.h"
+
+namespace quilmora {
+
+// ---- the steps ----
+
+// The input's working name and the history's beside it.
+void TakeInputName(WorkingState& state, std::string_view chosen);
+// The output's working name and the parameter file's and listing's beside it.
+void TakeOutputName(WorkingState& state, std::string_view chosen);
+// The same name, or another path to the same file (by device and inode):
+// projecting a model onto itself would empty it before it is read.
+bool OutputIsInput(const WorkingState& state);
+// Once parameters were loaded from a chosen file they stay in effect;
+// before that, each output starts from the parameters saved beside it.
+void RestoreParametersOfOutput(WorkingState& state);
+bool RadiusIsValid(const ProjectionParams& params);
+
+// ---- the desktop program's order ----
+
+// How the desktop program asks and tells; each call shows what it says.
+class DesktopJobDialogs {
+ public:
+  virtual ~DesktopJobDialogs() = default;
+  // The file dialog for the input; false when the user cancels.
+  virtual bool ChooseInput(std::string& chosen) = 0;
+  virtual void InputMissing(const WorkingState& state) = 0;
+  virtual void PromptOutput() = 0;
+  // The file dialog for the output; false when the user cancels.
+  virtual bool ChooseOutput(std::string& chosen) = 0;
+  virtual void OutputIsInput() = 0;
+  // Whether the output may be emptied: asked only when it `exists`; true
+  // when it does not.
+  virtual bool ConfirmOutput(bool exists) = 0;
+  virtual void OutputNotCreated() = 0;
+  // The kind dialog, then the centre and radius dialog: false when it was
+  // cancelled. The parameter file is saved however it ended.
+  virtual void PromptParameters() = 0;
+  virtual void ChooseKind(WorkingState& state) = 0;
+  virtual bool EditCentreAndRadius(WorkingState& state) = 0;
+  virtual void ParametersDone() = 0;
+};
+
+// An existing output is emptied as soon as the user agrees, before the
+// parameter dialogs; the parameter file is saved however they end.
+void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events);
+
+// ---- the batch command's order ----
+
+struct BatchJobRequest {
+  std::string input;
+  std::string output;
+  std::optional<ProjectionKind> kind;
+  std::optional<Point3> centre;
+  std::optional<Real> radius;
+  std::optional<std::string> parameterFile;
+  bool listing = false;
+  bool force = false;  // replace an existing output
+};
+
+enum class BatchOutcome {
+  Ran,
+  ParameterFileMissing,  // the chosen parameter file does not exist
+  InputMissing,
+  OutputIsInput,
+  OutputExists,  // and force was not given
+  InvalidRadius,
+  OutputNotCreated,
+};
+
+struct BatchJobResult {
+  BatchOutcome outcome = BatchOutcome::Ran;
+  DxfRunSummary summary;  // of the run, when it ran
+};
+
+// Everything is checked before any file is touched: the parameter file, the
+// input, the output, the parameters; then the output is created, the
+// parameter file saved and the run made.
+BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events);
+
+}  // namespace quilmora

@@ -1,0 +1,16 @@
+#pragma once
+
+// One projection run from the working state: the history record, the point
+// listing when it is switched on, and the output model, made in one pass
+// over the input by the tag stream, the entity assembler, the projection
+// stage and the writers. Every failure ends the program through
+// UnrecoverableErrorStop.
+
+#include "params/working_state.h"
+#include "run/run_events.h"
+
+namespace quilmora {
+
+DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events);
+
+}  // namespace quilmora

@@ -1,0 +1,43 @@
+#pragma once
+
+// What a projection run tells whoever shows it: the desktop program draws
+// its status lines and cursors from these events, the batch command prints
+// its progress bar and summary. The run itself draws and prints nothing.
+
+#include <cstdint>
+
+#include "params/working_state.h"
+
+namespace quilmora {
+
+struct DxfRunSummary {
+  std::int64_t pointCount = 0;      // coordinate groups met
+  std::int64_t notTransformed = 0;  // of which not transformed (flat groups included)
+  bool someNotTransformed = false;
+  bool entitySectionFound = false;  // the model has an entity section
+  std::int64_t entities = 0;        // entities in that section
+};
+
+class RunEvents {
+ public:
+  virtual ~RunEvents() = default;
+  // The run begins: nothing is written yet.
+  virtual void OnStarted(const WorkingState& state) = 0;
+  // The input is about to be read.
+  virtual void OnReading(const WorkingState& state) = 0;
+  // Now and then: the bytes of the input read so far, and at the end all.
+  virtual void OnProgress(std::uint64_t bytesConsumed) = 0;
+  // Every file is complete and closed.
+  virtual void OnFinished(const DxfRunSummary& summary) = 0;
+};
+
+// Events nobody shows.
+class SilentRunEvents : public RunEvents {
+ public:
+  void OnStarted(const WorkingState&) override {}
+  void OnReading(const WorkingState&) override {}
+  void OnProgress(std::uint64_t) override {}
+  void OnFinished(const DxfRunSummary&) override {}
+};
+
+}  // namespace quilmora

@@ -1,0 +1,70 @@
+// The run's status lines and cursors, drawn from its events.
+
+#include "app/status_display.h"
+
+#include <gtest/gtest.h>
+
+#include "params/working_name.h"
+#include "platform/scripted_platform.h"
+
+namespace quilmora::testing {
+namespace {
+
+TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
+  platform::ScriptedPlatform platform;
+  WorkingState state;
+  state.waitCursor = platform.LoadCursor(platform::CursorKind::Wait);
+  state.arrowCursor = platform.LoadCursor(platform::CursorKind::Arrow);
+  state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
+  state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
+  RunStatusLines status(platform, state, 1, 220, 430);
+
+  for (const bool some : {false, true}) {
+    SCOPED_TRACE(some);
+    platform.ClearJournal();
+    DxfRunSummary summary;
+    summary.someNotTransformed = some;
+    status.OnStarted(state);
+    status.OnReading(state);
+    status.OnProgress(10);
+    status.OnFinished(summary);
+
+    const std::vector<std::string>& journal = platform.journal();
+    ASSERT_GE(journal.size(), 7u);
+    EXPECT_EQ(journal.front(), "cursor wait");
+    EXPECT_EQ(journal.back(), "cursor arrow");
+    const auto& drawn = platform.drawn();
+    ASSERT_EQ(drawn.size(), 5u);
+    const std::string input = state.inputDxfName.text();
+    EXPECT_EQ(drawn[0].x, 10);
+    EXPECT_EQ(drawn[0].y, 430);
+    EXPECT_EQ(drawn[0].text, ("File modello 3D di ingresso: " + input).substr(0, 100));
+    EXPECT_EQ(drawn[1].x, 10);
+    EXPECT_EQ(drawn[1].y, 450);
+    EXPECT_EQ(drawn[1].text, ("File modello 3D di uscita: " + state.outputDxfName.text()).substr(0, 100));
+    EXPECT_EQ(drawn[2].x, 220);
+    EXPECT_EQ(drawn[2].y, 350);
+    EXPECT_EQ(drawn[2].text, "Leggo il file: " + input.substr(0, 85));
+    EXPECT_EQ(drawn[3].y, 320);
+    EXPECT_EQ(drawn[3].text, std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '));
+    EXPECT_EQ(drawn[4].x, 220);
+    EXPECT_EQ(drawn[4].y, 350);
+    EXPECT_EQ(drawn[4].text, some ? "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' ')
+                                  : std::string(98, ' '));
+  }
+}
+
+TEST(DrawStatusLine, CutsAtTheHundredthCodePointNeverInsideOne) {
+  platform::ScriptedPlatform platform;
+  const std::string accented = std::string(98, 'a') + "èàì";  // 101 code points, 104 bytes
+  DrawStatusLine(platform, 1, accented, 3, 4);
+  DrawStatusLine(platform, 1, "breve", 3, 24);
+  ASSERT_EQ(platform.drawn().size(), 2u);
+  EXPECT_EQ(platform.drawn()[0].text, std::string(98, 'a') + "èà");
+  EXPECT_EQ(platform.drawn()[0].x, 3);
+  EXPECT_EQ(platform.drawn()[0].y, 4);
+  EXPECT_EQ(platform.drawn()[1].text, "breve");
+}
+
+}  // namespace
+}  // namespace quilmora::testing

@@ -1,0 +1,222 @@
+// The two orders of a projection command, each driven through the job: the
+// desktop program's with a scripted double of its dialogs, the batch
+// command's as a table of the ways it can end.
+
+#include "run/projection_job.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "params/parameter_file.h"
+#include "run_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers from a script, and a journal of what was asked and told.
+class ScriptedDialogs : public DesktopJobDialogs {
+ public:
+  std::deque<std::optional<std::string>> inputs;   // nullopt: cancel
+  std::deque<std::optional<std::string>> outputs;  // nullopt: cancel
+  std::deque<bool> confirmations;
+  bool centreOk = true;
+  std::optional<Real> typedRadius;
+  std::vector<std::string> journal;
+
+  bool ChooseInput(std::string& chosen) override { return Take(inputs, chosen, "input"); }
+  void InputMissing(const WorkingState&) override { journal.push_back("input missing"); }
+  void PromptOutput() override { journal.push_back("prompt output"); }
+  bool ChooseOutput(std::string& chosen) override { return Take(outputs, chosen, "output"); }
+  void OutputIsInput() override { journal.push_back("output is input"); }
+  bool ConfirmOutput(bool exists) override {
+    journal.push_back(exists ? "confirm existing" : "confirm new");
+    if (!exists) return true;
+    const bool answer = confirmations.front();
+    confirmations.pop_front();
+    return answer;
+  }
+  void OutputNotCreated() override { journal.push_back("not created"); }
+  void PromptParameters() override { journal.push_back("prompt parameters"); }
+  void ChooseKind(WorkingState& state) override { journal.push_back("kind " + std::to_string(state.params.kind)); }
+  bool EditCentreAndRadius(WorkingState& state) override {
+    if (typedRadius) state.params.radius = *typedRadius;
+    journal.push_back(centreOk ? "centre ok" : "centre cancelled");
+    return centreOk;
+  }
+  void ParametersDone() override { journal.push_back("parameters done"); }
+
+ private:
+  bool Take(std::deque<std::optional<std::string>>& answers, std::string& chosen, const char* what) {
+    const std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    journal.push_back(std::string(what) + (answer ? " chosen" : " cancelled"));
+    if (answer) chosen = *answer;
+    return answer.has_value();
+  }
+};
+
+class ProjectionJobTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    UseFixture("head_copy.dxf");
+    state_ = WorkingState{};
+  }
+  std::string Saved(Real radius, ProjectionKind kind) {
+    WorkingState saved;
+    saved.parameterName = DeriveWorkingName(Path("uscita.prp"), "prp");
+    saved.params = {{1, 2, 3}, radius, kind};
+    SaveParameterFile(saved);
+    return ReadWholeFile(Path("uscita.prp"));
+  }
+  ProjectionParams ReadBack(const std::string& name) {
+    WorkingState read;
+    read.parameterName = DeriveWorkingName(Path(name), "prp");
+    RestoreParameterFile(read);
+    return read.params;
+  }
+};
+
+// A missing input and the input itself as output are asked again; an
+// existing output is emptied only when the user agrees, before the parameter
+// dialogs, whose parameters start from the file beside the output and are
+// saved although the dialog is cancelled. A cancelled dialog runs nothing.
+TEST_F(ProjectionJobTest, DesktopOrderWithEveryQuestion) {
+  Saved(7, 4);
+  WriteWholeFile(Path("uscita.dxf"), "old");
+  ScriptedDialogs dialogs;
+  dialogs.inputs = {Path("manca.dxf"), inputPath_};
+  dialogs.outputs = {inputPath_, Path("uscita.dxf"), Path("uscita.dxf")};
+  dialogs.confirmations = {false, true};
+  dialogs.centreOk = false;
+  dialogs.typedRadius = 9;
+  RunDesktopJob(state_, dialogs, events_);
+
+  EXPECT_EQ(dialogs.journal,
+            (std::vector<std::string>{"input chosen", "input missing", "input chosen", "prompt output",
+                                      "output chosen", "output is input", "output chosen", "confirm existing",
+                                      "output chosen", "confirm existing", "prompt parameters", "kind 4",
+                                      "centre cancelled", "parameters done"}));
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "") << "emptied once the user agreed";
+  EXPECT_EQ(ReadBack("uscita.prp").radius, 9);
+  EXPECT_TRUE(events_.lines.empty());
+  EXPECT_FALSE(fs::exists(Path("modello.hst")));
+}
+
+TEST_F(ProjectionJobTest, DesktopOrderRunsAfterTheParameters) {
+  ScriptedDialogs dialogs;
+  dialogs.inputs = {inputPath_};
+  dialogs.outputs = {Path("uscita.dxf")};
+  dialogs.typedRadius = 5;
+  RunDesktopJob(state_, dialogs, events_);
+  EXPECT_EQ(dialogs.journal.back(), "parameters done");
+  EXPECT_EQ(events_.lines, (std::vector<std::string>{"started", "reading", "finished 1 0"}));
+  EXPECT_TRUE(fs::exists(Path("modello.hst")));
+  EXPECT_EQ(ReadBack("uscita.prp").radius, 5);
+}
+
+TEST_F(ProjectionJobTest, DesktopCancelsLeaveNoFile) {
+  for (const bool atInput : {true, false}) {
+    SCOPED_TRACE(atInput);
+    ScriptedDialogs dialogs;
+    dialogs.inputs = {atInput ? std::nullopt : std::optional<std::string>(inputPath_)};
+    dialogs.outputs = {std::nullopt};
+    WorkingState state;
+    RunDesktopJob(state, dialogs, events_);
+    EXPECT_EQ(dialogs.journal.back(), atInput ? "input cancelled" : "not created");
+    EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+    EXPECT_FALSE(fs::exists(Path("uscita.prp")));
+  }
+}
+
+// The batch command's order: every refusal comes before any file is touched.
+struct BatchCase {
+  const char* name;
+  BatchOutcome outcome;
+  void (*prepare)(ProjectionJobTest& test, BatchJobRequest& request);
+};
+
+void PrintTo(const BatchCase& row, std::ostream* out) { *out << row.name; }
+
+class BatchOrderTest : public ProjectionJobTest, public ::testing::WithParamInterface<BatchCase> {
+ public:
+  std::string At(const std::string& leaf) const { return Path(leaf); }
+  std::string Input() const { return inputPath_; }
+};
+
+TEST_P(BatchOrderTest, RefusalsTouchNothing) {
+  BatchJobRequest request;
+  request.input = inputPath_;
+  request.output = Path("uscita.dxf");
+  request.radius = 5;
+  GetParam().prepare(*this, request);
+  const bool outputExisted = fs::exists(Path("uscita.dxf"));
+  const BatchJobResult result = RunBatchJob(state_, request, events_);
+  EXPECT_EQ(result.outcome, GetParam().outcome);
+  if (result.outcome == BatchOutcome::Ran) return;
+  EXPECT_EQ(fs::exists(Path("uscita.dxf")), outputExisted);
+  EXPECT_FALSE(fs::exists(Path("uscita.prp")));
+  EXPECT_FALSE(fs::exists(Path("modello.hst")));
+  EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_);
+  EXPECT_TRUE(events_.lines.empty());
+}
+
+const BatchCase kBatchCases[] = {
+    {"Runs", BatchOutcome::Ran, [](ProjectionJobTest&, BatchJobRequest&) {}},
+    {"ParameterFileMissing", BatchOutcome::ParameterFileMissing,
+     [](ProjectionJobTest& t, BatchJobRequest& r) { r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp"); }},
+    {"InputMissing", BatchOutcome::InputMissing,
+     [](ProjectionJobTest& t, BatchJobRequest& r) { r.input = static_cast<BatchOrderTest&>(t).At("manca.dxf"); }},
+    {"OutputIsInputByAnotherName", BatchOutcome::OutputIsInput,
+     [](ProjectionJobTest& t, BatchJobRequest& r) {
+       auto& test = static_cast<BatchOrderTest&>(t);
+       fs::create_hard_link(test.Input(), test.At("altro.dxf"));
+       r.output = test.At("altro.dxf");
+     }},
+    {"OutputExists", BatchOutcome::OutputExists,
+     [](ProjectionJobTest& t, BatchJobRequest&) {
+       WriteWholeFile(static_cast<BatchOrderTest&>(t).At("uscita.dxf"), "old");
+     }},
+    {"DanglingLinkAsOutput", BatchOutcome::OutputExists,
+     [](ProjectionJobTest& t, BatchJobRequest&) {
+       fs::create_symlink("nowhere.dxf", static_cast<BatchOrderTest&>(t).At("uscita.dxf"));
+     }},
+    {"RadiusZero", BatchOutcome::InvalidRadius, [](ProjectionJobTest&, BatchJobRequest& r) { r.radius = 0; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchOrderTest, ::testing::ValuesIn(kBatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The parameters beside the output, unless a file was chosen; the options
+// over either. What ran is saved beside the output.
+TEST_F(ProjectionJobTest, BatchParameterPrecedence) {
+  Saved(7, 4);
+  WorkingState chosen;
+  chosen.parameterName = DeriveWorkingName(Path("scelto.prp"), "prp");
+  chosen.params = {{0, 0, 0}, 3, 2};
+  SaveParameterFile(chosen);
+
+  BatchJobRequest request;
+  request.input = inputPath_;
+  request.output = Path("uscita.dxf");
+  request.force = true;
+  request.kind = 9;
+  ASSERT_EQ(RunBatchJob(state_, request, events_).outcome, BatchOutcome::Ran);
+  EXPECT_EQ(ReadBack("uscita.prp").radius, 7);
+  EXPECT_EQ(ReadBack("uscita.prp").kind, 9);
+
+  WorkingState second;
+  request.parameterFile = Path("scelto.prp");
+  request.kind.reset();
+  request.radius = 8;
+  ASSERT_EQ(RunBatchJob(second, request, events_).outcome, BatchOutcome::Ran);
+  EXPECT_EQ(ReadBack("uscita.prp").radius, 8);
+  EXPECT_EQ(ReadBack("uscita.prp").kind, 2);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
