@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo test unit bench perf fuzz sanitize install clean
+.PHONY: all deps build demo test unit bench perf fuzz sanitize portable install clean
 FUZZ_SECONDS ?= 300
 FUZZ_FORKS ?= 1
 
@@ -22,12 +22,14 @@ demo: build
 	@scripts/demo.sh $(BUILD)
 
 # Every test: the suites built with AddressSanitizer and UBSan, each fuzzer
-# for CI_FUZZ_SECONDS seconds, then the suites in the release build.
+# for CI_FUZZ_SECONDS seconds, the number and text suites with the portable
+# branches forced, then the suites in the release build.
 CI_FUZZ_SECONDS ?= 30
 test:
 	@scripts/install-deps.sh fuzz
 	scripts/sanitize.sh
 	scripts/fuzz.sh $(CI_FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/portable.sh
 	@$(MAKE) --no-print-directory unit
 
 # The suites alone, in the release build.
@@ -48,6 +50,9 @@ fuzz:
 
 sanitize:
 	scripts/sanitize.sh
+
+portable:
+	JOBS=$(JOBS) scripts/portable.sh
 
 install: build
 	cmake --install $(BUILD)

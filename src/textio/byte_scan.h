@@ -58,31 +58,6 @@ inline ByteClasses ClassifyBytes(const char* p) {
 #endif
 }
 
-struct DecimalClasses {
-  unsigned digits;  // bit i: byte i is a digit 0 to 9
-  unsigned zeros;   // bit i: byte i is the digit 0
-  unsigned points;  // bit i: byte i is a point
-};
-
-inline DecimalClasses ClassifyDecimal(const char* p) {
-#if QUILMORA_BYTE_VECTORS
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-  return {static_cast<unsigned>(_mm_movemask_epi8(digits)),
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0')))),
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))};
-#else
-  DecimalClasses classes{0, 0, 0};
-  for (std::size_t i = 0; i < kScanWidth; ++i) {
-    classes.digits |= static_cast<unsigned>(p[i] >= '0' && p[i] <= '9') << i;
-    classes.zeros |= static_cast<unsigned>(p[i] == '0') << i;
-    classes.points |= static_cast<unsigned>(p[i] == '.') << i;
-  }
-  return classes;
-#endif
-}
-
 // Bits for the first `count` bytes of a group.
 inline unsigned ValidBits(std::size_t count) {
   return count >= kScanWidth ? (1u << kScanWidth) - 1 : (1u << count) - 1;
