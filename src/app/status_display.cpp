@@ -96,7 +96,8 @@ void RunStatusLines::OnReading(const WorkingState& state) {
   DrawStatusLine(canvas_, window_, "Leggo il file: " + state.inputDxfName.text(), left_, base_ - 80);
 }
 
-// The end, and whether some point was left as it was.
+// The end, and whether some point was left as it was or the model held no
+// entities.
 void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
   DrawStatusLine(canvas_, window_,
                  std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), left_,
@@ -104,6 +105,10 @@ void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
   if (summary.someNotTransformed) {
     DrawStatusLine(canvas_, window_, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), left_,
                    base_ - 80);
+  } else if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) {
+    // Blanks behind it over the rest of the reading line, which the status
+    // line cuts to its length.
+    DrawStatusLine(canvas_, window_, "  " + std::string(note) + std::string(98, ' '), left_, base_ - 80);
   } else {
     DrawStatusLine(canvas_, window_, std::string(98, ' '), left_, base_ - 80);
   }

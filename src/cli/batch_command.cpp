@@ -48,6 +48,7 @@ class BatchRunEvents final : public RunEvents {
     PrintResult("File parametri: ", Shown(state.parameterName));
     if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
     PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
+    if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
     PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
     if (summary.someNotTransformed) {
       PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
@@ -66,7 +67,8 @@ class BatchRunEvents final : public RunEvents {
 int RunBatchCommand(const BatchRequest& request) {
   WorkingState state;
   BatchRunEvents events;
-  switch (RunBatchJob(state, request, events).outcome) {
+  const BatchJobResult result = RunBatchJob(state, request, events);
+  switch (result.outcome) {
     case BatchOutcome::Ran:
       return 0;
     case BatchOutcome::ParameterFileMissing:
@@ -75,6 +77,9 @@ int RunBatchCommand(const BatchRequest& request) {
     case BatchOutcome::InputMissing:
       PrintError("NON ESISTE il file: " + Shown(state.inputDxfName));
       return kExitNoInput;
+    case BatchOutcome::InputNotText:
+      PrintError(RefusedInputMessage(state, result.inputFormat));
+      return kExitDataError;
     case BatchOutcome::OutputIsInput:
       PrintError("Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.");
       return kExitCannotCreate;

@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
              "\nI parametri partono dai valori iniziali, poi da --params oppure dal file parametri "
              "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
-             "o valore non valido; 66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
+             "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
+             "66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
              "--force o non creabile; altrimenti il numero dell'errore non recuperabile.");
   app.allow_extras();
 
