@@ -296,7 +296,7 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "Stato di uscita"}) {
+                           "Stato di uscita", "65 INPUT è un DXF binario o un disegno DWG"}) {
     EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(Cli({"-h"}).out, outcome.out);
