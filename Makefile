@@ -27,8 +27,8 @@ demo: build
 CI_FUZZ_SECONDS ?= 30
 test:
 	@scripts/install-deps.sh fuzz
-	scripts/sanitize.sh
-	scripts/fuzz.sh $(CI_FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/sanitize.sh
+	JOBS=$(JOBS) scripts/fuzz.sh $(CI_FUZZ_SECONDS)
 	JOBS=$(JOBS) scripts/portable.sh
 	@$(MAKE) --no-print-directory unit
 
