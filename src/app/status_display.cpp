@@ -83,13 +83,16 @@ void RunStatusLines::OnReading(const WorkingState& state) {
   canvas_.DrawStatusLine(window_, left_, base_ - 80, "Leggo il file: ", state.inputDxfName.fileName());
 }
 
-// The end, and whether some point was left as it was.
+// The end, and whether some point was left as it was or the model held no
+// entities.
 void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
   canvas_.DrawStatusLine(window_, left_, base_ - 110,
                          std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), {});
   if (summary.someNotTransformed) {
     canvas_.DrawStatusLine(window_, left_, base_ - 80,
                            "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), {});
+  } else if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) {
+    canvas_.DrawStatusLine(window_, left_, base_ - 80, "  " + std::string(note), {});
   } else {
     canvas_.DrawStatusLine(window_, left_, base_ - 80, std::string(98, ' '), {});
   }

@@ -51,6 +51,7 @@ class BatchRunEvents final : public RunEvents {
     PrintResult("File parametri: ", Shown(state.parameterName));
     if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
     PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
+    if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
     PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
     if (summary.someNotTransformed) {
       PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
@@ -112,7 +113,8 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
   BatchRunEvents events;
   picture::DisplayList list;
   picture::PictureBuilder builder(list);
-  switch (RunBatchJob(state, request, events, picture ? &builder : nullptr).outcome) {
+  const BatchJobResult result = RunBatchJob(state, request, events, picture ? &builder : nullptr);
+  switch (result.outcome) {
     case BatchOutcome::Ran:
       if (!picture) return 0;
       builder.Finish();
@@ -123,6 +125,9 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
     case BatchOutcome::InputMissing:
       PrintError("NON ESISTE il file: " + Shown(state.inputDxfName));
       return kExitNoInput;
+    case BatchOutcome::InputNotText:
+      PrintError(RefusedInputMessage(state, result.inputFormat));
+      return kExitDataError;
     case BatchOutcome::OutputIsInput:
       PrintError("Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.");
       return kExitCannotCreate;

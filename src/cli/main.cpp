@@ -12,6 +12,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/progress_bar.h"
+#include "params/parameter_file.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -21,6 +22,14 @@ using namespace quilmora;
 using quilmora::cli::kExitUsage;
 
 constexpr const char* kVersion = "quilmora-cli 1.0";
+// A centre or radius that the parameter file could not hold: its saved text
+// would not read back.
+constexpr const char* kCentreTooLarge =
+    "Dati errati per il Centro di Proiezione: una coordinata così grande non si può salvare nel file parametri "
+    "(al massimo 9.99999999999999E+4931 in valore assoluto).";
+constexpr const char* kRadiusTooLarge =
+    "Dati errati per il Raggio: un valore così grande non si può salvare nel file parametri "
+    "(al massimo 9.99999999999999E+4931).";
 constexpr const char* kMissingModels =
     "servono il file DXF di ingresso e quello di uscita: quilmora-cli [opzioni] INPUT OUTPUT";
 
@@ -100,8 +109,9 @@ int main(int argc, char** argv) {
              "\nI parametri partono dai valori iniziali, poi da --params oppure dal file parametri "
              "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
-             "o valore non valido; 66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
-             "--force o non creabile; altrimenti il numero dell'errore non recuperabile.\n"
+             "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
+             "66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
+             "--force o non creabile, o immagine non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
              "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "
@@ -170,12 +180,17 @@ int main(int argc, char** argv) {
   if (*centreOption) {
     Point3 centre;
     if (!ReadCentre(centreText, centre)) return UsageError("Dati errati per il Centro di Proiezione: X,Y,Z.");
+    if (!ParameterValueReadsBack(centre.x) || !ParameterValueReadsBack(centre.y) ||
+        !ParameterValueReadsBack(centre.z)) {
+      return UsageError(kCentreTooLarge);
+    }
     request.centre = centre;
   }
   if (*radiusOption) {
     Real radius = 0;
     if (!ReadOptionReal(radiusText, radius)) return UsageError("Dati errati per il Raggio");
     if (!(radius > 0)) return UsageError("Il raggio deve essere positivo e maggiore di zero");
+    if (!ParameterValueReadsBack(radius)) return UsageError(kRadiusTooLarge);
     request.radius = radius;
   }
   if (*parameterOption) {

@@ -5,6 +5,7 @@
 // its progress bar and summary. The run itself draws and prints nothing.
 
 #include <cstdint>
+#include <string_view>
 
 #include "params/working_state.h"
 
@@ -17,6 +18,14 @@ struct DxfRunSummary {
   bool entitySectionFound = false;  // the model has an entity section
   std::int64_t entities = 0;        // entities in that section
 };
+
+// The summary's line for a model that held no entities (the run copied it
+// and projected nothing), or an empty text when it held some.
+inline std::string_view NoEntitiesNote(const DxfRunSummary& summary) {
+  if (!summary.entitySectionFound) return "Il modello non contiene entità: non ha la sezione ENTITIES.";
+  if (summary.entities == 0) return "Il modello non contiene entità: la sezione ENTITIES è vuota.";
+  return {};
+}
 
 class RunEvents {
  public:

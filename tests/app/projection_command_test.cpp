@@ -64,6 +64,22 @@ TEST_F(ProjectionCommandTest, CancelInTheInputDialogEndsWithTheAreaCleared) {
   EXPECT_TRUE(state_.inputDxfName.empty());
 }
 
+// Told whole (the name and what must be done with the file), then asked again.
+TEST_F(ProjectionCommandTest, ABinaryDxfIsRefusedAndTheInputDialogReopens) {
+  Put("binario.dxf", std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0", 24));
+  platform_.AnswerFileDialog(PathOf("binario.dxf"));
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  ASSERT_EQ(platform_.messages().size(), 1u);
+  EXPECT_EQ(platform_.messages()[0].text, "Il file " + PathOf("binario.dxf") +
+                                              " è un file DXF binario, non un file DXF di testo. Salvarlo come DXF "
+                                              "di testo (ASCII) e riprovare.");
+  EXPECT_EQ(platform_.messages()[0].caption, "File modello 3D");
+  EXPECT_EQ(platform_.messages()[0].icon, platform::MessageIcon::Stop);
+  EXPECT_EQ(Count(kInputPrompt), 2);
+  EXPECT_FALSE(Exists("binario.hst"));
+}
+
 TEST_F(ProjectionCommandTest, MissingInputIsNamedAndTheInputDialogReopens) {
   platform_.AnswerFileDialog(PathOf("assente.dxf"));
   platform_.AnswerFileDialog(std::nullopt);

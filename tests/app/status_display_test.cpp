@@ -19,11 +19,26 @@ TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
   RunStatusLines status(platform, state, 1, 220, 430);
 
-  for (const bool some : {false, true}) {
-    SCOPED_TRACE(some);
+  struct Ending {
+    bool someNotTransformed;
+    bool entitySectionFound;
+    std::int64_t entities;
+    std::string line;  // drawn where the reading line was
+  };
+  const std::string blanks(98, ' ');
+  const Ending endings[] = {
+      {false, true, 3, blanks},
+      {true, true, 3, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' ')},
+      {false, false, 0, "  Il modello non contiene entità: non ha la sezione ENTITIES."},
+      {false, true, 0, "  Il modello non contiene entità: la sezione ENTITIES è vuota."},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.line);
     platform.ClearJournal();
     DxfRunSummary summary;
-    summary.someNotTransformed = some;
+    summary.someNotTransformed = ending.someNotTransformed;
+    summary.entitySectionFound = ending.entitySectionFound;
+    summary.entities = ending.entities;
     status.OnStarted(state);
     status.OnReading(state);
     status.OnProgress(10);
@@ -53,8 +68,7 @@ TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
     EXPECT_EQ(drawn[3].path, "");
     EXPECT_EQ(drawn[4].x, 220);
     EXPECT_EQ(drawn[4].y, 350);
-    EXPECT_EQ(drawn[4].text, some ? "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' ')
-                                  : std::string(98, ' '));
+    EXPECT_EQ(drawn[4].text, ending.line);
   }
 }
 

@@ -109,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RadiusNotANumber", {"-r", "1,5", "IN", "OUT"}, 64, "Dati errati per il Raggio"},
         UsageCase{"RadiusZero", {"-r", "0", "IN", "OUT"}, 64, "Il raggio deve essere positivo e maggiore di zero"},
         UsageCase{"RadiusNegative", {"-r", "-2", "IN", "OUT"}, 64, "Il raggio deve essere positivo"},
+        // Values whose saved text, 1.00000000000000E+4932, the reader refuses.
+        UsageCase{"CentreTooLargeToSave", {"-c", "0,-9.999999999999999E4931,0", "IN", "OUT"}, 64,
+                  "Dati errati per il Centro di Proiezione: una coordinata così grande non si può salvare"},
+        UsageCase{"RadiusTooLargeToSave", {"-r", "9.9999999999999995E+4931", "IN", "OUT"}, 64,
+                  "Dati errati per il Raggio: un valore così grande non si può salvare"},
         UsageCase{"MissingInput", {"manca.dxf", "OUT"}, 66, "NON ESISTE il file: manca.dxf"},
         UsageCase{"MissingParameterFile", {"-p", "manca.prp", "IN", "OUT"}, 66, "NON ESISTE il file: manca.prp"},
         UsageCase{"OutputIsInput", {"IN", "IN"}, 73, "Il nome del file di ingresso è uguale a quello di uscita."},
@@ -129,6 +134,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "Non posso scrivere il file immagine: manca/v.svg"},
         UsageCase{"PictureOverTheInput", {"--picture", "IN", "IN", "OUT"}, 64, "formato dell'immagine"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Refused with 65 before anything is written, saying what the file is.
+TEST_F(BatchCommandTest, ABinaryDxfOrADrawingIsRefusedWith65) {
+  const struct {
+    std::string content;
+    const char* what;
+  } cases[] = {
+      {std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0SECTION\0", 32), " è un file DXF binario, non un file DXF di testo."},
+      {"AC1015\0\0\0\0\0\0\0", " è un disegno DWG, non un file DXF di testo."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string input = Path("modello.dxf");
+    WriteWholeFile(input, c.content);
+    const Outcome outcome = Cli({input, Path("uscita.dxf")});
+    EXPECT_EQ(outcome.status, 65);
+    EXPECT_EQ(outcome.err, "Il file " + input + c.what + " Salvarlo come DXF di testo (ASCII) e riprovare.\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(ReadWholeFile(input), c.content);
+    EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+    EXPECT_FALSE(fs::exists(Path("uscita.prp")));
+    EXPECT_FALSE(fs::exists(Path("modello.hst")));
+  }
+}
+
+// A model without an entity section, or with an empty one, is copied and
+// the summary says it held no entities; one with entities says nothing of it.
+TEST_F(BatchCommandTest, TheSummarySaysWhenTheModelHeldNoEntities) {
+  const std::string head = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  0\r\nENDSEC\r\n";
+  const struct {
+    std::string model;
+    const char* note;  // nullptr: no such line
+  } cases[] = {
+      {head + "  0\r\nEOF\r\n", "Il modello non contiene entità: non ha la sezione ENTITIES.\n"},
+      {head + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+       "Il modello non contiene entità: la sezione ENTITIES è vuota.\n"},
+      {head + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n"
+              " 30\r\n3.0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const std::string input = Path("modello.dxf");
+    WriteWholeFile(input, c.model);
+    const Outcome outcome = Cli({"-f", "-r", "5", input, Path("uscita.dxf")});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.find("non contiene entità") != std::string::npos, c.note != nullptr) << outcome.out;
+    if (c.note != nullptr) {
+      EXPECT_NE(outcome.out.find(std::string(c.note) + "Punti elaborati: 0\n"), std::string::npos) << outcome.out;
+      EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), c.model);
+    }
+  }
+}
 
 TEST_F(BatchCommandTest, AnExistingOutputNeedsForce) {
   const std::string input = Input("code_spellings.dxf");
@@ -251,7 +309,9 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "Stato di uscita", "--picture FILE", "--picture-size", "--picture-frame", "A4, A3"}) {
+                           "Stato di uscita", "65 INPUT è un DXF binario o un disegno DWG",
+                           "o immagine non scrivibile", "--picture FILE", "--picture-size", "--picture-frame",
+                           "A4, A3"}) {
     EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(Cli({"-h"}).out, outcome.out);
