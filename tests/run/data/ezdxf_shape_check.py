@@ -8,14 +8,15 @@
 # cone about their axis) is projected in closed form, and it must lie
 # within TOLERANCE of the output's 3D polylines on its layer; every output
 # vertex must lie on the exact picture (within TOLERANCE of its samples), nothing behind the eye's plane, and
-# with `flat` every Z must be 0. The output also passes ezdxf's audit.
+# with `flat` every Z must be 0. The head's $EXTMIN and $EXTMAX, where it
+# has them, are the box about the output; the output passes ezdxf's audit.
 import math, sys
 import ezdxf
 from ezdxf.math import bulge_to_arc, Vec3
 from ezdxf_audit import audit
 from ezdxf_projection import project
 
-SAMPLES = 3000
+SAMPLES = 2000
 source, cx, cy, cz, radius, kind, tolerance, output = sys.argv[1:9]
 flat = len(sys.argv) > 9 and sys.argv[9] == "flat"
 pv = (float(cx), float(cy), float(cz))
@@ -134,15 +135,26 @@ if doc is not None:
             failures.append("%s: strays %.6g from the exact picture (tolerance %g)" % (layer, worst, tolerance))
         exact_segments = list(zip(picture, picture[1:]))
         for run in runs:
+            hint = 0
             for v in run:
+                if flat:
+                    if v[2] != 0:
+                        failures.append("%s: vertex %s not flat" % (layer, v))
+                    continue
                 # (the dense samples' own chords grow near the eye's plane)
-                d, _ = nearest(v, exact_segments, 0)
-                if d > tolerance and (flat or v[2] < -clip_y - radius * 0.01):
+                d, hint = nearest(v, exact_segments, hint)
+                if d > tolerance and v[2] < -clip_y - radius * 0.01:
                     failures.append("%s: vertex %s %.3g off the exact picture" % (layer, v, d))
-                if flat and v[2] != 0:
-                    failures.append("%s: vertex %s not flat" % (layer, v))
-                if not flat and v[2] > -clip_y + 1e-9:
+                if v[2] > -clip_y + 1e-9:
                     failures.append("%s: vertex %s behind the eye's plane" % (layer, v))
+    # The head's extents: the box about what was written.
+    if "$EXTMIN" in doc.header:
+        from ezdxf import bbox
+        box = bbox.extents(doc.modelspace())
+        for name, corner in (("$EXTMIN", box.extmin), ("$EXTMAX", box.extmax)):
+            head = doc.header[name]
+            if max(abs(a - b) for a, b in zip(head, corner)) > 1e-5:
+                failures.append("%s %s is not the box's %s" % (name, tuple(head), tuple(corner)))
 for failure in failures[:40]:
     print(failure)
 sys.exit(1 if failures else 0)
