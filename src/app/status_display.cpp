@@ -101,7 +101,24 @@ void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
   DrawStatusLine(canvas_, window_,
                  std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), left_,
                  base_ - 110);
-  if (summary.someNotTransformed) {
+  if (summary.curveMode) {
+    // What curve mode read and wrote, over the "Leggo il file" line, and
+    // what it left out behind the eye.
+    DrawStatusLine(canvas_, window_,
+                   "  Entità lette: " + std::to_string(summary.entities) + ", scritte: " +
+                       std::to_string(summary.entitiesWritten) + ", vertici scritti: " +
+                       std::to_string(summary.verticesWritten) + std::string(40, ' '),
+                   left_, base_ - 80);
+    std::string leftOut;
+    for (const auto& [type, count] : summary.leftOut) {
+      leftOut += (leftOut.empty() ? " " : ", ") + type + " " + std::to_string(count);
+    }
+    DrawStatusLine(canvas_, window_,
+                   (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
+                                    : "  Tralasciate dietro l'occhio:" + leftOut) +
+                       std::string(60, ' '),
+                   left_, base_ - 60);
+  } else if (summary.someNotTransformed) {
     DrawStatusLine(canvas_, window_, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), left_,
                    base_ - 80);
   } else {

@@ -64,12 +64,12 @@ class BatchRunEvents final : public RunEvents {
     if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
     PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
     PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
-    if (summary.someNotTransformed) {
+    if (summary.someNotTransformed && !summary.curveMode) {
       PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
     }
     if (summary.curveMode) PrintCurveSummary(summary);
     PrintResult("", "F I N E     E L A B O R A Z I O N E");
-    if (summary.someNotTransformed) PrintResult("", "ALCUNI PUNTI NON SONO STATI TRASFORMATI");
+    if (summary.someNotTransformed && !summary.curveMode) PrintResult("", "ALCUNI PUNTI NON SONO STATI TRASFORMATI");
   }
 
  private:

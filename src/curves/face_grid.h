@@ -29,7 +29,7 @@ struct Face {
 class FaceGrid {
  public:
   // The finest grid: cuts along each parameter, and rounds of refinement.
-  static constexpr std::size_t kMostLines = 257;
+  static constexpr std::size_t kMostLines = 129;
   static constexpr int kMostRounds = 12;
 
   explicit FaceGrid(const Picture& picture) : picture_(picture) {}
