@@ -1,6 +1,7 @@
 #include "app/shell_window.h"
 
 #include "app/boxes.h"
+#include "app/curve_mode.h"
 #include "app/projection_command.h"
 #include "app/shell_texts.h"
 #include "params/parameter_file.h"
@@ -20,6 +21,9 @@ platform::MenuTemplate MakeMainMenu() {
         separator,
         {"&Scrivo punti su file", kCommandPointListing},
         separator,
+        {"&Modo curve", kCommandCurveMode},
+        {"&Tolleranza del modo curve...", kCommandTolerance},
+        separator,
         {"&Esci da Quilmora", kCommandExit}}},
       {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
   };
@@ -37,6 +41,7 @@ void ShellWindow::Create() {
   window_ = platform_.CreateMainWindow(kApplicationName, kIconName, MainMenu(), *this);
   state_.waitCursor = platform_.LoadCursor(platform::CursorKind::Wait);
   state_.arrowCursor = platform_.LoadCursor(platform::CursorKind::Arrow);
+  RestoreCurveSettings(state_, platform_, window_);
   platform_.ShowMaximized(window_);
 }
 
@@ -45,6 +50,8 @@ void ShellWindow::OnCommand(int commandId) {
     case kCommandProject: ProjectionCommand(state_, platform_, window_, fileName_); break;
     case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_); break;
     case kCommandPointListing: TogglePointListing(); break;
+    case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;
+    case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;
     case kCommandAbout: ShowAbout(); break;

@@ -88,7 +88,24 @@ void RunStatusLines::OnReading(const WorkingState& state) {
 void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
   canvas_.DrawStatusLine(window_, left_, base_ - 110,
                          std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), {});
-  if (summary.someNotTransformed) {
+  if (summary.curveMode) {
+    // What curve mode read and wrote, over the "Leggo il file" line, and
+    // what it left out behind the eye.
+    canvas_.DrawStatusLine(window_, left_, base_ - 80,
+                           "  Entità lette: " + std::to_string(summary.entities) + ", scritte: " +
+                               std::to_string(summary.entitiesWritten) + ", vertici scritti: " +
+                               std::to_string(summary.verticesWritten) + std::string(40, ' '),
+                           {});
+    std::string leftOut;
+    for (const auto& [type, count] : summary.leftOut) {
+      leftOut += (leftOut.empty() ? " " : ", ") + type + " " + std::to_string(count);
+    }
+    canvas_.DrawStatusLine(window_, left_, base_ - 60,
+                           (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
+                                            : "  Tralasciate dietro l'occhio:" + leftOut) +
+                               std::string(60, ' '),
+                           {});
+  } else if (summary.someNotTransformed) {
     canvas_.DrawStatusLine(window_, left_, base_ - 80,
                            "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), {});
   } else if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) {

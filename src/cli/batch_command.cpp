@@ -68,12 +68,12 @@ class BatchRunEvents final : public RunEvents {
     PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
     if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
     PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
-    if (summary.someNotTransformed) {
+    if (summary.someNotTransformed && !summary.curveMode) {
       PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
     }
     if (summary.curveMode) PrintCurveSummary(summary);
     PrintResult("", "F I N E     E L A B O R A Z I O N E");
-    if (summary.someNotTransformed) PrintResult("", "ALCUNI PUNTI NON SONO STATI TRASFORMATI");
+    if (summary.someNotTransformed && !summary.curveMode) PrintResult("", "ALCUNI PUNTI NON SONO STATI TRASFORMATI");
   }
 
  private:

@@ -29,10 +29,12 @@ struct Face {
 class FaceGrid {
  public:
   // The finest grid: cuts along each parameter, and rounds of refinement.
-  static constexpr std::size_t kMostLines = 257;
+  static constexpr std::size_t kMostLines = 129;
   static constexpr int kMostRounds = 12;
 
-  explicit FaceGrid(const Picture& picture) : picture_(picture) {}
+  // The working room is made once for the finest grid, so that the memory a
+  // run takes does not depend on which faces its model holds.
+  explicit FaceGrid(const Picture& picture);
 
   // The cells of `face`'s picture, in output coordinates, replacing those of
   // the face before.

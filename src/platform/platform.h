@@ -173,6 +173,12 @@ class Platform : public StatusCanvas {
 
   // Opens the help file at its index; does not wait.
   virtual void OpenHelpIndex(WindowId owner, std::string_view helpFile) = 0;
+
+  // The user's own settings, kept from one start of the program to the next
+  // in the usual per-user place: the text written last under `key`, or an
+  // empty text. A platform without such a place keeps nothing.
+  virtual std::string ReadSetting(std::string_view /*key*/) { return {}; }
+  virtual void WriteSetting(std::string_view /*key*/, std::string_view /*value*/) {}
 };
 
 }  // namespace quilmora::platform

@@ -181,4 +181,14 @@ void ScriptedPlatform::OpenHelpIndex(WindowId, std::string_view helpFile) {
   journal_.push_back("help " + std::string(helpFile));
 }
 
+std::string ScriptedPlatform::ReadSetting(std::string_view key) {
+  const auto found = settings.find(key);
+  return found == settings.end() ? std::string() : found->second;
+}
+
+void ScriptedPlatform::WriteSetting(std::string_view key, std::string_view value) {
+  journal_.push_back("setting " + std::string(key) + "=" + std::string(value));
+  settings[std::string(key)] = std::string(value);
+}
+
 }  // namespace quilmora::platform

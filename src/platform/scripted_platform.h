@@ -102,6 +102,10 @@ class ScriptedPlatform : public Platform {
   void RequestClose(WindowId window) override;
   int RunEventLoop() override;
   void OpenHelpIndex(WindowId owner, std::string_view helpFile) override;
+  // Kept in `settings`, which a test may fill beforehand as an earlier start.
+  std::string ReadSetting(std::string_view key) override;
+  void WriteSetting(std::string_view key, std::string_view value) override;
+  std::map<std::string, std::string, std::less<>> settings;
 
  private:
   std::deque<int> messageAnswers_;

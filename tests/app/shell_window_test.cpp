@@ -48,6 +48,9 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"", 0},
                                                                              {"&Scrivo punti su file", 107},
                                                                              {"", 0},
+                                                                             {"&Modo curve", 109},
+                                                                             {"&Tolleranza del modo curve...", 110},
+                                                                             {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");
   EXPECT_EQ(items(menu.popups[1]),

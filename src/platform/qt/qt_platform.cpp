@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -519,6 +520,17 @@ void QtPlatform::OnCommitData(bool mayAsk, bool& cancel) {
   if (closed_ || stopping_ || events_ == nullptr || mainWindow_ == nullptr || !mayAsk) return;
   if (events_->OnCloseRequest()) closeConfirmedBySession_ = true;
   else cancel = true;
+}
+
+std::string QtPlatform::ReadSetting(std::string_view key) {
+  const QSettings settings(QStringLiteral("Quilmora"), QStringLiteral("Quilmora"));
+  return settings.value(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))).toString().toStdString();
+}
+
+void QtPlatform::WriteSetting(std::string_view key, std::string_view value) {
+  QSettings settings(QStringLiteral("Quilmora"), QStringLiteral("Quilmora"));
+  settings.setValue(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
+                    QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
 }
 
 }  // namespace quilmora::platform

@@ -102,6 +102,9 @@ class QtPlatform : public Platform {
   void RequestClose(WindowId window) override;
   int RunEventLoop() override;
   void OpenHelpIndex(WindowId owner, std::string_view helpFile) override;
+  // In QSettings under the organisation and program "Quilmora".
+  std::string ReadSetting(std::string_view key) override;
+  void WriteSetting(std::string_view key, std::string_view value) override;
 
  private:
   class ModalScope;

@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <fstream>
@@ -528,6 +529,28 @@ TEST_F(MainWindowTest, MissingHelpIsReportedInItalian) {
   EXPECT_TRUE(text.startsWith(QStringLiteral("Non trovo la guida"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("index.html")));
   EXPECT_EQ(platform.helpWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace quilmora::platform
+
+namespace quilmora::platform {
+namespace {
+
+// The settings outlive the platform that wrote them: another one (the next
+// start) reads them from the user's configuration place.
+TEST(QtSettings, WrittenSettingsAreReadByTheNextStart) {
+  {
+    QtPlatform first;
+    EXPECT_EQ(first.ReadSetting("curve/modo"), "");
+    first.WriteSetting("curve/modo", "1");
+    first.WriteSetting("curve/tolleranza", "0.25");
+  }
+  QtPlatform next;
+  EXPECT_EQ(next.ReadSetting("curve/modo"), "1");
+  EXPECT_EQ(next.ReadSetting("curve/tolleranza"), "0.25");
+  const QString file = QDir(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"))).filePath("Quilmora/Quilmora.conf");
+  EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "app/curve_mode.h"
+
+#include <cmath>
+
+#include "app/control_template.h"
+#include "app/shell_texts.h"
+#include "platform/alerts.h"
+#include "textio/real_format.h"
+
+namespace quilmora {
+namespace {
+
+using platform::ControlKind;
+using platform::DialogTemplate;
+
+DialogTemplate MakeToleranceTemplate() {
+  DialogTemplate dialog;
+  dialog.name = "TOLLERANZA";
+  dialog.caption = "Tolleranza del modo curve";
+  dialog.width = 231;
+  dialog.height = 123;
+  dialog.fontName = "Helv";
+  dialog.fontPoints = 8;
+  platform::ControlTemplate field = MakeControl(kFieldTolerance, ControlKind::EditField, "", 62, 28, 70, 12);
+  field.capacity = kToleranceCapacity;
+  dialog.controls = {
+      MakeControl(-1, ControlKind::RecessedFrame, "Distanza massima dalla curva proiettata esatta.", 9, 7, 213, 67),
+      MakeControl(-1, ControlKind::Label, "Tolleranza", 15, 30, 44, 8),
+      field,
+      MakeControl(-1, ControlKind::Label, "Vuoto: il raggio diviso 1000.", 15, 50, 190, 8),
+      MakeControl(-1, ControlKind::DividingLine, "", 1, 84, 230, 1),
+      MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26),
+      MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26),
+  };
+  return dialog;
+}
+
+// The tolerance as the field and the settings show it: empty for the
+// default, otherwise its shortest exact text.
+std::string ToleranceText(Real tolerance) {
+  if (!(tolerance > 0)) return {};
+  std::string text = RealToFieldText(tolerance, 1, 10);
+  while (text.size() > 1 && text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// A tolerance from a text: 0 (the default) for an empty one; false for
+// anything but a positive finite number.
+bool ReadTolerance(const std::string& text, Real& tolerance) {
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    tolerance = 0;
+    return true;
+  }
+  const ParsedReal parsed = ParseReal(text);
+  if (parsed.errorPosition != 0 || !std::isfinite(parsed.value) || !(parsed.value > 0)) return false;
+  tolerance = parsed.value;
+  return true;
+}
+
+}  // namespace
+
+const DialogTemplate& ToleranceDialog::Template() {
+  static const DialogTemplate dialog = MakeToleranceTemplate();
+  return dialog;
+}
+
+int ToleranceDialog::Run(std::string& text) {
+  platform::TransferRecord record{text};
+  if (platform_.RunModalDialog(Template(), owner_, record) != platform::kButtonOk) return platform::kButtonCancel;
+  if (const std::string* field = record.empty() ? nullptr : std::get_if<std::string>(&record[0])) text = *field;
+  return platform::kButtonOk;
+}
+
+void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
+  state.curves.on = platform.ReadSetting(kCurveModeSetting) == "1";
+  Real tolerance = 0;
+  if (ReadTolerance(platform.ReadSetting(kToleranceSetting), tolerance)) state.curves.tolerance = tolerance;
+  // An item starts unchecked: only a mode remembered as on is shown.
+  if (state.curves.on) platform.SetMenuCheck(window, kCommandCurveMode, true);
+}
+
+void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
+  state.curves.on = !state.curves.on;
+  platform.SetMenuCheck(window, kCommandCurveMode, state.curves.on);
+  platform.WriteSetting(kCurveModeSetting, state.curves.on ? "1" : "0");
+}
+
+void EditTolerance(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {
+  std::string text = ToleranceText(state.curves.tolerance);
+  for (;;) {
+    ToleranceDialog dialog(platform, owner);
+    if (dialog.Run(text) != platform::kButtonOk) return;
+    Real tolerance = 0;
+    if (ReadTolerance(text, tolerance)) {
+      state.curves.tolerance = tolerance;
+      platform.WriteSetting(kToleranceSetting, ToleranceText(tolerance));
+      return;
+    }
+    platform::ShowAlert(platform, "La tolleranza deve essere un numero positivo, oppure vuota", "Dati errati.", 3);
+  }
+}
+
+}  // namespace quilmora

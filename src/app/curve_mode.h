@@ -1,0 +1,43 @@
+#pragma once
+
+// Curve mode on the desktop: the check item of the "Proietta" menu and the
+// tolerance dialog ("TOLLERANZA"), both remembered in the user's settings
+// from one start of the program to the next.
+
+#include <string>
+
+#include "params/working_state.h"
+#include "platform/platform.h"
+
+namespace quilmora {
+
+inline constexpr int kFieldTolerance = 1560;
+// Room of the tolerance field: 16 characters and the terminator.
+inline constexpr int kToleranceCapacity = 17;
+// The settings' keys.
+inline constexpr const char* kCurveModeSetting = "curve/modo";
+inline constexpr const char* kToleranceSetting = "curve/tolleranza";
+
+class ToleranceDialog {
+ public:
+  ToleranceDialog(platform::Platform& platform, platform::WindowId owner) : platform_(platform), owner_(owner) {}
+  static const platform::DialogTemplate& Template();
+  // Shows the text; OK copies the field back and returns kButtonOk,
+  // anything else returns kButtonCancel and leaves `text` as it was.
+  int Run(std::string& text);
+
+ private:
+  platform::Platform& platform_;
+  platform::WindowId owner_;
+};
+
+// What the settings say, into the working state, with the menu's check mark.
+void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, platform::WindowId window);
+// Switches curve mode, mirrors it in the check mark and remembers it.
+void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform::WindowId window);
+// The tolerance dialog, reopened until the text is a positive number or
+// empty (the default: the radius divided by 1000), or the user cancels,
+// which keeps the tolerance. An accepted tolerance is remembered.
+void EditTolerance(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
+
+}  // namespace quilmora

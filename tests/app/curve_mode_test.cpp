@@ -1,0 +1,109 @@
+// Curve mode on the desktop: the check item and the tolerance dialog, each
+// remembered in the settings and restored at the next start, the dialog's
+// refusals, and the closing lines of a curve-mode run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/curve_mode.h"
+#include "app/shell_texts.h"
+#include "app/status_display.h"
+#include "shell_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+class CurveModeTest : public ShellTest {};
+
+TEST_F(CurveModeTest, TheCheckItemSwitchesAndIsRemembered) {
+  EXPECT_FALSE(state_.curves.on);
+  shell_.OnCommand(kCommandCurveMode);
+  EXPECT_TRUE(state_.curves.on);
+  EXPECT_TRUE(platform_.MenuChecked(kCommandCurveMode));
+  shell_.OnCommand(kCommandCurveMode);
+  EXPECT_FALSE(state_.curves.on);
+  EXPECT_EQ(platform_.journal(), (std::vector<std::string>{"menu-check 109 on", "setting curve/modo=1",
+                                                           "menu-check 109 off", "setting curve/modo=0"}));
+}
+
+// What an earlier start left in the settings is in effect after the next
+// one: the mode with its check mark, and the tolerance.
+TEST_F(CurveModeTest, TheNextStartRestoresTheSettings) {
+  struct Case {
+    const char* mode;
+    const char* tolerance;
+    bool on;
+    Real expected;
+  };
+  // Settings the program could not have written are the defaults.
+  for (const Case& c : {Case{"1", "0.25", true, 0.25L}, Case{"si", "-3", false, 0}, Case{"0", "", false, 0}}) {
+    platform::ScriptedPlatform next;
+    next.settings = {{kCurveModeSetting, c.mode}, {kToleranceSetting, c.tolerance}};
+    WorkingState state;
+    ShellWindow shell(state, next);
+    shell.Create();
+    EXPECT_EQ(state.curves.on, c.on) << c.mode;
+    EXPECT_EQ(state.curves.tolerance, c.expected) << c.tolerance;
+    EXPECT_EQ(next.MenuChecked(kCommandCurveMode), c.on);
+  }
+}
+
+// The dialog shows the tolerance (empty for the default), refuses anything
+// but a positive number or an empty field, and keeps the tolerance on
+// Cancel.
+TEST_F(CurveModeTest, TheToleranceDialog) {
+  platform_.AnswerDialogOk({std::string("0")});
+  platform_.AnswerDialogOk({std::string("abc")});
+  platform_.AnswerDialogOk({std::string(" 0.05")});
+  shell_.OnCommand(kCommandTolerance);
+  EXPECT_EQ(state_.curves.tolerance, 0.05L);
+  EXPECT_EQ(platform_.settings[kToleranceSetting], "0.05");
+  const auto& dialogs = platform_.dialogs();
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_EQ(dialogs[0].templateName, "TOLLERANZA");
+  EXPECT_EQ(dialogs[0].shown, (platform::TransferRecord{std::string("")}));
+  EXPECT_EQ(dialogs[1].shown, (platform::TransferRecord{std::string("0")}));
+  EXPECT_EQ(platform_.messages().size(), 2u);
+  EXPECT_EQ(platform_.messages()[0].text, "La tolleranza deve essere un numero positivo, oppure vuota");
+
+  platform_.AnswerDialogCancel();
+  shell_.OnCommand(kCommandTolerance);
+  EXPECT_EQ(state_.curves.tolerance, 0.05L);
+  EXPECT_EQ(platform_.dialogs().back().shown, (platform::TransferRecord{std::string("0.05")}));
+
+  platform_.AnswerDialogOk({std::string("")});
+  shell_.OnCommand(kCommandTolerance);
+  EXPECT_EQ(state_.curves.tolerance, 0);
+  EXPECT_EQ(platform_.settings[kToleranceSetting], "");
+}
+
+// The closing lines of a curve-mode run: what it read and wrote, and what
+// it left out behind the eye.
+TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
+  const StatusArea area = MeasureStatusArea(platform_, shell_.window());
+  RunStatusLines lines(platform_, state_, shell_.window(), area.statusLeft, area.statusBase);
+  DxfRunSummary summary;
+  summary.curveMode = true;
+  summary.entities = 12;
+  summary.entitiesWritten = 40;
+  summary.verticesWritten = 150;
+  summary.leftOut = {{"LINE", 2}, {"TEXT", 1}};
+  summary.someNotTransformed = true;
+  platform_.ClearJournal();
+  lines.OnFinished(summary);
+  std::string drawn;
+  for (const std::string& line : platform_.journal()) drawn += line + "\n";
+  EXPECT_NE(drawn.find("Entità lette: 12, scritte: 40, vertici scritti: 150"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("Tralasciate dietro l'occhio: LINE 2, TEXT 1"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("ALCUNI PUNTI"), std::string::npos) << drawn;
+
+  summary.leftOut.clear();
+  lines.OnFinished(summary);
+  EXPECT_NE(platform_.journal()[platform_.journal().size() - 2].find("Nessuna entità tralasciata dietro l'occhio"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
