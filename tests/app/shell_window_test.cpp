@@ -50,6 +50,7 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"", 0},
                                                                              {"&Modo curve", 109},
                                                                              {"&Tolleranza del modo curve...", 110},
+                                                                             {"&Immagine piana (modo curve)", 111},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");
