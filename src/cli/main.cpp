@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
              "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido; 66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
-             "--force o non creabile; altrimenti il numero dell'errore non recuperabile.\n"
+             "--force o non creabile, oppure immagine di --picture non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
              "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "

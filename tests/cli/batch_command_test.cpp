@@ -254,6 +254,11 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
                            "Stato di uscita", "--picture FILE", "--picture-size", "--picture-frame", "A4, A3"}) {
     EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
   }
+  // The exit statuses in one paragraph, the unwritable picture's with 73's.
+  const std::size_t statuses = outcome.out.find("Stato di uscita");
+  const std::string paragraph = outcome.out.substr(statuses, outcome.out.find('\n', statuses) - statuses);
+  EXPECT_NE(paragraph.find("73 OUTPUT"), std::string::npos) << paragraph;
+  EXPECT_NE(paragraph.find("immagine di --picture non scrivibile"), std::string::npos) << paragraph;
   EXPECT_EQ(Cli({"-h"}).out, outcome.out);
 }
 
