@@ -105,4 +105,8 @@ class DisplayList {
   int grid_ = 0;
 };
 
+// What a thinned list left out, in Italian: "tralasciati 3235473 tratti su
+// 3443840, coperti da altri sulla griglia di 4096 celle".
+std::string ThinningText(const DisplayList& list);
+
 }  // namespace quilmora::picture

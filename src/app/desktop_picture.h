@@ -1,0 +1,94 @@
+#pragma once
+
+// The picture in the main window: the output model of the last run beneath
+// the status lines, the input model projected with the parameters as they
+// stand while the parameter dialogs are open (a preview), and the menu
+// command that saves the picture as a file.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "geometry/projection.h"
+#include "picture/display_list.h"
+#include "platform/platform.h"
+
+namespace quilmora {
+
+// A preview keeps at most this many vertices (8 bytes each: 8 MiB), a
+// quarter of a run's picture, so that it is redrawn at once; a larger model
+// is thinned to what can be seen, and the preview says so.
+inline constexpr std::size_t kPreviewVertexBudget = std::size_t{1} << 20;
+
+// The note drawn in the picture's corner: for a preview "Anteprima: " and
+// the kind's name; for a thinned picture what the thinning left out.
+std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params);
+
+class DesktopPicture {
+ public:
+  explicit DesktopPicture(platform::Platform& platform) : platform_(platform) {}
+  void SetWindow(platform::WindowId window) { window_ = window; }
+
+  // The list a run fills as its output sink.
+  std::shared_ptr<picture::DisplayList> NewRunPicture() const;
+  // The run's list, complete: shown with the kind's frame and kept for the
+  // export.
+  void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params);
+
+  // Shows the model at `input` projected with `params`, unless the preview
+  // shows just that already. Nothing is written; a model that cannot be
+  // read shows no preview, and the run will say why.
+  void Preview(const std::string& input, const ProjectionParams& params);
+  // The preview ends: the last run's picture again, if any.
+  void EndPreview();
+
+  // The last run's picture, null before the first run.
+  const std::shared_ptr<const picture::DisplayList>& picture() const { return run_; }
+  const std::shared_ptr<const picture::DisplayList>& preview() const { return preview_; }
+
+ private:
+  platform::Platform& platform_;
+  platform::WindowId window_ = platform::kNoWindow;
+  std::shared_ptr<const picture::DisplayList> run_;
+  std::string runNote_;
+  std::shared_ptr<const picture::DisplayList> preview_;
+  std::optional<ProjectionParams> previewParams_;
+  std::string previewInput_;
+};
+
+// The preview from the kind dialog: each change of button shows the kind
+// the buttons choose now, with the rest of `base`.
+class KindPreview final : public platform::DialogObserver {
+ public:
+  KindPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base)
+      : picture_(picture), input_(std::move(input)), base_(base) {}
+  void OnDialogChanged(const platform::TransferRecord& record) override;
+
+ private:
+  DesktopPicture& picture_;
+  std::string input_;
+  ProjectionParams base_;
+};
+
+// The preview from the centre-and-radius dialog: redrawn whenever the four
+// fields hold numbers and the radius is valid; the preview stays as it was
+// while they do not.
+class CentreRadiusPreview final : public platform::DialogObserver {
+ public:
+  CentreRadiusPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base)
+      : picture_(picture), input_(std::move(input)), base_(base) {}
+  void OnDialogChanged(const platform::TransferRecord& record) override;
+
+ private:
+  DesktopPicture& picture_;
+  std::string input_;
+  ProjectionParams base_;
+};
+
+// The menu command "&Esporta immagine...": the last run's picture saved as
+// SVG, PDF or PNG (by the extension the user gives or the filter chosen),
+// drawn from the same display list as the window.
+void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture);
+
+}  // namespace quilmora
