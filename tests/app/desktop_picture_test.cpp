@@ -196,13 +196,13 @@ TEST_F(DesktopPictureTest, ALongRunShowsItsProgressAndTakesItAwayBeforeItsClosin
     status.SetClock([&] { return now += step; });
     status.OnStarted(state_);
     status.OnReading(state_);
-    for (std::uint64_t done : {100, 200, 300, 400}) status.OnProgress(done);
+    for (std::uint64_t done : {50, 100, 150, 200}) status.OnProgress(done);
     status.OnFinished(DxfRunSummary{});
     if (step > 0.1) {
       ASSERT_EQ(platform_.progress().size(), 3u);
-      EXPECT_EQ(platform_.progress()[0].done, 300u);
+      EXPECT_EQ(platform_.progress()[0].done, 150u);
       EXPECT_EQ(platform_.progress()[0].total, kLines.size());
-      EXPECT_EQ(platform_.progress()[1].done, 400u);
+      EXPECT_EQ(platform_.progress()[1].done, 200u);
       EXPECT_TRUE(platform_.progress()[2].end);
     } else {
       EXPECT_TRUE(platform_.progress().empty());
