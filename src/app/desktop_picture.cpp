@@ -51,7 +51,7 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input) return;
   // A radius the run would refuse projects nothing worth seeing.
   if (!RadiusIsValid(params)) return;
-  auto list = std::make_shared<picture::DisplayList>(kPreviewVertexBudget);
+  auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
   const StopHandler outer = SetStopHandler(EndPreviewRead);
   bool read = true;
   try {

@@ -16,11 +16,6 @@
 
 namespace quilmora {
 
-// A preview keeps at most this many vertices (8 bytes each: 8 MiB), a
-// quarter of a run's picture, so that it is redrawn at once; a larger model
-// is thinned to what can be seen, and the preview says so.
-inline constexpr std::size_t kPreviewVertexBudget = std::size_t{1} << 20;
-
 // The note drawn in the picture's corner: for a preview "Anteprima: " and
 // the kind's name; for a thinned picture what the thinning left out.
 std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params);
@@ -36,7 +31,8 @@ class DesktopPicture {
   // export.
   void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params);
 
-  // Shows the model at `input` projected with `params`, unless the preview
+  // Shows the model at `input` projected with `params` (a list of at most
+  // picture::kPreviewVertexBudget vertices), unless the preview
   // shows just that already. Nothing is written; a model that cannot be
   // read shows no preview, and the run will say why.
   void Preview(const std::string& input, const ProjectionParams& params);
