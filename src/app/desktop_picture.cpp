@@ -79,15 +79,20 @@ void DesktopPicture::EndPreview() {
   platform_.ShowPicture(window_, run_, runNote_);
 }
 
-void KindPreview::OnDialogChanged(const platform::TransferRecord& record) {
-  ProjectionParams params = base_;
+std::optional<ProjectionParams> ParameterPreview::OfKind(const ProjectionParams& base,
+                                                         const platform::TransferRecord& record) {
+  ProjectionParams params = base;
   params.kind = KindOfStates(KindStatesOf(record));
-  picture_.Preview(input_, params);
+  return params;
 }
 
-void CentreRadiusPreview::OnDialogChanged(const platform::TransferRecord& record) {
-  if (const std::optional<ProjectionParams> params = ValidCentreAndRadius(base_, CentreRadiusTextsOf(record)))
-    picture_.Preview(input_, *params);
+std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const ProjectionParams& base,
+                                                                    const platform::TransferRecord& record) {
+  return ValidCentreAndRadius(base, CentreRadiusTextsOf(record));
+}
+
+void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
+  if (const std::optional<ProjectionParams> params = reading_(base_, record)) picture_.Preview(input_, *params);
 }
 
 void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture) {

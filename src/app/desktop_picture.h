@@ -53,33 +53,29 @@ class DesktopPicture {
   std::string previewInput_;
 };
 
-// The preview from the kind dialog: each change of button shows the kind
-// the buttons choose now, with the rest of `base`.
-class KindPreview final : public platform::DialogObserver {
+// The preview from a parameter dialog: each change the dialog reports is
+// read into the parameters it gives (the kind dialog's buttons, the
+// centre-and-radius dialog's fields) on `base`, and shown; a change that
+// gives none (a field that is not a number, an invalid radius) leaves the
+// preview as it was.
+class ParameterPreview final : public platform::DialogObserver {
  public:
-  KindPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base)
-      : picture_(picture), input_(std::move(input)), base_(base) {}
+  using Reading = std::optional<ProjectionParams> (*)(const ProjectionParams& base,
+                                                      const platform::TransferRecord& record);
+  // The readings of the two dialogs.
+  static std::optional<ProjectionParams> OfKind(const ProjectionParams& base, const platform::TransferRecord& record);
+  static std::optional<ProjectionParams> OfCentreAndRadius(const ProjectionParams& base,
+                                                           const platform::TransferRecord& record);
+
+  ParameterPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base, Reading reading)
+      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading) {}
   void OnDialogChanged(const platform::TransferRecord& record) override;
 
  private:
   DesktopPicture& picture_;
   std::string input_;
   ProjectionParams base_;
-};
-
-// The preview from the centre-and-radius dialog: redrawn whenever the four
-// fields hold numbers and the radius is valid; the preview stays as it was
-// while they do not.
-class CentreRadiusPreview final : public platform::DialogObserver {
- public:
-  CentreRadiusPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base)
-      : picture_(picture), input_(std::move(input)), base_(base) {}
-  void OnDialogChanged(const platform::TransferRecord& record) override;
-
- private:
-  DesktopPicture& picture_;
-  std::string input_;
-  ProjectionParams base_;
+  Reading reading_;
 };
 
 // The menu command "&Esporta immagine...": the last run's picture saved as

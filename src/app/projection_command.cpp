@@ -57,7 +57,7 @@ class DesktopDialogs final : public DesktopJobDialogs {
     if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
     picture_->Preview(input, state.params);
-    KindPreview preview(*picture_, input, state.params);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind);
     ChooseProjectionKind(state, platform_, mainWindow_, &preview);
   }
   bool EditCentreAndRadius(WorkingState& state) override {
@@ -65,7 +65,7 @@ class DesktopDialogs final : public DesktopJobDialogs {
     const std::string input(state.inputDxfName.fileName());
     // The chosen kind, and a refused value's preview redrawn as it stands.
     picture_->Preview(input, state.params);
-    CentreRadiusPreview preview(*picture_, input, state.params);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius);
     accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_, &preview);
     return accepted_;
   }

@@ -107,6 +107,29 @@ class ItalianFileColumns : public QIdentityProxyModel {
   }
 };
 
+// Qt's own file dialog, the same on every desktop (and one tests can
+// drive), modal, with its texts in Italian.
+void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
+  const bool open = mode == QFileDialog::AcceptOpen;
+  SetModalDialogHints(dialog, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(mode);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setLabelText(QFileDialog::LookIn, open ? QStringLiteral("Cerca in:") : QStringLiteral("Salva in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
+  dialog.setLabelText(QFileDialog::Accept, open ? QStringLiteral("Apri") : QStringLiteral("Salva"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+}
+
+// At least kFileDialogSize, when the screen has room for it.
+QSize FileDialogSize(const QFileDialog& dialog) {
+  QSize size = dialog.size().expandedTo(kFileDialogSize);
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  return size;
+}
+
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Information: return QMessageBox::Information;
@@ -392,17 +415,7 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
 
   QFileDialog dialog(Widget(owner), QStringLiteral("Apertura file"), start);
   dialog.setObjectName(QStringLiteral("fileOpenDialog"));
-  SetModalDialogHints(dialog, true);
-  // Qt's own dialog, the same on every desktop (and one tests can drive).
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Cerca in:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Apri"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+  PrepareFileDialog(dialog, QFileDialog::AcceptOpen);
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(SuffixOfFilter(filter));
   dialog.setProxyModel(new ItalianFileColumns(&dialog));
@@ -416,9 +429,7 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
     for (int column = 1; column < header->count(); ++column)
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
-  QSize size = dialog.size().expandedTo(kFileDialogSize);
-  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
-  dialog.resize(size);
+  dialog.resize(FileDialogSize(dialog));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -473,16 +484,7 @@ bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const st
                                 std::string& path) {
   QFileDialog dialog(Widget(owner), FromUtf8(title), fileDialogDirectory_);
   dialog.setObjectName(QStringLiteral("fileSaveDialog"));
-  SetModalDialogHints(dialog, true);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salva in:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salva"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+  PrepareFileDialog(dialog, QFileDialog::AcceptSave);
   QStringList names;
   for (const std::string& filter : filters) names << FromUtf8(filter);
   dialog.setNameFilters(names);
@@ -495,9 +497,7 @@ bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const st
   if (!names.isEmpty()) dialog.setDefaultSuffix(suffixOf(names.front()));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-  QSize size = dialog.size().expandedTo(kFileDialogSize);
-  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
-  dialog.resize(size);
+  dialog.resize(FileDialogSize(dialog));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
