@@ -17,6 +17,7 @@ inline constexpr int kCommandHelpIndex = 105;
 inline constexpr int kCommandAbout = 106;
 inline constexpr int kCommandPointListing = 107;
 inline constexpr int kCommandLoadParameters = 108;
+inline constexpr int kCommandExportPicture = 110;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora

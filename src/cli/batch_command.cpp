@@ -95,10 +95,7 @@ int WritePicture(picture::DisplayList& list, const WorkingState& state, const Pi
   }
   PrintResult("File immagine: ", picture.file);
   if (list.thinned()) {
-    PrintResult("Immagine sfoltita: ", "tralasciati " + std::to_string(list.segmentsLeftOut()) + " tratti su " +
-                                           std::to_string(list.segmentsMet()) +
-                                           ", coperti da altri sulla griglia di " +
-                                           std::to_string(list.thinningGrid()) + " celle");
+    PrintResult("Immagine sfoltita: ", picture::ThinningText(list));
   }
   return 0;
 }

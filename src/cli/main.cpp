@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
              "66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
-             "--force o non creabile, o immagine non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
+             "--force o non creabile, oppure immagine di --picture non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
              "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "

@@ -43,6 +43,7 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
   };
   EXPECT_EQ(menu.popups[0].text, "&Proietta");
   EXPECT_EQ(items(menu.popups[0]), (std::vector<std::pair<std::string, int>>{{"&Proietta modello 3D...", 101},
+                                                                             {"Esporta &immagine...", 110},
                                                                              {"", 0},
                                                                              {"&Carica parametri...", 108},
                                                                              {"", 0},
