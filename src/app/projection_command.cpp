@@ -2,6 +2,7 @@
 
 #include "app/parameter_dialogs.h"
 #include "app/status_display.h"
+#include "picture/picture_builder.h"
 #include "platform/alerts.h"
 #include "run/projection_job.h"
 
@@ -16,8 +17,11 @@ constexpr const char* kDxfFilter = "*.dxf";
 class DesktopDialogs final : public DesktopJobDialogs {
  public:
   DesktopDialogs(platform::Platform& platform, platform::WindowId mainWindow, const StatusArea& area,
-                 std::string& fileName)
-      : platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName) {}
+                 std::string& fileName, DesktopPicture* picture)
+      : platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName), picture_(picture) {}
+
+  // Whether the parameter dialogs ended with OK: the run follows.
+  bool parametersAccepted() const { return accepted_; }
 
   bool ChooseInput(std::string& chosen) override {
     PromptInputFile(platform_, area_);
@@ -29,6 +33,9 @@ class DesktopDialogs final : public DesktopJobDialogs {
   }
   void InputMissing(const WorkingState& state) override {
     platform::ShowAlertWithName(platform_, "NON ESISTE il file: ", state.inputDxfName.text(), "File modello 3D", 3);
+  }
+  void InputNotText(const WorkingState& state, dxf::ModelFormat format) override {
+    platform::ShowAlert(platform_, RefusedInputMessage(state, format), "File modello 3D", 3);
   }
   void PromptOutput() override { PromptOutputFile(platform_, area_); }
   bool ChooseOutput(std::string& chosen) override { return FileDialog(chosen); }
@@ -42,16 +49,28 @@ class DesktopDialogs final : public DesktopJobDialogs {
       answer = platform_.MessageBox(
           platform_.ActiveWindow(),
           "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?",
-          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNoDefaultNo);
     }
     ClearStatusArea(platform_, area_);
     return answer == platform::kButtonYes;
   }
   void OutputNotCreated() override { ReportOutputNotCreated(platform_, area_); }
   void PromptParameters() override { quilmora::PromptParameters(platform_, area_); }
-  void ChooseKind(WorkingState& state) override { ChooseProjectionKind(state, platform_, mainWindow_); }
+  void ChooseKind(WorkingState& state) override {
+    if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);
+    const std::string input(state.inputDxfName.fileName());
+    picture_->Preview(input, state.params);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind);
+    ChooseProjectionKind(state, platform_, mainWindow_, &preview);
+  }
   bool EditCentreAndRadius(WorkingState& state) override {
-    return quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
+    if (picture_ == nullptr) return accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
+    const std::string input(state.inputDxfName.fileName());
+    // The chosen kind, and a refused value's preview redrawn as it stands.
+    picture_->Preview(input, state.params);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius);
+    accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_, &preview);
+    return accepted_;
   }
   void ParametersDone() override { ClearStatusArea(platform_, area_); }
 
@@ -67,17 +86,31 @@ class DesktopDialogs final : public DesktopJobDialogs {
   platform::WindowId mainWindow_;
   const StatusArea& area_;
   std::string& fileName_;
+  DesktopPicture* picture_;
+  bool accepted_ = false;
 };
 
 }  // namespace
 
 void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                       std::string& fileName) {
+                       std::string& fileName, DesktopPicture* picture) {
   const StatusArea area = MeasureStatusArea(platform, mainWindow);
   ClearStatusArea(platform, area);
-  DesktopDialogs dialogs(platform, mainWindow, area, fileName);
+  DesktopDialogs dialogs(platform, mainWindow, area, fileName, picture);
   RunStatusLines status(platform, state, mainWindow, area.statusLeft, area.statusBase);
-  RunDesktopJob(state, dialogs, status);
+  if (picture == nullptr) {
+    RunDesktopJob(state, dialogs, status);
+    return;
+  }
+  std::shared_ptr<picture::DisplayList> list = picture->NewRunPicture();
+  picture::PictureBuilder builder(*list);
+  RunDesktopJob(state, dialogs, status, &builder);
+  if (!dialogs.parametersAccepted()) {
+    picture->EndPreview();
+    return;
+  }
+  builder.Finish();
+  picture->ShowRun(std::move(list), state.params);
 }
 
 }  // namespace quilmora

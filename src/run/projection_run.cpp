@@ -22,13 +22,22 @@ class ProgressRelay final : public dxf::ReadProgress {
   RunEvents& events_;
 };
 
+// The output model, read back, through `sink`.
+void PassWrittenModel(const WorkingState& state, dxf::EntityHandler& sink) {
+  TextFile written;
+  OpenForReading(written, state.outputDxfName.text());
+  dxf::TagStream stream(written);
+  dxf::EntityAssembler(stream, written.name()).Run(sink);
+  CloseFile(written);
+}
+
 }  // namespace
 
 Real CurveTolerance(const WorkingState& state) {
   return state.curves.tolerance > 0 ? state.curves.tolerance : curves::Picture::DefaultTolerance(state.params.radius);
 }
 
-DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
+DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {
   state.noRunYet = false;
   events.OnStarted(state);
   events.OnReading(state);
@@ -64,6 +73,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
     summary.leftOut = counts.leftOut;
   } else {
     ProjectionStage stage(state.params, writer, listed, input.name());
+    stage.SetOutputSink(outputSink);
     assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
     summary.pointCount = stage.counts().points;
     summary.notTransformed = stage.counts().notTransformed;
@@ -74,6 +84,8 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
   CloseFile(input);
   CloseFile(output);
   if (state.pointListing) ClosePointListing(listing);
+  // Curve mode writes entities of its own: the sink sees them as written.
+  if (state.curves.on && outputSink != nullptr) PassWrittenModel(state, *outputSink);
 
   summary.someNotTransformed = summary.notTransformed > 0;
   summary.entitySectionFound = assembled.entitySectionFound;

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,7 +18,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+
+#include <cstring>
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -28,6 +37,9 @@ namespace {
 
 constexpr CursorHandle kArrowHandle = 1;
 constexpr CursorHandle kWaitHandle = 2;
+
+// The file dialog's least size, when the screen has room for it.
+const QSize kFileDialogSize(820, 480);
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -46,6 +58,79 @@ QString SuffixOfFilter(const QString& filter) {
   return suffix;
 }
 
+// Italian for the texts of Qt's own dialogs that its Italian translation
+// leaves in English. Asked before that translation; it answers only for
+// its own texts (from any thread: the file dialog reads file types in the
+// background).
+class MissingItalianTexts : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    struct Text {
+      const char* context;
+      const char* source;
+      const char* italian;
+    };
+    static constexpr Text kTexts[] = {
+        {"QAbstractFileIconProvider", "Folder", "Cartella"},
+        {"QAbstractFileIconProvider", "File Folder", "Cartella"},
+        {"QAbstractFileIconProvider", "Drive", "Unità"},
+    };
+    for (const Text& text : kTexts) {
+      if (std::strcmp(context, text.context) == 0 && std::strcmp(sourceText, text.source) == 0)
+        return QString::fromUtf8(text.italian);
+    }
+    return {};
+  }
+};
+
+// The file dialog's size and date columns in Italian: Qt writes them in the
+// system's locale, which many machines have in English.
+class ItalianFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr ||
+        (index.column() != kSizeColumn && index.column() != kDateColumn)) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    const QModelIndex source = mapToSource(index);
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    if (index.column() == kSizeColumn) {
+      return files->isDir(source) ? QString() : italian.formattedDataSize(files->size(source));
+    }
+    return italian.toString(files->lastModified(source), QLocale::ShortFormat);
+  }
+};
+
+// Qt's own file dialog, the same on every desktop (and one tests can
+// drive), modal, with its texts in Italian.
+void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
+  const bool open = mode == QFileDialog::AcceptOpen;
+  SetModalDialogHints(dialog, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(mode);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setLabelText(QFileDialog::LookIn, open ? QStringLiteral("Cerca in:") : QStringLiteral("Salva in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
+  dialog.setLabelText(QFileDialog::Accept, open ? QStringLiteral("Apri") : QStringLiteral("Salva"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+}
+
+// At least kFileDialogSize, when the screen has room for it.
+QSize FileDialogSize(const QFileDialog& dialog) {
+  QSize size = dialog.size().expandedTo(kFileDialogSize);
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  return size;
+}
+
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Information: return QMessageBox::Information;
@@ -61,9 +146,39 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 // While a modal window of the program runs: its id is known, it is the
 // active window's fallback, and the pointer is an arrow even when a run left
 // the wait cursor on (the window under the pointer sets its own cursor).
+// A modal window the window manager minimizes (some offer that on every
+// window, whatever its hints, and take its owners along) comes back at once
+// with its owners: the program could go on only through it.
+class RestoreWhenMinimized : public QObject {
+ public:
+  explicit RestoreWhenMinimized(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange && window_->isMinimized()) {
+      QTimer::singleShot(0, this, [this] {
+        for (QWidget* owner = window_->parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+          QWidget* top = owner->window();
+          if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+          owner = top;
+        }
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->raise();
+        window_->activateWindow();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 class QtPlatform::ModalScope {
  public:
   ModalScope(QtPlatform& platform, QWidget* widget) : platform_(platform), id_(platform.Register(widget)) {
+    new RestoreWhenMinimized(widget);
     platform_.modalStack_.push_back(id_);
     if (platform_.cursorOverridden_) {
       QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -88,12 +203,18 @@ QtPlatform::QtPlatform(QString helpDirectory) : helpDirectory_(std::move(helpDir
   fileDialogDirectory_ = QDir::currentPath();
   // The main window's end ends the program, whatever other window is open.
   QApplication::setQuitOnLastWindowClosed(false);
-  // Qt's own texts (file dialog, standard buttons) in the program's language.
+  // Qt's own texts (file dialog, standard buttons) in the program's
+  // language, those its translation lacks included; the types of files
+  // follow the default locale.
+  const QLocale italian(QLocale::Italian, QLocale::Italy);
+  QLocale::setDefault(italian);
   translator_ = std::make_unique<QTranslator>();
-  if (translator_->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+  if (translator_->load(italian, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(translator_.get());
   }
+  missingTexts_ = std::make_unique<MissingItalianTexts>();
+  QCoreApplication::installTranslator(missingTexts_.get());
 #if QT_CONFIG(sessionmanager)
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager& manager) {
     bool cancel = false;
@@ -108,6 +229,7 @@ QtPlatform::~QtPlatform() {
   if (cursorOverridden_) QApplication::restoreOverrideCursor();
   if (help_ != nullptr && help_->parent() == nullptr) delete help_.data();
   mainWindow_.reset();
+  if (missingTexts_ != nullptr) QCoreApplication::removeTranslator(missingTexts_.get());
   if (translator_ != nullptr) QCoreApplication::removeTranslator(translator_.get());
 }
 
@@ -192,10 +314,25 @@ void QtPlatform::DrawText(WindowId window, int x, int y, std::string_view text) 
   mainWindow_->statusArea()->DrawText(x, y, FromUtf8(text));
 }
 
+void QtPlatform::DrawStatusLine(WindowId window, int x, int y, std::string_view prefix, std::string_view path) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->DrawStatusLine(x, y, FromUtf8(prefix), FromFileName(path));
+}
+
 void QtPlatform::FillWhite(WindowId window, const Rect& rect) {
   if (window != kMainWindowId || mainWindow_ == nullptr) return;
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;  // an empty rectangle fills nothing
   mainWindow_->statusArea()->FillWhite(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
+}
+
+void QtPlatform::ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->ShowProgress(done, total);
+}
+
+void QtPlatform::EndProgress(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->EndProgress();
 }
 
 CursorHandle QtPlatform::LoadCursor(CursorKind kind) { return kind == CursorKind::Wait ? kWaitHandle : kArrowHandle; }
@@ -218,23 +355,30 @@ void QtPlatform::SetCursor(CursorHandle cursor) {
 
 int QtPlatform::MessageBox(WindowId owner, std::string_view text, std::string_view caption, MessageIcon icon,
                            MessageButtons buttons) {
+  return MessageBoxWithDetail(owner, text, {}, caption, icon, buttons);
+}
+
+int QtPlatform::MessageBoxWithDetail(WindowId owner, std::string_view text, std::string_view detail,
+                                     std::string_view caption, MessageIcon icon, MessageButtons buttons) {
   QMessageBox box(Widget(owner));
+  SetModalDialogHints(box, false);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(FromUtf8(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromUtf8(text));
+  if (!detail.empty()) box.setInformativeText(FromUtf8(detail));
   box.setIcon(BoxIcon(icon));
   QAbstractButton* yes = nullptr;
-  QAbstractButton* no = nullptr;
-  if (buttons == MessageButtons::YesNo) {
-    yes = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
-    no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(qobject_cast<QPushButton*>(yes));
-    box.setEscapeButton(no);
-  } else {
+  if (buttons == MessageButtons::Ok) {
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+  } else {
+    QPushButton* yesButton = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    yes = yesButton;
+    box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? no : yesButton);
+    box.setEscapeButton(no);
   }
   ModalScope scope(*this, &box);
   box.exec();
@@ -272,18 +416,21 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
 
   QFileDialog dialog(Widget(owner), QStringLiteral("Apertura file"), start);
   dialog.setObjectName(QStringLiteral("fileOpenDialog"));
-  // Qt's own dialog, the same on every desktop (and one tests can drive).
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Cerca in:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Apri"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+  PrepareFileDialog(dialog, QFileDialog::AcceptOpen);
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(SuffixOfFilter(filter));
+  dialog.setProxyModel(new ItalianFileColumns(&dialog));
+  // The name takes the room the other columns leave; they are as wide as
+  // their headers and texts, whatever the language makes of them, and the
+  // dialog is wide enough for all of them.
+  if (auto* details = dialog.findChild<QTreeView*>()) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  dialog.resize(FileDialogSize(dialog));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -297,6 +444,16 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
 }
 
 int QtPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) {
+  return RunDialog(dialog, owner, record, nullptr);
+}
+
+int QtPlatform::RunObservedDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                                  DialogObserver& observer) {
+  return RunDialog(dialog, owner, record, &observer);
+}
+
+int QtPlatform::RunDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                          DialogObserver* observer) {
   TemplateDialog shown(dialog, ProgramIcon(), Widget(owner));
   if (!shown.Matches(record)) {
     MessageBox(owner,
@@ -305,10 +462,58 @@ int QtPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owner, Tra
     return kButtonCancel;
   }
   shown.Fill(record);
+  if (observer != nullptr) {
+    // After the filling: only the user's changes are told.
+    const auto tell = [&shown, observer] { observer->OnDialogChanged(shown.Read()); };
+    for (QWidget* control : shown.transferControls()) {
+      if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        QObject::connect(radio, &QRadioButton::toggled, &shown, [tell](bool on) {
+          if (on) tell();
+        });
+      } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        QObject::connect(edit, &QLineEdit::textChanged, &shown, tell);
+      }
+    }
+  }
   ModalScope scope(*this, &shown);
   if (shown.exec() != QDialog::Accepted) return kButtonCancel;
   record = shown.Read();
   return kButtonOk;
+}
+
+bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
+                                std::string& path) {
+  QFileDialog dialog(Widget(owner), FromUtf8(title), fileDialogDirectory_);
+  dialog.setObjectName(QStringLiteral("fileSaveDialog"));
+  PrepareFileDialog(dialog, QFileDialog::AcceptSave);
+  QStringList names;
+  for (const std::string& filter : filters) names << FromUtf8(filter);
+  dialog.setNameFilters(names);
+  // A name typed without an extension takes the chosen filter's.
+  const auto suffixOf = [](const QString& filter) {
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    const qsizetype close = filter.indexOf(QLatin1Char(')'), star);
+    return star < 0 || close < 0 ? QString() : SuffixOfFilter(filter.mid(star, close - star));
+  };
+  if (!names.isEmpty()) dialog.setDefaultSuffix(suffixOf(names.front()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  dialog.resize(FileDialogSize(dialog));
+
+  ModalScope scope(*this, &dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+  const QString chosenPath = QDir::cleanPath(QDir(fileDialogDirectory_).absoluteFilePath(chosen.front()));
+  fileDialogDirectory_ = QFileInfo(chosenPath).absolutePath();
+  path = ToFileName(chosenPath);
+  return true;
+}
+
+void QtPlatform::ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
+                             std::string_view note) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->ShowPicture(std::move(list), FromUtf8(note));
 }
 
 WindowId QtPlatform::CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,

@@ -78,9 +78,17 @@ class QtPlatform : public Platform {
   // StatusCanvas
   ClientSize GetClientSize(WindowId window) override;
   void DrawText(WindowId window, int x, int y, std::string_view text) override;
+  void DrawStatusLine(WindowId window, int x, int y, std::string_view prefix, std::string_view path) override;
   void FillWhite(WindowId window, const Rect& rect) override;
   CursorHandle LoadCursor(CursorKind kind) override;
   void SetCursor(CursorHandle cursor) override;
+  void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
+  void EndProgress(WindowId window) override;
+
+  // A message box as MessageBox, with `detail` below its text, smaller
+  // (nothing when empty).
+  int MessageBoxWithDetail(WindowId owner, std::string_view text, std::string_view detail, std::string_view caption,
+                           MessageIcon icon, MessageButtons buttons);
 
   // Platform
   int MessageBox(WindowId owner, std::string_view text, std::string_view caption, MessageIcon icon,
@@ -89,6 +97,12 @@ class QtPlatform : public Platform {
   WindowId ActiveWindow() override;
   bool FileOpenDialog(WindowId owner, std::string& buffer) override;
   int RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) override;
+  int RunObservedDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                        DialogObserver& observer) override;
+  bool FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
+                      std::string& path) override;
+  void ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
+                   std::string_view note) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
                             MainWindowEvents& events) override;
   void ShowMaximized(WindowId window) override;
@@ -103,6 +117,7 @@ class QtPlatform : public Platform {
  private:
   class ModalScope;
 
+  int RunDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record, DialogObserver* observer);
   WindowId Register(QWidget* widget);
   void Unregister(WindowId window);
   WindowId IdOf(const QWidget* widget) const;
@@ -128,6 +143,7 @@ class QtPlatform : public Platform {
   QString helpDirectory_;
   QString fileDialogDirectory_;
   std::unique_ptr<QTranslator> translator_;
+  std::unique_ptr<QTranslator> missingTexts_;
 };
 
 }  // namespace quilmora::platform

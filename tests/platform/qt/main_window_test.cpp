@@ -1,6 +1,10 @@
 #include "platform/qt/main_window.h"
 
 #include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWheelEvent>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -258,6 +262,118 @@ TEST_F(MainWindowTest, StatusTextIsBlackOnOpaqueWhiteAndBlanksErase) {
   EXPECT_TRUE(allWhite(picture, QRect(0, 0, size.width, size.height)));
 }
 
+// Dark pixels in a band of the status area, from x = `left` on.
+int DarkIn(const QImage& image, int top, int height, int left = 0) {
+  int dark = 0;
+  for (int y = std::max(0, top); y < top + height && y < image.height(); ++y)
+    for (int x = std::max(0, left); x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+  return dark;
+}
+
+TEST_F(MainWindowTest, AStatusLineClearsItsWholeWidthWhateverTheFont) {
+  Show();
+  const QFontMetrics metrics(main->statusArea()->font());
+  const std::string longLine = "Leggo il file: " + std::string(60, 'W') + "/modello.dxf";
+  // Blanks are narrower than the text in a proportional font: a text of
+  // blanks leaves the long line's end.
+  platform.DrawText(window, 220, 40, longLine);
+  platform.DrawText(window, 220, 40, std::string(98, ' '));
+  ASSERT_GT(DarkIn(Picture(), 40, metrics.height()), 0) << "blanks erase only their own width";
+  // A status line clears the line to the right edge before it draws.
+  const std::string path = std::string(1, '/').append(60, 'W').append("/modello.dxf");
+  platform.DrawStatusLine(window, 220, 80, "Leggo il file: ", path);
+  ASSERT_GT(DarkIn(Picture(), 80, metrics.height()), 0);
+  platform.DrawStatusLine(window, 220, 80, std::string(98, ' '), "");
+  EXPECT_EQ(DarkIn(Picture(), 80, metrics.height()), 0);
+  platform.DrawStatusLine(window, 220, 80, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI", "");
+  const int shortRight = 220 + metrics.horizontalAdvance(QStringLiteral("  ALCUNI PUNTI NON SONO STATI TRASFORMATI"));
+  EXPECT_EQ(DarkIn(Picture(), 80, metrics.height(), shortRight + 2), 0);
+  // What lies left of the line, above and below it stays.
+  platform.DrawText(window, 10, 80, "XX");
+  platform.DrawText(window, 220, 80 + metrics.height(), "XX");
+  platform.DrawStatusLine(window, 220, 80, std::string(98, ' '), "");
+  EXPECT_GT(DarkIn(Picture(), 80, metrics.height()), 0);
+  EXPECT_GT(DarkIn(Picture(), 80 + metrics.height(), metrics.height()), 0);
+}
+
+TEST_F(MainWindowTest, AStatusLineIsClearedAlsoWhereTheWindowDoesNotReachNow) {
+  Show();
+  const QFontMetrics metrics(main->statusArea()->font());
+  const int wide = main->statusArea()->width();
+  const QSize full = main->size();
+  platform.DrawStatusLine(window, 10, 40, std::string(400, 'W'), "");
+  main->showNormal();
+  main->resize(full.width() / 2, full.height());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusArea()->width() < wide; }, 2000));
+  platform.DrawStatusLine(window, 10, 40, " ", "");
+  // Back to its width (without a window manager, a maximize would do
+  // nothing on a real display).
+  main->resize(full);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusArea()->width() == wide; }, 2000));
+  EXPECT_EQ(DarkIn(Picture(), 40, metrics.height()), 0);
+}
+
+TEST_F(MainWindowTest, ALongPathIsShortenedInItsMiddleWithinTheWindow) {
+  Show();
+  const QFontMetrics metrics(main->statusArea()->font());
+  const int width = main->statusArea()->width();
+  const QString prefix = QStringLiteral("File modello 3D di ingresso: ");
+  QString path = QStringLiteral("/progetti");
+  while (metrics.horizontalAdvance(prefix + path) < 2 * width) path += QStringLiteral("/cartella-dal-nome-lungo");
+  path += QStringLiteral("/casa-in-collina.dxf");
+  platform.DrawStatusLine(window, 10, 40, prefix.toStdString(), path.toStdString());
+  // The line is what the prefix and the shortened path draw.
+  const QString shown = prefix + ElidePath(metrics, path, width - 10 - metrics.horizontalAdvance(prefix));
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/casa-in-collina.dxf")));
+  EXPECT_LE(10 + metrics.horizontalAdvance(shown), width);
+  platform.DrawText(window, 10, 80, shown.toStdString());
+  const QImage picture = Picture();
+  EXPECT_EQ(picture.copy(0, 40, width, metrics.height()), picture.copy(0, 80, width, metrics.height()));
+}
+
+struct ElideCase {
+  const char* name;
+  const char* path;
+  int roomInChars;  // the room, in widths of 'x'
+  const char* starts;  // empty: nothing fits
+  const char* ends;
+};
+
+class ElidePathTest : public ::testing::TestWithParam<ElideCase> {};
+
+TEST_P(ElidePathTest, KeepsTheFileNameWholeWhileItCan) {
+  const ElideCase& c = GetParam();
+  const QFontMetrics metrics(QApplication::font());
+  const int room = c.roomInChars * metrics.horizontalAdvance(QLatin1Char('x'));
+  const QString path = QString::fromUtf8(c.path);
+  const QString shown = ElidePath(metrics, path, room);
+  EXPECT_LE(metrics.horizontalAdvance(shown), std::max(0, room)) << shown.toStdString();
+  if (*c.starts == '\0') {
+    EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();  // not even the ellipsis fits
+    return;
+  }
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.starts))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.ends))) << shown.toStdString();
+  if (shown != path) {
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ElidePathTest,
+    ::testing::Values(
+        ElideCase{"fits", "/modelli/casa.dxf", 40, "/modelli/casa.dxf", "/modelli/casa.dxf"},
+        ElideCase{"folders_give_way", "/home/progetti/una-cartella-lunga/un-altra-cartella/casa.dxf", 36, "/home",
+                  "/casa.dxf"},
+        ElideCase{"accented_name", "/lavori/città/progetto-di-un-edificio/pianta-della-città.dxf", 40, "/lavori",
+                  "/pianta-della-città.dxf"},
+        ElideCase{"name_too_long", "/a/un-nome-di-file-davvero-lunghissimo-che-non-entra-mai.dxf", 20, "/a",
+                  "mai.dxf"},
+        ElideCase{"no_folder", "un-nome-di-file-davvero-lunghissimo-che-non-entra.dxf", 20, "un-", "entra.dxf"},
+        ElideCase{"no_room", "/modelli/casa.dxf", 0, "", ""},
+        ElideCase{"room_for_the_ellipsis_only", "/modelli/casa.dxf", 1, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainWindowTest, WaitCursorCoversTheApplicationUntilTheArrowComesBack) {
   Show();
   const CursorHandle wait = platform.LoadCursor(CursorKind::Wait);
@@ -285,7 +401,7 @@ struct BoxCase {
   MessageButtons buttons;
   QMessageBox::Icon shownIcon;
   int buttonCount;
-  bool escape;                   // Escape rather than a button
+  Qt::Key key;                    // a key rather than a button: Escape or Enter
   QMessageBox::ButtonRole press;  // the button pressed
   int result;
 };
@@ -299,14 +415,16 @@ TEST_P(MessageBoxTest, ShowsItsIconAndButtonsAndReturnsThePressedOne) {
   QString title, text;
   QWidget* owner = nullptr;
   qsizetype buttons = 0;
+  Qt::WindowFlags flags;
   auto answer = ModalAnswer::For<QMessageBox>([&](QMessageBox* box) {
     icon = box->icon();
     title = box->windowTitle();
     text = box->text();
     owner = box->parentWidget();
     buttons = box->buttons().size();
-    if (c.escape) {
-      QTest::keyClick(box, Qt::Key_Escape);
+    flags = box->windowFlags();
+    if (c.key != Qt::Key_unknown) {
+      QTest::keyClick(box, c.key);
       return;
     }
     for (QAbstractButton* button : box->buttons()) {
@@ -325,24 +443,57 @@ TEST_P(MessageBoxTest, ShowsItsIconAndButtonsAndReturnsThePressedOne) {
   EXPECT_EQ(text, QStringLiteral("Vuoi veramente uscire da Quilmora?"));
   EXPECT_EQ(owner, main);
   EXPECT_EQ(buttons, c.buttonCount);
+  // A fixed modal dialog: no minimize or maximize box.
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, MessageBoxTest,
     ::testing::Values(
-        BoxCase{"stop_ok", MessageIcon::Stop, MessageButtons::Ok, QMessageBox::Critical, 1, false,
+        BoxCase{"stop_ok", MessageIcon::Stop, MessageButtons::Ok, QMessageBox::Critical, 1, Qt::Key_unknown,
                 QMessageBox::AcceptRole, kButtonOk},
         BoxCase{"information_escape", MessageIcon::Information, MessageButtons::Ok, QMessageBox::Information, 1,
-                true, QMessageBox::AcceptRole, kButtonOk},
-        BoxCase{"exclamation_ok", MessageIcon::Exclamation, MessageButtons::Ok, QMessageBox::Warning, 1, false,
-                QMessageBox::AcceptRole, kButtonOk},
-        BoxCase{"question_yes", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2, false,
-                QMessageBox::YesRole, kButtonYes},
-        BoxCase{"question_no", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2, false,
-                QMessageBox::NoRole, kButtonNo},
-        BoxCase{"question_escape", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2, true,
-                QMessageBox::NoRole, kButtonNo}),
+                Qt::Key_Escape, QMessageBox::AcceptRole, kButtonOk},
+        BoxCase{"exclamation_ok", MessageIcon::Exclamation, MessageButtons::Ok, QMessageBox::Warning, 1,
+                Qt::Key_unknown, QMessageBox::AcceptRole, kButtonOk},
+        BoxCase{"question_yes", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_unknown, QMessageBox::YesRole, kButtonYes},
+        BoxCase{"question_no", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_unknown, QMessageBox::NoRole, kButtonNo},
+        BoxCase{"question_escape", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_Escape, QMessageBox::NoRole, kButtonNo},
+        BoxCase{"question_enter", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_Return, QMessageBox::YesRole, kButtonYes},
+        // A question whose Yes empties a file: Enter answers No.
+        BoxCase{"question_default_no_enter", MessageIcon::Question, MessageButtons::YesNoDefaultNo,
+                QMessageBox::Question, 2, Qt::Key_Return, QMessageBox::NoRole, kButtonNo},
+        BoxCase{"question_default_no_yes", MessageIcon::Question, MessageButtons::YesNoDefaultNo,
+                QMessageBox::Question, 2, Qt::Key_unknown, QMessageBox::YesRole, kButtonYes},
+        BoxCase{"question_default_no_escape", MessageIcon::Question, MessageButtons::YesNoDefaultNo,
+                QMessageBox::Question, 2, Qt::Key_Escape, QMessageBox::NoRole, kButtonNo}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A modal window the window manager minimizes comes back at once, and the
+// main window with it: the program goes on only through the modal window.
+TEST_F(MainWindowTest, AMinimizedModalWindowComesBackWithTheMainWindow) {
+  Show();
+  bool cameBack = false;
+  auto answer = ModalAnswer::For<QMessageBox>([&](QMessageBox* box) {
+    // What a window manager does to a transient window and its owner.
+    main->showMinimized();
+    box->showMinimized();
+    cameBack = QTest::qWaitFor([&] { return !box->isMinimized() && !main->isMinimized() && box->isVisible(); },
+                               3000);
+    box->accept();
+  });
+  platform.MessageBox(window, "Un file DXF con questo nome esiste già.", "Proiezione file DXF",
+                      MessageIcon::Question, MessageButtons::YesNoDefaultNo);
+  EXPECT_TRUE(answer.answered());
+  EXPECT_TRUE(cameBack);
+  EXPECT_FALSE(main->isMinimized());
+}
 
 TEST_F(MainWindowTest, HelpOpensTheShippedIndexWithoutWaiting) {
   Show();
@@ -404,6 +555,117 @@ TEST(QtSettings, WrittenSettingsAreReadByTheNextStart) {
   EXPECT_EQ(next.ReadSetting("curve/tolleranza"), "0.25");
   const QString file = QDir(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"))).filePath("Quilmora/Quilmora.conf");
   EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// A red horizontal line from (0, 0) to (100, 0) and a blue one above it.
+std::shared_ptr<picture::DisplayList> TwoLines() {
+  auto list = std::make_shared<picture::DisplayList>();
+  const double red[] = {0, 0, 100, 0};
+  const double blue[] = {0, 50, 100, 50};
+  list->AddPolyline(red, 2, false, 0xFF0000, list->LayerIndex("0"));
+  list->AddPolyline(blue, 2, false, 0x0000FF, list->LayerIndex("0"));
+  return list;
+}
+
+int PixelsOf(const QImage& image, QColor colour, const QRect& box) {
+  int count = 0;
+  for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
+    for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x)
+      count += image.pixelColor(x, y) == colour;
+  return count;
+}
+
+// The row where the red line lies, -1 when none.
+int RedRow(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    if (PixelsOf(image, Qt::red, QRect(0, y, image.width(), 1)) > 10) return y;
+  return -1;
+}
+
+TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears) {
+  Show();
+  StatusArea* area = main->statusArea();
+  platform.ShowPicture(window, TwoLines(), "Anteprima: Sferica ortografica");
+  QImage shown = Picture();
+  // Fitted: the red line across the window within the margin, the blue above.
+  const int row = RedRow(shown);
+  ASSERT_GT(row, 0);
+  EXPECT_GT(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), area->width() - 2 * 21);
+  EXPECT_GT(PixelsOf(shown, Qt::blue, QRect(0, 0, area->width(), row)), area->width() - 2 * 21);
+  EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
+
+  // A status line over the red line hides it in its band; filling the whole
+  // area white clears the text and shows the picture again.
+  const QFontMetrics metrics(area->font());
+  platform.DrawStatusLine(window, 10, row - metrics.height() / 2, "Leggo il file: ", "/m.dxf");
+  shown = Picture();
+  EXPECT_EQ(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), 0);
+  EXPECT_GT(PixelsOf(shown, Qt::black, QRect(0, row - metrics.height(), area->width(), 2 * metrics.height())), 0);
+  platform.FillWhite(window, Rect{0, 0, area->width(), area->height()});
+  shown = Picture();
+  EXPECT_GT(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), area->width() - 2 * 21);
+
+  // No picture: the filled area is white again, as without one.
+  platform.ShowPicture(window, nullptr, "");
+  shown = Picture();
+  EXPECT_EQ(RedRow(shown), -1);
+  EXPECT_EQ(shown.pixelColor(area->width() / 2, row), QColor(Qt::white));
+}
+
+TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawItAfter) {
+  Show();
+  StatusArea* area = main->statusArea();
+  platform.ShowPicture(window, TwoLines(), "");
+  const int fittedRow = RedRow(Picture());
+  const QPointF centre(area->width() / 2.0, area->height() / 2.0);
+
+  // The wheel zooms about the mouse.
+  QWheelEvent wheel(centre, area->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(area, &wheel);
+  EXPECT_DOUBLE_EQ(area->navigator().zoom(), picture::PictureNavigator::kStep);
+  EXPECT_TRUE(area->redrawPending());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !area->redrawPending(); }, 2000));
+
+  // The keys zoom about the centre; Home fits again.
+  QTest::keyClick(main, Qt::Key_Minus);
+  EXPECT_DOUBLE_EQ(area->navigator().zoom(), 1);
+  QTest::keyClick(main, Qt::Key_Plus);
+  QTest::keyClick(main, Qt::Key_Plus);
+  EXPECT_NEAR(area->navigator().zoom(), picture::PictureNavigator::kStep * picture::PictureNavigator::kStep, 1e-12);
+  QTest::keyClick(main, Qt::Key_Home);
+  EXPECT_TRUE(area->navigator().fitted());
+  area->RedrawPicture();
+
+  // Dragging pans: the red line follows the mouse up by 30 pixels, at once
+  // (the last drawing moved) and after the full drawing alike.
+  const QPoint from = centre.toPoint();
+  QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, -30)), area->mapToGlobal(QPointF(from + QPoint(0, -30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &move);
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -30));
+  EXPECT_FALSE(area->navigator().fitted());
+  EXPECT_EQ(RedRow(Picture()), fittedRow - 30);
+  area->RedrawPicture();
+  EXPECT_EQ(RedRow(Picture()), fittedRow - 30);
+
+  QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, from);
+  EXPECT_TRUE(area->navigator().fitted());
+  area->RedrawPicture();
+  EXPECT_EQ(RedRow(Picture()), fittedRow);
+}
+
+TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
+  Show();
+  StatusArea* area = main->statusArea();
+  platform.ShowProgress(window, 50'000'000, 200'000'000);
+  QFrame* panel = area->progressPanel();
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->findChild<QProgressBar*>()->value(), 250);
+  EXPECT_EQ(panel->findChild<QLabel*>()->text(), QStringLiteral("Letti 50,0 MB di 200,0 MB"));
+  platform.EndProgress(window);
+  EXPECT_FALSE(panel->isVisible());
 }
 
 }  // namespace
