@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 
 namespace quilmora::curves {
 
@@ -20,7 +20,7 @@ class EdgeChain {
   static constexpr int kDeepest = 10;
   static constexpr long kMostPiecesPerEdge = 1L << 14;
 
-  explicit EdgeChain(const Picture& picture) : picture_(picture) {}
+  explicit EdgeChain(const PictureMap& picture) : picture_(picture) {}
 
   void Begin();
   // The next edge; it begins where the one before ended.
@@ -41,7 +41,7 @@ class EdgeChain {
   void Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
               std::vector<Point3>& out);
 
-  const Picture& picture_;
+  const PictureMap& picture_;
   std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
   std::size_t runCount_ = 0;
   bool open_ = false;           // the last run reaches the end of the last edge
