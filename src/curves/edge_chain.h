@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curves/param_curve.h"
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 
 namespace quilmora::curves {
 
@@ -21,7 +21,7 @@ class EdgeChain {
   static constexpr int kDeepest = 10;
   static constexpr long kMostPiecesPerEdge = 1L << 14;
 
-  explicit EdgeChain(const Picture& picture) : picture_(picture) {}
+  explicit EdgeChain(const PictureMap& picture) : picture_(picture) {}
 
   void Begin();
   // The next edge; it begins where the one before ended.
@@ -57,7 +57,7 @@ class EdgeChain {
   void Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
               std::vector<Point3>& out);
 
-  const Picture& picture_;
+  const PictureMap& picture_;
   std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
   std::size_t runCount_ = 0;
   bool open_ = false;           // the last run reaches the end of the last edge

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 
 namespace quilmora::curves {
 
@@ -34,7 +34,7 @@ class FaceGrid {
 
   // The working room is made once for the finest grid, so that the memory a
   // run takes does not depend on which faces its model holds.
-  explicit FaceGrid(const Picture& picture);
+  explicit FaceGrid(const PictureMap& picture);
 
   // The cells of `face`'s picture, in output coordinates, replacing those of
   // the face before.
@@ -46,7 +46,7 @@ class FaceGrid {
  private:
   void CutPiece(const Face& piece);
 
-  const Picture& picture_;
+  const PictureMap& picture_;
   std::vector<Face> cells_;
   bool whole_ = false;
   // One parameter's grid lines, and for each line and each interval between

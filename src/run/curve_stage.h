@@ -21,7 +21,7 @@
 
 #include "curves/edge_chain.h"
 #include "curves/face_grid.h"
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "run/curve_output.h"
@@ -101,7 +101,7 @@ class CurveStage final : public dxf::EntityHandler {
   // points of its ends or corners) in their order.
   void RewriteMoved(const Point3* points, std::size_t count);
 
-  curves::Picture picture_;
+  curves::PictureMap picture_;
   dxf::DxfWriter& writer_;
   TextFile* listing_;
   HandleBook handles_;

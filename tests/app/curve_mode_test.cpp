@@ -35,8 +35,8 @@ TEST_F(CurveModeTest, TheFlatPictureItemSwitchesAndIsRemembered) {
   EXPECT_FALSE(state_.curves.on);
   shell_.OnCommand(kCommandFlatPicture);
   EXPECT_FALSE(state_.curves.flat);
-  EXPECT_EQ(platform_.journal(), (std::vector<std::string>{"menu-check 111 on", "setting curve/piana=1",
-                                                           "menu-check 111 off", "setting curve/piana=0"}));
+  EXPECT_EQ(platform_.journal(), (std::vector<std::string>{"menu-check 112 on", "setting curve/piana=1",
+                                                           "menu-check 112 off", "setting curve/piana=0"}));
   platform::ScriptedPlatform next;
   next.settings = {{kFlatPictureSetting, "1"}};
   WorkingState state;

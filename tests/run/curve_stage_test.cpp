@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -82,9 +82,9 @@ class CurveStageTest : public RunTest {
     }
     return entities;
   }
-  Point3 Picture(const Point3& model) const {
+  Point3 PictureMap(const Point3& model) const {
     Point3 out;
-    EXPECT_TRUE(curves::Picture(state_.params, CurveTolerance(state_)).Map(model, out));
+    EXPECT_TRUE(curves::PictureMap(state_.params, CurveTolerance(state_)).Map(model, out));
     return out;
   }
   static void ExpectNear(const Point3& written, const Point3& expected) {
@@ -107,8 +107,8 @@ TEST_F(CurveStageTest, AnUncutLineStaysItself) {
   EXPECT_EQ(out[0].type, "LINE");
   EXPECT_EQ(out[0].Value(5), "2A");
   EXPECT_EQ(out[0].Value(102), "{ACAD_REACTORS");
-  ExpectNear(out[0].At(10), Picture({-0.5L, 200, 0}));
-  ExpectNear(out[0].At(11), Picture({0.5L, 201, 0}));
+  ExpectNear(out[0].At(10), PictureMap({-0.5L, 200, 0}));
+  ExpectNear(out[0].At(11), PictureMap({0.5L, 201, 0}));
   EXPECT_EQ(summary.entitiesWritten, 1);
   EXPECT_EQ(summary.verticesWritten, 2);
 }
@@ -148,8 +148,8 @@ TEST_F(CurveStageTest, ACutLineBecomesA3dPolyline) {
       EXPECT_EQ(e.Value(70), "32");
     }
   }
-  ExpectNear(out[1].At(10), Picture({-10, 3, 0}));
-  ExpectNear(out[out.size() - 2].At(10), Picture({10, 3, 2}));
+  ExpectNear(out[1].At(10), PictureMap({-10, 3, 0}));
+  ExpectNear(out[out.size() - 2].At(10), PictureMap({10, 3, 2}));
   EXPECT_GT(std::stoull(seed_, nullptr, 16), highest);
   EXPECT_GE(std::stoull(seed_, nullptr, 16), 0x30u);
   EXPECT_EQ(summary.entitiesWritten, static_cast<std::int64_t>(out.size()));
@@ -216,7 +216,7 @@ TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
       for (int k = 0; k < 4; ++k) written.push_back(out[0].At(10 + k));
     }
     ASSERT_EQ(written.size(), c.corners.size());
-    for (std::size_t k = 0; k < written.size(); ++k) ExpectNear(written[k], Picture(c.corners[k]));
+    for (std::size_t k = 0; k < written.size(); ++k) ExpectNear(written[k], PictureMap(c.corners[k]));
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(CurveStageTest, WhatLiesBehindTheEyeIsLeftOut) {
   const std::vector<Entity> out = Entities();
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].type, "POINT");
-  ExpectNear(out[0].At(10), Picture({1, 50, 0}));
+  ExpectNear(out[0].At(10), PictureMap({1, 50, 0}));
   EXPECT_EQ(out[1].Value(1), "davanti");
   EXPECT_EQ(summary.entities, 7);
   EXPECT_EQ(summary.entitiesWritten, 2);
@@ -335,23 +335,23 @@ TEST_F(CurveStageTest, DirectionsAreCarriedAndTextsLieInThePicture) {
     const std::vector<Entity> out = Entities();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].type, c.entity[0].second);
-    ExpectNear(out[0].At(10), Picture(c.point));
+    ExpectNear(out[0].At(10), PictureMap(c.point));
     if (out[0].Count(210) > 0) {
       EXPECT_EQ(out[0].Value(210) + " " + out[0].Value(220) + " " + out[0].Value(230), "0.0 0.0 1.0");
     }
     if (c.name == std::string("TextOnAWall")) {
       // The second alignment point is a point: (3, 2, -50) at (3, 50, 2).
-      ExpectNear(out[0].At(11), Picture({3, 50, 2}));
+      ExpectNear(out[0].At(11), PictureMap({3, 50, 2}));
       continue;
     }
     // The picture's step along the direction, from the closed form.
     const Point3 d = out[0].At(c.directionCode);
     const Point3 model = c.point;
-    const Point3 near = Picture(model);
+    const Point3 near = PictureMap(model);
     const Real h = 1e-4L;
     const Point3 along = c.name == std::string("MtextDirection") ? Point3{model.x, model.y + h, model.z + h}
                                                                   : Point3{model.x, model.y, model.z + h};
-    const Point3 far = Picture(along);
+    const Point3 far = PictureMap(along);
     Point3 step{far.x - near.x, far.y - near.y, c.name == std::string("MtextDirection") ? 0 : far.z - near.z};
     const Real length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
     ExpectNear(d, {step.x / length, step.y / length, step.z / length});

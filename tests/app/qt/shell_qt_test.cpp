@@ -550,3 +550,53 @@ TEST_F(ShellQtTest, TheRunsLinesFitTheWindowAndLeaveNothingBehind) {
 
 }  // namespace
 }  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
+  Put("modello.dxf", kModel);
+  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  std::shared_ptr<const picture::DisplayList> kindTwo;
+  {
+    ModalScript script;
+    script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
+        .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vista"), w); })
+        .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [&](QWidget* dialog) {
+          // Behind the dialog, the input as the kind it opened with projects it.
+          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
+          dialog->findChild<QRadioButton*>(QStringLiteral("1001"))->click();  // kind 2
+          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica stereografica"));
+          kindTwo = area->picture();
+          Press(dialog, "1");
+        })
+        .Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [&](QWidget* dialog) {
+          auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("1553"));
+          radius->setText(QStringLiteral("abc"));
+          EXPECT_EQ(area->picture(), kindTwo);  // not a number: the preview stays
+          radius->setText(QStringLiteral("3"));
+          EXPECT_NE(area->picture(), kindTwo);
+          Press(dialog, "1");
+        });
+    Action(kCommandProject)->trigger();
+  }
+  // The run's output model, fitted, beneath the closing lines.
+  ASSERT_NE(area->picture(), nullptr);
+  EXPECT_EQ(area->picture(), shell_->picture().picture());
+  EXPECT_TRUE(area->pictureNote().isEmpty());
+  EXPECT_EQ(area->picture()->pieces().size(), 2u);
+
+  ModalScript save;
+  save.Then("save dialog", IsFileDialog, [this](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Esporta immagine"));
+    Choose(PathOf("vista"), w);  // the first filter's extension is added
+  });
+  Action(kCommandExportPicture)->trigger();
+  const QImage exported(QString::fromStdString(PathOf("vista.png")));
+  ASSERT_FALSE(exported.isNull());
+  EXPECT_EQ(exported.width(), 2000);
+  EXPECT_EQ(Contents("modello.dxf"), kModel);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
