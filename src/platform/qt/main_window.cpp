@@ -63,6 +63,9 @@ StatusArea::StatusArea(QWidget* parent) : QWidget(parent) {
 StatusArea::~StatusArea() = default;
 
 void StatusArea::ShowPicture(std::shared_ptr<const picture::DisplayList> list, const QString& note) {
+  // The navigator lets go of the old list before it may be freed: its
+  // resize fits the list it holds.
+  navigator_.SetList(nullptr);
   list_ = std::move(list);
   note_ = note;
   navigator_.Resize(width(), height());
