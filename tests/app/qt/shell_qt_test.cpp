@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/boxes.h"
+#include "app/curve_mode.h"
 #include "app/parameter_dialogs.h"
 #include "app/shell_texts.h"
 #include "app/shell_window.h"
@@ -596,6 +597,40 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
   ASSERT_FALSE(exported.isNull());
   EXPECT_EQ(exported.width(), 2000);
   EXPECT_EQ(Contents("modello.dxf"), kModel);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// Curve mode through the real window: the check item shows the mode, the
+// tolerance dialog takes a typed value into its 16-character field, and
+// both are kept in the user's settings for the next start.
+TEST_F(ShellQtTest, CurveModeItemAndToleranceDialog) {
+  QAction* item = Action(kCommandCurveMode);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(state_.curves.on);
+  EXPECT_TRUE(item->isChecked());
+
+  ModalScript script;
+  script.Then("TOLLERANZA", IsTemplate("TOLLERANZA"), [](QWidget* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("1560"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(field->maxLength(), 16);
+    field->setText(QStringLiteral("0.0025"));
+    Press(dialog, "1");
+  });
+  Action(kCommandTolerance)->trigger();
+  EXPECT_EQ(state_.curves.tolerance, 0.0025L);
+  EXPECT_EQ(platform_->ReadSetting(kCurveModeSetting), "1");
+  EXPECT_EQ(platform_->ReadSetting(kToleranceSetting), "0.0025");
+  item->trigger();
+  EXPECT_EQ(platform_->ReadSetting(kCurveModeSetting), "0");
 }
 
 }  // namespace
