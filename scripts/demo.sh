@@ -28,9 +28,9 @@ echo "History file:   $demo/casa.hst"
 echo "Parameter file: $demo/casa-proiettata.prp"
 echo "Point listing:  $demo/casa-proiettata.cdr"
 echo
-echo "2. The room examples/stanza.dxf around the eye, kind 2, centre 0,0,1.6, radius 3, in curve mode (--curves):"
+echo "2. The room examples/stanza.dxf around the eye, kind 5 (the panorama), centre 0,0,1.6, radius 3, in curve mode (--curves):"
 echo
-"$cli" --force --curves --kind 2 --centre 0,0,1.6 --radius 3 --picture "$demo/stanza-proiettata.png" \
+"$cli" --force --curves --kind 5 --centre 0,0,1.6 --radius 3 --picture "$demo/stanza-proiettata.png" \
   --picture-frame "$demo/stanza.dxf" "$demo/stanza-proiettata.dxf"
 echo
 echo "Output model:   $demo/stanza-proiettata.dxf"
@@ -38,4 +38,4 @@ echo "History file:   $demo/stanza.hst"
 echo "Parameter file: $demo/stanza-proiettata.prp"
 echo "Picture:        $demo/stanza-proiettata.png"
 echo
-echo "Look at the picture: the room's straight edges (the floor's grid, the beams, the walls' corners) come out as circle arcs, as a wide-angle eye sees them."
+echo "Look at the picture: the room's verticals stay straight while its floor lines and beams, straight in the model, come out as waves round the eye, as a panorama unrolls them."
