@@ -11,6 +11,7 @@
 #include "picture/display_list.h"
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
+#include "picture/preview_model.h"
 
 namespace quilmora::picture {
 namespace {
@@ -78,14 +79,20 @@ namespace quilmora::picture {
 namespace {
 
 // The desktop's preview: the model named by QUILMORA_BENCH_MODEL (the
-// generated model of scripts/perf.sh) read, projected with the next kind
-// and drawn into a screen-sized image, as a change of kind redraws it.
-void PreviewOfModel(benchmark::State& state) {
+// generated model of scripts/perf.sh) read once, then at each change of
+// kind projected with the next kind and drawn into a screen-sized image, as
+// the desktop program redraws it.
+const char* BenchModel(benchmark::State& state) {
   const char* model = std::getenv("QUILMORA_BENCH_MODEL");
-  if (model == nullptr) {
-    state.SkipWithError("QUILMORA_BENCH_MODEL names no model");
-    return;
-  }
+  if (model == nullptr) state.SkipWithError("QUILMORA_BENCH_MODEL names no model");
+  return model;
+}
+
+void PreviewOfModel(benchmark::State& state) {
+  const char* model = BenchModel(state);
+  if (model == nullptr) return;
+  PreviewModel preview;
+  ReadPreviewModel(model, preview);
   constexpr int kWidth = 1920, kHeight = 1080;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   cairo_t* cairo = cairo_create(surface);
@@ -97,7 +104,7 @@ void PreviewOfModel(benchmark::State& state) {
   for (auto _ : state) {
     params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
     DisplayList list(kPreviewVertexBudget);
-    PictureOfProjection(model, params, list);
+    preview.Draw(params, list);
     DrawPicture(cairo, list, FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20), 1);
     cairo_surface_flush(surface);
   }
@@ -105,6 +112,19 @@ void PreviewOfModel(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(PreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The read of the model into its preview form: once per input model, when
+// the kind dialog first opens.
+void ReadPreviewOfModel(benchmark::State& state) {
+  const char* model = BenchModel(state);
+  if (model == nullptr) return;
+  for (auto _ : state) {
+    PreviewModel preview;
+    ReadPreviewModel(model, preview);
+    benchmark::DoNotOptimize(preview.points());
+  }
+}
+BENCHMARK(ReadPreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quilmora::picture

@@ -71,6 +71,14 @@ class DisplayList {
 
   void SetFrame(const std::optional<KindFrame>& frame) { frame_ = frame; }
 
+  // Segments left out before they reached the list (a preview model's
+  // thinning on a grid of `grid` cells across), counted as met and left out.
+  void CountLeftOut(std::int64_t segments, int grid) {
+    segmentsLeftOut_ += segments;
+    segmentsMet_ += segments;
+    if (grid_ == 0) grid_ = grid;
+  }
+
   const std::vector<PictureLayer>& layers() const { return layers_; }
   const std::vector<Piece>& pieces() const { return pieces_; }
   const std::vector<Vertex>& vertices() const { return vertices_; }
