@@ -93,9 +93,9 @@ void PreviewOfModel(benchmark::State& state) {
   if (model == nullptr) return;
   PreviewModel preview;
   ReadPreviewModel(model, preview);
+  // The window's pixels, drawn as the main window draws them.
   constexpr int kWidth = 1920, kHeight = 1080;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cairo = cairo_create(surface);
+  std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
   ProjectionParams params{{0, 0, 0}, 1, SphereOrthographic};
   // The generated model's town lies ahead of a centre at its middle.
   params.centre = {500, -200, 10};
@@ -105,13 +105,29 @@ void PreviewOfModel(benchmark::State& state) {
     params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
     DisplayList list(kPreviewVertexBudget);
     preview.Draw(params, list);
-    DrawPicture(cairo, list, FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20), 1);
-    cairo_surface_flush(surface);
+    DrawPictureOnPixels(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4, list,
+                        FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20), 1);
+    benchmark::DoNotOptimize(pixels.data());
   }
-  cairo_destroy(cairo);
-  cairo_surface_destroy(surface);
 }
 BENCHMARK(PreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The list alone, without the drawing: the projection and the shapes.
+void PreviewListOfModel(benchmark::State& state) {
+  const char* model = BenchModel(state);
+  if (model == nullptr) return;
+  PreviewModel preview;
+  ReadPreviewModel(model, preview);
+  ProjectionParams params{{500, -200, 10}, 100, SphereOrthographic};
+  int kind = 0;
+  for (auto _ : state) {
+    params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
+    DisplayList list(kPreviewVertexBudget);
+    preview.Draw(params, list);
+    benchmark::DoNotOptimize(list.vertices().data());
+  }
+}
+BENCHMARK(PreviewListOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The read of the model into its preview form: once per input model, when
 // the kind dialog first opens.

@@ -70,7 +70,7 @@ std::uint32_t PreviewModel::AddPoint(const dxf::CoordinateGroup& group) {
 
 void PreviewModel::AddShape(const EntityShape& shape, const std::uint32_t (&corners)[4],
                             const std::vector<std::uint32_t>& light) {
-  if (full_ || shapes_.size() >= budget_ / 2 + budget_ / 4) return;
+  if (full_ || shapes_.size() >= budget_ + budget_ / 4) return;
   // A vertex without its point draws nothing; of a run of other entities
   // one is enough to end a polyline.
   if (shape.type == ShapeType::Vertex && (shape.cornersRead & 1u) == 0) return;
@@ -165,22 +165,29 @@ std::vector<bool> PreviewModel::Keep(int grid, std::size_t& keptPoints, std::siz
 }
 
 // Halves the grid until the model fits in half its bounds, so that the next
-// thinning is far off; when not even a grid of one cell makes it fit, the
-// model takes no more entities.
+// thinning is far off, or until halving it leaves out nothing more (a
+// single entity larger than that). A model left above three quarters of its
+// bounds takes no more entities.
 void PreviewModel::Thin() {
   int grid = grid_ == 0 ? kFirstGrid : grid_;
   std::size_t keptPoints = 0, keptShapes = 0;
   std::int64_t dropped = 0;
-  std::vector<bool> keep;
-  for (;;) {
-    keep = Keep(grid, keptPoints, keptShapes, dropped);
-    if ((keptPoints <= budget_ / 2 && keptShapes <= budget_ / 4) || grid == 1) break;
+  std::vector<bool> keep = Keep(grid, keptPoints, keptShapes, dropped);
+  while ((keptPoints > budget_ / 2 || keptShapes > budget_ / 2) && grid > 1) {
+    std::size_t points = 0, shapes = 0;
+    std::int64_t more = 0;
+    std::vector<bool> coarser = Keep(grid / 2, points, shapes, more);
+    if (points == keptPoints && shapes == keptShapes) break;
     grid /= 2;
+    keep = std::move(coarser);
+    keptPoints = points;
+    keptShapes = shapes;
+    dropped = more;
   }
   Compact(keep);
   segmentsLeftOut_ += dropped;
   grid_ = grid;
-  if (points_.size() > budget_ / 2 || shapes_.size() > budget_ / 4) full_ = true;
+  if (points_.size() > budget_ / 4 * 3 || shapes_.size() > budget_ / 4 * 3) full_ = true;
 }
 
 void PreviewModel::Compact(const std::vector<bool>& keep) {

@@ -10,16 +10,19 @@
 // bounds below is the picture of the run's output model.
 //
 // Memory is bounded whatever the model's size. While reading, when the
-// points outgrow kPreviewVertexBudget or the entities half of it, the
-// model is thinned in space: over a grid of cells laid on its points' box
+// points or the shapes (one an entity, one a VERTEX) outgrow
+// kPreviewVertexBudget, the model is thinned in space: over a grid of cells laid on its points' box
 // (256 across at first, fewer if that is not enough), an entity (a POLYLINE
 // with its vertices as one) is kept only if its points cover a cell that
 // the entities before it left free; entities that draw nothing go. A
-// thinned model keeps at most half the bounds, so thinning is rare. The
-// points never exceed 1.25 times the budget (31 bytes each, 17 more while
-// drawing), the shapes 0.75 times it (48 bytes each): under 100 MiB in all,
-// besides the layer names; what a single entity has beyond that is left
-// out. The display list drawn from it keeps its own bound.
+// thinned model usually keeps at most half the bounds, so thinning is rare;
+// one that keeps more than three quarters (an entity nearly as large as the
+// budget) takes no more entities. The points and the shapes never exceed
+// 1.25 times the budget: a point 31 bytes (17 more while drawing), a shape
+// 48 and 8 for its entity, 4 for a vertex of an LWPOLYLINE: at
+// kPreviewVertexBudget under 140 MiB in all besides the layer names; what
+// comes beyond that is left out. The display list drawn from it keeps its
+// own bound.
 
 #include <cstdint>
 #include <limits>
@@ -85,7 +88,7 @@ class PreviewModel {
   static Real Load(const unsigned char (&bytes)[kRealBytes]);
   static void Store(Real value, unsigned char (&bytes)[kRealBytes]);
   Point3 PointAt(std::size_t i) const;
-  bool OverBounds() const { return points_.size() > budget_ || shapes_.size() > budget_ / 2; }
+  bool OverBounds() const { return points_.size() > budget_ || shapes_.size() > budget_; }
   void Project(const ProjectionParams& params);
   void Thin();
   // Which entities a grid of `grid` cells across keeps.
