@@ -134,11 +134,15 @@ BENCHMARK(PreviewListOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 void ReadPreviewOfModel(benchmark::State& state) {
   const char* model = BenchModel(state);
   if (model == nullptr) return;
+  std::size_t points = 0, shapes = 0;
   for (auto _ : state) {
     PreviewModel preview;
     ReadPreviewModel(model, preview);
-    benchmark::DoNotOptimize(preview.points());
+    points = preview.points();
+    shapes = preview.shapes();
   }
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["shapes"] = static_cast<double>(shapes);
 }
 BENCHMARK(ReadPreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 

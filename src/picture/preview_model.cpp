@@ -27,6 +27,12 @@ void ForEachCell(const double (&from)[3], const double (&to)[3], int grid, Visit
   }
 }
 
+// Room for one more element, the vector's capacity never beyond `most`.
+template <typename T>
+void MakeRoom(std::vector<T>& v, std::size_t most) {
+  if (v.size() == v.capacity()) v.reserve(std::min(std::max<std::size_t>(2 * v.size(), 64), most));
+}
+
 bool DrawsSomething(const EntityShape& shape) {
   return shape.type != ShapeType::Other && shape.type != ShapeType::Vertex &&
          shape.type != ShapeType::SequenceEnd && shape.style.visible;
@@ -50,16 +56,21 @@ Point3 PreviewModel::PointAt(std::size_t i) const {
 void PreviewModel::StartEntity(ShapeType type) {
   if (type == ShapeType::Vertex || type == ShapeType::SequenceEnd || full_) return;
   if (OverBounds()) Thin();
-  if (!full_) {
-    entities_.push_back({static_cast<std::uint32_t>(shapes_.size()), static_cast<std::uint32_t>(points_.size())});
-  }
+  if (full_) return;
+  // An entity that kept nothing (say, one of a run of texts without a
+  // point) starts where the next one does.
+  if (!entities_.empty() && entities_.back().shape == shapes_.size() && entities_.back().point == points_.size())
+    return;
+  MakeRoom(entities_, Most());
+  entities_.push_back({static_cast<std::uint32_t>(shapes_.size()), static_cast<std::uint32_t>(points_.size())});
 }
 
 std::uint32_t PreviewModel::AddPoint(const dxf::CoordinateGroup& group) {
-  if (full_ || points_.size() >= budget_ + budget_ / 4) {
+  if (full_ || points_.size() >= Most()) {
     ++segmentsLeftOut_;
     return kNoPoint;
   }
+  MakeRoom(points_, Most());
   StoredPoint& p = points_.emplace_back();
   Store(group.point.x, p.x);
   Store(group.point.y, p.y);
@@ -70,17 +81,20 @@ std::uint32_t PreviewModel::AddPoint(const dxf::CoordinateGroup& group) {
 
 void PreviewModel::AddShape(const EntityShape& shape, const std::uint32_t (&corners)[4],
                             const std::vector<std::uint32_t>& light) {
-  if (full_ || shapes_.size() >= budget_ + budget_ / 4) return;
+  if (full_ || shapes_.size() >= Most()) return;
   // A vertex without its point draws nothing; of a run of other entities
   // one is enough to end a polyline.
   if (shape.type == ShapeType::Vertex && (shape.cornersRead & 1u) == 0) return;
   if (shape.type == ShapeType::Other && !shapes_.empty() && shapes_.back().shape.type == ShapeType::Other) return;
+  MakeRoom(shapes_, Most());
   StoredShape& stored = shapes_.emplace_back();
   stored.shape = shape;
   std::copy(std::begin(corners), std::end(corners), stored.corners);
   if (shape.type == ShapeType::LightPolyline) {
     stored.corners[0] = static_cast<std::uint32_t>(light_.size());
     stored.corners[1] = static_cast<std::uint32_t>(light.size());
+    if (light_.size() + light.size() > light_.capacity())
+      light_.reserve(std::min(std::max(2 * light_.size(), light_.size() + light.size()), Most()));
     light_.insert(light_.end(), light.begin(), light.end());
   }
 }

@@ -88,7 +88,11 @@ class PreviewModel {
   static Real Load(const unsigned char (&bytes)[kRealBytes]);
   static void Store(Real value, unsigned char (&bytes)[kRealBytes]);
   Point3 PointAt(std::size_t i) const;
-  bool OverBounds() const { return points_.size() > budget_ || shapes_.size() > budget_; }
+  // The most points, shapes and entities the model holds.
+  std::size_t Most() const { return budget_ + budget_ / 4; }
+  bool OverBounds() const {
+    return points_.size() > budget_ || shapes_.size() > budget_ || entities_.size() > budget_;
+  }
   void Project(const ProjectionParams& params);
   void Thin();
   // Which entities a grid of `grid` cells across keeps.
