@@ -124,7 +124,8 @@ void PreviewListOfModel(benchmark::State& state) {
     params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
     DisplayList list(kPreviewVertexBudget);
     preview.Draw(params, list);
-    benchmark::DoNotOptimize(list.vertices().data());
+    state.counters["vertices"] = static_cast<double>(list.vertices().size());
+    state.counters["segments"] = static_cast<double>(list.segmentsMet());
   }
 }
 BENCHMARK(PreviewListOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
