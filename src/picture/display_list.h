@@ -43,6 +43,9 @@ struct PictureLayer {
   std::string name;  // UTF-8
 };
 
+// The index of the layer named `name` in `layers`, added when new.
+std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string& name);
+
 struct Bounds {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool empty = true;

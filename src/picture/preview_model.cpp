@@ -99,13 +99,7 @@ void PreviewModel::AddShape(const EntityShape& shape, const std::uint32_t (&corn
   }
 }
 
-std::uint32_t PreviewModel::LayerIndex(const std::string& name) {
-  for (std::size_t i = layers_.size(); i-- > 0;) {
-    if (layers_[i] == name) return static_cast<std::uint32_t>(i);
-  }
-  layers_.push_back(name);
-  return static_cast<std::uint32_t>(layers_.size() - 1);
-}
+std::uint32_t PreviewModel::LayerIndex(const std::string& name) { return IndexOfLayer(layers_, name); }
 
 void PreviewModel::Finish() {
   if (OverBounds()) Thin();
@@ -286,7 +280,7 @@ void PreviewModel::Project(const ProjectionParams& params) {
 
 void PreviewModel::Draw(const ProjectionParams& params, DisplayList& list) {
   Project(params);
-  for (const std::string& layer : layers_) list.LayerIndex(layer);
+  for (const PictureLayer& layer : layers_) list.LayerIndex(layer.name);
   ShapeDrawer drawer(list);
   for (const StoredShape& stored : shapes_) {
     const EntityShape& shape = stored.shape;

@@ -105,7 +105,7 @@ class PreviewModel {
   std::vector<StoredShape> shapes_;
   std::vector<std::uint32_t> light_;  // the point of each LWPOLYLINE vertex
   std::vector<EntityStart> entities_;
-  std::vector<std::string> layers_;
+  std::vector<PictureLayer> layers_;
   bool full_ = false;  // thinned as far as it goes: later entities are left out
   std::int64_t segmentsLeftOut_ = 0;
   int grid_ = 0;
