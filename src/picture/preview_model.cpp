@@ -15,9 +15,11 @@ void ForEachCell(const double (&from)[3], const double (&to)[3], int grid, Visit
   const double last = grid - 1;
   double a[3], d[3];
   double longest = 0;
+  // A place beyond the doubles' range (a model's fault) counts as cell 0.
+  const auto cell = [&](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, last) : 0.0; };
   for (int axis = 0; axis < 3; ++axis) {
-    a[axis] = std::clamp(from[axis], 0.0, last);
-    d[axis] = std::clamp(to[axis], 0.0, last) - a[axis];
+    a[axis] = cell(from[axis]);
+    d[axis] = cell(to[axis]) - a[axis];
     longest = std::max(longest, std::fabs(d[axis]));
   }
   const int steps = static_cast<int>(std::ceil(longest));
@@ -128,7 +130,9 @@ std::vector<bool> PreviewModel::Keep(int grid, std::size_t& keptPoints, std::siz
       double at[3];
       place(i, at);
       for (int axis = 0; axis < 3; ++axis) {
-        if (!std::isfinite(at[axis])) continue;
+        // A coordinate too large for the picture (say from a model's
+        // fault) would leave one cell for the rest.
+        if (!std::isfinite(at[axis]) || std::fabs(at[axis]) > 1e30) continue;
         low[axis] = any ? std::min(low[axis], at[axis]) : at[axis];
         high[axis] = any ? std::max(high[axis], at[axis]) : at[axis];
       }

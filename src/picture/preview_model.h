@@ -10,11 +10,12 @@
 // bounds below is the picture of the run's output model.
 //
 // Memory is bounded whatever the model's size. While reading, when the
-// points or the shapes (one an entity, one a VERTEX) outgrow
-// kPreviewVertexBudget, the model is thinned in space: over a grid of cells laid on its points' box
-// (256 across at first, fewer if that is not enough), an entity (a POLYLINE
-// with its vertices as one) is kept only if its points cover a cell that
-// the entities before it left free; entities that draw nothing go. A
+// points, the shapes (one an entity, one a VERTEX) or the entities outgrow
+// kPreviewVertexBudget, the model is thinned in space: over a grid of cells
+// laid on its points' box (256 across at first, fewer if that is not
+// enough), an entity (a POLYLINE with its vertices as one) is kept only if
+// its points cover a cell that the entities before it left free; entities
+// that draw nothing go. A
 // thinned model usually keeps at most half the bounds, so thinning is rare;
 // one that keeps more than three quarters (an entity nearly as large as the
 // budget) takes no more entities. The points and the shapes never exceed
@@ -57,7 +58,7 @@ class PreviewModel {
   void Finish();
 
   // The picture of the model projected with `params`, with the kind's
-  // frame, into `list` (empty, or left by the last call: it is refilled).
+  // frame, into `list`, a new one.
   void Draw(const ProjectionParams& params, DisplayList& list);
 
   bool thinned() const { return segmentsLeftOut_ > 0; }

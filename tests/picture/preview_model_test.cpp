@@ -133,7 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
     Models, PreviewThinningTest,
     ::testing::Values(ThinningCase{"CopiesOfOneFaceAmongFarLines", SameFaces(300) + FarLines(10) + SameFaces(300), 10},
                       ThinningCase{"OnePolylineLongerThanTheBudget", LongPolyline(2000), 0},
-                      ThinningCase{"FarLinesAfterALongPolyline", LongPolyline(150) + SameFaces(100) + FarLines(5), 5}),
+                      ThinningCase{"FarLinesAfterALongPolyline", LongPolyline(150) + SameFaces(100) + FarLines(5), 5},
+                      ThinningCase{"APointAtTheEndOfTheDoubles",
+                                   Pairs({{0, "LINE"}, {8, "MURI"}}) + Point(10, -1e308, 50, 0) +
+                                       Point(11, 1e308, 50, 1e308) + SameFaces(300) + FarLines(3),
+                                   3}),
     [](const ::testing::TestParamInfo<ThinningCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
