@@ -11,6 +11,7 @@
 #include "picture/display_list.h"
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
+#include "picture/preview_model.h"
 
 namespace quilmora::picture {
 namespace {
@@ -78,17 +79,23 @@ namespace quilmora::picture {
 namespace {
 
 // The desktop's preview: the model named by QUILMORA_BENCH_MODEL (the
-// generated model of scripts/perf.sh) read, projected with the next kind
-// and drawn into a screen-sized image, as a change of kind redraws it.
-void PreviewOfModel(benchmark::State& state) {
+// generated model of scripts/perf.sh) read once, then at each change of
+// kind projected with the next kind and drawn into a screen-sized image, as
+// the desktop program redraws it.
+const char* BenchModel(benchmark::State& state) {
   const char* model = std::getenv("QUILMORA_BENCH_MODEL");
-  if (model == nullptr) {
-    state.SkipWithError("QUILMORA_BENCH_MODEL names no model");
-    return;
-  }
+  if (model == nullptr) state.SkipWithError("QUILMORA_BENCH_MODEL names no model");
+  return model;
+}
+
+void PreviewOfModel(benchmark::State& state) {
+  const char* model = BenchModel(state);
+  if (model == nullptr) return;
+  PreviewModel preview;
+  ReadPreviewModel(model, preview);
+  // The window's pixels, drawn as the main window draws them.
   constexpr int kWidth = 1920, kHeight = 1080;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  cairo_t* cairo = cairo_create(surface);
+  std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
   ProjectionParams params{{0, 0, 0}, 1, SphereOrthographic};
   // The generated model's town lies ahead of a centre at its middle.
   params.centre = {500, -200, 10};
@@ -97,14 +104,48 @@ void PreviewOfModel(benchmark::State& state) {
   for (auto _ : state) {
     params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
     DisplayList list(kPreviewVertexBudget);
-    PictureOfProjection(model, params, list);
-    DrawPicture(cairo, list, FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20), 1);
-    cairo_surface_flush(surface);
+    preview.Draw(params, list);
+    DrawPictureOnPixels(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4, list,
+                        FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20), 1);
+    benchmark::DoNotOptimize(pixels.data());
   }
-  cairo_destroy(cairo);
-  cairo_surface_destroy(surface);
 }
 BENCHMARK(PreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The list alone, without the drawing: the projection and the shapes.
+void PreviewListOfModel(benchmark::State& state) {
+  const char* model = BenchModel(state);
+  if (model == nullptr) return;
+  PreviewModel preview;
+  ReadPreviewModel(model, preview);
+  ProjectionParams params{{500, -200, 10}, 100, SphereOrthographic};
+  int kind = 0;
+  for (auto _ : state) {
+    params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
+    DisplayList list(kPreviewVertexBudget);
+    preview.Draw(params, list);
+    state.counters["vertices"] = static_cast<double>(list.vertices().size());
+    state.counters["segments"] = static_cast<double>(list.segmentsMet());
+  }
+}
+BENCHMARK(PreviewListOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The read of the model into its preview form: once per input model, when
+// the kind dialog first opens.
+void ReadPreviewOfModel(benchmark::State& state) {
+  const char* model = BenchModel(state);
+  if (model == nullptr) return;
+  std::size_t points = 0, shapes = 0;
+  for (auto _ : state) {
+    PreviewModel preview;
+    ReadPreviewModel(model, preview);
+    points = preview.points();
+    shapes = preview.shapes();
+  }
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["shapes"] = static_cast<double>(shapes);
+}
+BENCHMARK(ReadPreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quilmora::picture

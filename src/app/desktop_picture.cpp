@@ -42,8 +42,7 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   list->SetFrame(picture::FrameOfKind(params));
   runNote_ = PictureNote(*list, false, params);
   run_ = std::move(list);
-  preview_.reset();
-  previewParams_.reset();
+  ForgetPreview();
   platform_.ShowPicture(window_, run_, runNote_);
 }
 
@@ -51,32 +50,42 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input) return;
   // A radius the run would refuse projects nothing worth seeing.
   if (!RadiusIsValid(params)) return;
-  auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
-  const StopHandler outer = SetStopHandler(EndPreviewRead);
-  bool read = true;
-  try {
-    picture::PictureOfProjection(input, params, *list);
-  } catch (const PreviewUnreadable&) {
-    read = false;
+  if (previewModelInput_ != input) {
+    previewModel_ = std::make_unique<picture::PreviewModel>();
+    const StopHandler outer = SetStopHandler(EndPreviewRead);
+    try {
+      picture::ReadPreviewModel(input, *previewModel_);
+    } catch (const PreviewUnreadable&) {
+      previewModel_.reset();
+    }
+    SetStopHandler(outer);
+    previewModelInput_ = input;
   }
-  SetStopHandler(outer);
   previewParams_ = params;
   previewInput_ = input;
-  if (!read) {
+  if (previewModel_ == nullptr) {
     preview_.reset();
     platform_.ShowPicture(window_, nullptr, {});
     return;
   }
+  auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
+  previewModel_->Draw(params, *list);
   preview_ = std::move(list);
   platform_.ShowPicture(window_, preview_, PictureNote(*preview_, true, params));
 }
 
 void DesktopPicture::EndPreview() {
   if (!previewParams_) return;
+  ForgetPreview();
+  platform_.ShowPicture(window_, run_, runNote_);
+}
+
+void DesktopPicture::ForgetPreview() {
   preview_.reset();
   previewParams_.reset();
   previewInput_.clear();
-  platform_.ShowPicture(window_, run_, runNote_);
+  previewModel_.reset();
+  previewModelInput_.reset();
 }
 
 std::optional<ProjectionParams> ParameterPreview::OfKind(const ProjectionParams& base,

@@ -12,6 +12,7 @@
 
 #include "geometry/projection.h"
 #include "picture/display_list.h"
+#include "picture/preview_model.h"
 #include "platform/platform.h"
 
 namespace quilmora {
@@ -33,8 +34,10 @@ class DesktopPicture {
 
   // Shows the model at `input` projected with `params` (a list of at most
   // picture::kPreviewVertexBudget vertices), unless the preview
-  // shows just that already. Nothing is written; a model that cannot be
-  // read shows no preview, and the run will say why.
+  // shows just that already. The model is read once, at its first preview,
+  // and kept in its preview form until the preview ends. Nothing is
+  // written; a model that cannot be read shows no preview, and the run will
+  // say why.
   void Preview(const std::string& input, const ProjectionParams& params);
   // The preview ends: the last run's picture again, if any.
   void EndPreview();
@@ -44,6 +47,8 @@ class DesktopPicture {
   const std::shared_ptr<const picture::DisplayList>& preview() const { return preview_; }
 
  private:
+  void ForgetPreview();
+
   platform::Platform& platform_;
   platform::WindowId window_ = platform::kNoWindow;
   std::shared_ptr<const picture::DisplayList> run_;
@@ -51,6 +56,9 @@ class DesktopPicture {
   std::shared_ptr<const picture::DisplayList> preview_;
   std::optional<ProjectionParams> previewParams_;
   std::string previewInput_;
+  // The input model read for the preview, null when it could not be read.
+  std::unique_ptr<picture::PreviewModel> previewModel_;
+  std::optional<std::string> previewModelInput_;
 };
 
 // The preview from a parameter dialog: each change the dialog reports is

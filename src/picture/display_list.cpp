@@ -65,13 +65,15 @@ Bounds DisplayList::ExtentWithFrame() const {
   return extent;
 }
 
-std::uint32_t DisplayList::LayerIndex(const std::string& name) {
-  for (std::size_t i = layers_.size(); i-- > 0;) {
-    if (layers_[i].name == name) return static_cast<std::uint32_t>(i);
+std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string& name) {
+  for (std::size_t i = layers.size(); i-- > 0;) {
+    if (layers[i].name == name) return static_cast<std::uint32_t>(i);
   }
-  layers_.push_back({name});
-  return static_cast<std::uint32_t>(layers_.size() - 1);
+  layers.push_back({name});
+  return static_cast<std::uint32_t>(layers.size() - 1);
 }
+
+std::uint32_t DisplayList::LayerIndex(const std::string& name) { return IndexOfLayer(layers_, name); }
 
 void DisplayList::AddPolyline(const double* xy, std::size_t vertices, bool closed, Rgb colour,
                               std::uint32_t layer) {

@@ -43,6 +43,9 @@ struct PictureLayer {
   std::string name;  // UTF-8
 };
 
+// The index of the layer named `name` in `layers`, added when new.
+std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string& name);
+
 struct Bounds {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool empty = true;
@@ -70,6 +73,14 @@ class DisplayList {
   void AddPolyline(const double* xy, std::size_t vertices, bool closed, Rgb colour, std::uint32_t layer);
 
   void SetFrame(const std::optional<KindFrame>& frame) { frame_ = frame; }
+
+  // Segments left out before they reached the list (a preview model's
+  // thinning on a grid of `grid` cells across), counted as met and left out.
+  void CountLeftOut(std::int64_t segments, int grid) {
+    segmentsLeftOut_ += segments;
+    segmentsMet_ += segments;
+    if (grid_ == 0) grid_ = grid;
+  }
 
   const std::vector<PictureLayer>& layers() const { return layers_; }
   const std::vector<Piece>& pieces() const { return pieces_; }

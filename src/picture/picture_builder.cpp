@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dxf/tag_stream.h"
+#include "picture/preview_model.h"
 #include "textio/real_format.h"
 #include "textio/text_file.h"
 
@@ -38,6 +39,8 @@ constexpr std::int32_t kVertexOfPolyface = 128;
 
 }  // namespace
 
+PictureBuilder::PictureBuilder(PreviewModel& model) : model_(&model), head_(definitions_, false) {}
+
 void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
   if (part == dxf::Part::Head) {
     head_.Take(tag);
@@ -52,13 +55,14 @@ void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
   }
   if (part != dxf::Part::Section || !tag.isCode) return;
   Entity& e = entity_;
+  EntityShape& s = e.shape;
   switch (tag.code) {
     case 8: e.layer = std::string(Trimmed(tag.valueLine)); break;
     case 62: e.colour = IntegerOf(tag, e.colour); break;
     case 420: e.trueColour = IntegerOf(tag, e.trueColour); break;
-    case 70: e.flags = IntegerOf(tag, e.flags); break;
+    case 70: s.flags = IntegerOf(tag, s.flags); break;
     case 60: e.invisible = IntegerOf(tag, 0) == 1; break;
-    case 71: case 72: case 73: case 74: e.counts[tag.code - 71] = IntegerOf(tag, 0); break;
+    case 71: case 72: case 73: case 74: s.counts[tag.code - 71] = IntegerOf(tag, 0); break;
     default: break;
   }
 }
@@ -66,47 +70,68 @@ void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
 void PictureBuilder::OnEntityStart(const dxf::Tag& tag) {
   const std::string_view name = Trimmed(tag.valueLine);
   entity_ = Entity{};
-  entity_.type = name == "LINE"                        ? Type::Line
-                 : name == "3DFACE"                    ? Type::Face
-                 : name == "SOLID" || name == "TRACE"  ? Type::Solid
-                 : name == "POLYLINE"                  ? Type::Polyline
-                 : name == "VERTEX"                    ? Type::Vertex
-                 : name == "SEQEND"                    ? Type::SequenceEnd
-                 : name == "LWPOLYLINE"                ? Type::LightPolyline
-                 : name == "POINT"                     ? Type::Point
-                                                       : Type::Other;
-  // Only VERTEX entities belong to an open polyline.
-  if (entity_.type != Type::Vertex) EndPolyline();
+  ShapeType& type = entity_.shape.type;
+  type = name == "LINE"                        ? ShapeType::Line
+         : name == "3DFACE"                    ? ShapeType::Face
+         : name == "SOLID" || name == "TRACE"  ? ShapeType::Solid
+         : name == "POLYLINE"                  ? ShapeType::Polyline
+         : name == "VERTEX"                    ? ShapeType::Vertex
+         : name == "SEQEND"                    ? ShapeType::SequenceEnd
+         : name == "LWPOLYLINE"                ? ShapeType::LightPolyline
+         : name == "POINT"                     ? ShapeType::Point
+                                               : ShapeType::Other;
+  if (drawer_) {
+    drawer_->Begin(type);
+  } else {
+    model_->StartEntity(type);
+  }
 }
 
 void PictureBuilder::OnCoordinate(const dxf::CoordinateGroup& group) {
-  const int corner = group.x->code - 10;
-  const double x = static_cast<double>(group.point.x), y = static_cast<double>(group.point.y);
+  // Every point is kept, drawn or not: a point the projection cannot take
+  // is drawn where the last one it took went.
+  const std::uint32_t point = model_ != nullptr ? model_->AddPoint(group) : 0;
+  const unsigned corner = static_cast<unsigned>(group.x->code - 10);
   Entity& e = entity_;
-  if (e.type == Type::LightPolyline) {
-    if (corner == 0) {
-      e.lightVertices.push_back(x);
-      e.lightVertices.push_back(y);
+  if (e.shape.type == ShapeType::LightPolyline) {
+    if (corner != 0) return;
+    if (model_ == nullptr) {
+      e.lightVertices.push_back(static_cast<double>(group.point.x));
+      e.lightVertices.push_back(static_cast<double>(group.point.y));
+    } else if (point != PreviewModel::kNoPoint) {
+      e.lightPoints.push_back(point);
     }
     return;
   }
-  e.corners[corner][0] = x;
-  e.corners[corner][1] = y;
-  e.cornersRead |= 1u << corner;
+  // Codes 14 to 16 (a dimension's points) are no corners.
+  if (corner >= 4) return;
+  if (model_ == nullptr) {
+    e.corners[corner][0] = static_cast<double>(group.point.x);
+    e.corners[corner][1] = static_cast<double>(group.point.y);
+  } else if (point != PreviewModel::kNoPoint) {
+    e.cornerPoints[corner] = point;
+  } else {
+    return;
+  }
+  e.shape.cornersRead = static_cast<std::uint8_t>(e.shape.cornersRead | 1u << corner);
 }
 
 void PictureBuilder::OnEntityEnd() {
-  if (entity_.type == Type::Vertex) {
-    TakeVertex();
-  } else if (entity_.type == Type::Polyline) {
-    polyline_ = Polyline{};
-    polyline_.open = true;
-    polyline_.style = StyleOf(entity_);
-    polyline_.flags = entity_.flags;
-    polyline_.m = entity_.counts[0];
-    polyline_.n = entity_.counts[1];
+  EntityShape& s = entity_.shape;
+  if (s.type != ShapeType::Other && s.type != ShapeType::SequenceEnd && s.type != ShapeType::Vertex)
+    s.style = StyleOf(entity_);
+  if (drawer_) {
+    drawer_->End(s, entity_.corners, entity_.lightVertices.data(), entity_.lightVertices.size() / 2);
   } else {
-    DrawEntity();
+    model_->AddShape(s, entity_.cornerPoints, entity_.lightPoints);
+  }
+}
+
+void PictureBuilder::Finish() {
+  if (drawer_) {
+    drawer_->Finish();
+  } else {
+    model_->Finish();
   }
 }
 
@@ -127,7 +152,8 @@ const PictureBuilder::ResolvedLayer& PictureBuilder::Resolve(const std::string& 
   }
   ResolvedLayer resolved;
   const std::string& shownName = layer != nullptr ? layer->name : rawName;
-  resolved.index = list_.LayerIndex(text_.ToUtf8(shownName));
+  const std::string utf8 = text_.ToUtf8(shownName);
+  resolved.index = model_ != nullptr ? model_->LayerIndex(utf8) : list_->LayerIndex(utf8);
   if (layer != nullptr) {
     resolved.shown = layer->colour >= 0 && (layer->flags & 1) == 0;
     resolved.colour = {std::abs(layer->colour), layer->trueColour};
@@ -135,73 +161,89 @@ const PictureBuilder::ResolvedLayer& PictureBuilder::Resolve(const std::string& 
   return resolved_.emplace(rawName, resolved).first->second;
 }
 
-PictureBuilder::Style PictureBuilder::StyleOf(const Entity& entity) {
+ShapeStyle PictureBuilder::StyleOf(const Entity& entity) {
   const ResolvedLayer& layer = Resolve(entity.layer);
   return {layer.shown && !entity.invisible, ResolveColour(entity.colour, entity.trueColour, layer.colour),
           layer.index};
 }
 
-void PictureBuilder::DrawEntity() {
-  const Entity& e = entity_;
-  if (e.type == Type::Other || e.type == Type::SequenceEnd) return;
-  const Style style = StyleOf(e);
+void ShapeDrawer::End(const EntityShape& shape, const double (*corners)[2], const double* light,
+                      std::size_t lightCount) {
+  if (shape.type == ShapeType::Vertex) {
+    TakeVertex(shape, corners);
+  } else if (shape.type == ShapeType::Polyline) {
+    polyline_ = Polyline{};
+    polyline_.open = true;
+    polyline_.style = shape.style;
+    polyline_.flags = shape.flags;
+    polyline_.m = shape.counts[0];
+    polyline_.n = shape.counts[1];
+  } else {
+    Draw(shape, corners, light, lightCount);
+  }
+}
+
+void ShapeDrawer::Draw(const EntityShape& e, const double (*corners)[2], const double* light,
+                       std::size_t lightCount) {
+  if (e.type == ShapeType::Other || e.type == ShapeType::SequenceEnd) return;
+  const ShapeStyle& style = e.style;
   if (!style.visible) return;
   switch (e.type) {
-    case Type::Line:
-      if ((e.cornersRead & 3u) == 3u) list_.AddPolyline(&e.corners[0][0], 2, false, style.colour, style.layer);
+    case ShapeType::Line:
+      if ((e.cornersRead & 3u) == 3u) list_.AddPolyline(&corners[0][0], 2, false, style.colour, style.layer);
       break;
-    case Type::Point:
-      if ((e.cornersRead & 1u) != 0) list_.AddPolyline(&e.corners[0][0], 1, false, style.colour, style.layer);
+    case ShapeType::Point:
+      if ((e.cornersRead & 1u) != 0) list_.AddPolyline(&corners[0][0], 1, false, style.colour, style.layer);
       break;
-    case Type::Face: {
+    case ShapeType::Face: {
       if ((e.cornersRead & 7u) != 7u) break;
-      double corners[4][2];
-      std::copy(&e.corners[0][0], &e.corners[0][0] + 8, &corners[0][0]);
-      if ((e.cornersRead & 8u) == 0) std::copy(corners[2], corners[2] + 2, corners[3]);
-      AddFace(corners, 4, static_cast<unsigned>(e.flags) & 15u, style);
+      double face[4][2];
+      std::copy(&corners[0][0], &corners[0][0] + 8, &face[0][0]);
+      if ((e.cornersRead & 8u) == 0) std::copy(face[2], face[2] + 2, face[3]);
+      AddFace(face, 4, static_cast<unsigned>(e.flags) & 15u, style);
       break;
     }
-    case Type::Solid: {
+    case ShapeType::Solid: {
       if ((e.cornersRead & 7u) != 7u) break;
       // The corners go 1, 2, 4, 3 round the outline.
       const int d = (e.cornersRead & 8u) != 0 ? 3 : 2;
-      const double corners[4][2] = {{e.corners[0][0], e.corners[0][1]},
-                                    {e.corners[1][0], e.corners[1][1]},
-                                    {e.corners[d][0], e.corners[d][1]},
-                                    {e.corners[2][0], e.corners[2][1]}};
-      AddFace(corners, 4, 0, style);
+      const double outline[4][2] = {{corners[0][0], corners[0][1]},
+                                    {corners[1][0], corners[1][1]},
+                                    {corners[d][0], corners[d][1]},
+                                    {corners[2][0], corners[2][1]}};
+      AddFace(outline, 4, 0, style);
       break;
     }
-    case Type::LightPolyline:
-      AddPolyline(e.lightVertices, (e.flags & kClosed) != 0, style);
+    case ShapeType::LightPolyline:
+      AddPolyline(light, lightCount, (e.flags & kClosed) != 0, style);
       break;
     default:
       break;
   }
 }
 
-void PictureBuilder::TakeVertex() {
+void ShapeDrawer::TakeVertex(const EntityShape& vertex, const double (*corners)[2]) {
   Polyline& p = polyline_;
-  if (!p.open || !p.style.visible || (entity_.cornersRead & 1u) == 0) return;
-  const double x = entity_.corners[0][0], y = entity_.corners[0][1];
-  const std::int32_t flags = entity_.flags;
+  if (!p.open || !p.style.visible || (vertex.cornersRead & 1u) == 0) return;
+  const double x = corners[0][0], y = corners[0][1];
+  const std::int32_t flags = vertex.flags;
   if ((p.flags & kPolyface) != 0) {
     if ((flags & kVertexOfPolyface) != 0 && (flags & kVertexOfMesh) == 0) {
       // A face record: 71 to 74 the 1-based indices of its corners, a
       // negative one hiding the edge that starts there.
-      double corners[4][2];
+      double face[4][2];
       int n = 0;
       unsigned hidden = 0;
-      for (const std::int32_t index : entity_.counts) {
+      for (const std::int32_t index : vertex.counts) {
         if (index == 0) break;
         const std::size_t at = static_cast<std::size_t>(std::abs(index) - 1);
         if (2 * at + 1 >= p.meshVertices.size()) return;  // a corner past the vertices kept
-        corners[n][0] = p.meshVertices[2 * at];
-        corners[n][1] = p.meshVertices[2 * at + 1];
+        face[n][0] = p.meshVertices[2 * at];
+        face[n][1] = p.meshVertices[2 * at + 1];
         if (index < 0) hidden |= 1u << n;
         ++n;
       }
-      if (n >= 2) AddFace(corners, n, hidden, p.style);
+      if (n >= 2) AddFace(face, n, hidden, p.style);
       return;
     }
   }
@@ -224,7 +266,7 @@ void PictureBuilder::TakeVertex() {
 }
 
 // A long polyline goes over in parts that share their end vertices.
-void PictureBuilder::HandOverPending(bool last) {
+void ShapeDrawer::HandOverPending(bool last) {
   Polyline& p = polyline_;
   const bool closed = (p.flags & kClosed) != 0;
   if (last && closed && p.anyHandedOver) {
@@ -238,7 +280,7 @@ void PictureBuilder::HandOverPending(bool last) {
   if (!last && count > 0) p.pending.erase(p.pending.begin(), p.pending.end() - 2);
 }
 
-void PictureBuilder::EndPolyline() {
+void ShapeDrawer::EndPolyline() {
   Polyline& p = polyline_;
   if (!p.open) return;
   p.open = false;
@@ -253,7 +295,7 @@ void PictureBuilder::EndPolyline() {
       for (std::size_t row = 0; row < m; ++row) {
         line.assign(v.begin() + static_cast<std::ptrdiff_t>(2 * row * n),
                     v.begin() + static_cast<std::ptrdiff_t>(2 * (row + 1) * n));
-        AddPolyline(line, (p.flags & kMeshClosedN) != 0, p.style);
+        AddPolyline(line.data(), line.size() / 2, (p.flags & kMeshClosedN) != 0, p.style);
       }
       for (std::size_t column = 0; column < n; ++column) {
         line.clear();
@@ -261,7 +303,7 @@ void PictureBuilder::EndPolyline() {
           line.push_back(v[2 * (row * n + column)]);
           line.push_back(v[2 * (row * n + column) + 1]);
         }
-        AddPolyline(line, (p.flags & kClosed) != 0, p.style);
+        AddPolyline(line.data(), line.size() / 2, (p.flags & kClosed) != 0, p.style);
       }
     }
   } else {
@@ -270,16 +312,15 @@ void PictureBuilder::EndPolyline() {
   polyline_ = Polyline{};
 }
 
-void PictureBuilder::AddPolyline(const std::vector<double>& xy, bool closed, const Style& style) {
-  const std::size_t count = xy.size() / 2;
+void ShapeDrawer::AddPolyline(const double* xy, std::size_t count, bool closed, const ShapeStyle& style) {
   if (count <= DisplayList::kLongestPolyline) {
-    list_.AddPolyline(xy.data(), count, closed, style.colour, style.layer);
+    list_.AddPolyline(xy, count, closed, style.colour, style.layer);
     return;
   }
   std::vector<double> part;
   for (std::size_t start = 0; start + 1 < count; start += DisplayList::kLongestPolyline - 1) {
     const std::size_t end = std::min(count, start + DisplayList::kLongestPolyline);
-    part.assign(xy.begin() + static_cast<std::ptrdiff_t>(2 * start), xy.begin() + static_cast<std::ptrdiff_t>(2 * end));
+    part.assign(xy + 2 * start, xy + 2 * end);
     if (end == count && closed) {
       part.push_back(xy[0]);
       part.push_back(xy[1]);
@@ -288,7 +329,7 @@ void PictureBuilder::AddPolyline(const std::vector<double>& xy, bool closed, con
   }
 }
 
-void PictureBuilder::AddFace(const double (*corners)[2], int n, unsigned hidden, const Style& style) {
+void ShapeDrawer::AddFace(const double (*corners)[2], int n, unsigned hidden, const ShapeStyle& style) {
   const auto shown = [&](int edge) {
     const double* a = corners[edge];
     const double* b = corners[(edge + 1) % n];
@@ -333,31 +374,6 @@ void PictureBuilder::AddFace(const double (*corners)[2], int n, unsigned hidden,
 
 namespace {
 
-// The run's own projection of each spatial group, the output's values
-// handed on as the projection stage writes them.
-class ProjectingSink final : public dxf::EntityHandler {
- public:
-  ProjectingSink(const ProjectionParams& params, dxf::EntityHandler& next) : params_(params), next_(next) {}
-  void OnTag(const dxf::Tag& tag, dxf::Part part) override { next_.OnTag(tag, part); }
-  void OnEntityStart(const dxf::Tag& tag) override { next_.OnEntityStart(tag); }
-  void OnEntityEnd() override { next_.OnEntityEnd(); }
-  void OnCoordinate(const dxf::CoordinateGroup& group) override {
-    if (group.flat) {
-      next_.OnCoordinate(group);
-      return;
-    }
-    ProjectPoint(params_, group.point, projected_);
-    dxf::CoordinateGroup written = group;
-    written.point = {projected_.x, projected_.z, -group.point.y};
-    next_.OnCoordinate(written);
-  }
-
- private:
-  const ProjectionParams params_;
-  dxf::EntityHandler& next_;
-  Point3 projected_;
-};
-
 void ReadThrough(const std::string& path, dxf::EntityHandler& handler) {
   TextFile input;
   OpenForReading(input, path);
@@ -374,12 +390,16 @@ void PictureOfModel(const std::string& path, DisplayList& list) {
   builder.Finish();
 }
 
-void PictureOfProjection(const std::string& path, const ProjectionParams& params, DisplayList& list) {
-  PictureBuilder builder(list);
-  ProjectingSink projecting(params, builder);
-  ReadThrough(path, projecting);
+void ReadPreviewModel(const std::string& path, PreviewModel& model) {
+  PictureBuilder builder(model);
+  ReadThrough(path, builder);
   builder.Finish();
-  list.SetFrame(FrameOfKind(params));
+}
+
+void PictureOfProjection(const std::string& path, const ProjectionParams& params, DisplayList& list) {
+  PreviewModel model;
+  ReadPreviewModel(path, model);
+  model.Draw(params, list);
 }
 
 }  // namespace quilmora::picture

@@ -2,7 +2,8 @@
 
 // The display list of an output model, built as its entity stream passes: a
 // sink of the run (ProjectionStage::SetOutputSink) or of an assembler over
-// an output model read back. Drawn: LINE, 3DFACE (its invisible edges left
+// an output model read back; or, for the preview, the input model's shapes
+// kept once and drawn with each projection (picture/preview_model.h). Drawn: LINE, 3DFACE (its invisible edges left
 // out), SOLID and TRACE, POLYLINE with its VERTEX entities (open or closed,
 // polygon meshes, polyface meshes with their invisible edges left out),
 // LWPOLYLINE and POINT. Left out: entities on layers that are off or
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,47 +23,45 @@
 
 namespace quilmora::picture {
 
-class PictureBuilder final : public dxf::EntityHandler {
- public:
-  explicit PictureBuilder(DisplayList& list) : list_(list), head_(definitions_, false) {}
+class PreviewModel;
 
-  void OnTag(const dxf::Tag& tag, dxf::Part part) override;
-  void OnEntityStart(const dxf::Tag& tag) override;
-  void OnCoordinate(const dxf::CoordinateGroup& group) override;
-  void OnEntityEnd() override;
+// What an entity is to the picture, its coordinates aside.
+enum class ShapeType : std::uint8_t { Line, Face, Solid, Polyline, Vertex, SequenceEnd, LightPolyline, Point, Other };
+
+struct ShapeStyle {
+  bool visible = false;
+  Rgb colour = 0;
+  std::uint32_t layer = 0;
+};
+
+struct EntityShape {
+  ShapeType type = ShapeType::Other;
+  std::uint8_t cornersRead = 0;  // bit per corner (10 to 13)
+  ShapeStyle style;              // unset for VERTEX, SEQEND and other types
+  std::int32_t flags = 0;        // 70
+  std::int32_t counts[4] = {};   // 71 to 74
+};
+
+// Draws entities into a display list from their shapes and their corners in
+// the output's XY plane, one entity after the other as the model gives them.
+class ShapeDrawer {
+ public:
+  explicit ShapeDrawer(DisplayList& list) : list_(list) {}
+
+  // An entity of `type` starts: an open polyline ends unless it is a VERTEX.
+  void Begin(ShapeType type) {
+    if (type != ShapeType::Vertex) EndPolyline();
+  }
+  // The entity ends. `corners` holds the corners whose bit `cornersRead`
+  // has; `light` the `lightCount` vertices of an LWPOLYLINE.
+  void End(const EntityShape& shape, const double (*corners)[2], const double* light, std::size_t lightCount);
   // After the stream: a polyline the model left without its SEQEND.
   void Finish() { EndPolyline(); }
 
  private:
-  enum class Type { Line, Face, Solid, Polyline, Vertex, SequenceEnd, LightPolyline, Point, Other };
-
-  struct Style {
-    bool visible = false;
-    Rgb colour = 0;
-    std::uint32_t layer = 0;
-  };
-  struct ResolvedLayer {
-    std::uint32_t index = 0;
-    bool shown = true;  // neither off nor frozen
-    LayerColour colour;
-  };
-
-  struct Entity {
-    Type type = Type::Other;
-    std::string layer = "0";
-    std::int32_t colour = kByLayer;
-    std::int32_t trueColour = kNoTrueColour;
-    std::int32_t flags = 0;      // 70
-    bool invisible = false;      // 60 = 1
-    std::int32_t counts[4] = {};  // 71 to 74
-    double corners[4][2] = {};   // 10 to 13
-    unsigned cornersRead = 0;    // bit per corner
-    std::vector<double> lightVertices;
-  };
-
   struct Polyline {
     bool open = false;  // a POLYLINE whose SEQEND has not come yet
-    Style style;
+    ShapeStyle style;
     std::int32_t flags = 0;
     std::int32_t m = 0, n = 0;
     std::vector<double> pending;  // simple: vertices not yet handed over
@@ -71,26 +71,65 @@ class PictureBuilder final : public dxf::EntityHandler {
     std::int64_t verticesOverBudget = 0;
   };
 
-  Style StyleOf(const Entity& entity);
-  const ResolvedLayer& Resolve(const std::string& rawName);
-  void DrawEntity();
-  void TakeVertex();
+  void Draw(const EntityShape& shape, const double (*corners)[2], const double* light, std::size_t lightCount);
+  void TakeVertex(const EntityShape& shape, const double (*corners)[2]);
   void EndPolyline();
   void HandOverPending(bool last);
   // The edges of a face of `n` corners, edge i from corner i to i + 1;
   // bit i of `hidden` hides edge i. Consecutive shown edges make one
   // polyline.
-  void AddFace(const double (*corners)[2], int n, unsigned hidden, const Style& style);
-  void AddPolyline(const std::vector<double>& xy, bool closed, const Style& style);
+  void AddFace(const double (*corners)[2], int n, unsigned hidden, const ShapeStyle& style);
+  void AddPolyline(const double* xy, std::size_t count, bool closed, const ShapeStyle& style);
 
   DisplayList& list_;
+  Polyline polyline_;
+};
+
+// Reads an entity stream into shapes: drawn at once into a display list, or
+// kept with their points in a PreviewModel to be projected and drawn later.
+class PictureBuilder final : public dxf::EntityHandler {
+ public:
+  explicit PictureBuilder(DisplayList& list) : list_(&list), drawer_(std::in_place, list), head_(definitions_, false) {}
+  explicit PictureBuilder(PreviewModel& model);
+
+  void OnTag(const dxf::Tag& tag, dxf::Part part) override;
+  void OnEntityStart(const dxf::Tag& tag) override;
+  void OnCoordinate(const dxf::CoordinateGroup& group) override;
+  void OnEntityEnd() override;
+  // After the stream: a polyline the model left without its SEQEND.
+  void Finish();
+
+ private:
+  struct ResolvedLayer {
+    std::uint32_t index = 0;
+    bool shown = true;  // neither off nor frozen
+    LayerColour colour;
+  };
+
+  struct Entity {
+    EntityShape shape;
+    std::string layer = "0";
+    std::int32_t colour = kByLayer;
+    std::int32_t trueColour = kNoTrueColour;
+    bool invisible = false;      // 60 = 1
+    double corners[4][2] = {};   // drawn at once: 10 to 13
+    std::vector<double> lightVertices;
+    std::uint32_t cornerPoints[4] = {};  // kept: the points of 10 to 13
+    std::vector<std::uint32_t> lightPoints;
+  };
+
+  ShapeStyle StyleOf(const Entity& entity);
+  const ResolvedLayer& Resolve(const std::string& rawName);
+
+  DisplayList* list_ = nullptr;    // drawn at once
+  PreviewModel* model_ = nullptr;  // kept
+  std::optional<ShapeDrawer> drawer_;
   dxf::HeadDefinitions definitions_;
   dxf::HeadReader head_;
   ModelText text_;
   std::string headVariable_;
   std::map<std::string, ResolvedLayer, std::less<>> resolved_;
   Entity entity_;
-  Polyline polyline_;
 };
 
 // The display list of the output model at `path`, which must exist and be

@@ -114,40 +114,55 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
   const double half = OnPixels(cairo) ? 0.5 : 0;
   const double s = view.scale, ox = view.offsetX + half, oy = view.offsetY + half;
   const double dot = lineWidth / 2;
+  // On pixels a stroke wholly outside the clip is left out: Cairo would
+  // walk its pieces for nothing. The strokes are made up as ever, so those
+  // drawn are the same paths.
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+  cairo_clip_extents(cairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
+  const bool cull = OnPixels(cairo);
+  const double reach = lineWidth + 1;
   for (std::uint32_t layer = 0; layer + 1 < starts.size(); ++layer) {
     if (starts[layer] == starts[layer + 1]) continue;
     int layerStrokes = 0;
-    std::uint32_t segments = 0;
-    bool pathOpen = false;
-    Rgb colour = 0;
-    for (std::uint32_t k = starts[layer]; k < starts[layer + 1]; ++k) {
-      const Piece& piece = pieces[order[k]];
+    for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {
       // Cairo fills a stroke as one polygon: a few hundred segments a
       // stroke keep that quick, where one of a whole layer would not be.
-      if (pathOpen && (piece.colour != colour || segments >= kSegmentsPerStroke)) {
-        cairo_stroke(cairo);
-        ++layerStrokes;
-        pathOpen = false;
-        segments = 0;
+      const Rgb colour = pieces[order[k]].colour;
+      std::uint32_t end = k, segments = 0;
+      double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+      while (end < starts[layer + 1] &&
+             (end == k || (pieces[order[end]].colour == colour && segments < kSegmentsPerStroke))) {
+        const Piece& piece = pieces[order[end++]];
+        segments += piece.count;
+        if (!cull) continue;
+        const Vertex* v = vertices + piece.first;
+        for (std::uint32_t i = 0; i < piece.count; ++i) {
+          const double x = v[i].x * s + ox, y = oy - v[i].y * s;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
       }
-      if (!pathOpen) {
-        colour = piece.colour;
-        SetColour(cairo, colour);
-        pathOpen = true;
-      }
-      segments += piece.count;
-      const Vertex* v = vertices + piece.first;
-      const double x0 = v[0].x * s + ox, y0 = oy - v[0].y * s;
-      if (piece.count == 1) {
-        // A point: a square dot as wide as a line.
-        cairo_move_to(cairo, x0 - dot, y0);
-        cairo_line_to(cairo, x0 + dot, y0);
+      const std::uint32_t first = k;
+      k = end;
+      if (cull && (right < clipLeft - reach || left > clipRight + reach || bottom < clipTop - reach ||
+                   top > clipBottom + reach))
         continue;
+      SetColour(cairo, colour);
+      for (std::uint32_t j = first; j < end; ++j) {
+        const Piece& piece = pieces[order[j]];
+        const Vertex* v = vertices + piece.first;
+        const double x0 = v[0].x * s + ox, y0 = oy - v[0].y * s;
+        if (piece.count == 1) {
+          // A point: a square dot as wide as a line.
+          cairo_move_to(cairo, x0 - dot, y0);
+          cairo_line_to(cairo, x0 + dot, y0);
+          continue;
+        }
+        cairo_move_to(cairo, x0, y0);
+        for (std::uint32_t i = 1; i < piece.count; ++i) cairo_line_to(cairo, v[i].x * s + ox, oy - v[i].y * s);
       }
-      cairo_move_to(cairo, x0, y0);
-      for (std::uint32_t i = 1; i < piece.count; ++i) cairo_line_to(cairo, v[i].x * s + ox, oy - v[i].y * s);
-    }
-    if (pathOpen) {
       cairo_stroke(cairo);
       ++layerStrokes;
     }

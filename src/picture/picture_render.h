@@ -39,7 +39,8 @@ struct Strokes {
 };
 
 // Paints the whole clip white, then the frame and the drawing, lines
-// `lineWidth` wide in the surface's units.
+// `lineWidth` wide in the surface's units. On pixels, pieces wholly
+// outside the clip are left out.
 Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth);
 
 // Draws into pixels the caller owns: 32 bits a pixel, the top byte unused

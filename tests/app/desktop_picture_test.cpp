@@ -122,6 +122,21 @@ TEST_F(DesktopPictureTest, AModelThatCannotBeReadShowsNoPreviewAndDoesNotStop) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("manca.dxf")));
 }
 
+TEST_F(DesktopPictureTest, TheModelIsReadOnceUntilThePreviewEnds) {
+  DesktopPicture picture(platform_);
+  picture.SetWindow(platform_.mainWindow());
+  const auto drawn = [&] { return platform_.pictures().back().list->pieces().size(); };
+  picture.Preview(input_, ProjectionParams{{0, 0, 0}, 1, 1});
+  ASSERT_EQ(drawn(), 2u);
+  // Changed behind the dialogs, the model shows as it was read.
+  Put("modello.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  picture.Preview(input_, ProjectionParams{{0, 0, 0}, 1, 3});
+  EXPECT_EQ(drawn(), 2u);
+  picture.EndPreview();
+  picture.Preview(input_, ProjectionParams{{0, 0, 0}, 1, 3});
+  EXPECT_EQ(drawn(), 0u) << "read again after the preview ended";
+}
+
 TEST_F(DesktopPictureTest, AThinnedPreviewSaysSo) {
   picture::DisplayList list(64);
   for (int i = 0; i < 200; ++i) {

@@ -68,8 +68,9 @@ void StatusArea::ShowPicture(std::shared_ptr<const picture::DisplayList> list, c
   navigator_.SetList(nullptr);
   list_ = std::move(list);
   note_ = note;
-  navigator_.Resize(width(), height());
+  // The navigator first takes the new list: the old one may be gone.
   navigator_.SetList(list_.get());
+  navigator_.Resize(width(), height());
   drawing_ = QImage();
   redrawTimer_.stop();
   RedrawPicture();
