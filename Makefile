@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo test unit bench perf fuzz sanitize install clean
+.PHONY: all deps build demo test unit bench perf fuzz sanitize portable install package package-test clean
 FUZZ_SECONDS ?= 300
 FUZZ_FORKS ?= 1
 
@@ -22,13 +22,17 @@ demo: build
 	@scripts/demo.sh $(BUILD)
 
 # Every test: the suites built with AddressSanitizer and UBSan, each fuzzer
-# for CI_FUZZ_SECONDS seconds, then the suites in the release build.
+# for CI_FUZZ_SECONDS seconds, the number and text suites with the portable
+# branches forced, the suites in the release build, then the Debian package
+# made from that build and its install test.
 CI_FUZZ_SECONDS ?= 30
 test:
 	@scripts/install-deps.sh fuzz
-	scripts/sanitize.sh
-	scripts/fuzz.sh $(CI_FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/sanitize.sh
+	JOBS=$(JOBS) scripts/fuzz.sh $(CI_FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/portable.sh
 	@$(MAKE) --no-print-directory unit
+	@$(MAKE) --no-print-directory package-test
 
 # The suites alone, in the release build.
 unit:
@@ -49,8 +53,22 @@ fuzz:
 sanitize:
 	scripts/sanitize.sh
 
+portable:
+	JOBS=$(JOBS) scripts/portable.sh
+
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package of both programs, in build/package/, then its check:
+# lintian, the metadata, and an installation that is run and removed.
+package:
+	@scripts/install-deps.sh package
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUILMORA_PACKAGE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
+
+package-test: package
+	scripts/package-test.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 forks=${2:-1}
 build=build-fuzz
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 scripts/install-deps.sh fuzz
 mkdir -p "$build"
 log=$build/build.log

@@ -3,32 +3,38 @@
 # As root it runs apt-get itself, otherwise through sudo; when neither can be
 # done it prints the exact command and stops.
 #
-#   scripts/install-deps.sh [build|test|fuzz]
+#   scripts/install-deps.sh [build|test|fuzz|package]
 #
 # build: what `make demo` needs; test: also what the tests use; fuzz: also
-# the clang tool chain for the fuzzers and the sanitizer build.
+# the clang tool chain for the fuzzers and the sanitizer build; package: what
+# building, checking and installing the Debian package needs.
 set -euo pipefail
 
 set_name=${1:-test}
 
 build_packages=(
   g++ cmake make pkg-config
-  libcli11-dev
+  libcli11-dev libcairo2-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
+  xvfb x11-utils openbox
 )
 fuzz_packages=(
   clang-14 libclang-rt-14-dev
+)
+package_packages=(
+  dpkg-dev file help2man lintian appstream desktop-file-utils man-db
 )
 
 case "$set_name" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 [build|test|fuzz]" >&2; exit 64 ;;
+  package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+  *) echo "usage: $0 [build|test|fuzz|package]" >&2; exit 64 ;;
 esac
 
 missing=()
@@ -54,7 +60,7 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+if ! "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update -q || ! "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}"; then
   echo "Installing the packages failed. The command was:" >&2
   echo "  $command_line" >&2
   exit 1

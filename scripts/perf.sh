@@ -130,4 +130,36 @@ if [[ ${CURVES:-1} != 0 ]]; then
     rm -f "$work"/curves-"$size".{dxf,prp} "$work"/model-"$size".hst
   done
 fi
+
+# The picture of each run (--picture), PNG of 2000 pixels and SVG of an A4
+# page: the command's seconds with it, the seconds it adds to the run, and
+# the peak resident memory. PICTURE=0 leaves this table out.
+if [[ ${PICTURE:-1} == 1 ]]; then
+  printf '\n%-8s %10s %10s %10s %10s %10s %11s %11s\n' size_MB run_s png_s png_add_s svg_s svg_add_s png_peak_MiB \
+    svg_peak_MiB
+  for size in "${sizes[@]}"; do
+    model=$work/model-$size.dxf
+    run_times=() png_times=() svg_times=() png_peak=0 svg_peak=0
+    for ((run = 0; run < runs; run++)); do
+      fresh "$work/out-$size.dxf"
+      read -r seconds kib <<< "$(cli_run "$model" "$work/out-$size.dxf")"
+      run_times+=("$seconds")
+      fresh "$work/out-$size.dxf" "$work/picture-$size.png"
+      read -r seconds kib <<< "$(measure "$cli" -f -k "$kind" -c "$centre" -r "$radius" --picture \
+        "$work/picture-$size.png" "$model" "$work/out-$size.dxf")"
+      png_times+=("$seconds"); (( kib > png_peak )) && png_peak=$kib
+      fresh "$work/out-$size.dxf" "$work/picture-$size.svg"
+      read -r seconds kib <<< "$(measure "$cli" -f -k "$kind" -c "$centre" -r "$radius" --picture \
+        "$work/picture-$size.svg" "$model" "$work/out-$size.dxf")"
+      svg_times+=("$seconds"); (( kib > svg_peak )) && svg_peak=$kib
+    done
+    run_s=$(printf '%s\n' "${run_times[@]}" | median)
+    png_s=$(printf '%s\n' "${png_times[@]}" | median)
+    svg_s=$(printf '%s\n' "${svg_times[@]}" | median)
+    awk -v size="$size" -v run="$run_s" -v png="$png_s" -v svg="$svg_s" -v pp="$png_peak" -v sp="$svg_peak" 'BEGIN {
+      printf "%-8s %10.2f %10.2f %10.2f %10.2f %10.2f %11.1f %11.1f\n", size, run, png, png - run, svg, svg - run, pp / 1024, sp / 1024
+    }'
+    rm -f "$work"/out-"$size".{dxf,prp} "$work"/picture-"$size".{png,svg} "$work"/model-"$size".hst
+  done
+fi
 rm -f "$work/time.out" "$work/stderr.out"

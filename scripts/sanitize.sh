@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-asan
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 scripts/install-deps.sh test
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF \

@@ -16,6 +16,12 @@ ControlTemplate Label(std::string text, int x, int y, int width, int height = 8)
   return MakeControl(-1, ControlKind::Label, std::move(text), x, y, width, height);
 }
 
+ControlTemplate CentredLabel(std::string text, int x, int y, int width) {
+  ControlTemplate label = Label(std::move(text), x, y, width);
+  label.centred = true;
+  return label;
+}
+
 ControlTemplate Frame(int x, int y, int width, int height) {
   return MakeControl(-1, ControlKind::RecessedFrame, "", x, y, width, height);
 }
@@ -74,19 +80,20 @@ DialogTemplate MakeAboutBox() {
   dialog.caption = "Informazioni su Quilmora";
   dialog.width = 150;
   dialog.height = 135;
+  // The lines are centred inside the frame (4 to 146): boxes from 8 to 142.
   constexpr int kLeft = 8;
   constexpr int kWidth = 134;
   dialog.controls = {
       Frame(4, 4, 142, 103),
       ProgramIcon(121, 8),
-      Label(kVersionLine, kLeft, 12, 110),
-      Label("Programma per la generazione di", kLeft, 28, kWidth),
-      Label("prospettive sferiche, cilindriche", kLeft, 37, kWidth),
-      Label("\"Quilmora\", a partire da file DXF.", kLeft, 46, kWidth),
-      Label("Distribuzione gratuita", kLeft, 58, kWidth),
-      Label("Laboratorio di rappresentazione", kLeft, 70, kWidth),
-      Label("Centro di ricerca sulla prospettiva", kLeft, 79, kWidth),
-      Label("Gruppo di sviluppo Quilmora", kLeft, 91, kWidth),
+      CentredLabel(kVersionLine, kLeft, 12, kWidth),
+      CentredLabel("Programma per la generazione di", kLeft, 28, kWidth),
+      CentredLabel("prospettive sferiche, cilindriche", kLeft, 37, kWidth),
+      CentredLabel("\"Quilmora\", a partire da file DXF.", kLeft, 46, kWidth),
+      CentredLabel("Distribuzione gratuita", kLeft, 58, kWidth),
+      CentredLabel("Laboratorio di rappresentazione", kLeft, 70, kWidth),
+      CentredLabel("Centro di ricerca sulla prospettiva", kLeft, 79, kWidth),
+      CentredLabel("Gruppo di sviluppo Quilmora", kLeft, 91, kWidth),
       OkButton(56, 112),
   };
   return dialog;

@@ -79,6 +79,9 @@ DialogTemplate MakeCentreRadiusTemplate() {
       Control(kText, ControlKind::Label, "Il Punto Direzione è fissato lungo l'asse Y, verso positivo.", 12, 77, 206,
               8),
   };
+  // The user types the values: the dialog opens in the first field, its
+  // text selected. The Tab order stays that of the template.
+  dialog.focusId = kFieldCentreX;
   return dialog;
 }
 

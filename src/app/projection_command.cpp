@@ -30,6 +30,9 @@ class DesktopDialogs final : public DesktopJobDialogs {
   void InputMissing(const WorkingState& state) override {
     platform::ShowAlertWithName(platform_, "NON ESISTE il file: ", state.inputDxfName.text(), "File modello 3D", 3);
   }
+  void InputNotText(const WorkingState& state, dxf::ModelFormat format) override {
+    platform::ShowAlert(platform_, RefusedInputMessage(state, format), "File modello 3D", 3);
+  }
   void PromptOutput() override { PromptOutputFile(platform_, area_); }
   bool ChooseOutput(std::string& chosen) override { return FileDialog(chosen); }
   void OutputIsInput() override {
@@ -42,7 +45,7 @@ class DesktopDialogs final : public DesktopJobDialogs {
       answer = platform_.MessageBox(
           platform_.ActiveWindow(),
           "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?",
-          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+          "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNoDefaultNo);
     }
     ClearStatusArea(platform_, area_);
     return answer == platform::kButtonYes;

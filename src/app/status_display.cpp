@@ -11,7 +11,6 @@ namespace quilmora {
 namespace {
 
 constexpr std::int16_t kPromptX = 10;
-constexpr std::size_t kStatusLineLength = 100;
 constexpr int kLineSpacing = 20;
 
 std::int16_t ToPixels(int value) {
@@ -74,55 +73,44 @@ void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area
   ClearStatusArea(platform, area);
 }
 
-void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, std::string_view text, int x,
-                    int y) {
-  // Cut before the 101st code point: continuation bytes (10xxxxxx) never
-  // begin one.
-  std::size_t codePoints = 0;
-  std::size_t cut = 0;
-  for (; cut < text.size(); ++cut) {
-    if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && ++codePoints > kStatusLineLength) break;
-  }
-  canvas.DrawText(window, x, y, text.substr(0, cut));
-}
-
 void RunStatusLines::OnStarted(const WorkingState& state) {
   canvas_.SetCursor(state_.waitCursor);
-  DrawStatusLine(canvas_, window_, "File modello 3D di ingresso: " + state.inputDxfName.text(), 10, base_);
-  DrawStatusLine(canvas_, window_, "File modello 3D di uscita: " + state.outputDxfName.text(), 10, base_ + 20);
+  canvas_.DrawStatusLine(window_, 10, base_, "File modello 3D di ingresso: ", state.inputDxfName.fileName());
+  canvas_.DrawStatusLine(window_, 10, base_ + 20, "File modello 3D di uscita: ", state.outputDxfName.fileName());
 }
 
 void RunStatusLines::OnReading(const WorkingState& state) {
-  DrawStatusLine(canvas_, window_, "Leggo il file: " + state.inputDxfName.text(), left_, base_ - 80);
+  canvas_.DrawStatusLine(window_, left_, base_ - 80, "Leggo il file: ", state.inputDxfName.fileName());
 }
 
-// The end, and whether some point was left as it was.
+// The end, and whether some point was left as it was or the model held no
+// entities.
 void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
-  DrawStatusLine(canvas_, window_,
-                 std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), left_,
-                 base_ - 110);
+  canvas_.DrawStatusLine(window_, left_, base_ - 110,
+                         std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), {});
   if (summary.curveMode) {
     // What curve mode read and wrote, over the "Leggo il file" line, and
     // what it left out behind the eye.
-    DrawStatusLine(canvas_, window_,
-                   "  Entità lette: " + std::to_string(summary.entities) + ", scritte: " +
-                       std::to_string(summary.entitiesWritten) + ", vertici scritti: " +
-                       std::to_string(summary.verticesWritten) + std::string(40, ' '),
-                   left_, base_ - 80);
+    canvas_.DrawStatusLine(window_, left_, base_ - 80,
+                           "  Entità lette: " + std::to_string(summary.entities) + ", scritte: " +
+                               std::to_string(summary.entitiesWritten) +
+                               ", vertici scritti: " + std::to_string(summary.verticesWritten),
+                           {});
     std::string leftOut;
     for (const auto& [type, count] : summary.leftOut) {
       leftOut += (leftOut.empty() ? " " : ", ") + type + " " + std::to_string(count);
     }
-    DrawStatusLine(canvas_, window_,
-                   (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
-                                    : "  Tralasciate dietro l'occhio:" + leftOut) +
-                       std::string(60, ' '),
-                   left_, base_ - 60);
+    canvas_.DrawStatusLine(window_, left_, base_ - 60,
+                           leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
+                                           : "  Tralasciate dietro l'occhio:" + leftOut,
+                           {});
   } else if (summary.someNotTransformed) {
-    DrawStatusLine(canvas_, window_, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), left_,
-                   base_ - 80);
+    canvas_.DrawStatusLine(window_, left_, base_ - 80,
+                           "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), {});
+  } else if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) {
+    canvas_.DrawStatusLine(window_, left_, base_ - 80, "  " + std::string(note), {});
   } else {
-    DrawStatusLine(canvas_, window_, std::string(98, ' '), left_, base_ - 80);
+    canvas_.DrawStatusLine(window_, left_, base_ - 80, std::string(98, ' '), {});
   }
   canvas_.SetCursor(state_.arrowCursor);
 }

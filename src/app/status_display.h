@@ -39,14 +39,12 @@ void PromptParameters(platform::StatusCanvas& canvas, const StatusArea& area);
 // "Non ho creato il file DXF di uscita.", then the area cleared.
 void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area);
 
-// Draws at most the first 100 characters of `text` (UTF-8 code points, never
-// a part of one) with its top left corner at (x, y).
-void DrawStatusLine(platform::StatusCanvas& canvas, platform::WindowId window, std::string_view text, int x,
-                    int y);
-
 // A run shown in the status area: the wait cursor and the lines naming the
 // files when it starts, the closing lines and the arrow cursor when it ends,
-// at the positions measured when the command started.
+// at the positions measured when the command started. Each line is drawn
+// over its whole width (StatusCanvas::DrawStatusLine), so nothing of an
+// earlier line stays; a file name goes whole, without its trailing blanks,
+// and the canvas shortens it in its middle to fit the window.
 class RunStatusLines final : public RunEvents {
  public:
   RunStatusLines(platform::StatusCanvas& canvas, const WorkingState& state, platform::WindowId window,

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "cli/progress_bar.h"
 #include "params/working_state.h"
 #include "textio/real_format.h"
+#include "picture/picture_builder.h"
 
 namespace quilmora::cli {
 namespace {
@@ -63,6 +66,7 @@ class BatchRunEvents final : public RunEvents {
     PrintResult("File parametri: ", Shown(state.parameterName));
     if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
     PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
+    if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
     PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
     if (summary.someNotTransformed && !summary.curveMode) {
       PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
@@ -77,20 +81,69 @@ class BatchRunEvents final : public RunEvents {
   const WorkingState* state_ = nullptr;
 };
 
+// The picture may be neither model, and must be writable where it goes: a
+// file that can be replaced, or a new one in a writable folder.
+int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
+  std::error_code error;
+  const fs::path path(picture.file);
+  for (const std::string& model : {request.input, request.output}) {
+    if (fs::equivalent(path, fs::path(model), error) || fs::absolute(path, error) == fs::absolute(model, error)) {
+      PrintError("Il file immagine non può essere uno dei modelli: " + picture.file);
+      return kExitCannotCreate;
+    }
+  }
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const bool exists = fs::exists(path, error);
+  const bool writable = exists ? fs::is_regular_file(path, error) && access(path.c_str(), W_OK) == 0
+                               : fs::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
+  if (!writable) {
+    PrintError("Non posso scrivere il file immagine: " + picture.file);
+    return kExitCannotCreate;
+  }
+  return 0;
+}
+
+int WritePicture(picture::DisplayList& list, const WorkingState& state, const PictureRequest& picture) {
+  if (picture.frame) list.SetFrame(picture::FrameOfKind(state.params));
+  if (!picture::WritePictureFile(list, picture.file, picture.format, picture.size)) {
+    PrintError("Non ho scritto il file immagine: " + picture.file);
+    return kExitCannotCreate;
+  }
+  PrintResult("File immagine: ", picture.file);
+  if (list.thinned()) {
+    PrintResult("Immagine sfoltita: ", "tralasciati " + std::to_string(list.segmentsLeftOut()) + " tratti su " +
+                                           std::to_string(list.segmentsMet()) +
+                                           ", coperti da altri sulla griglia di " +
+                                           std::to_string(list.thinningGrid()) + " celle");
+  }
+  return 0;
+}
+
 }  // namespace
 
-int RunBatchCommand(const BatchRequest& request) {
+int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequest>& picture) {
+  if (picture) {
+    if (const int refused = RefusePicture(request, *picture)) return refused;
+  }
   WorkingState state;
   BatchRunEvents events;
-  switch (RunBatchJob(state, request, events).outcome) {
+  picture::DisplayList list;
+  picture::PictureBuilder builder(list);
+  const BatchJobResult result = RunBatchJob(state, request, events, picture ? &builder : nullptr);
+  switch (result.outcome) {
     case BatchOutcome::Ran:
-      return 0;
+      if (!picture) return 0;
+      builder.Finish();
+      return WritePicture(list, state, *picture);
     case BatchOutcome::ParameterFileMissing:
       PrintError("NON ESISTE il file: " + Shown(state.parameterName));
       return kExitNoInput;
     case BatchOutcome::InputMissing:
       PrintError("NON ESISTE il file: " + Shown(state.inputDxfName));
       return kExitNoInput;
+    case BatchOutcome::InputNotText:
+      PrintError(RefusedInputMessage(state, result.inputFormat));
+      return kExitDataError;
     case BatchOutcome::OutputIsInput:
       PrintError("Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.");
       return kExitCannotCreate;

@@ -1,20 +1,34 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "picture/picture_render.h"
 #include "run/projection_job.h"
 
 namespace quilmora::cli {
 
 // Exit statuses of the batch command besides 0 and a stop's failure number.
 inline constexpr int kExitUsage = 64;      // a usage error or an invalid option value
+inline constexpr int kExitDataError = 65;  // INPUT is a binary DXF or a DWG drawing, not a text DXF
 inline constexpr int kExitNoInput = 66;    // INPUT (or the --params file) does not exist
 inline constexpr int kExitCannotCreate = 73;  // OUTPUT equals INPUT, exists, or cannot be created
 
 // What the command line asked for, its values already read and checked.
 using BatchRequest = BatchJobRequest;
 
+// The picture of the run, written after it (--picture).
+struct PictureRequest {
+  std::string file;
+  picture::PictureFormat format = picture::PictureFormat::Png;
+  picture::PictureSize size;
+  bool frame = false;  // the kind's frame beneath the drawing
+};
+
 // One projection command, as the desktop program would run it with the same
-// choices. Results go to standard output, messages to standard error.
-// Returns the exit status; an unrecoverable stop ends the process itself.
-int RunBatchCommand(const BatchRequest& request);
+// choices, and its picture when asked. Results go to standard output,
+// messages to standard error. Returns the exit status; an unrecoverable stop
+// ends the process itself.
+int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequest>& picture = std::nullopt);
 
 }  // namespace quilmora::cli

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -11,6 +12,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/progress_bar.h"
+#include "params/parameter_file.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -20,6 +22,14 @@ using namespace quilmora;
 using quilmora::cli::kExitUsage;
 
 constexpr const char* kVersion = "quilmora-cli 1.0";
+// A centre or radius that the parameter file could not hold: its saved text
+// would not read back.
+constexpr const char* kCentreTooLarge =
+    "Dati errati per il Centro di Proiezione: una coordinata così grande non si può salvare nel file parametri "
+    "(al massimo 9.99999999999999E+4931 in valore assoluto).";
+constexpr const char* kRadiusTooLarge =
+    "Dati errati per il Raggio: un valore così grande non si può salvare nel file parametri "
+    "(al massimo 9.99999999999999E+4931).";
 constexpr const char* kMissingModels =
     "servono il file DXF di ingresso e quello di uscita: quilmora-cli [opzioni] INPUT OUTPUT";
 
@@ -99,8 +109,16 @@ int main(int argc, char** argv) {
              "\nI parametri partono dai valori iniziali, poi da --params oppure dal file parametri "
              "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
-             "o valore non valido; 66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
-             "--force o non creabile; altrimenti il numero dell'errore non recuperabile.");
+             "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
+             "66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
+             "--force o non creabile, o immagine non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
+             "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
+             "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
+             "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "
+             "congelati e i lati invisibili non si disegnano. --picture-size è la larghezza del PNG in pixel "
+             "(predefinita 2000, l'altezza secondo il disegno) oppure la pagina dell'SVG e del PDF: A4, A3 "
+             "(orizzontali) o LARGHEZZAxALTEZZA in millimetri (predefinita A4); il disegno vi sta con un "
+             "margine. Un disegno molto grande si sfoltisce a ciò che si vede, e il comando lo dice.");
   app.allow_extras();
 
   std::string input, output, kindText, centreText, radiusText, parameterFile;
@@ -129,6 +147,15 @@ int main(int argc, char** argv) {
                      "scrive e la curva proiettata esatta; in unità del disegno (valore predefinito: il "
                      "raggio diviso 1000)")
           ->type_name("T");
+  std::string pictureFile, pictureSizeText;
+  bool pictureFrame = false;
+  CLI::Option* pictureOption =
+      app.add_option("--picture", pictureFile, "Scrive l'immagine del modello di uscita (.svg, .pdf, .png)")
+          ->type_name("FILE");
+  CLI::Option* pictureSizeOption =
+      app.add_option("--picture-size", pictureSizeText, "Larghezza PNG in pixel, o pagina: A4, A3, LxA in mm")
+          ->type_name("SIZE");
+  app.add_flag("--picture-frame", pictureFrame, "Disegna nell'immagine la cornice del tipo di proiezione");
 
   try {
     app.parse(argc, argv);
@@ -164,12 +191,17 @@ int main(int argc, char** argv) {
   if (*centreOption) {
     Point3 centre;
     if (!ReadCentre(centreText, centre)) return UsageError("Dati errati per il Centro di Proiezione: X,Y,Z.");
+    if (!ParameterValueReadsBack(centre.x) || !ParameterValueReadsBack(centre.y) ||
+        !ParameterValueReadsBack(centre.z)) {
+      return UsageError(kCentreTooLarge);
+    }
     request.centre = centre;
   }
   if (*radiusOption) {
     Real radius = 0;
     if (!ReadOptionReal(radiusText, radius)) return UsageError("Dati errati per il Raggio");
     if (!(radius > 0)) return UsageError("Il raggio deve essere positivo e maggiore di zero");
+    if (!ParameterValueReadsBack(radius)) return UsageError(kRadiusTooLarge);
     request.radius = radius;
   }
   if (*toleranceOption) {
@@ -185,5 +217,27 @@ int main(int argc, char** argv) {
     if (parameterFile.empty()) return UsageError("manca il nome del file parametri.");
     request.parameterFile = parameterFile;
   }
-  return cli::RunBatchCommand(request);
+  std::optional<cli::PictureRequest> picture;
+  if (*pictureOption) {
+    const std::optional<picture::PictureFormat> format = picture::PictureFormatOf(pictureFile);
+    if (!format) {
+      return UsageError("formato dell'immagine non riconosciuto: \"" + pictureFile +
+                        "\"; il nome deve finire con .svg, .pdf o .png.");
+    }
+    picture.emplace();
+    picture->file = pictureFile;
+    picture->format = *format;
+    picture->frame = pictureFrame;
+    if (*pictureSizeOption && !picture::ReadPictureSize(pictureSizeText, *format, picture->size)) {
+      return UsageError(*format == picture::PictureFormat::Png
+                            ? "dimensione dell'immagine non valida: \"" + pictureSizeText +
+                                  "\"; per il PNG è la larghezza in pixel, da 16 a 16384."
+                            : "dimensione della pagina non valida: \"" + pictureSizeText +
+                                  "\"; per SVG e PDF: A4, A3 oppure LARGHEZZAxALTEZZA in millimetri, da 10 a "
+                                  "5000.");
+    }
+  } else if (*pictureSizeOption || pictureFrame) {
+    return UsageError("--picture-size e --picture-frame valgono solo con --picture FILE.");
+  }
+  return cli::RunBatchCommand(request, picture);
 }

@@ -207,8 +207,9 @@ void EntityAssembler::PassGroup(Handler& handler) {
   group.z = nullptr;
   const std::int32_t code = x->code;
   std::size_t tags = 1;
-  // Hands the group on, the values from `read` on (0 X, 1 Y, 2 Z) missing.
-  const auto hand = [&](bool flat, int read) {
+  // Hands an unusual group on, the values from `read` on (0 X, 1 Y, 2 Z)
+  // missing.
+  const auto hand = [&](bool flat, int read) [[gnu::cold]] {
     if (read < 1) point.x = 0;
     if (read < 2) point.y = 0;
     if (read < 3) point.z = 0;
@@ -233,7 +234,10 @@ void EntityAssembler::PassGroup(Handler& handler) {
   tags = 3;
   if (!z->hasValue) return hand(false, 2);
   point.z = ReadCoordinate(*z);
-  hand(false, 3);
+  // The usual group, written out so that the stage's path is inline here.
+  group.flat = false;
+  handler.OnCoordinate(group);
+  Passed(tags);
 }
 
 }  // namespace quilmora::dxf

@@ -64,7 +64,9 @@ void HeadReader::Take(const Tag& tag) {
   switch (within_) {
     case Within::SectionName:
       if (tag.code == 2) {
-        within_ = value == "TABLES" ? Within::Tables : value == "BLOCKS" ? Within::Blocks : Within::OtherSection;
+        within_ = value == "TABLES"                ? Within::Tables
+                  : value == "BLOCKS" && keepBlocks_ ? Within::Blocks
+                                                     : Within::OtherSection;
       }
       return;
     case Within::Tables:

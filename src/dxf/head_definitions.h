@@ -40,7 +40,10 @@ struct HeadDefinitions {
 // Reads the definitions from the head's tags, one at a time.
 class HeadReader {
  public:
-  explicit HeadReader(HeadDefinitions& definitions) : definitions_(definitions) {}
+  // Without `keepBlocks` the blocks' entities are passed over: a stage that
+  // needs only the layers holds no more than the LAYER table.
+  explicit HeadReader(HeadDefinitions& definitions, bool keepBlocks = true)
+      : definitions_(definitions), keepBlocks_(keepBlocks) {}
   void Take(const Tag& tag);
 
  private:
@@ -49,6 +52,7 @@ class HeadReader {
   void Close();
 
   HeadDefinitions& definitions_;
+  bool keepBlocks_;
   Within within_ = Within::Nothing;
   Record record_ = Record::None;
   Layer layer_;

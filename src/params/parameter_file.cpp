@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "platform/alerts.h"
+#include "textio/real_format.h"
+#include "textio/stop.h"
 #include "textio/text_file.h"
 
 namespace quilmora {
@@ -18,6 +22,16 @@ constexpr const char* kCaption = "File parametri";
 
 void WriteValue(TextFile& file, Real value) { WriteReal(file, value, kValueWidth, kExponentForm); }
 
+// A centre coordinate or the radius, refused as a malformed number would be
+// when its saved text would not read back.
+Real ReadValue(TextFile& file) {
+  const Real value = ReadReal(file);
+  if (!ParameterValueReadsBack(value)) {
+    UnrecoverableErrorStop(kFailureInvalidNumber, {"lettura numero", file.name(), file.linesRead() + 1, ""});
+  }
+  return value;
+}
+
 // The kind is a 16-bit number; a word beyond that range stays out of range
 // rather than wrapping round onto a real kind.
 ProjectionKind ToKind(std::int32_t value) {
@@ -26,6 +40,15 @@ ProjectionKind ToKind(std::int32_t value) {
 }
 
 }  // namespace
+
+bool ParameterValueReadsBack(Real value) {
+  const std::string text = RealToText(value, DigitSpecFor(kValueWidth, kExponentForm));
+  // A positive value's text begins with its sign's blank, which the reader
+  // skips before the word.
+  const std::size_t word = text.find_first_not_of(' ');
+  Real back = 0;
+  return word != std::string::npos && ParseRealWord(std::string_view(text).substr(word), back);
+}
 
 void SaveParameterFile(const WorkingState& state) {
   const ProjectionParams& params = state.params;
@@ -56,11 +79,11 @@ void RestoreParameterFile(WorkingState& state) {
   // radius and the kind on their lines is dropped. The banner line is never
   // compared.
   SkipToNextLine(file);
-  params.centre.x = ReadReal(file);
-  params.centre.y = ReadReal(file);
-  params.centre.z = ReadReal(file);
+  params.centre.x = ReadValue(file);
+  params.centre.y = ReadValue(file);
+  params.centre.z = ReadValue(file);
   SkipToNextLine(file);
-  params.radius = ReadReal(file);
+  params.radius = ReadValue(file);
   SkipToNextLine(file);
   params.kind = ToKind(ReadInteger(file));
   SkipToNextLine(file);

@@ -18,7 +18,9 @@ using WindowId = int;
 inline constexpr WindowId kNoWindow = 0;
 
 enum class MessageIcon { Information, Exclamation, Stop, Question };
-enum class MessageButtons { Ok, YesNo };
+// YesNo has Yes as its default button (pressed by Enter), YesNoDefaultNo has
+// No: the style of a question whose Yes destroys or empties a file.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 
 // Buttons and dialog results, with the numbers callers rely on.
 inline constexpr int kButtonOk = 1;
@@ -52,7 +54,10 @@ enum class ControlKind {
   DefaultButton,  // OK: pressed by Enter
   Button,
   RadioButton,    // automatic: the selection moves within the dialog's group
-  EditField,      // a text of `capacity` characters including the terminator
+                  // (also from the keyboard: the arrow keys and the button's
+                  // number, 1 for the first in creation order)
+  EditField,      // a text of `capacity` characters including the terminator;
+                  // wide enough to show capacity - 1 characters of a number
   Label,          // static text
   Icon,           // the program's icon
 };
@@ -64,6 +69,7 @@ struct ControlTemplate {
   int x = 0, y = 0, width = 0, height = 0;
   bool tabStop = false;
   int capacity = 0;  // edit fields: typing is limited to capacity - 1
+  bool centred = false;  // labels: the text centred in its box
 };
 
 struct DialogTemplate {
@@ -75,6 +81,9 @@ struct DialogTemplate {
   bool titleBar = true;
   bool systemModal = false;
   std::vector<ControlTemplate> controls;
+  // The control that has the focus when the dialog opens (an edit field's
+  // text is then selected); -1: the first control with a tab stop.
+  int focusId = -1;
 };
 
 // One value for each radio button (its 16-bit state: 1 selected, 0 not) and
@@ -116,6 +125,15 @@ class StatusCanvas {
   // Default font, black on an opaque white background, at once; (x, y) is
   // the text's top left corner. Blanks erase what was under them.
   virtual void DrawText(WindowId window, int x, int y, std::string_view text) = 0;
+  // A status line: `prefix` followed by `path` (a file name, or empty), drawn
+  // as DrawText draws with its top left corner at (x, y), after the whole
+  // line, from x to the client area's right edge and one line of the default
+  // font high, has been filled white: nothing drawn there before stays,
+  // whatever the font. What does not fit between x and the right edge is
+  // shortened: the path loses the middle of its folders ("/home/…/casa.dxf")
+  // and keeps its file name whole while it can; the prefix is never
+  // shortened.
+  virtual void DrawStatusLine(WindowId window, int x, int y, std::string_view prefix, std::string_view path) = 0;
   virtual void FillWhite(WindowId window, const Rect& rect) = 0;
   virtual CursorHandle LoadCursor(CursorKind kind) = 0;
   virtual void SetCursor(CursorHandle cursor) = 0;
@@ -123,7 +141,8 @@ class StatusCanvas {
 
 class Platform : public StatusCanvas {
  public:
-  // Modal; returns the button pressed (kButtonOk, kButtonYes, kButtonNo).
+  // Modal; returns the button pressed (kButtonOk, kButtonYes, kButtonNo);
+  // in a question Escape and the close box answer No.
   virtual int MessageBox(WindowId owner, std::string_view text, std::string_view caption,
                          MessageIcon icon, MessageButtons buttons) = 0;
   virtual void AlertBeep(AlertKind kind) = 0;

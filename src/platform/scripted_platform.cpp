@@ -24,6 +24,15 @@ const char* AlertWord(AlertKind kind) {
   return "?";
 }
 
+const char* ButtonsWord(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok: return " ok";
+    case MessageButtons::YesNo: return " yesno";
+    case MessageButtons::YesNoDefaultNo: return " yesno-default-no";
+  }
+  return " ?";
+}
+
 constexpr CursorHandle kArrowHandle = 1;
 constexpr CursorHandle kWaitHandle = 2;
 constexpr WindowId kMainWindowId = 1;
@@ -57,8 +66,15 @@ void ScriptedPlatform::ClearJournal() {
 ClientSize ScriptedPlatform::GetClientSize(WindowId) { return clientSize_; }
 
 void ScriptedPlatform::DrawText(WindowId window, int x, int y, std::string_view text) {
-  drawn_.push_back({window, x, y, std::string(text)});
+  drawn_.push_back({window, x, y, std::string(text), false, {}});
   journal_.push_back("draw " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(text));
+}
+
+void ScriptedPlatform::DrawStatusLine(WindowId window, int x, int y, std::string_view prefix,
+                                      std::string_view path) {
+  const std::string text = std::string(prefix) + std::string(path);
+  drawn_.push_back({window, x, y, text, true, std::string(path)});
+  journal_.push_back("line " + std::to_string(x) + "," + std::to_string(y) + " " + text);
 }
 
 void ScriptedPlatform::FillWhite(WindowId, const Rect& rect) {
@@ -81,11 +97,11 @@ int ScriptedPlatform::MessageBox(WindowId owner, std::string_view text, std::str
   if (!messageAnswers_.empty()) {
     answer = messageAnswers_.front();
     messageAnswers_.pop_front();
-  } else if (buttons == MessageButtons::YesNo) {
+  } else if (buttons != MessageButtons::Ok) {
     throw std::logic_error("unscripted question: " + std::string(text));
   }
   messages_.push_back({owner, std::string(text), std::string(caption), icon, buttons, answer});
-  journal_.push_back(std::string("message ") + IconWord(icon) + (buttons == MessageButtons::YesNo ? " yesno [" : " ok [") +
+  journal_.push_back(std::string("message ") + IconWord(icon) + ButtonsWord(buttons) + " [" +
                      std::string(caption) + "] " + std::string(text));
   return answer;
 }

@@ -36,7 +36,9 @@ class ScriptedPlatform : public Platform {
   struct Drawn {
     WindowId window = kNoWindow;
     int x = 0, y = 0;
-    std::string text;
+    std::string text;         // a status line's prefix and path together
+    bool statusLine = false;  // drawn by DrawStatusLine, over the whole line
+    std::string path;         // a status line's path
   };
   // Answers a dialog: may change the record (what the user typed or chose)
   // and returns kButtonOk or kButtonCancel. The platform itself restores the
@@ -59,7 +61,8 @@ class ScriptedPlatform : public Platform {
 
   // What happened, in order: one line per call, such as
   // "beep stop", "message stop ok [Dati errati.] Dati errati per il Raggio",
-  // "draw 10,430 INSERIRE ...", "fill 0,0,800,600", "cursor wait",
+  // "draw 10,430 INSERIRE ...", "line 10,430 File modello 3D di ingresso: /m.dxf",
+  // "fill 0,0,800,600", "cursor wait",
   // "dialog PROIEZIONE ok", "file-dialog *.dxf", "menu-check 107 on", "help quilmora.hlp".
   const std::vector<std::string>& journal() const { return journal_; }
   const std::vector<Message>& messages() const { return messages_; }
@@ -82,6 +85,7 @@ class ScriptedPlatform : public Platform {
   // Platform
   ClientSize GetClientSize(WindowId window) override;
   void DrawText(WindowId window, int x, int y, std::string_view text) override;
+  void DrawStatusLine(WindowId window, int x, int y, std::string_view prefix, std::string_view path) override;
   void FillWhite(WindowId window, const Rect& rect) override;
   CursorHandle LoadCursor(CursorKind kind) override;
   void SetCursor(CursorHandle cursor) override;

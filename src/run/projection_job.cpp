@@ -23,8 +23,13 @@ bool ChooseInput(WorkingState& state, DesktopJobDialogs& dialogs) {
     std::string chosen;
     if (!dialogs.ChooseInput(chosen)) return false;
     TakeInputName(state, chosen);
-    if (CanOpenForReading(state.inputDxfName.fileName())) return true;
-    dialogs.InputMissing(state);
+    if (!CanOpenForReading(state.inputDxfName.fileName())) {
+      dialogs.InputMissing(state);
+      continue;
+    }
+    const dxf::ModelFormat format = InputFormat(state);
+    if (format == dxf::ModelFormat::Text) return true;
+    dialogs.InputNotText(state, format);
   }
 }
 
@@ -73,7 +78,17 @@ void RestoreParametersOfOutput(WorkingState& state) {
 
 bool RadiusIsValid(const ProjectionParams& params) { return params.radius > 0; }
 
-void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events) {
+dxf::ModelFormat InputFormat(const WorkingState& state) { return dxf::ProbeModelFormat(state.inputDxfName.fileName()); }
+
+std::string RefusedInputMessage(const WorkingState& state, dxf::ModelFormat format) {
+  const std::string name(state.inputDxfName.fileName());
+  const char* const what = format == dxf::ModelFormat::Dwg ? " è un disegno DWG, non un file DXF di testo."
+                                                            : " è un file DXF binario, non un file DXF di testo.";
+  return "Il file " + name + what + " Salvarlo come DXF di testo (ASCII) e riprovare.";
+}
+
+void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
+                   dxf::EntityHandler* outputSink) {
   if (!ChooseInput(state, dialogs)) return;
   if (!ChooseOutput(state, dialogs)) return;
   RestoreParametersOfOutput(state);
@@ -83,10 +98,11 @@ void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& e
   SaveParameterFile(state);
   dialogs.ParametersDone();
   if (!ok) return;
-  TransformDxf(state, events);
+  TransformDxf(state, events, outputSink);
 }
 
-BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events) {
+BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events,
+                           dxf::EntityHandler* outputSink) {
   // As the menu's load command: the chosen parameter file first.
   if (request.parameterFile) {
     state.parameterName = DeriveWorkingName(*request.parameterFile, "prp");
@@ -97,6 +113,9 @@ BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, 
 
   TakeInputName(state, request.input);
   if (!CanOpenForReading(state.inputDxfName.fileName())) return {BatchOutcome::InputMissing, {}};
+  if (const dxf::ModelFormat format = InputFormat(state); format != dxf::ModelFormat::Text) {
+    return {BatchOutcome::InputNotText, {}, format};
+  }
   TakeOutputName(state, request.output);
   if (OutputIsInput(state)) return {BatchOutcome::OutputIsInput, {}};
   if (!request.force && Exists(state.outputDxfName)) return {BatchOutcome::OutputExists, {}};
@@ -112,7 +131,7 @@ BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, 
   SaveParameterFile(state);
   state.pointListing = request.listing;
   state.curves = {request.curves, request.tolerance.value_or(0)};
-  return {BatchOutcome::Ran, TransformDxf(state, events)};
+  return {BatchOutcome::Ran, TransformDxf(state, events, outputSink)};
 }
 
 }  // namespace quilmora

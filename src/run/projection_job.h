@@ -10,9 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "dxf/model_format.h"
 #include "geometry/projection.h"
 #include "params/working_state.h"
 #include "run/run_events.h"
+
+namespace quilmora::dxf {
+class EntityHandler;
+}
 
 namespace quilmora {
 
@@ -29,6 +34,10 @@ bool OutputIsInput(const WorkingState& state);
 // before that, each output starts from the parameters saved beside it.
 void RestoreParametersOfOutput(WorkingState& state);
 bool RadiusIsValid(const ProjectionParams& params);
+// The run reads text DXF only: the input's format, probed before anything
+// is written, and what the user is told of a model in another format.
+dxf::ModelFormat InputFormat(const WorkingState& state);
+std::string RefusedInputMessage(const WorkingState& state, dxf::ModelFormat format);
 
 // ---- the desktop program's order ----
 
@@ -39,6 +48,9 @@ class DesktopJobDialogs {
   // The file dialog for the input; false when the user cancels.
   virtual bool ChooseInput(std::string& chosen) = 0;
   virtual void InputMissing(const WorkingState& state) = 0;
+  // The input is a binary DXF or a drawing in the native format: the user
+  // is told RefusedInputMessage and chooses again.
+  virtual void InputNotText(const WorkingState& state, dxf::ModelFormat format) = 0;
   virtual void PromptOutput() = 0;
   // The file dialog for the output; false when the user cancels.
   virtual bool ChooseOutput(std::string& chosen) = 0;
@@ -57,7 +69,9 @@ class DesktopJobDialogs {
 
 // An existing output is emptied as soon as the user agrees, before the
 // parameter dialogs; the parameter file is saved however they end.
-void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events);
+// `outputSink` as for TransformDxf.
+void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
+                   dxf::EntityHandler* outputSink = nullptr);
 
 // ---- the batch command's order ----
 
@@ -78,6 +92,7 @@ enum class BatchOutcome {
   Ran,
   ParameterFileMissing,  // the chosen parameter file does not exist
   InputMissing,
+  InputNotText,  // a binary DXF or a drawing in the native format
   OutputIsInput,
   OutputExists,  // and force was not given
   InvalidRadius,
@@ -87,11 +102,13 @@ enum class BatchOutcome {
 struct BatchJobResult {
   BatchOutcome outcome = BatchOutcome::Ran;
   DxfRunSummary summary;  // of the run, when it ran
+  dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
 };
 
 // Everything is checked before any file is touched: the parameter file, the
 // input, the output, the parameters; then the output is created, the
 // parameter file saved and the run made.
-BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events);
+BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events,
+                           dxf::EntityHandler* outputSink = nullptr);
 
 }  // namespace quilmora

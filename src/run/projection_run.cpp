@@ -28,7 +28,7 @@ Real CurveTolerance(const WorkingState& state) {
   return state.curves.tolerance > 0 ? state.curves.tolerance : curves::Picture::DefaultTolerance(state.params.radius);
 }
 
-DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
+DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {
   state.noRunYet = false;
   events.OnStarted(state);
   events.OnReading(state);
@@ -64,6 +64,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events) {
     summary.leftOut = counts.leftOut;
   } else {
     ProjectionStage stage(state.params, writer, listed, input.name());
+    stage.SetOutputSink(outputSink);
     assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
     summary.pointCount = stage.counts().points;
     summary.notTransformed = stage.counts().notTransformed;

@@ -9,11 +9,17 @@
 #include "params/working_state.h"
 #include "run/run_events.h"
 
+namespace quilmora::dxf {
+class EntityHandler;
+}
+
 namespace quilmora {
 
 // The tolerance of a curve-mode run: the one set, or the default.
 Real CurveTolerance(const WorkingState& state);
 
-DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events);
+// `outputSink`, when given, sees the output model's entity stream as it is
+// written (ProjectionStage::SetOutputSink): a picture of the run, say.
+DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink = nullptr);
 
 }  // namespace quilmora

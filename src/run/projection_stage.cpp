@@ -37,6 +37,13 @@ void ProjectionStage::CopyFlatGroup(const dxf::CoordinateGroup& group) {
   writer_.CopyTag(*group.x);
   if (group.y != nullptr) writer_.CopyTag(*group.y);
   if (listing_ != nullptr) ListGroup(group.point, group.point, false);
+  if (sink_ != nullptr) sink_->OnCoordinate(group);
+}
+
+void ProjectionStage::PassWritten(const dxf::CoordinateGroup& group, Real minusY) {
+  dxf::CoordinateGroup written = group;
+  written.point = {projected_.x, projected_.z, minusY};
+  sink_->OnCoordinate(written);
 }
 
 }  // namespace quilmora

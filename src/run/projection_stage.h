@@ -29,9 +29,21 @@ class ProjectionStage final : public dxf::EntityHandler {
   ProjectionStage(const ProjectionParams& params, dxf::DxfWriter& writer, TextFile* listing, std::string inputName)
       : params_(params), writer_(writer), listing_(listing), inputName_(std::move(inputName)) {}
 
-  void OnTag(const dxf::Tag& tag, dxf::Part) override { writer_.CopyTag(tag); }
-  void OnEntityStart(const dxf::Tag& tag) override { writer_.CopyTag(tag); }
-  void OnEntityEnd() override {}
+  // `sink`, when given, receives the output model's entity stream as it is
+  // written: every tag, and each group with the values the output carries.
+  void SetOutputSink(dxf::EntityHandler* sink) { sink_ = sink; }
+
+  void OnTag(const dxf::Tag& tag, dxf::Part part) override {
+    writer_.CopyTag(tag);
+    if (sink_ != nullptr) sink_->OnTag(tag, part);
+  }
+  void OnEntityStart(const dxf::Tag& tag) override {
+    writer_.CopyTag(tag);
+    if (sink_ != nullptr) sink_->OnEntityStart(tag);
+  }
+  void OnEntityEnd() override {
+    if (sink_ != nullptr) sink_->OnEntityEnd();
+  }
   void OnCoordinate(const dxf::CoordinateGroup& group) override {
     ++counts_.points;
     if (group.flat) {
@@ -62,7 +74,9 @@ class ProjectionStage final : public dxf::EntityHandler {
                         group.z != nullptr ? group.z->codeLine : std::string_view()},
                        projected_.x, projected_.z, minusY);
     if (listing_ != nullptr) ListGroup(point, {projected_.x, projected_.z, minusY}, transformed);
+    if (sink_ != nullptr) PassWritten(group, minusY);
   }
+  void PassWritten(const dxf::CoordinateGroup& group, Real minusY);
   void CopyFlatGroup(const dxf::CoordinateGroup& group);
   [[noreturn, gnu::cold, gnu::noinline]] void StopAtProjection(const dxf::CoordinateGroup& group) const;
   void ListGroup(const Point3& point, const Point3& written, bool transformed);
@@ -70,6 +84,7 @@ class ProjectionStage final : public dxf::EntityHandler {
   const ProjectionParams params_;
   dxf::DxfWriter& writer_;
   TextFile* listing_;
+  dxf::EntityHandler* sink_ = nullptr;
   std::string inputName_;
   Point3 projected_;  // the last projected point; (0, 0, 0) before the first
   PointCounts counts_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "params/working_state.h"
 
@@ -25,6 +26,14 @@ struct DxfRunSummary {
   std::int64_t verticesWritten = 0;   // points of the geometry written (a face's four corners each)
   std::map<std::string, std::int64_t, std::less<>> leftOut;  // entities left out behind the eye, by type
 };
+
+// The summary's line for a model that held no entities (the run copied it
+// and projected nothing), or an empty text when it held some.
+inline std::string_view NoEntitiesNote(const DxfRunSummary& summary) {
+  if (!summary.entitySectionFound) return "Il modello non contiene entità: non ha la sezione ENTITIES.";
+  if (summary.entities == 0) return "Il modello non contiene entità: la sezione ENTITIES è vuota.";
+  return {};
+}
 
 class RunEvents {
  public:

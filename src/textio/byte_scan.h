@@ -8,8 +8,16 @@
 // it is given (never using them): callers hand it text that is followed by
 // at least that much readable memory, as the read buffer of a TextFile is.
 
-#if defined(__SSE2__)
+// The scans here and the word reader's quickest path (real_parse_fast.cpp)
+// use SSE2 where the compiler offers it. Defining QUILMORA_PORTABLE (the
+// CMake option of that name) makes them take their portable branches
+// instead, as on a processor without it, so that those branches are built
+// and tested too (scripts/portable.sh).
+#if defined(__SSE2__) && !defined(QUILMORA_PORTABLE)
+#define QUILMORA_BYTE_VECTORS 1
 #include <emmintrin.h>
+#else
+#define QUILMORA_BYTE_VECTORS 0
 #endif
 
 #include <algorithm>
@@ -19,6 +27,8 @@
 namespace quilmora {
 
 inline constexpr std::size_t kScanWidth = 16;
+// Whether this build scans with vector registers (false: the portable branches).
+inline constexpr bool kByteVectors = QUILMORA_BYTE_VECTORS != 0;
 
 struct ByteClasses {
   unsigned separators;  // bit i: byte i is 0x20 or below (a word ends there)
@@ -27,7 +37,7 @@ struct ByteClasses {
 };
 
 inline ByteClasses ClassifyBytes(const char* p) {
-#if defined(__SSE2__)
+#if QUILMORA_BYTE_VECTORS
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i blank = _mm_set1_epi8(0x20);
   const __m128i separators = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
@@ -43,31 +53,6 @@ inline ByteClasses ClassifyBytes(const char* p) {
     classes.separators |= static_cast<unsigned>(c <= 0x20) << i;
     classes.lineEnds |= static_cast<unsigned>(c == '\r' || c == '\n') << i;
     classes.crs |= static_cast<unsigned>(c == '\r') << i;
-  }
-  return classes;
-#endif
-}
-
-struct DecimalClasses {
-  unsigned digits;  // bit i: byte i is a digit 0 to 9
-  unsigned zeros;   // bit i: byte i is the digit 0
-  unsigned points;  // bit i: byte i is a point
-};
-
-inline DecimalClasses ClassifyDecimal(const char* p) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-  return {static_cast<unsigned>(_mm_movemask_epi8(digits)),
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0')))),
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))))};
-#else
-  DecimalClasses classes{0, 0, 0};
-  for (std::size_t i = 0; i < kScanWidth; ++i) {
-    classes.digits |= static_cast<unsigned>(p[i] >= '0' && p[i] <= '9') << i;
-    classes.zeros |= static_cast<unsigned>(p[i] == '0') << i;
-    classes.points |= static_cast<unsigned>(p[i] == '.') << i;
   }
   return classes;
 #endif

@@ -38,7 +38,9 @@ std::size_t RealToFieldChars(char* out, Real value, int width, int decimals);
 
 // RealToFieldChars(out, value, 14, 6), the DXF coordinate's field, for the
 // hot loop: the value is read where it lies, the form needs no dispatch.
-// Always 14 characters or more (a longer text kept whole).
+// The same contract: `out` holds at least kRealFieldCapacity bytes, those
+// past the returned length are scratch; always 14 characters or more (a
+// longer text kept whole).
 std::size_t RealToFieldChars14x6(char* out, const Real& value);
 
 // WriteReal's text: RealToText with DigitSpecFor, blanks in front up to

@@ -2,14 +2,42 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace quilmora {
 namespace {
 
 StopHandler installed = nullptr;
+
+// The system's errors a user meets, told in the program's own words: the
+// system's texts follow its locale, and many machines have no Italian one.
+struct SystemReason {
+  int error;
+  const char* text;
+};
+constexpr SystemReason kSystemReasons[] = {
+    {ENOENT, "il file o la cartella non esiste"},
+    {ENOTDIR, "una parte del percorso non è una cartella"},
+    {EISDIR, "il nome è quello di una cartella"},
+    {EACCES, "permesso negato"},
+    {EPERM, "operazione non permessa"},
+    {EROFS, "il disco è protetto in scrittura"},
+    {ENOSPC, "il disco è pieno"},
+    {EDQUOT, "lo spazio concesso sul disco è esaurito"},
+    {EFBIG, "il file è troppo grande"},
+    {EOVERFLOW, "il file è troppo grande"},
+    {ENOMEM, "memoria esaurita"},
+};
+
+const char* SystemReasonText(int error) {
+  for (const SystemReason& reason : kSystemReasons)
+    if (reason.error == error) return reason.text;
+  return nullptr;
+}
 
 // The system's own numbers have no text of the operating system.
 const char* OwnFailureText(int failureNumber) {
@@ -51,18 +79,36 @@ void UnrecoverableErrorStop(int failureNumber, const StopDetail& detail) {
   std::abort();
 }
 
+std::string StopReason(int failureNumber, const StopDetail& detail) {
+  if (const char* own = OwnFailureText(failureNumber)) {
+    // A full disk in any of its guises ends as a short write; the system's
+    // text tells which.
+    if (failureNumber == kFailureShortWrite && !detail.systemMessage.empty()) {
+      for (const SystemReason& reason : kSystemReasons)
+        if (detail.systemMessage == std::strerror(reason.error)) return reason.text;
+    }
+    return own;
+  }
+  if (const char* text = SystemReasonText(failureNumber)) return text;
+  return detail.systemMessage;
+}
+
 std::string DescribeStop(int failureNumber, const StopDetail& detail) {
   std::string text = "errore " + std::to_string(failureNumber);
   if (!detail.operation.empty()) text += " in " + detail.operation;
   if (!detail.fileName.empty()) text += ", file \"" + detail.fileName + "\"";
   if (detail.lineNumber > 0) text += ", riga " + std::to_string(detail.lineNumber);
-  const char* own = OwnFailureText(failureNumber);
-  if (!detail.systemMessage.empty()) {
-    text += ": " + detail.systemMessage;
-  } else if (own != nullptr) {
-    text += ": ";
-    text += own;
-  }
+  if (const std::string reason = StopReason(failureNumber, detail); !reason.empty()) text += ": " + reason;
+  return text;
+}
+
+std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail) {
+  std::string text;
+  if (!detail.fileName.empty()) text += "File: " + detail.fileName + "\n";
+  if (detail.lineNumber > 0) text += "Riga: " + std::to_string(detail.lineNumber) + "\n";
+  if (!detail.operation.empty()) text += "Operazione: " + detail.operation + "\n";
+  if (const std::string reason = StopReason(failureNumber, detail); !reason.empty()) text += "Causa: " + reason + "\n";
+  text += "Codice di errore: " + std::to_string(failureNumber);
   return text;
 }
 

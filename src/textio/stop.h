@@ -15,8 +15,8 @@ inline constexpr int kFailureOverflow = 205;        // an infinite coordinate
 inline constexpr int kFailureUnderflow = 206;
 inline constexpr int kFailureInvalidOperation = 207; // a NaN coordinate
 
-// What the batch command tells about a stop; the desktop program shows only
-// the alert.
+// What is known of a stop: the batch command prints it on standard error,
+// the desktop program shows it below the alert's text.
 struct StopDetail {
   std::string operation;  // "apertura", "lettura", "scrittura", ...
   std::string fileName;   // without trailing blanks; empty when none
@@ -39,8 +39,22 @@ inline constexpr const char* kStopCaption = "Errore non recuperabile";
 // Ends the program through the installed handler; never returns.
 [[noreturn]] void UnrecoverableErrorStop(int failureNumber, const StopDetail& detail = {});
 
-// A detail line for standard error: operation, file, line, the system's text.
+// Why the program stops, in Italian whatever the system's language: the
+// program's own text for the failures a user meets (a missing file, no
+// permission, a full disk, a word that is not a number, a file too large,
+// exhausted memory), otherwise the system's text; empty when nothing is
+// known.
+std::string StopReason(int failureNumber, const StopDetail& detail);
+
+// A detail line for standard error: operation, file, line, the reason.
 std::string DescribeStop(int failureNumber, const StopDetail& detail);
+
+// The detail below the stop alert's text, one fact a line, each only when
+// known: the file, the line, the operation, the reason, and always the
+// failure number; for instance "File: /modelli/casa.dxf\nRiga: 12\n
+// Operazione: lettura\nCausa: formato numerico non valido\nCodice di
+// errore: 106".
+std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail);
 
 // The batch command's way to stop: the stop text and the detail line on
 // standard error, then the end of the process with the failure number as its

@@ -289,44 +289,6 @@ struct TextFileAccess {
     return file.spill_;
   }
 
-  static InputWindow PeekInput(TextFile& file, std::size_t wanted) {
-    RequireReading(file);
-    if (file.end_ - file.begin_ < std::min(wanted, kDirectAccessLimit) && !file.atEnd_) {
-      Refill(file, std::min(wanted, kDirectAccessLimit));
-    }
-    const char* data = file.buffer_.data();
-    return {data + file.begin_, data + file.end_, file.atEnd_};
-  }
-
-  // Moves the unread bytes to the front of the buffer and reads behind them
-  // until `wanted` bytes are buffered or the readable content ends. As in
-  // Fill, nothing after a Ctrl-Z is read.
-  static void Refill(TextFile& file, std::size_t wanted) {
-    char* const data = file.buffer_.data();
-    const std::size_t kept = file.end_ - file.begin_;
-    if (file.begin_ > 0) {
-      std::memmove(data, data + file.begin_, kept);
-      file.bufferStart_ += file.begin_;
-      file.begin_ = 0;
-      file.end_ = kept;
-    }
-    while (file.end_ < wanted && !file.atEnd_) {
-      ssize_t n;
-      do {
-        n = ::read(file.fd_, data + file.end_, kBufferSize - file.end_);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) StopWithErrno(errno, "lettura", file.name_, CurrentLine(file));
-      std::size_t length = static_cast<std::size_t>(n);
-      if (const void* marker = std::memchr(data + file.end_, kEndMarker, length)) {
-        length = static_cast<std::size_t>(static_cast<const char*>(marker) - (data + file.end_));
-        file.atEnd_ = true;
-      } else if (length == 0) {
-        file.atEnd_ = true;
-      }
-      file.end_ += length;
-    }
-  }
-
   // Up to `size` bytes of the readable content into `out`, first what is
   // buffered, then straight from the file; 0 at the end of the content.
   static std::size_t ReadBlock(TextFile& file, char* out, std::size_t size, long lineNumber) {
@@ -355,11 +317,6 @@ struct TextFileAccess {
     }
     file.bufferStart_ += length;
     return length;
-  }
-
-  static void ConsumeInput(TextFile& file, const char* to, long lineEnds) {
-    file.begin_ = static_cast<std::size_t>(to - file.buffer_.data());
-    file.linesRead_ += lineEnds;
   }
 
   // Skips every character of 0x20 or below, counting the line ends among
@@ -648,11 +605,7 @@ void SkipToNextLine(TextFile& file) { TextFileAccess::SkipToNextLine(file); }
 
 std::string_view ReadLineView(TextFile& file) { return TextFileAccess::ReadLineView(file); }
 
-InputWindow PeekInput(TextFile& file, std::size_t wanted) { return TextFileAccess::PeekInput(file, wanted); }
 
-void ConsumeInput(TextFile& file, const char* to, long lineEnds) {
-  TextFileAccess::ConsumeInput(file, to, lineEnds);
-}
 
 char* ReserveOutput(TextFile& file, std::size_t size) { return TextFileAccess::ReserveOutput(file, size); }
 

@@ -77,28 +77,15 @@ void EndLine(TextFile& file);
 std::string ReadLineText(TextFile& file, std::size_t maximum = kWholeLine);
 void ReadLineInto(TextFile& file, std::string& out, std::size_t maximum = kWholeLine);
 void SkipToNextLine(TextFile& file);
-// The whole current line and its line end in one step, for the DXF stream:
+// The whole current line and its line end in one step, without a copy:
 // the view holds the line's characters without the line end, which is
 // consumed with them; it stays valid until the next operation on the file.
 std::string_view ReadLineView(TextFile& file);
 
-// Direct access to the buffers, for the DXF run's inner loop, which reads
-// lines in place and writes whole groups at once. Both requests are bounded
-// by kDirectAccessLimit.
+// Direct access to the write buffer, for the DXF writer, which writes whole
+// groups in place. A reservation is bounded by kDirectAccessLimit.
 inline constexpr std::size_t kDirectAccessLimit = 16 * 1024;
 
-struct InputWindow {
-  const char* begin;  // the next unread byte
-  const char* end;    // one past the last buffered byte; kScanWidth readable bytes follow it
-  bool last;          // nothing readable follows `end`: the end of the data or a Ctrl-Z
-};
-
-// The buffered bytes ahead of the reader. When fewer than `wanted` are
-// buffered and more can be read, the unread bytes move to the front of the
-// buffer and it is filled behind them. Valid until the next operation.
-InputWindow PeekInput(TextFile& file, std::size_t wanted);
-// Consumes the window's bytes up to `to`, which hold `lineEnds` line ends.
-void ConsumeInput(TextFile& file, const char* to, long lineEnds);
 // Room for `size` bytes at the end of the write buffer, which is passed on to
 // the file system first when it has less room.
 char* ReserveOutput(TextFile& file, std::size_t size);

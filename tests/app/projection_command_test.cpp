@@ -64,6 +64,22 @@ TEST_F(ProjectionCommandTest, CancelInTheInputDialogEndsWithTheAreaCleared) {
   EXPECT_TRUE(state_.inputDxfName.empty());
 }
 
+// Told whole (the name and what must be done with the file), then asked again.
+TEST_F(ProjectionCommandTest, ABinaryDxfIsRefusedAndTheInputDialogReopens) {
+  Put("binario.dxf", std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0", 24));
+  platform_.AnswerFileDialog(PathOf("binario.dxf"));
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  ASSERT_EQ(platform_.messages().size(), 1u);
+  EXPECT_EQ(platform_.messages()[0].text, "Il file " + PathOf("binario.dxf") +
+                                              " è un file DXF binario, non un file DXF di testo. Salvarlo come DXF "
+                                              "di testo (ASCII) e riprovare.");
+  EXPECT_EQ(platform_.messages()[0].caption, "File modello 3D");
+  EXPECT_EQ(platform_.messages()[0].icon, platform::MessageIcon::Stop);
+  EXPECT_EQ(Count(kInputPrompt), 2);
+  EXPECT_FALSE(Exists("binario.hst"));
+}
+
 TEST_F(ProjectionCommandTest, MissingInputIsNamedAndTheInputDialogReopens) {
   platform_.AnswerFileDialog(PathOf("assente.dxf"));
   platform_.AnswerFileDialog(std::nullopt);
@@ -122,7 +138,8 @@ TEST_F(ProjectionCommandTest, AnExistingOutputAnsweredNoIsKeptAndTheOutputDialog
   EXPECT_EQ(question.text, "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?");
   EXPECT_EQ(question.caption, "Proiezione file DXF");
   EXPECT_EQ(question.icon, platform::MessageIcon::Question);
-  EXPECT_EQ(question.buttons, platform::MessageButtons::YesNo);
+  // Yes empties the file: Enter answers No.
+  EXPECT_EQ(question.buttons, platform::MessageButtons::YesNoDefaultNo);
   EXPECT_EQ(question.owner, platform_.mainWindow());
   // No beep before the question, and the area cleared after it.
   const auto& journal = platform_.journal();
@@ -217,7 +234,7 @@ TEST_F(ProjectionCommandTest, AKindOutsideTheTwelveIsKeptAndTheRunSaysNothingWas
   EXPECT_EQ(platform_.dialogs()[0].shown, KindButtons({}));
   EXPECT_EQ(state_.params.kind, 0);
   EXPECT_FALSE(state_.noRunYet);
-  EXPECT_EQ(Count("draw 220,350   ALCUNI PUNTI NON SONO STATI TRASFORMATI"), 1);
+  EXPECT_EQ(Count("line 220,350   ALCUNI PUNTI NON SONO STATI TRASFORMATI"), 1);
   EXPECT_NE(Contents("uscita.prp").find("\r\n0\r\n\r\n"), std::string::npos);
 }
 

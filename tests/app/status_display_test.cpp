@@ -19,11 +19,26 @@ TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
   RunStatusLines status(platform, state, 1, 220, 430);
 
-  for (const bool some : {false, true}) {
-    SCOPED_TRACE(some);
+  struct Ending {
+    bool someNotTransformed;
+    bool entitySectionFound;
+    std::int64_t entities;
+    std::string line;  // drawn where the reading line was
+  };
+  const std::string blanks(98, ' ');
+  const Ending endings[] = {
+      {false, true, 3, blanks},
+      {true, true, 3, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' ')},
+      {false, false, 0, "  Il modello non contiene entità: non ha la sezione ENTITIES."},
+      {false, true, 0, "  Il modello non contiene entità: la sezione ENTITIES è vuota."},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.line);
     platform.ClearJournal();
     DxfRunSummary summary;
-    summary.someNotTransformed = some;
+    summary.someNotTransformed = ending.someNotTransformed;
+    summary.entitySectionFound = ending.entitySectionFound;
+    summary.entities = ending.entities;
     status.OnStarted(state);
     status.OnReading(state);
     status.OnProgress(10);
@@ -33,37 +48,44 @@ TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
     ASSERT_GE(journal.size(), 7u);
     EXPECT_EQ(journal.front(), "cursor wait");
     EXPECT_EQ(journal.back(), "cursor arrow");
+    // Every line is drawn over its whole width; the names go without their
+    // trailing blanks, for the canvas to fit them.
     const auto& drawn = platform.drawn();
     ASSERT_EQ(drawn.size(), 5u);
-    const std::string input = state.inputDxfName.text();
+    for (const auto& line : drawn) EXPECT_TRUE(line.statusLine) << line.text;
     EXPECT_EQ(drawn[0].x, 10);
     EXPECT_EQ(drawn[0].y, 430);
-    EXPECT_EQ(drawn[0].text, ("File modello 3D di ingresso: " + input).substr(0, 100));
+    EXPECT_EQ(drawn[0].text, "File modello 3D di ingresso: /tmp/modello.dxf");
+    EXPECT_EQ(drawn[0].path, "/tmp/modello.dxf");
     EXPECT_EQ(drawn[1].x, 10);
     EXPECT_EQ(drawn[1].y, 450);
-    EXPECT_EQ(drawn[1].text, ("File modello 3D di uscita: " + state.outputDxfName.text()).substr(0, 100));
+    EXPECT_EQ(drawn[1].text, "File modello 3D di uscita: /tmp/uscita.dxf");
     EXPECT_EQ(drawn[2].x, 220);
     EXPECT_EQ(drawn[2].y, 350);
-    EXPECT_EQ(drawn[2].text, "Leggo il file: " + input.substr(0, 85));
+    EXPECT_EQ(drawn[2].text, "Leggo il file: /tmp/modello.dxf");
     EXPECT_EQ(drawn[3].y, 320);
     EXPECT_EQ(drawn[3].text, std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '));
+    EXPECT_EQ(drawn[3].path, "");
     EXPECT_EQ(drawn[4].x, 220);
     EXPECT_EQ(drawn[4].y, 350);
-    EXPECT_EQ(drawn[4].text, some ? "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' ')
-                                  : std::string(98, ' '));
+    EXPECT_EQ(drawn[4].text, ending.line);
   }
 }
 
-TEST(DrawStatusLine, CutsAtTheHundredthCodePointNeverInsideOne) {
+// A name longer than any line goes whole to the canvas, which shortens it
+// to the window's width.
+TEST(RunStatusLines, ALongNameGoesWhole) {
   platform::ScriptedPlatform platform;
-  const std::string accented = std::string(98, 'a') + "èàì";  // 101 code points, 104 bytes
-  DrawStatusLine(platform, 1, accented, 3, 4);
-  DrawStatusLine(platform, 1, "breve", 3, 24);
-  ASSERT_EQ(platform.drawn().size(), 2u);
-  EXPECT_EQ(platform.drawn()[0].text, std::string(98, 'a') + "èà");
-  EXPECT_EQ(platform.drawn()[0].x, 3);
-  EXPECT_EQ(platform.drawn()[0].y, 4);
-  EXPECT_EQ(platform.drawn()[1].text, "breve");
+  WorkingState state;
+  const std::string model = "/" + std::string(60, 'c') + "/" + std::string(60, 'd') + "/modello-dal-nome-lungo.dxf";
+  state.inputDxfName = DeriveWorkingName(model, "dxf");
+  state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
+  RunStatusLines status(platform, state, 1, 220, 430);
+  status.OnStarted(state);
+  status.OnReading(state);
+  ASSERT_EQ(platform.drawn().size(), 3u);
+  EXPECT_EQ(platform.drawn()[0].text, "File modello 3D di ingresso: " + model);
+  EXPECT_EQ(platform.drawn()[2].path, model);
 }
 
 }  // namespace

@@ -113,13 +113,84 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ToleranceZero", {"--curves", "--tolerance", "0", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNegative", {"--curves", "--tolerance=-1", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNotANumber", {"--curves", "--tolerance", "1e", "IN", "OUT"}, 64, "Tolleranza"},
+        // Values whose saved text, 1.00000000000000E+4932, the reader refuses.
+        UsageCase{"CentreTooLargeToSave", {"-c", "0,-9.999999999999999E4931,0", "IN", "OUT"}, 64,
+                  "Dati errati per il Centro di Proiezione: una coordinata così grande non si può salvare"},
+        UsageCase{"RadiusTooLargeToSave", {"-r", "9.9999999999999995E+4931", "IN", "OUT"}, 64,
+                  "Dati errati per il Raggio: un valore così grande non si può salvare"},
         UsageCase{"MissingInput", {"manca.dxf", "OUT"}, 66, "NON ESISTE il file: manca.dxf"},
         UsageCase{"MissingParameterFile", {"-p", "manca.prp", "IN", "OUT"}, 66, "NON ESISTE il file: manca.prp"},
         UsageCase{"OutputIsInput", {"IN", "IN"}, 73, "Il nome del file di ingresso è uguale a quello di uscita."},
         UsageCase{"OutputDiffersInItsExtension", {"IN", "modello.out"}, 73, "è uguale a quello di uscita"},
         UsageCase{"OutputIsInputByAnotherPath", {"IN", "./modello.dxf"}, 73, "è uguale a quello di uscita"},
-        UsageCase{"OutputDirectoryMissing", {"IN", "manca/uscita.dxf"}, 73, "Non ho creato il file DXF di uscita."}),
+        UsageCase{"OutputDirectoryMissing", {"IN", "manca/uscita.dxf"}, 73, "Non ho creato il file DXF di uscita."},
+        UsageCase{"PictureOfNoKnownFormat", {"--picture", "vista.jpg", "IN", "OUT"}, 64,
+                  "formato dell'immagine non riconosciuto: \"vista.jpg\""},
+        UsageCase{"PictureWithoutExtension", {"--picture", "vista", "IN", "OUT"}, 64, "finire con .svg, .pdf o .png"},
+        UsageCase{"PngSizeAPage", {"--picture", "v.png", "--picture-size", "A4", "IN", "OUT"}, 64,
+                  "per il PNG è la larghezza in pixel"},
+        UsageCase{"PngSizeTooSmall", {"--picture", "v.png", "--picture-size", "8", "IN", "OUT"}, 64, "da 16 a 16384"},
+        UsageCase{"PageSizeInPixels", {"--picture", "v.pdf", "--picture-size", "800", "IN", "OUT"}, 64,
+                  "A4, A3 oppure LARGHEZZAxALTEZZA"},
+        UsageCase{"PictureSizeWithoutPicture", {"--picture-size", "A4", "IN", "OUT"}, 64, "valgono solo con --picture"},
+        UsageCase{"PictureFrameWithoutPicture", {"--picture-frame", "IN", "OUT"}, 64, "valgono solo con --picture"},
+        UsageCase{"PictureInAMissingFolder", {"--picture", "manca/v.svg", "IN", "OUT"}, 73,
+                  "Non posso scrivere il file immagine: manca/v.svg"},
+        UsageCase{"PictureOverTheInput", {"--picture", "IN", "IN", "OUT"}, 64, "formato dell'immagine"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Refused with 65 before anything is written, saying what the file is.
+TEST_F(BatchCommandTest, ABinaryDxfOrADrawingIsRefusedWith65) {
+  const struct {
+    std::string content;
+    const char* what;
+  } cases[] = {
+      {std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0SECTION\0", 32), " è un file DXF binario, non un file DXF di testo."},
+      {"AC1015\0\0\0\0\0\0\0", " è un disegno DWG, non un file DXF di testo."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string input = Path("modello.dxf");
+    WriteWholeFile(input, c.content);
+    const Outcome outcome = Cli({input, Path("uscita.dxf")});
+    EXPECT_EQ(outcome.status, 65);
+    EXPECT_EQ(outcome.err, "Il file " + input + c.what + " Salvarlo come DXF di testo (ASCII) e riprovare.\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(ReadWholeFile(input), c.content);
+    EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+    EXPECT_FALSE(fs::exists(Path("uscita.prp")));
+    EXPECT_FALSE(fs::exists(Path("modello.hst")));
+  }
+}
+
+// A model without an entity section, or with an empty one, is copied and
+// the summary says it held no entities; one with entities says nothing of it.
+TEST_F(BatchCommandTest, TheSummarySaysWhenTheModelHeldNoEntities) {
+  const std::string head = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  0\r\nENDSEC\r\n";
+  const struct {
+    std::string model;
+    const char* note;  // nullptr: no such line
+  } cases[] = {
+      {head + "  0\r\nEOF\r\n", "Il modello non contiene entità: non ha la sezione ENTITIES.\n"},
+      {head + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+       "Il modello non contiene entità: la sezione ENTITIES è vuota.\n"},
+      {head + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n"
+              " 30\r\n3.0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const std::string input = Path("modello.dxf");
+    WriteWholeFile(input, c.model);
+    const Outcome outcome = Cli({"-f", "-r", "5", input, Path("uscita.dxf")});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.find("non contiene entità") != std::string::npos, c.note != nullptr) << outcome.out;
+    if (c.note != nullptr) {
+      EXPECT_NE(outcome.out.find(std::string(c.note) + "Punti elaborati: 0\n"), std::string::npos) << outcome.out;
+      EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), c.model);
+    }
+  }
+}
 
 TEST_F(BatchCommandTest, AnExistingOutputNeedsForce) {
   const std::string input = Input("code_spellings.dxf");
@@ -259,7 +330,9 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "--curves", "--tolerance", "Modo curve", "Stato di uscita"}) {
+                           "--curves", "--tolerance", "Modo curve", "Stato di uscita",
+                           "65 INPUT è un DXF binario o un disegno DWG", "o immagine non scrivibile", "--picture FILE",
+                           "--picture-size", "--picture-frame", "A4, A3"}) {
     EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(Cli({"-h"}).out, outcome.out);

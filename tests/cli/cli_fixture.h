@@ -86,9 +86,13 @@ class BatchCommandTest : public ::testing::Test {
   }
 
   // Runs the command in the directory. Unprivileged, the directory is opened
-  // to every user first, so that the command can create its files there.
+  // to every user first, so that the command can create its files there; the
+  // program is executed through a descriptor opened before the child gives
+  // up its privileges, wherever the build lies.
   Outcome Cli(const std::vector<std::string>& args, As as = As::TestUser, Limits limits = {}) const {
     const std::string outPath = Path(".stdout"), errPath = Path(".stderr");
+    const int program = testing::OpenProgramForEveryone(QUILMORA_CLI);
+    EXPECT_GE(program, 0) << "cannot open " << QUILMORA_CLI;
     const auto run = [&] {
       const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -103,7 +107,7 @@ class BatchCommandTest : public ::testing::Test {
       argv.push_back(const_cast<char*>(QUILMORA_CLI));
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
-      execv(QUILMORA_CLI, argv.data());
+      fexecve(program, argv.data(), environ);
       _exit(127);
       return 127;
     };
@@ -117,6 +121,7 @@ class BatchCommandTest : public ::testing::Test {
       int status = 0;
       if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
     }
+    if (program >= 0) close(program);
     outcome.out = ReadWholeFile(outPath);
     outcome.err = ReadWholeFile(errPath);
     fs::remove(outPath);

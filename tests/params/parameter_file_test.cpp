@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "params/parameter_file.h"
@@ -117,6 +118,49 @@ TEST_F(ParameterFileTest, AWordThatIsNotANumberStops) {
     FAIL() << "no stop";
   } catch (const Stopped& stopped) {
     EXPECT_EQ(stopped.failureNumber, kFailureInvalidNumber);
+  }
+}
+
+// A value whose 15-digit text rounds up to 1.00000000000000E+4932 would be
+// saved as a word the reader refuses: it is refused where it enters, and a
+// file holding such a word stops as a malformed number does.
+TEST_F(ParameterFileTest, AValueWhoseSavedTextWouldNotReadBackIsRefused) {
+  const Real largest = Parsed("9.99999999999999E4931");
+  const struct {
+    Real value;
+    bool readsBack;
+  } cases[] = {
+      {0, true},
+      {-1e4931L, true},
+      {largest, true},
+      {Parsed("-9.999999999999994E4931"), true},
+      {Parsed("9.9999999999999996E4931"), false},
+      {-std::numeric_limits<Real>::max(), false},
+      {std::numeric_limits<Real>::denorm_min(), true},
+      {std::numeric_limits<Real>::infinity(), false},
+      {std::numeric_limits<Real>::quiet_NaN(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(RealToText(c.value, -18));
+    EXPECT_EQ(ParameterValueReadsBack(c.value), c.readsBack);
+  }
+
+  state_.params = {{-largest, largest, 1}, largest, 3};
+  SaveParameterFile(state_);
+  state_.params = {};
+  RestoreParameterFile(state_);
+  ExpectParams(-largest, largest, 1, largest, 3);
+
+  for (const char* content : {"x\r\n1 9.9999999999999996E4931 3\r\n4\r\n5\r\n",
+                              "x\r\n1 2 3\r\n-9.9999999999999996E+4931\r\n5\r\n"}) {
+    SCOPED_TRACE(content);
+    Put("modello.prp", content);
+    try {
+      RestoreParameterFile(state_);
+      FAIL() << "no stop";
+    } catch (const Stopped& stopped) {
+      EXPECT_EQ(stopped.failureNumber, kFailureInvalidNumber);
+    }
   }
 }
 

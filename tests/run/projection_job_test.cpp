@@ -29,6 +29,9 @@ class ScriptedDialogs : public DesktopJobDialogs {
 
   bool ChooseInput(std::string& chosen) override { return Take(inputs, chosen, "input"); }
   void InputMissing(const WorkingState&) override { journal.push_back("input missing"); }
+  void InputNotText(const WorkingState& state, dxf::ModelFormat format) override {
+    journal.push_back("not text: " + RefusedInputMessage(state, format));
+  }
   void PromptOutput() override { journal.push_back("prompt output"); }
   bool ChooseOutput(std::string& chosen) override { return Take(outputs, chosen, "output"); }
   void OutputIsInput() override { journal.push_back("output is input"); }
@@ -133,6 +136,29 @@ TEST_F(ProjectionJobTest, DesktopCancelsLeaveNoFile) {
   }
 }
 
+// A binary DXF and a drawing in the native format are refused as a missing
+// input is, with what they are, and the user chooses again.
+TEST_F(ProjectionJobTest, DesktopAsksAgainForAModelThatIsNoTextDxf) {
+  const std::string binary = std::string("AutoCAD Binary DXF\r\n\x1A\0", 22) + "\0\0SECTION";
+  WriteWholeFile(Path("binario.dxf"), binary);
+  WriteWholeFile(Path("disegno.dxf"), "AC1027\0\0\0");
+  ScriptedDialogs dialogs;
+  dialogs.inputs = {Path("binario.dxf"), Path("disegno.dxf"), inputPath_};
+  dialogs.outputs = {std::nullopt};
+  RunDesktopJob(state_, dialogs, events_);
+  EXPECT_EQ(dialogs.journal,
+            (std::vector<std::string>{
+                "input chosen",
+                "not text: Il file " + Path("binario.dxf") +
+                    " è un file DXF binario, non un file DXF di testo. Salvarlo come DXF di testo (ASCII) e riprovare.",
+                "input chosen",
+                "not text: Il file " + Path("disegno.dxf") +
+                    " è un disegno DWG, non un file DXF di testo. Salvarlo come DXF di testo (ASCII) e riprovare.",
+                "input chosen", "prompt output", "output cancelled", "not created"}));
+  EXPECT_EQ(ReadWholeFile(Path("binario.dxf")), binary);
+  EXPECT_FALSE(fs::exists(Path("binario.hst")));
+}
+
 // The batch command's order: every refusal comes before any file is touched.
 struct BatchCase {
   const char* name;
@@ -161,6 +187,8 @@ TEST_P(BatchOrderTest, RefusalsTouchNothing) {
   EXPECT_EQ(fs::exists(Path("uscita.dxf")), outputExisted);
   EXPECT_FALSE(fs::exists(Path("uscita.prp")));
   EXPECT_FALSE(fs::exists(Path("modello.hst")));
+  EXPECT_FALSE(fs::exists(Path("binario.hst")));
+  EXPECT_FALSE(fs::exists(Path("disegno.hst")));
   EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_);
   EXPECT_TRUE(events_.lines.empty());
 }
@@ -171,6 +199,16 @@ const BatchCase kBatchCases[] = {
      [](ProjectionJobTest& t, BatchJobRequest& r) { r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp"); }},
     {"InputMissing", BatchOutcome::InputMissing,
      [](ProjectionJobTest& t, BatchJobRequest& r) { r.input = static_cast<BatchOrderTest&>(t).At("manca.dxf"); }},
+    {"BinaryDxfInput", BatchOutcome::InputNotText,
+     [](ProjectionJobTest& t, BatchJobRequest& r) {
+       r.input = static_cast<BatchOrderTest&>(t).At("binario.dxf");
+       WriteWholeFile(r.input, std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0", 24));
+     }},
+    {"DwgInput", BatchOutcome::InputNotText,
+     [](ProjectionJobTest& t, BatchJobRequest& r) {
+       r.input = static_cast<BatchOrderTest&>(t).At("disegno.dxf");
+       WriteWholeFile(r.input, "AC1015");
+     }},
     {"OutputIsInputByAnotherName", BatchOutcome::OutputIsInput,
      [](ProjectionJobTest& t, BatchJobRequest& r) {
        auto& test = static_cast<BatchOrderTest&>(t);

@@ -89,7 +89,7 @@ class FormatComparison {
       Fail(value, decimals, 0, "RealToChars gives \"" + std::string(fast, fastLength) + '"', general, generalLength);
     }
     char direct[kRealTextCapacity];
-    if (detail::RealToCharsFixedFast(direct, value, decimals) != 0) ++taken_;
+    if (detail::RealToFieldCharsFast(direct, value, 0, decimals) != 0) ++taken_;
     const FieldWidthList& list = FieldWidths(decimals);
     const std::size_t count = sparse_ && checked_ % 4 != 0 ? list.filesForms : list.widths.size();
     for (std::size_t i = 0; i < count; ++i) CheckField(value, list.widths[i], decimals, general, generalLength);
@@ -312,31 +312,38 @@ TEST(FixedFormFastPathTest, ValuesAtTheEdges) {
   }
 }
 
-TEST(FixedFormFastPathTest, FieldOf14x6AroundTheHalvesOfEveryBinaryExponent) {
-  // The 14/6 field scales by one product and leaves to the general path the
-  // values just below a half of the sixth decimal, by a window whose width
-  // depends on the binary exponent (a few to some fifty ulps). For each
-  // exponent from beyond the small end to beyond the large one: values
-  // stepped ulp by ulp across (n + 1/2) / 10^6, the exact halves themselves,
-  // and the values one ulp around the binary limits of the exponent.
+TEST(FixedFormFastPathTest, AroundTheHalvesOfEveryBinaryExponent) {
+  // The fast route scales by one product and leaves to the general path the
+  // values just below a half of the last decimal, by a window whose width
+  // depends on the binary exponent (a few to some fifty ulps). For the
+  // files' decimals and each exponent from below the field of 0 to beyond
+  // the route's largest text: values stepped ulp by ulp across
+  // (n + 1/2) / 10^d, the exact halves themselves (odd multiples of
+  // 2^-(d + 1)), and the values one ulp around the binary limits of the
+  // exponent.
   std::mt19937_64 random(139);
   FormatComparison comparison(true);
-  for (int e = -26; e <= 25 && comparison.failures() == 0; ++e) {
-    const Real low = std::ldexp(Real{1}, e);
-    for (int i = 0; i < 16; ++i) {
-      const Real start = low + std::ldexp(static_cast<Real>(random() >> 1), e - 63);
-      const Real middle = (std::floor(start * 1000000) + 0.5L) / 1000000;
-      for (int steps = -70; steps <= 70; ++steps) {
-        const Real value = Neighbour(middle, steps);
-        comparison.Check(random() % 2 ? -value : value, 6);
+  for (const int decimals : {6, 3}) {
+    const Real unit = Power(10, decimals);
+    // 10^d is about 2^(3.32 d); the route ends at texts of 16 characters.
+    for (int e = -(decimals * 10 / 3) - 5; e <= (15 - decimals) * 10 / 3 + 2 && comparison.failures() == 0; ++e) {
+      const Real low = std::ldexp(Real{1}, e);
+      for (int i = 0; i < 16; ++i) {
+        const Real start = low + std::ldexp(static_cast<Real>(random() >> 1), e - 63);
+        const Real middle = (std::floor(start * unit) + 0.5L) / unit;
+        for (int steps = -70; steps <= 70; ++steps) {
+          const Real value = Neighbour(middle, steps);
+          comparison.Check(random() % 2 ? -value : value, decimals);
+        }
+        if (e >= -(decimals + 1)) {
+          comparison.Check(std::ldexp(std::floor(std::ldexp(start, decimals)) + 0.5L, -decimals), decimals);
+        }
       }
-      // An exact half: an odd multiple of 2^-7 within the exponent, when it has one.
-      if (e >= -7) comparison.Check(std::ldexp(std::floor(std::ldexp(start, 6)) + 0.5L, -6), 6);
-    }
-    for (const Real edge : {low, std::ldexp(Real{1}, e + 1)}) {
-      for (int steps = -2; steps <= 2; ++steps) {
-        comparison.Check(Neighbour(edge, steps), 6);
-        comparison.Check(-Neighbour(edge, steps), 6);
+      for (const Real edge : {low, std::ldexp(Real{1}, e + 1)}) {
+        for (int steps = -2; steps <= 2; ++steps) {
+          comparison.Check(Neighbour(edge, steps), decimals);
+          comparison.Check(-Neighbour(edge, steps), decimals);
+        }
       }
     }
   }
@@ -377,15 +384,25 @@ TEST(FixedFormFastPathTest, FieldsBeyondTheCapacity) {
   EXPECT_EQ(RealToFieldText(-1.5L, 97, -1), std::string(71, ' ') + "-1.50000000000000000E+0000");
 }
 
-TEST(FixedFormFastPathTest, DeclinesWhereRoundingTwiceMatters) {
+TEST(FixedFormFastPathTest, DeclinesWhereRoundingTwiceMattersAndBeyondSixteenCharacters) {
   // 1.2344999999999999999 rounds to 18 digits as 1.23450000000000000, whose
   // cut gives 1.235, while the value itself is below the half.
   char text[kRealTextCapacity];
-  EXPECT_EQ(detail::RealToCharsFixedFast(text, 1.2344999999999999999L, 3), 0u);
+  EXPECT_EQ(detail::RealToFieldCharsFast(text, 1.2344999999999999999L, 0, 3), 0u);
   EXPECT_EQ(RealToText(1.2344999999999999999L, 3), "1.235");
-  EXPECT_EQ(detail::RealToCharsFixedFast(text, 1e11L, 6), 0u) << "18 digits before the cut";
-  const std::size_t length = detail::RealToCharsFixedFast(text, -1234.5678L, 6);
+  EXPECT_EQ(detail::RealToFieldCharsFast(text, 1e11L, 0, 6), 0u) << "18 digits before the cut";
+  std::size_t length = detail::RealToFieldCharsFast(text, -1234.5678L, 0, 6);
   EXPECT_EQ(std::string(text, length), "-1234.567800");
+  // The route stores one block of 16 bytes: a longer text or a wider field
+  // is left to the general path, which the entries then take.
+  length = detail::RealToFieldCharsFast(text, -12345678.25L, 0, 6);
+  EXPECT_EQ(std::string(text, length), "-12345678.250000");
+  EXPECT_EQ(detail::RealToFieldCharsFast(text, -123456789.25L, 0, 6), 0u);
+  EXPECT_EQ(RealToText(-123456789.25L, 6), "-123456789.250000");
+  length = detail::RealToFieldCharsFast(text, 2.5L, 16, 6);
+  EXPECT_EQ(std::string(text, length), "        2.500000");
+  EXPECT_EQ(detail::RealToFieldCharsFast(text, 2.5L, 17, 6), 0u);
+  EXPECT_EQ(RealToFieldText(2.5L, 17, 6), "         2.500000");
 }
 
 // WriteReal makes its field in place at the end of the write buffer: fields

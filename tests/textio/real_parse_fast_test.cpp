@@ -17,6 +17,7 @@
 
 #include "support/random_text.h"
 #include "text_file_fixture.h"
+#include "textio/byte_scan.h"
 #include "textio/real_format.h"
 #include "textio/real_format_detail.h"
 #include "textio/text_file.h"
@@ -112,6 +113,16 @@ std::string RandomCoordinate(std::mt19937_64& random) {
   if (random() % 16 == 0) word.assign(word.size(), '0');
   if (word.empty()) word.push_back('0');
   return word;
+}
+
+// The portable build (scripts/portable.sh) must really take the portable
+// branches, or its run would test the vector code a second time.
+TEST(RealWordSixteenTest, TheBuildTakesTheBranchesItWasConfiguredFor) {
+#if defined(QUILMORA_PORTABLE) || !defined(__SSE2__)
+  EXPECT_FALSE(kByteVectors);
+#else
+  EXPECT_TRUE(kByteVectors);
+#endif
 }
 
 TEST(RealWordSixteenTest, RandomCoordinatesMatchTheGeneralPath) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "text_file_fixture.h"
@@ -14,13 +16,52 @@ using testing::TextFileTest;
 
 TEST(DescribeStop, NamesWhatIsKnown) {
   EXPECT_EQ(DescribeStop(2, {"apertura", "modello.dxf", 0, "No such file or directory"}),
-            "errore 2 in apertura, file \"modello.dxf\": No such file or directory");
+            "errore 2 in apertura, file \"modello.dxf\": il file o la cartella non esiste");
   EXPECT_EQ(DescribeStop(106, {"lettura numero", "modello.dxf", 12, ""}),
             "errore 106 in lettura numero, file \"modello.dxf\", riga 12: formato numerico non valido");
   EXPECT_EQ(DescribeStop(101, {"scrittura", "out.dxf", 0, ""}),
             "errore 101 in scrittura, file \"out.dxf\": scrittura incompleta (disco pieno)");
   EXPECT_EQ(DescribeStop(207, {}), "errore 207: operazione aritmetica non valida");
   EXPECT_EQ(DescribeStop(5, {}), "errore 5");
+}
+
+// The reasons a user meets are the program's own Italian texts, whatever the
+// system's language; any other is the system's text.
+struct ReasonCase {
+  int failureNumber;
+  const char* systemMessage;
+  const char* reason;
+};
+
+TEST(StopReason, ItalianOfItsOwnForWhatAUserMeets) {
+  const ReasonCase cases[] = {
+      {ENOENT, "No such file or directory", "il file o la cartella non esiste"},
+      {EACCES, "Permission denied", "permesso negato"},
+      {EROFS, "Read-only file system", "il disco è protetto in scrittura"},
+      {kFailureShortWrite, "", "scrittura incompleta (disco pieno)"},
+      // A full disk and a file over its limit both end as a short write.
+      {kFailureShortWrite, std::strerror(ENOSPC), "il disco è pieno"},
+      {kFailureShortWrite, std::strerror(EFBIG), "il file è troppo grande"},
+      {kFailureInvalidNumber, "", "formato numerico non valido"},
+      {kFailureOutOfMemory, "", "memoria esaurita"},
+      {ENOMEM, "Cannot allocate memory", "memoria esaurita"},
+      {EIO, "Input/output error", "Input/output error"},
+      {EIO, "", ""},
+  };
+  for (const ReasonCase& c : cases) {
+    EXPECT_EQ(StopReason(c.failureNumber, {"scrittura", "x.dxf", 0, c.systemMessage}), c.reason)
+        << c.failureNumber << " " << c.systemMessage;
+  }
+}
+
+TEST(DescribeStopForAlert, OneFactALineEachOnlyWhenKnown) {
+  EXPECT_EQ(DescribeStopForAlert(kFailureInvalidNumber, {"lettura", "/modelli/casa.dxf", 12, ""}),
+            "File: /modelli/casa.dxf\nRiga: 12\nOperazione: lettura\nCausa: formato numerico non valido\n"
+            "Codice di errore: 106");
+  EXPECT_EQ(DescribeStopForAlert(EACCES, {"creazione", "/sola/lettura.prp", 0, std::strerror(EACCES)}),
+            "File: /sola/lettura.prp\nOperazione: creazione\nCausa: permesso negato\nCodice di errore: 13");
+  EXPECT_EQ(DescribeStopForAlert(kFailureOutOfMemory, {}), "Causa: memoria esaurita\nCodice di errore: 203");
+  EXPECT_EQ(DescribeStopForAlert(5, {}), "Codice di errore: 5");
 }
 
 void ReturningHandler(int, const StopDetail&) {}
@@ -86,7 +127,7 @@ TEST(ConsoleStopDeathTestNoHandler, WithoutAHandlerTheConsoleStopEndsTheProgram)
         SetStopHandler(nullptr);
         UnrecoverableErrorStop(2, {"apertura", "x.dxf", 0, "No such file or directory"});
       },
-      ::testing::ExitedWithCode(2), "errore 2 in apertura, file \"x.dxf\": No such file or directory");
+      ::testing::ExitedWithCode(2), "errore 2 in apertura, file \"x.dxf\": il file o la cartella non esiste");
 }
 
 // An allocation the system cannot satisfy ends the program through the stop,

@@ -1,6 +1,6 @@
-// The direct access to a text file's buffers that the DXF run's inner loop
-// uses: windows onto the unread bytes that survive refills, mixed with the
-// ordinary reads, and reserved output mixed with the ordinary writes.
+// The direct access to a text file's buffers that the DXF layer uses: blocks
+// of the readable content mixed with the ordinary reads, and reserved output
+// mixed with the ordinary writes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "text_file_fixture.h"
 #include "textio/text_file.h"
@@ -30,83 +31,35 @@ std::string RandomLines(std::mt19937& random, std::size_t size) {
   return content;
 }
 
-// The line ends in content[from, to), counted as the reader counts them.
-long LineEndsIn(const std::string& content, std::size_t from, std::size_t to) {
-  long count = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    if (content[i] == '\r' || (content[i] == '\n' && (i == 0 || content[i - 1] != '\r'))) ++count;
-  }
-  return count;
-}
-
-TEST_F(TextFileTest, InputWindowsShowTheUnreadBytesAcrossRefillsAndMixWithLineReads) {
+TEST_F(TextFileTest, BlocksFollowTheLineReadsAndEndBeforeACtrlZ) {
   std::mt19937 random(99);
-  const std::string content = RandomLines(random, 400000);
-  TextFile file;
-  OpenForReading(file, Put("in.txt", content));
-  std::uniform_int_distribution<std::size_t> wanted(1, 2 * kDirectAccessLimit);
-  std::size_t position = 0;
-  long lineEnds = 0;
-  for (int step = 0; position < content.size(); ++step) {
-    ASSERT_LT(step, 1000000);
-    if (step % 7 == 3 && content[position] != '\n') {
-      // An ordinary read in between: the line from here, as ReadLineView gives it.
-      const std::size_t end = content.find_first_of("\r\n", position);
-      const std::string_view line = ReadLineView(file);
-      ASSERT_EQ(line, std::string_view(content).substr(position, end - position));
-      std::size_t next = end + 1;
-      if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
-      position = next;
-      ++lineEnds;
-      ASSERT_EQ(file.linesRead(), lineEnds);
-      continue;
-    }
-    const std::size_t asked = wanted(random);
-    const InputWindow window = PeekInput(file, asked);
-    const std::size_t size = static_cast<std::size_t>(window.end - window.begin);
-    ASSERT_EQ(std::string_view(window.begin, size), std::string_view(content).substr(position, size));
-    if (!window.last) {
-      ASSERT_GE(size, std::min(asked, kDirectAccessLimit));
-    } else {
-      ASSERT_EQ(position + size, content.size());
-    }
-    const std::size_t taken = std::uniform_int_distribution<std::size_t>(0, size)(random);
-    const long ends = LineEndsIn(content, position, position + taken);
-    ConsumeInput(file, window.begin + taken, ends);
-    position += taken;
-    lineEnds += ends;
-    ASSERT_EQ(file.bytesConsumed(), position);
-    ASSERT_EQ(file.linesRead(), lineEnds);
-  }
-  EXPECT_TRUE(AtEndOfFile(file));
-  const InputWindow last = PeekInput(file, 10);
-  EXPECT_EQ(last.begin, last.end);
-  EXPECT_TRUE(last.last);
-  CloseFile(file);
-}
-
-TEST_F(TextFileTest, AnInputWindowEndsBeforeACtrlZ) {
-  // Longer than any buffer, so that the marker is met by a refill.
-  const std::string readable = std::string(3 << 20, 'x') + "\r\nend";
+  // Longer than the file's buffer, so that blocks are read both from the
+  // buffer and straight from the file, and the marker is met by a read.
+  const std::string readable = RandomLines(random, 3 << 20) + "end";
   TextFile file;
   OpenForReading(file, Put("in.txt", readable + "\x1A" "after\r\n"));
+  std::uniform_int_distribution<std::size_t> size(0, 100000);
   std::string seen;
-  for (;;) {
-    const InputWindow window = PeekInput(file, kDirectAccessLimit);
-    const std::string_view shown(window.begin, static_cast<std::size_t>(window.end - window.begin));
-    if (window.last) {
-      seen += shown;
-      break;
+  std::vector<char> block(100000);
+  for (int step = 0;; ++step) {
+    ASSERT_LT(step, 1000000);
+    if (step % 5 == 0 && !AtEndOfFile(file) && readable[seen.size()] != '\n') {
+      // An ordinary read in between: the line from here.
+      const std::size_t end = readable.find_first_of("\r\n", seen.size());
+      ASSERT_EQ(ReadLineView(file), std::string_view(readable).substr(seen.size(), end - seen.size()));
+      std::size_t next = end == std::string::npos ? readable.size() : end + 1;
+      if (next < readable.size() && readable[end] == '\r' && readable[next] == '\n') ++next;
+      seen.append(readable, seen.size(), next - seen.size());
+      continue;
     }
-    ASSERT_GE(shown.size(), 2u);
-    // Two bytes stay unread, to be moved to the front by the next refill.
-    seen += shown.substr(0, shown.size() - 2);
-    ConsumeInput(file, window.end - 2, 0);
+    const std::size_t asked = size(random);
+    const std::size_t taken = ReadBlock(file, block.data(), asked, 0);
+    ASSERT_LE(taken, asked);
+    if (taken == 0 && asked > 0) break;
+    seen.append(block.data(), taken);
+    ASSERT_EQ(file.bytesConsumed(), seen.size());
   }
   EXPECT_EQ(seen, readable);
-  ConsumeInput(file, PeekInput(file, 1).end, 1);
-  EXPECT_TRUE(AtEndOfFile(file));
-  EXPECT_EQ(file.linesRead(), 1);
   CloseFile(file);
 }
 

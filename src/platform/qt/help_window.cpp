@@ -15,6 +15,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Guida"));
   browser_ = new QTextBrowser(this);
   browser_->setOpenExternalLinks(true);
+  // The guide wraps to the window's width. Its vertical scroll bar stays, so
+  // the width never changes as the bar comes and goes: that change could
+  // leave a horizontal bar behind with nothing to scroll to.
+  browser_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
   auto* index = new QPushButton(QStringLiteral("&Indice"), this);
   auto* back = new QPushButton(QStringLiteral("Indi&etro"), this);
@@ -39,7 +43,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
   layout->addWidget(browser_);
-  resize(760, 600);
+  // Wide enough for the guide's point listing example on one line.
+  resize(880, 640);
 }
 
 void HelpWindow::ShowIndex(const QString& indexFile) {

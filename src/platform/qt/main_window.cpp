@@ -11,6 +11,21 @@
 
 namespace quilmora::platform {
 
+QString ElidePath(const QFontMetrics& metrics, const QString& path, int room) {
+  auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; };
+  if (fits(path)) return path;
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  if (slash > 0) {
+    const QString name = path.mid(slash);
+    const QString folders =
+        metrics.elidedText(path.left(slash), Qt::ElideMiddle, room - metrics.horizontalAdvance(name));
+    if (!folders.isEmpty() && fits(folders + name)) return folders + name;
+  }
+  // Qt gives the ellipsis alone when not even that fits.
+  const QString shortened = metrics.elidedText(path, Qt::ElideMiddle, std::max(0, room));
+  return fits(shortened) ? shortened : QString();
+}
+
 StatusArea::StatusArea(QWidget* parent) : QWidget(parent) {
   // The system's window colour: the background of a document window, which
   // Qt calls the base colour.
@@ -41,9 +56,27 @@ void StatusArea::EnsureCanvas() {
 }
 
 void StatusArea::DrawText(int x, int y, const QString& text) {
+  const QFontMetrics metrics(font());
+  Paint(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), x, y, text);
+}
+
+void StatusArea::DrawStatusLine(int x, int y, const QString& prefix, const QString& path) {
+  const QFontMetrics metrics(font());
+  const QString shown = prefix + ElidePath(metrics, path, width() - x - metrics.horizontalAdvance(prefix));
+  EnsureCanvas();
+  {
+    // Also where the window does not reach now: what was drawn there while
+    // it was wider would show again when it grows.
+    QPainter painter(&canvas_);
+    const int canvasWidth = static_cast<int>(std::ceil(canvas_.width() / canvas_.devicePixelRatio()));
+    painter.fillRect(QRect(x, y, std::max(0, canvasWidth - x), metrics.height()), Qt::white);
+  }
+  Paint(QRect(x, y, std::max(0, width() - x), metrics.height()), x, y, shown);
+}
+
+void StatusArea::Paint(const QRect& box, int x, int y, const QString& text) {
   EnsureCanvas();
   const QFontMetrics metrics(font());
-  const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
   {
     QPainter painter(&canvas_);
     painter.setClipRect(rect());  // the window clips what falls outside it

@@ -14,10 +14,17 @@
 
 class QAction;
 class QCloseEvent;
+class QFontMetrics;
 class QPaintEvent;
 class QResizeEvent;
 
 namespace quilmora::platform {
+
+// `path` as it fits in `room` pixels of `metrics`' font: whole when it fits;
+// else the middle of its folders gives way to "…" and its file name (from
+// the last '/') stays whole; a file name too long even for that is itself
+// shortened in its middle. Empty when not even "…" fits.
+QString ElidePath(const QFontMetrics& metrics, const QString& path, int room);
 
 // The client area. It keeps what was drawn on it (a window system gives no
 // reliable drawing outside a paint event), so a repaint shows the drawing
@@ -29,6 +36,10 @@ class StatusArea : public QWidget {
   // The default font, black on opaque white; (x, y) is the text's top left
   // corner. Shown at once.
   void DrawText(int x, int y, const QString& text);
+  // `prefix` and then `path`, shortened with ElidePath to the room left
+  // before the right edge, after the line from x to the right edge has been
+  // filled white.
+  void DrawStatusLine(int x, int y, const QString& prefix, const QString& path);
   void FillWhite(const QRect& rect);
 
  protected:
@@ -38,6 +49,8 @@ class StatusArea : public QWidget {
  private:
   void EnsureCanvas();
   void ShowNow(const QRect& rect);
+  // Fills `box` white and draws `text` in it, black, at (x, y).
+  void Paint(const QRect& box, int x, int y, const QString& text);
 
   QImage canvas_;  // transparent where nothing was drawn
 };

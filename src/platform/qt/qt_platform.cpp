@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,7 +16,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+
+#include <cstring>
 
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -28,6 +35,9 @@ namespace {
 
 constexpr CursorHandle kArrowHandle = 1;
 constexpr CursorHandle kWaitHandle = 2;
+
+// The file dialog's least size, when the screen has room for it.
+const QSize kFileDialogSize(820, 480);
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -46,6 +56,56 @@ QString SuffixOfFilter(const QString& filter) {
   return suffix;
 }
 
+// Italian for the texts of Qt's own dialogs that its Italian translation
+// leaves in English. Asked before that translation; it answers only for
+// its own texts (from any thread: the file dialog reads file types in the
+// background).
+class MissingItalianTexts : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    struct Text {
+      const char* context;
+      const char* source;
+      const char* italian;
+    };
+    static constexpr Text kTexts[] = {
+        {"QAbstractFileIconProvider", "Folder", "Cartella"},
+        {"QAbstractFileIconProvider", "File Folder", "Cartella"},
+        {"QAbstractFileIconProvider", "Drive", "Unità"},
+    };
+    for (const Text& text : kTexts) {
+      if (std::strcmp(context, text.context) == 0 && std::strcmp(sourceText, text.source) == 0)
+        return QString::fromUtf8(text.italian);
+    }
+    return {};
+  }
+};
+
+// The file dialog's size and date columns in Italian: Qt writes them in the
+// system's locale, which many machines have in English.
+class ItalianFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr ||
+        (index.column() != kSizeColumn && index.column() != kDateColumn)) {
+      return QIdentityProxyModel::data(index, role);
+    }
+    const QModelIndex source = mapToSource(index);
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    if (index.column() == kSizeColumn) {
+      return files->isDir(source) ? QString() : italian.formattedDataSize(files->size(source));
+    }
+    return italian.toString(files->lastModified(source), QLocale::ShortFormat);
+  }
+};
+
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Information: return QMessageBox::Information;
@@ -61,9 +121,39 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 // While a modal window of the program runs: its id is known, it is the
 // active window's fallback, and the pointer is an arrow even when a run left
 // the wait cursor on (the window under the pointer sets its own cursor).
+// A modal window the window manager minimizes (some offer that on every
+// window, whatever its hints, and take its owners along) comes back at once
+// with its owners: the program could go on only through it.
+class RestoreWhenMinimized : public QObject {
+ public:
+  explicit RestoreWhenMinimized(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::WindowStateChange && window_->isMinimized()) {
+      QTimer::singleShot(0, this, [this] {
+        for (QWidget* owner = window_->parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+          QWidget* top = owner->window();
+          if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+          owner = top;
+        }
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->raise();
+        window_->activateWindow();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
 class QtPlatform::ModalScope {
  public:
   ModalScope(QtPlatform& platform, QWidget* widget) : platform_(platform), id_(platform.Register(widget)) {
+    new RestoreWhenMinimized(widget);
     platform_.modalStack_.push_back(id_);
     if (platform_.cursorOverridden_) {
       QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -88,12 +178,18 @@ QtPlatform::QtPlatform(QString helpDirectory) : helpDirectory_(std::move(helpDir
   fileDialogDirectory_ = QDir::currentPath();
   // The main window's end ends the program, whatever other window is open.
   QApplication::setQuitOnLastWindowClosed(false);
-  // Qt's own texts (file dialog, standard buttons) in the program's language.
+  // Qt's own texts (file dialog, standard buttons) in the program's
+  // language, those its translation lacks included; the types of files
+  // follow the default locale.
+  const QLocale italian(QLocale::Italian, QLocale::Italy);
+  QLocale::setDefault(italian);
   translator_ = std::make_unique<QTranslator>();
-  if (translator_->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+  if (translator_->load(italian, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(translator_.get());
   }
+  missingTexts_ = std::make_unique<MissingItalianTexts>();
+  QCoreApplication::installTranslator(missingTexts_.get());
 #if QT_CONFIG(sessionmanager)
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this](QSessionManager& manager) {
     bool cancel = false;
@@ -108,6 +204,7 @@ QtPlatform::~QtPlatform() {
   if (cursorOverridden_) QApplication::restoreOverrideCursor();
   if (help_ != nullptr && help_->parent() == nullptr) delete help_.data();
   mainWindow_.reset();
+  if (missingTexts_ != nullptr) QCoreApplication::removeTranslator(missingTexts_.get());
   if (translator_ != nullptr) QCoreApplication::removeTranslator(translator_.get());
 }
 
@@ -192,6 +289,11 @@ void QtPlatform::DrawText(WindowId window, int x, int y, std::string_view text) 
   mainWindow_->statusArea()->DrawText(x, y, FromUtf8(text));
 }
 
+void QtPlatform::DrawStatusLine(WindowId window, int x, int y, std::string_view prefix, std::string_view path) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->DrawStatusLine(x, y, FromUtf8(prefix), FromFileName(path));
+}
+
 void QtPlatform::FillWhite(WindowId window, const Rect& rect) {
   if (window != kMainWindowId || mainWindow_ == nullptr) return;
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;  // an empty rectangle fills nothing
@@ -218,23 +320,30 @@ void QtPlatform::SetCursor(CursorHandle cursor) {
 
 int QtPlatform::MessageBox(WindowId owner, std::string_view text, std::string_view caption, MessageIcon icon,
                            MessageButtons buttons) {
+  return MessageBoxWithDetail(owner, text, {}, caption, icon, buttons);
+}
+
+int QtPlatform::MessageBoxWithDetail(WindowId owner, std::string_view text, std::string_view detail,
+                                     std::string_view caption, MessageIcon icon, MessageButtons buttons) {
   QMessageBox box(Widget(owner));
+  SetModalDialogHints(box, false);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(FromUtf8(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromUtf8(text));
+  if (!detail.empty()) box.setInformativeText(FromUtf8(detail));
   box.setIcon(BoxIcon(icon));
   QAbstractButton* yes = nullptr;
-  QAbstractButton* no = nullptr;
-  if (buttons == MessageButtons::YesNo) {
-    yes = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
-    no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(qobject_cast<QPushButton*>(yes));
-    box.setEscapeButton(no);
-  } else {
+  if (buttons == MessageButtons::Ok) {
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+  } else {
+    QPushButton* yesButton = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    yes = yesButton;
+    box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? no : yesButton);
+    box.setEscapeButton(no);
   }
   ModalScope scope(*this, &box);
   box.exec();
@@ -272,6 +381,7 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
 
   QFileDialog dialog(Widget(owner), QStringLiteral("Apertura file"), start);
   dialog.setObjectName(QStringLiteral("fileOpenDialog"));
+  SetModalDialogHints(dialog, true);
   // Qt's own dialog, the same on every desktop (and one tests can drive).
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -284,6 +394,20 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(SuffixOfFilter(filter));
+  dialog.setProxyModel(new ItalianFileColumns(&dialog));
+  // The name takes the room the other columns leave; they are as wide as
+  // their headers and texts, whatever the language makes of them, and the
+  // dialog is wide enough for all of them.
+  if (auto* details = dialog.findChild<QTreeView*>()) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  QSize size = dialog.size().expandedTo(kFileDialogSize);
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  dialog.resize(size);
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;

@@ -78,9 +78,15 @@ class QtPlatform : public Platform {
   // StatusCanvas
   ClientSize GetClientSize(WindowId window) override;
   void DrawText(WindowId window, int x, int y, std::string_view text) override;
+  void DrawStatusLine(WindowId window, int x, int y, std::string_view prefix, std::string_view path) override;
   void FillWhite(WindowId window, const Rect& rect) override;
   CursorHandle LoadCursor(CursorKind kind) override;
   void SetCursor(CursorHandle cursor) override;
+
+  // A message box as MessageBox, with `detail` below its text, smaller
+  // (nothing when empty).
+  int MessageBoxWithDetail(WindowId owner, std::string_view text, std::string_view detail, std::string_view caption,
+                           MessageIcon icon, MessageButtons buttons);
 
   // Platform
   int MessageBox(WindowId owner, std::string_view text, std::string_view caption, MessageIcon icon,
@@ -128,6 +134,7 @@ class QtPlatform : public Platform {
   QString helpDirectory_;
   QString fileDialogDirectory_;
   std::unique_ptr<QTranslator> translator_;
+  std::unique_ptr<QTranslator> missingTexts_;
 };
 
 }  // namespace quilmora::platform

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/alerts.h"
 #include "platform/qt/qt_platform.h"
 #include "textio/stop.h"
 
@@ -25,7 +24,11 @@ bool stopShowing = false;
   std::fprintf(stderr, "%s\n%s\n", kStopText, DescribeStop(failureNumber, detail).c_str());
   std::fflush(stderr);
   stopPlatform->BeginStop();
-  ShowAlert(*stopPlatform, kStopText, kStopCaption, 3);
+  // The alert of kind 3, with what is known of the stop below its text.
+  stopPlatform->AlertBeep(AlertKind::Stop);
+  stopPlatform->MessageBoxWithDetail(stopPlatform->ActiveWindow(), kStopText,
+                                     DescribeStopForAlert(failureNumber, detail), kStopCaption, MessageIcon::Stop,
+                                     MessageButtons::Ok);
   // _Exit: no destructor and no atexit handler may pass on what the
   // program's files still hold in their buffers.
   std::_Exit(failureNumber);

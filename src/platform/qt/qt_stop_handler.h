@@ -6,7 +6,8 @@ class QtPlatform;
 
 // Makes the desktop program's alert the way UnrecoverableErrorStop ends the
 // program: the beep and the stop box "ERRORE NON RECUPERABILE. TERMINO IL
-// PROGRAMMA." owned by the active window, then the end of the process with
+// PROGRAMMA." owned by the active window, with the stop's detail (file,
+// line, reason in Italian) below the text, then the end of the process with
 // the failure number. Nothing of the program runs in between, and nothing is
 // cleaned up. `platform` must live until the program ends.
 void InstallQtStopHandler(QtPlatform& platform);

@@ -1,11 +1,15 @@
 #include "platform/qt/template_dialog.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +39,61 @@ class TemplateRadioButton : public QRadioButton {
 
 bool TakesValue(ControlKind kind) { return kind == ControlKind::RadioButton || kind == ControlKind::EditField; }
 
+// The characters a number is written with: at most two signs (of the
+// number and of its power of ten), and digits, points and exponent letters;
+// with those a user types by mistake into a number field.
+constexpr const char* kSignCharacters = "+-";
+constexpr const char* kOtherNumberCharacters = "0123456789.Ee, ";
+constexpr int kMostSigns = 2;
+// A line edit keeps this many pixels between its contents rectangle and its
+// text on either side; the cursor after the last character takes one more.
+constexpr int kLineEditTextMargin = 2;
+constexpr int kCursorWidth = 1;
+
+// A title bar: its height beyond the text's, and the room it takes beside
+// the caption, in buttons as wide as the bar is high (the window's icon,
+// minimize, maximize, close, and the margins).
+constexpr int kTitleBarPadding = 8;
+constexpr int kTitleBarButtons = 6;
+
+// An edit field that knows the width it needs.
+class TemplateLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+  // The width that shows `characters` characters of a number whole in the
+  // field's font and style: the widest number text of that length, with the
+  // field's frame, margins and cursor.
+  int WidthFor(int characters) const {
+    const QFontMetricsF metrics(font());
+    auto widest = [&metrics](const char* among) {
+      qreal width = 0;
+      for (const QChar c : QString::fromLatin1(among)) width = std::max(width, metrics.horizontalAdvance(c));
+      return width;
+    };
+    const int signs = std::min(characters, kMostSigns);
+    const qreal widestText =
+        signs * widest(kSignCharacters) + (characters - signs) * widest(kOtherNumberCharacters);
+    const QMargins margins = textMargins() + contentsMargins();
+    // Rounded up, with a pixel to spare for the rounding of fractional
+    // metrics.
+    const int text = static_cast<int>(std::ceil(widestText)) + 1;
+    const QSize contents(text + 2 * kLineEditTextMargin + kCursorWidth + margins.left() + margins.right(),
+                         fontMetrics().height());
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, this).width();
+  }
+};
+
 }  // namespace
+
+void SetModalDialogHints(QWidget& dialog, bool resizable) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  if (!resizable) flags |= Qt::MSWindowsFixedSizeDialogHint;
+  dialog.setWindowFlags(flags);
+}
 
 int DialogBaseUnits::ToPixelsX(int units) const {
   return static_cast<int>(std::lround(static_cast<double>(units) * charWidth / 4.0));
@@ -60,6 +118,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
     : QDialog(parent), frameless_(!dialog.titleBar) {
   setObjectName(ToQString(dialog.name));
   if (frameless_) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  else SetModalDialogHints(*this, false);
   setWindowTitle(ToQString(dialog.caption));
   // A system-modal template blocks the whole program, which is what an
   // application-modal dialog does here; exec() makes every dialog so.
@@ -73,6 +132,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
   if (dialog.fontPoints > 0) dialogFont.setPointSize(dialog.fontPoints);
   setFont(dialogFont);
   units_ = BaseUnitsOf(dialogFont);
+  WidenUnits(dialog);
   setFixedSize(units_.ToPixelsX(dialog.width), units_.ToPixelsY(dialog.height));
 
   std::vector<QWidget*> tabStops;
@@ -82,14 +142,47 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
     if (control.id != -1) widget->setObjectName(QString::number(control.id));
     controls_.push_back(widget);
     if (TakesValue(control.kind)) transferControls_.push_back(widget);
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) radios_.push_back(radio);
     if (widget->focusPolicy() != Qt::NoFocus) {
       widget->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
       if (control.tabStop) tabStops.push_back(widget);
     }
+    if (control.id == dialog.focusId && dialog.focusId != -1 && initialFocus_ == nullptr) initialFocus_ = widget;
   }
   for (std::size_t i = 1; i < tabStops.size(); ++i) setTabOrder(tabStops[i - 1], tabStops[i]);
-  // The first control with a tab stop has the focus when the dialog opens.
-  if (!tabStops.empty()) tabStops.front()->setFocus();
+  // The focus is where the template says, else on the first control with a
+  // tab stop, when the dialog opens.
+  if (initialFocus_ == nullptr && !tabStops.empty()) initialFocus_ = tabStops.front();
+  if (initialFocus_ != nullptr) initialFocus_->setFocus();
+  // The radio group answers the keyboard wherever the focus is, outside an
+  // edit field.
+  if (!radios_.empty()) {
+    for (QWidget* widget : controls_)
+      if (qobject_cast<QAbstractButton*>(widget) != nullptr) widget->installEventFilter(this);
+  }
+}
+
+void TemplateDialog::WidenUnits(const DialogTemplate& dialog) {
+  auto atLeast = [this](int pixels, int units) {
+    if (units > 0) units_.charWidth = std::max(units_.charWidth, 4.0 * pixels / units);
+  };
+  // Every edit field shows its characters whole.
+  TemplateLineEdit probe(this);
+  probe.hide();
+  for (const ControlTemplate& control : dialog.controls) {
+    if (control.kind == ControlKind::EditField && control.capacity >= 2)
+      atLeast(probe.WidthFor(control.capacity - 1), control.width);
+  }
+  // The caption shows whole in a title bar, beside the window's icon and
+  // the buttons a window manager puts there (as many as four, each about
+  // as wide as the bar is high), in the bold face titles are mostly set in.
+  if (!frameless_ && !dialog.caption.empty()) {
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    const int bar = metrics.height() + kTitleBarPadding;
+    atLeast(metrics.horizontalAdvance(ToQString(dialog.caption)) + kTitleBarButtons * bar, dialog.width);
+  }
 }
 
 QWidget* TemplateDialog::CreateControl(const ControlTemplate& control, const QIcon& icon) {
@@ -97,10 +190,20 @@ QWidget* TemplateDialog::CreateControl(const ControlTemplate& control, const QIc
                    units_.ToPixelsY(control.height));
   // Texts keep their template box unless the font needs more room than the
   // template allowed; they never reach past the dialog's right edge.
+  // A centred text grows to both sides alike, as far as the dialog's edges.
   auto fitText = [&](QWidget* widget) {
     QRect box = area;
-    const int room = std::max(area.width(), width() - area.left());
-    box.setWidth(std::clamp(widget->sizeHint().width(), area.width(), room));
+    const int wanted = widget->sizeHint().width();
+    if (control.centred) {
+      if (wanted > area.width()) {
+        const int grown = std::min(wanted, width());
+        box.setLeft(std::clamp(area.center().x() - grown / 2, 0, width() - grown));
+        box.setWidth(grown);
+      }
+    } else {
+      const int room = std::max(area.width(), width() - area.left());
+      box.setWidth(std::clamp(wanted, area.width(), room));
+    }
     box.setHeight(std::max(area.height(), widget->sizeHint().height()));
     widget->setGeometry(box);
   };
@@ -144,14 +247,18 @@ QWidget* TemplateDialog::CreateControl(const ControlTemplate& control, const QIc
       return radio;
     }
     case ControlKind::EditField: {
-      auto* edit = new QLineEdit(this);
+      auto* edit = new TemplateLineEdit(this);
       if (control.capacity > 0) edit->setMaxLength(control.capacity - 1);
-      edit->setGeometry(area);
+      // The units were widened for the characters; the height is the
+      // field's own need when the template's is less.
+      edit->setGeometry(area.left(), area.top(), area.width(),
+                        std::max(area.height(), edit->minimumSizeHint().height()));
       return edit;
     }
     case ControlKind::Label: {
       auto* label = new QLabel(ToQString(control.text), this);
       label->setTextFormat(Qt::PlainText);
+      if (control.centred) label->setAlignment(Qt::AlignCenter);
       label->setFocusPolicy(Qt::NoFocus);
       fitText(label);
       return label;
@@ -193,7 +300,14 @@ void TemplateDialog::Fill(const TransferRecord& record) {
         radio->setChecked(true);
       }
     } else if (auto* edit = qobject_cast<QLineEdit*>(transferControls_[i])) {
-      if (const auto* text = std::get_if<std::string>(&record[i])) edit->setText(ToQString(*text));
+      const auto* text = std::get_if<std::string>(&record[i]);
+      if (text == nullptr) continue;
+      edit->setText(ToQString(*text));
+      // Shown from its start; the field with the first focus has its text
+      // selected, ready to be typed over.
+      const int length = static_cast<int>(edit->text().size());
+      if (edit == initialFocus_) edit->setSelection(length, -length);
+      else edit->setCursorPosition(0);
     }
   }
 }
@@ -217,6 +331,49 @@ QWidget* TemplateDialog::Control(int id) const {
   }
   return nullptr;
 }
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && ChooseByKey(*static_cast<QKeyEvent*>(event))) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TemplateDialog::ChooseByKey(const QKeyEvent& key) {
+  if (radios_.empty() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) return false;
+  const auto selected = std::find_if(radios_.begin(), radios_.end(), [](QRadioButton* r) { return r->isChecked(); });
+  const std::size_t count = radios_.size();
+  const bool none = selected == radios_.end();
+  const std::size_t at = none ? 0 : static_cast<std::size_t>(selected - radios_.begin());
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      typedNumber_.clear();
+      Choose(none ? count - 1 : (at + count - 1) % count);
+      return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      typedNumber_.clear();
+      Choose(none ? 0 : (at + 1) % count);
+      return true;
+    default: break;
+  }
+  if (key.key() < Qt::Key_0 || key.key() > Qt::Key_9) return false;
+  // Digits typed in quick succession make one number: 1 and then 2 choose
+  // the twelfth button. A number no button has starts again from its last
+  // digit; an arrow key starts a new number.
+  const QChar digit = QLatin1Char(static_cast<char>('0' + (key.key() - Qt::Key_0)));
+  if (!sinceDigit_.isValid() || sinceDigit_.elapsed() > QApplication::keyboardInputInterval()) typedNumber_.clear();
+  sinceDigit_.start();
+  typedNumber_ += digit;
+  int number = typedNumber_.toInt();
+  if (number < 1 || number > static_cast<int>(count)) {
+    typedNumber_ = digit;
+    number = typedNumber_.toInt();
+  }
+  if (number >= 1 && number <= static_cast<int>(count)) Choose(static_cast<std::size_t>(number - 1));
+  return true;
+}
+
+void TemplateDialog::Choose(std::size_t index) { radios_[index]->setChecked(true); }
 
 void TemplateDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);

@@ -162,6 +162,14 @@ void StopInTheMiddleOfARun(const fs::path& directory) {
           box->parentWidget() != shown.platform.mainWindow()) {
         std::_Exit(3);
       }
+      // Below the text: which file, which line, and why, in Italian.
+      const QString detail = box->informativeText();
+      const QString file = QString::fromStdString((directory / "modello.dxf").string());
+      if (!detail.startsWith(QStringLiteral("File: ") + file + QStringLiteral("\nRiga: ")) ||
+          !detail.endsWith(QStringLiteral("\nOperazione: lettura\nCausa: formato numerico non valido\n"
+                                          "Codice di errore: 106"))) {
+        std::_Exit(5);
+      }
       box->accept();
     });
   });

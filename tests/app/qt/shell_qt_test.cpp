@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@
 #include "platform/qt/help_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_test_support.h"
 #include "platform/qt/template_dialog.h"
 #include "textio/real_format.h"
 
@@ -43,6 +46,7 @@ namespace {
 
 using platform::QtPlatform;
 using platform::TemplateDialog;
+using platform::testing::ShowsItsTextWhole;
 
 ModalScript::Match IsTemplate(const char* name) {
   return [name](QWidget* widget) {
@@ -87,7 +91,18 @@ class ShellQtTest : public ::testing::Test {
     shell_->Create();
     // As in the program, the event loop lays the maximized window out before
     // the first command measures it.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return platform_->mainWindow()->statusArea()->height() > 400; }, 5000));
+    // A window manager may give the window its size in more than one step:
+    // it is laid out once its size has held for a while.
+    QWidget* area = platform_->mainWindow()->statusArea();
+    QSize size;
+    int held = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          held = area->size() == size ? held + 1 : 0;
+          size = area->size();
+          return size.height() > 400 && held >= 5;
+        },
+        5000));
   }
   void TearDown() override {
     shell_.reset();
@@ -173,6 +188,76 @@ TEST_F(ShellQtTest, TheKindDialogShowsTwelveButtonsAndTheCurrentKind) {
   EXPECT_EQ(state_.params.kind, 11);
 }
 
+TEST_F(ShellQtTest, TheKindIsChosenFromTheKeyboard) {
+  state_.params.kind = 3;
+  ModalScript script;
+  script
+      .Then("PROIEZIONE, arrows", IsTemplate("PROIEZIONE"),
+            [](QWidget* dialog) {
+              QWidget* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+              ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+              (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
+              EXPECT_EQ(QApplication::focusWidget(), ok);
+              QTest::keyClick(ok, Qt::Key_Down);
+              QTest::keyClick(ok, Qt::Key_Down);
+              QTest::keyClick(ok, Qt::Key_Return);
+            })
+      .Then("PROIEZIONE, digits", IsTemplate("PROIEZIONE"), [](QWidget* dialog) {
+        EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("1004"))->isChecked());
+        QWidget* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+        QTest::keyClick(ok, Qt::Key_1);
+        QTest::keyClick(ok, Qt::Key_1);
+        QTest::keyClick(ok, Qt::Key_Return);
+      });
+  ChooseProjectionKind(state_, *platform_, shell_->window());
+  EXPECT_EQ(state_.params.kind, 5);
+  ChooseProjectionKind(state_, *platform_, shell_->window());
+  EXPECT_EQ(state_.params.kind, 11);
+}
+
+// The values that showed without their first character: they show whole,
+// from their start, in the dialog that opens in its first field.
+TEST_F(ShellQtTest, TheCentreDialogShowsItsValuesWholeAndOpensInTheFirstField) {
+  state_.parameterName = DeriveWorkingName(PathOf("uscita.dxf"), "prp");
+  state_.params = {{-10, -2, 0}, 10, 1};
+  auto expectWhole = [](QWidget* dialog, const std::vector<const char*>& shown) {
+    dialog->findChild<QPushButton*>(QStringLiteral("2"))->setFocus();  // no cursor in the fields
+    const char* ids[] = {"1550", "1551", "1552", "1553"};
+    for (int i = 0; i < 4; ++i) {
+      auto* field = dialog->findChild<QLineEdit*>(QLatin1String(ids[i]));
+      EXPECT_EQ(field->text().toStdString(), shown[i]);
+      EXPECT_TRUE(ShowsItsTextWhole(*field)) << shown[i];
+    }
+  };
+  ModalScript script;
+  script
+      .Then("DEF_PROSP", IsTemplate("DEF_PROSP"),
+            [&](QWidget* dialog) {
+              auto* x = dialog->findChild<QLineEdit*>(QStringLiteral("1550"));
+              ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+              (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
+              EXPECT_EQ(QApplication::focusWidget(), x);
+              EXPECT_EQ(x->selectedText(), QStringLiteral("-10.0000"));
+              // Typing over the selection replaces the value.
+              QTest::keyClicks(x, QStringLiteral("-7"));
+              EXPECT_EQ(x->text(), QStringLiteral("-7"));
+              x->setText(QStringLiteral("-10.0000"));
+              expectWhole(dialog, {"-10.0000", "-2.00000", "0.00000", "10.00000"});
+              x->setText(QStringLiteral("-7"));
+              auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("1553"));
+              radius->selectAll();
+              QTest::keyClicks(radius, QStringLiteral("-1"));
+              Press(dialog, "1");
+            })
+      .Then("the radius message", IsMessageBox, [](QWidget* box) { PressButtonText(box, QStringLiteral("OK")); })
+      .Then("DEF_PROSP with the refused radius", IsTemplate("DEF_PROSP"), [&](QWidget* dialog) {
+        expectWhole(dialog, {"-7.00000", "-2.00000", "0.00000", "-1.00000"});
+        Press(dialog, "2");
+      });
+  EXPECT_FALSE(EditCentreAndRadius(state_, *platform_, shell_->window()));
+  EXPECT_EQ(state_.params.centre.x, -7);
+}
+
 TEST_F(ShellQtTest, TheCentreDialogHasFourEightCharacterFieldsInTabOrder) {
   state_.parameterName = DeriveWorkingName(PathOf("uscita.dxf"), "prp");
   state_.params = {{123.456789L, -5, 0}, 1, 1};
@@ -221,6 +306,26 @@ TEST_F(ShellQtTest, TheBoxesShowTheirLinesWhole) {
   EXPECT_TRUE(intro.windowFlags() & Qt::FramelessWindowHint);
 }
 
+TEST_F(ShellQtTest, TheAboutBoxCentresItsLinesInItsFrame) {
+  TemplateDialog about(AboutBoxTemplate(), platform_->ProgramIcon(), nullptr);
+  const QWidget* frame = about.controls()[0];
+  const QWidget* icon = about.controls()[1];
+  int lines = 0;
+  for (QWidget* control : about.controls()) {
+    auto* label = qobject_cast<QLabel*>(control);
+    if (label == nullptr || label->text().isEmpty()) continue;
+    ++lines;
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+    EXPECT_LE(std::abs(label->geometry().center().x() - frame->geometry().center().x()), 1);
+    // The text, centred in its box, keeps clear of the icon.
+    const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+    const QRect text(label->geometry().center().x() - textWidth / 2, label->y(), textWidth, label->height());
+    EXPECT_FALSE(text.intersects(icon->geometry()));
+  }
+  EXPECT_EQ(lines, 8);
+}
+
 TEST_F(ShellQtTest, HelpOpensAtItsIndexWithTheFigures) {
   Action(kCommandHelpIndex)->trigger();
   platform::HelpWindow* help = platform_->helpWindow();
@@ -243,6 +348,18 @@ TEST_F(ShellQtTest, HelpOpensAtItsIndexWithTheFigures) {
     figures += !image.isNull();
   }
   EXPECT_EQ(figures, 12);
+
+  // The guide wraps to the window: once laid out (a part at a time, as it
+  // is shown) no horizontal scroll bar is left, and nothing is wider than
+  // the window, at its first size and at others.
+  QTextBrowser* browser = help->browser();
+  for (int width : {0, 520, 700, 760, 1100}) {
+    if (width > 0) help->resize(width, help->height());
+    SCOPED_TRACE(help->width());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->horizontalScrollBar()->maximum() == 0; }, 3000))
+        << browser->horizontalScrollBar()->maximum();
+    EXPECT_LE(browser->document()->size().width(), browser->viewport()->width() + 1);
+  }
 }
 
 TEST(StartupQtTest, EscapeInTheIntroBoxGoesOnToTheMainWindow) {
@@ -357,6 +474,78 @@ TEST_F(ShellQtTest, OneWholeProjectionThroughTheMenu) {
   EXPECT_TRUE(platform_->mainWindow()->isVisible());
   Action(kCommandExit)->trigger();
   EXPECT_FALSE(platform_->mainWindow()->isVisible());
+}
+
+TEST_F(ShellQtTest, EnterInTheOverwriteQuestionKeepsTheExistingOutput) {
+  Put("modello.dxf", kModel);
+  Put("vecchio.dxf", "dati di un lavoro precedente");
+  {
+    ModalScript script;
+    script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
+        .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vecchio.dxf"), w); })
+        .Then("the overwrite question", IsMessageBox,
+              [](QWidget* box) {
+                EXPECT_EQ(qobject_cast<QMessageBox*>(box)->defaultButton()->text(), QStringLiteral("&No"));
+                QTest::keyClick(box, Qt::Key_Return);
+              })
+        .Then("output file dialog again", IsFileDialog, [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); })
+        .Then("Non ho creato il file DXF di uscita.", IsMessageBox,
+              [](QWidget* box) { PressButtonText(box, QStringLiteral("OK")); });
+    Action(kCommandProject)->trigger();
+  }
+  EXPECT_EQ(Contents("vecchio.dxf"), "dati di un lavoro precedente");
+  EXPECT_TRUE(state_.noRunYet);
+}
+
+// A model deep in folders: the run's lines show its path shortened in the
+// middle with the file name whole, and the line "Leggo il file: ..." goes
+// whole at the end, whatever the font made of its blanks.
+TEST_F(ShellQtTest, TheRunsLinesFitTheWindowAndLeaveNothingBehind) {
+  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  const QFontMetrics metrics(area->font());
+  std::filesystem::path deep = dir_;
+  while (metrics.horizontalAdvance(QString::fromStdString(deep.string())) < 2 * area->width())
+    deep /= "una-cartella-dal-nome-molto-lungo-per-provare";
+  std::filesystem::create_directories(deep);
+  const std::string model = (deep / "modello-della-casa.dxf").string();
+  {
+    std::ofstream out(model, std::ios::binary);
+    out << kModel;
+  }
+  // The places of the lines come from the client area as the command
+  // measures it when it starts.
+  const platform::ClientSize client = platform_->GetClientSize(platform::kMainWindowId);
+  {
+    ModalScript script;
+    script.Then("input file dialog", IsFileDialog, [&](QWidget* w) { Choose(model, w); })
+        .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vista.dxf"), w); })
+        .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [](QWidget* dialog) { Press(dialog, "1"); })
+        .Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [](QWidget* dialog) {
+          dialog->findChild<QLineEdit*>(QStringLiteral("1551"))->setText(QStringLiteral("-10"));
+          Press(dialog, "1");
+        });
+    Action(kCommandProject)->trigger();
+  }
+  ASSERT_FALSE(state_.noRunYet);
+  const int width = area->width();
+  const int statusBase = client.height - 170;
+  const QString prefix = QStringLiteral("File modello 3D di ingresso: ");
+  const QString path = QString::fromStdString(model);
+  const QString shown = prefix + platform::ElidePath(metrics, path, width - 10 - metrics.horizontalAdvance(prefix));
+  ASSERT_TRUE(shown.endsWith(QStringLiteral("/modello-della-casa.dxf")));
+  // The input's line is that text, drawn anew on an empty line to compare.
+  platform_->DrawText(platform::kMainWindowId, 10, 0, shown.toStdString());
+  const QImage picture = area->grab().toImage();
+  EXPECT_EQ(picture.copy(0, statusBase, width, metrics.height()), picture.copy(0, 0, width, metrics.height()));
+  // Nothing of "Leggo il file: ..." is left, and the end line is there.
+  auto dark = [&](int top) {
+    int count = 0;
+    for (int y = top; y < top + metrics.height(); ++y)
+      for (int x = 0; x < width; ++x) count += qGray(picture.pixel(x, y)) < 128;
+    return count;
+  };
+  EXPECT_EQ(dark(statusBase - 80), 0);
+  EXPECT_GT(dark(statusBase - 110), 0);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+
+#include <fstream>
 
 #include <string>
 
@@ -83,6 +89,58 @@ TEST(FileOpenDialog, CancelLeavesTheBuffer) {
   EXPECT_TRUE(answer.answered());
   EXPECT_EQ(buffer, "*.dxf");
   EXPECT_EQ(platform.fileDialogDirectory(), root.path());
+}
+
+// The dialog's texts in Italian whatever the system's locale, and its
+// columns as wide as their headers and their texts.
+TEST(FileOpenDialog, SpeaksItalianAndShowsItsColumnsWhole) {
+  QTemporaryDir root;
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("Modelli")));
+  const QString model = QDir(root.path()).filePath(QStringLiteral("casa.dxf"));
+  std::ofstream(model.toStdString()) << std::string(3000, 'x');
+  QtPlatform platform;
+  platform.SetFileDialogDirectory(root.path());
+  EXPECT_EQ(QLocale().language(), QLocale::Italian);
+  const QLocale italian(QLocale::Italian, QLocale::Italy);
+
+  std::string buffer = "*.dxf";
+  auto answer = ModalAnswer::For<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    auto* details = dialog->findChild<QTreeView*>();
+    ASSERT_NE(details, nullptr);
+    QAbstractItemModel* model = details->model();
+    const QModelIndex folder = details->rootIndex();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) == 2; }, 5000));
+    // The columns fill in as the files are looked at.
+    QTest::qWait(200);
+    auto cell = [&](const QString& name, int column) {
+      for (int row = 0; row < model->rowCount(folder); ++row)
+        if (model->index(row, 0, folder).data().toString() == name)
+          return model->index(row, column, folder).data().toString();
+      return QString();
+    };
+    EXPECT_EQ(cell(QStringLiteral("Modelli"), 2), QStringLiteral("Cartella"));
+    EXPECT_EQ(cell(QStringLiteral("casa.dxf"), 1), italian.formattedDataSize(3000));
+    EXPECT_EQ(cell(QStringLiteral("casa.dxf"), 3),
+              italian.toString(QFileInfo(QDir(root.path()).filePath(QStringLiteral("casa.dxf"))).lastModified(),
+                               QLocale::ShortFormat));
+    QHeaderView* header = details->header();
+    const QStringList titles = {QStringLiteral("Nome"), QStringLiteral("Dimensione"), QStringLiteral("Tipo"),
+                                QStringLiteral("Data di modifica")};
+    const QFontMetrics metrics(details->font());
+    for (int column = 0; column < 4; ++column) {
+      EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), titles[column]);
+      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+      for (int row = 0; row < model->rowCount(folder); ++row) {
+        const QString text = model->index(row, column, folder).data().toString();
+        EXPECT_GT(header->sectionSize(column), metrics.horizontalAdvance(text)) << text.toStdString();
+      }
+    }
+    dialog->reject();
+  });
+  EXPECT_FALSE(platform.FileOpenDialog(kNoWindow, buffer));
+  EXPECT_TRUE(answer.answered());
 }
 
 }  // namespace

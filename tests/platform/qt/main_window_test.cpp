@@ -258,6 +258,118 @@ TEST_F(MainWindowTest, StatusTextIsBlackOnOpaqueWhiteAndBlanksErase) {
   EXPECT_TRUE(allWhite(picture, QRect(0, 0, size.width, size.height)));
 }
 
+// Dark pixels in a band of the status area, from x = `left` on.
+int DarkIn(const QImage& image, int top, int height, int left = 0) {
+  int dark = 0;
+  for (int y = std::max(0, top); y < top + height && y < image.height(); ++y)
+    for (int x = std::max(0, left); x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+  return dark;
+}
+
+TEST_F(MainWindowTest, AStatusLineClearsItsWholeWidthWhateverTheFont) {
+  Show();
+  const QFontMetrics metrics(main->statusArea()->font());
+  const std::string longLine = "Leggo il file: " + std::string(60, 'W') + "/modello.dxf";
+  // Blanks are narrower than the text in a proportional font: a text of
+  // blanks leaves the long line's end.
+  platform.DrawText(window, 220, 40, longLine);
+  platform.DrawText(window, 220, 40, std::string(98, ' '));
+  ASSERT_GT(DarkIn(Picture(), 40, metrics.height()), 0) << "blanks erase only their own width";
+  // A status line clears the line to the right edge before it draws.
+  const std::string path = std::string(1, '/').append(60, 'W').append("/modello.dxf");
+  platform.DrawStatusLine(window, 220, 80, "Leggo il file: ", path);
+  ASSERT_GT(DarkIn(Picture(), 80, metrics.height()), 0);
+  platform.DrawStatusLine(window, 220, 80, std::string(98, ' '), "");
+  EXPECT_EQ(DarkIn(Picture(), 80, metrics.height()), 0);
+  platform.DrawStatusLine(window, 220, 80, "  ALCUNI PUNTI NON SONO STATI TRASFORMATI", "");
+  const int shortRight = 220 + metrics.horizontalAdvance(QStringLiteral("  ALCUNI PUNTI NON SONO STATI TRASFORMATI"));
+  EXPECT_EQ(DarkIn(Picture(), 80, metrics.height(), shortRight + 2), 0);
+  // What lies left of the line, above and below it stays.
+  platform.DrawText(window, 10, 80, "XX");
+  platform.DrawText(window, 220, 80 + metrics.height(), "XX");
+  platform.DrawStatusLine(window, 220, 80, std::string(98, ' '), "");
+  EXPECT_GT(DarkIn(Picture(), 80, metrics.height()), 0);
+  EXPECT_GT(DarkIn(Picture(), 80 + metrics.height(), metrics.height()), 0);
+}
+
+TEST_F(MainWindowTest, AStatusLineIsClearedAlsoWhereTheWindowDoesNotReachNow) {
+  Show();
+  const QFontMetrics metrics(main->statusArea()->font());
+  const int wide = main->statusArea()->width();
+  const QSize full = main->size();
+  platform.DrawStatusLine(window, 10, 40, std::string(400, 'W'), "");
+  main->showNormal();
+  main->resize(full.width() / 2, full.height());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusArea()->width() < wide; }, 2000));
+  platform.DrawStatusLine(window, 10, 40, " ", "");
+  // Back to its width (without a window manager, a maximize would do
+  // nothing on a real display).
+  main->resize(full);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->statusArea()->width() == wide; }, 2000));
+  EXPECT_EQ(DarkIn(Picture(), 40, metrics.height()), 0);
+}
+
+TEST_F(MainWindowTest, ALongPathIsShortenedInItsMiddleWithinTheWindow) {
+  Show();
+  const QFontMetrics metrics(main->statusArea()->font());
+  const int width = main->statusArea()->width();
+  const QString prefix = QStringLiteral("File modello 3D di ingresso: ");
+  QString path = QStringLiteral("/progetti");
+  while (metrics.horizontalAdvance(prefix + path) < 2 * width) path += QStringLiteral("/cartella-dal-nome-lungo");
+  path += QStringLiteral("/casa-in-collina.dxf");
+  platform.DrawStatusLine(window, 10, 40, prefix.toStdString(), path.toStdString());
+  // The line is what the prefix and the shortened path draw.
+  const QString shown = prefix + ElidePath(metrics, path, width - 10 - metrics.horizontalAdvance(prefix));
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/casa-in-collina.dxf")));
+  EXPECT_LE(10 + metrics.horizontalAdvance(shown), width);
+  platform.DrawText(window, 10, 80, shown.toStdString());
+  const QImage picture = Picture();
+  EXPECT_EQ(picture.copy(0, 40, width, metrics.height()), picture.copy(0, 80, width, metrics.height()));
+}
+
+struct ElideCase {
+  const char* name;
+  const char* path;
+  int roomInChars;  // the room, in widths of 'x'
+  const char* starts;  // empty: nothing fits
+  const char* ends;
+};
+
+class ElidePathTest : public ::testing::TestWithParam<ElideCase> {};
+
+TEST_P(ElidePathTest, KeepsTheFileNameWholeWhileItCan) {
+  const ElideCase& c = GetParam();
+  const QFontMetrics metrics(QApplication::font());
+  const int room = c.roomInChars * metrics.horizontalAdvance(QLatin1Char('x'));
+  const QString path = QString::fromUtf8(c.path);
+  const QString shown = ElidePath(metrics, path, room);
+  EXPECT_LE(metrics.horizontalAdvance(shown), std::max(0, room)) << shown.toStdString();
+  if (*c.starts == '\0') {
+    EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();  // not even the ellipsis fits
+    return;
+  }
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.starts))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.ends))) << shown.toStdString();
+  if (shown != path) {
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ElidePathTest,
+    ::testing::Values(
+        ElideCase{"fits", "/modelli/casa.dxf", 40, "/modelli/casa.dxf", "/modelli/casa.dxf"},
+        ElideCase{"folders_give_way", "/home/progetti/una-cartella-lunga/un-altra-cartella/casa.dxf", 36, "/home",
+                  "/casa.dxf"},
+        ElideCase{"accented_name", "/lavori/città/progetto-di-un-edificio/pianta-della-città.dxf", 40, "/lavori",
+                  "/pianta-della-città.dxf"},
+        ElideCase{"name_too_long", "/a/un-nome-di-file-davvero-lunghissimo-che-non-entra-mai.dxf", 20, "/a",
+                  "mai.dxf"},
+        ElideCase{"no_folder", "un-nome-di-file-davvero-lunghissimo-che-non-entra.dxf", 20, "un-", "entra.dxf"},
+        ElideCase{"no_room", "/modelli/casa.dxf", 0, "", ""},
+        ElideCase{"room_for_the_ellipsis_only", "/modelli/casa.dxf", 1, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainWindowTest, WaitCursorCoversTheApplicationUntilTheArrowComesBack) {
   Show();
   const CursorHandle wait = platform.LoadCursor(CursorKind::Wait);
@@ -285,7 +397,7 @@ struct BoxCase {
   MessageButtons buttons;
   QMessageBox::Icon shownIcon;
   int buttonCount;
-  bool escape;                   // Escape rather than a button
+  Qt::Key key;                    // a key rather than a button: Escape or Enter
   QMessageBox::ButtonRole press;  // the button pressed
   int result;
 };
@@ -299,14 +411,16 @@ TEST_P(MessageBoxTest, ShowsItsIconAndButtonsAndReturnsThePressedOne) {
   QString title, text;
   QWidget* owner = nullptr;
   qsizetype buttons = 0;
+  Qt::WindowFlags flags;
   auto answer = ModalAnswer::For<QMessageBox>([&](QMessageBox* box) {
     icon = box->icon();
     title = box->windowTitle();
     text = box->text();
     owner = box->parentWidget();
     buttons = box->buttons().size();
-    if (c.escape) {
-      QTest::keyClick(box, Qt::Key_Escape);
+    flags = box->windowFlags();
+    if (c.key != Qt::Key_unknown) {
+      QTest::keyClick(box, c.key);
       return;
     }
     for (QAbstractButton* button : box->buttons()) {
@@ -325,24 +439,57 @@ TEST_P(MessageBoxTest, ShowsItsIconAndButtonsAndReturnsThePressedOne) {
   EXPECT_EQ(text, QStringLiteral("Vuoi veramente uscire da Quilmora?"));
   EXPECT_EQ(owner, main);
   EXPECT_EQ(buttons, c.buttonCount);
+  // A fixed modal dialog: no minimize or maximize box.
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, MessageBoxTest,
     ::testing::Values(
-        BoxCase{"stop_ok", MessageIcon::Stop, MessageButtons::Ok, QMessageBox::Critical, 1, false,
+        BoxCase{"stop_ok", MessageIcon::Stop, MessageButtons::Ok, QMessageBox::Critical, 1, Qt::Key_unknown,
                 QMessageBox::AcceptRole, kButtonOk},
         BoxCase{"information_escape", MessageIcon::Information, MessageButtons::Ok, QMessageBox::Information, 1,
-                true, QMessageBox::AcceptRole, kButtonOk},
-        BoxCase{"exclamation_ok", MessageIcon::Exclamation, MessageButtons::Ok, QMessageBox::Warning, 1, false,
-                QMessageBox::AcceptRole, kButtonOk},
-        BoxCase{"question_yes", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2, false,
-                QMessageBox::YesRole, kButtonYes},
-        BoxCase{"question_no", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2, false,
-                QMessageBox::NoRole, kButtonNo},
-        BoxCase{"question_escape", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2, true,
-                QMessageBox::NoRole, kButtonNo}),
+                Qt::Key_Escape, QMessageBox::AcceptRole, kButtonOk},
+        BoxCase{"exclamation_ok", MessageIcon::Exclamation, MessageButtons::Ok, QMessageBox::Warning, 1,
+                Qt::Key_unknown, QMessageBox::AcceptRole, kButtonOk},
+        BoxCase{"question_yes", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_unknown, QMessageBox::YesRole, kButtonYes},
+        BoxCase{"question_no", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_unknown, QMessageBox::NoRole, kButtonNo},
+        BoxCase{"question_escape", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_Escape, QMessageBox::NoRole, kButtonNo},
+        BoxCase{"question_enter", MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, 2,
+                Qt::Key_Return, QMessageBox::YesRole, kButtonYes},
+        // A question whose Yes empties a file: Enter answers No.
+        BoxCase{"question_default_no_enter", MessageIcon::Question, MessageButtons::YesNoDefaultNo,
+                QMessageBox::Question, 2, Qt::Key_Return, QMessageBox::NoRole, kButtonNo},
+        BoxCase{"question_default_no_yes", MessageIcon::Question, MessageButtons::YesNoDefaultNo,
+                QMessageBox::Question, 2, Qt::Key_unknown, QMessageBox::YesRole, kButtonYes},
+        BoxCase{"question_default_no_escape", MessageIcon::Question, MessageButtons::YesNoDefaultNo,
+                QMessageBox::Question, 2, Qt::Key_Escape, QMessageBox::NoRole, kButtonNo}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A modal window the window manager minimizes comes back at once, and the
+// main window with it: the program goes on only through the modal window.
+TEST_F(MainWindowTest, AMinimizedModalWindowComesBackWithTheMainWindow) {
+  Show();
+  bool cameBack = false;
+  auto answer = ModalAnswer::For<QMessageBox>([&](QMessageBox* box) {
+    // What a window manager does to a transient window and its owner.
+    main->showMinimized();
+    box->showMinimized();
+    cameBack = QTest::qWaitFor([&] { return !box->isMinimized() && !main->isMinimized() && box->isVisible(); },
+                               3000);
+    box->accept();
+  });
+  platform.MessageBox(window, "Un file DXF con questo nome esiste già.", "Proiezione file DXF",
+                      MessageIcon::Question, MessageButtons::YesNoDefaultNo);
+  EXPECT_TRUE(answer.answered());
+  EXPECT_TRUE(cameBack);
+  EXPECT_FALSE(main->isMinimized());
+}
 
 TEST_F(MainWindowTest, HelpOpensTheShippedIndexWithoutWaiting) {
   Show();

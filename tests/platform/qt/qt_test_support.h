@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -70,5 +72,16 @@ class ModalAnswer {
   };
   std::shared_ptr<State> answer_;
 };
+
+// Whether an edit field shows its whole text: drawn with the cursor at the
+// text's end (where typing leaves it, and where the field scrolls to) it
+// looks as with the cursor at the start. The field must not have the focus,
+// or the cursor itself would differ. The cursor is left at the start.
+inline bool ShowsItsTextWhole(QLineEdit& field) {
+  field.setCursorPosition(static_cast<int>(field.text().size()));
+  const QImage atEnd = field.grab().toImage();
+  field.setCursorPosition(0);
+  return field.grab().toImage() == atEnd;
+}
 
 }  // namespace quilmora::platform::testing

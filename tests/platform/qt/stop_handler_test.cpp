@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,8 @@ class NoEvents : public MainWindowEvents {
 };
 
 // Inside the child process: the box must be the stop alert, owned by the
-// main window; a wrong one ends the child with a number of its own.
+// main window, with the stop's detail in Italian below its text; a wrong
+// one ends the child with a number of its own.
 void StopWithTheAlert() {
   QtPlatform platform;
   NoEvents events;
@@ -37,17 +40,22 @@ void StopWithTheAlert() {
         box->icon() != QMessageBox::Critical || box->parentWidget() != platform.mainWindow()) {
       std::_Exit(2);
     }
+    if (box->informativeText() !=
+        QStringLiteral("File: /modelli/uscita.dxf\nOperazione: scrittura\nCausa: il disco è pieno\n"
+                       "Codice di errore: 101")) {
+      std::_Exit(5);
+    }
     // A menu command or a close arriving now does not reach the program.
     platform.mainWindow()->MenuAction(101)->trigger();
     platform.mainWindow()->close();
     box->accept();
   });
-  UnrecoverableErrorStop(42, {"scrittura", "uscita.dxf", 0, "No space left on device"});
+  UnrecoverableErrorStop(kFailureShortWrite, {"scrittura", "/modelli/uscita.dxf", 0, std::strerror(ENOSPC)});
 }
 
-TEST(QtStopHandlerDeathTest, ShowsTheStopAlertThenEndsWithTheFailureNumber) {
+TEST(QtStopHandlerDeathTest, ShowsTheStopAlertWithItsDetailThenEndsWithTheFailureNumber) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(StopWithTheAlert(), ::testing::ExitedWithCode(42), "ERRORE NON RECUPERABILE");
+  EXPECT_EXIT(StopWithTheAlert(), ::testing::ExitedWithCode(kFailureShortWrite), "ERRORE NON RECUPERABILE");
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// The picture of a drawing: a display list of one million segments (city
+// blocks of faces, as the generated model's) built, and drawn whole into
+// a screen-sized image, zoomed in and fitted.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "picture/display_list.h"
+#include "picture/picture_render.h"
+
+namespace quilmora::picture {
+namespace {
+
+constexpr int kFaces = 250000;  // four segments each
+
+// Face outlines of buildings over a 1000 by 60 picture, as a projected
+// model gives them.
+std::vector<double> FaceCorners() {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> x(0, 1000), y(0, 60), size(0.5, 8);
+  std::vector<double> corners;
+  corners.reserve(kFaces * 8);
+  for (int i = 0; i < kFaces; ++i) {
+    const double x0 = x(random), y0 = y(random), w = size(random), h = size(random);
+    for (const double v : {x0, y0, x0 + w, y0, x0 + w, y0 + h, x0, y0 + h}) corners.push_back(v);
+  }
+  return corners;
+}
+
+void FillList(DisplayList& list, const std::vector<double>& corners) {
+  const std::uint32_t layer = list.LayerIndex("MURI");
+  for (int i = 0; i < kFaces; ++i) list.AddPolyline(&corners[8 * i], 4, true, i % 7 == 0 ? 0xFF0000 : 0, layer);
+}
+
+void BuildMillionSegments(benchmark::State& state) {
+  const std::vector<double> corners = FaceCorners();
+  for (auto _ : state) {
+    DisplayList list;
+    FillList(list, corners);
+    benchmark::DoNotOptimize(list.vertices().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kFaces * 4);
+}
+BENCHMARK(BuildMillionSegments)->Unit(benchmark::kMillisecond);
+
+// arg 0: the whole picture fitted; arg 1: zoomed in eight times.
+void DrawMillionSegments(benchmark::State& state) {
+  const std::vector<double> corners = FaceCorners();
+  DisplayList list;
+  FillList(list, corners);
+  constexpr int kWidth = 1920, kHeight = 1080;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  cairo_t* cairo = cairo_create(surface);
+  View view = FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20);
+  if (state.range(0) == 1) {
+    view.scale *= 8;
+    view.offsetX = kWidth / 2.0 - (500 - list.originX()) * view.scale;
+    view.offsetY = kHeight / 2.0 + (30 - list.originY()) * view.scale;
+  }
+  for (auto _ : state) {
+    DrawPicture(cairo, list, view, 1);
+    cairo_surface_flush(surface);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.vertices().size()));
+  cairo_destroy(cairo);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(DrawMillionSegments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quilmora::picture

@@ -1,0 +1,385 @@
+#include "picture/picture_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "dxf/tag_stream.h"
+#include "textio/real_format.h"
+#include "textio/text_file.h"
+
+namespace quilmora::picture {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  text = dxf::WithoutTrailingBlanks(text);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+std::int32_t IntegerOf(const dxf::Tag& tag, std::int32_t otherwise) {
+  std::int32_t value = 0;
+  return ParseIntegerWord(dxf::ValueWord(tag.valueLine), value) ? value : otherwise;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// POLYLINE flags (70) and VERTEX flags.
+constexpr std::int32_t kClosed = 1;
+constexpr std::int32_t kMesh = 16;
+constexpr std::int32_t kMeshClosedN = 32;
+constexpr std::int32_t kPolyface = 64;
+constexpr std::int32_t kVertexOfMesh = 64;
+constexpr std::int32_t kVertexOfPolyface = 128;
+
+}  // namespace
+
+void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
+  if (part == dxf::Part::Head) {
+    head_.Take(tag);
+    if (tag.Is(9)) {
+      headVariable_ = std::string(Trimmed(tag.valueLine));
+    } else if (tag.Is(3) && headVariable_ == "$DWGCODEPAGE") {
+      text_.SetCodePage(Trimmed(tag.valueLine));
+    } else if (tag.Is(1) && headVariable_ == "$ACADVER") {
+      text_.SetRelease(Trimmed(tag.valueLine));
+    }
+    return;
+  }
+  if (part != dxf::Part::Section || !tag.isCode) return;
+  Entity& e = entity_;
+  switch (tag.code) {
+    case 8: e.layer = std::string(Trimmed(tag.valueLine)); break;
+    case 62: e.colour = IntegerOf(tag, e.colour); break;
+    case 420: e.trueColour = IntegerOf(tag, e.trueColour); break;
+    case 70: e.flags = IntegerOf(tag, e.flags); break;
+    case 60: e.invisible = IntegerOf(tag, 0) == 1; break;
+    case 71: case 72: case 73: case 74: e.counts[tag.code - 71] = IntegerOf(tag, 0); break;
+    default: break;
+  }
+}
+
+void PictureBuilder::OnEntityStart(const dxf::Tag& tag) {
+  const std::string_view name = Trimmed(tag.valueLine);
+  entity_ = Entity{};
+  entity_.type = name == "LINE"                        ? Type::Line
+                 : name == "3DFACE"                    ? Type::Face
+                 : name == "SOLID" || name == "TRACE"  ? Type::Solid
+                 : name == "POLYLINE"                  ? Type::Polyline
+                 : name == "VERTEX"                    ? Type::Vertex
+                 : name == "SEQEND"                    ? Type::SequenceEnd
+                 : name == "LWPOLYLINE"                ? Type::LightPolyline
+                 : name == "POINT"                     ? Type::Point
+                                                       : Type::Other;
+  // Only VERTEX entities belong to an open polyline.
+  if (entity_.type != Type::Vertex) EndPolyline();
+}
+
+void PictureBuilder::OnCoordinate(const dxf::CoordinateGroup& group) {
+  const int corner = group.x->code - 10;
+  const double x = static_cast<double>(group.point.x), y = static_cast<double>(group.point.y);
+  Entity& e = entity_;
+  if (e.type == Type::LightPolyline) {
+    if (corner == 0) {
+      e.lightVertices.push_back(x);
+      e.lightVertices.push_back(y);
+    }
+    return;
+  }
+  e.corners[corner][0] = x;
+  e.corners[corner][1] = y;
+  e.cornersRead |= 1u << corner;
+}
+
+void PictureBuilder::OnEntityEnd() {
+  if (entity_.type == Type::Vertex) {
+    TakeVertex();
+  } else if (entity_.type == Type::Polyline) {
+    polyline_ = Polyline{};
+    polyline_.open = true;
+    polyline_.style = StyleOf(entity_);
+    polyline_.flags = entity_.flags;
+    polyline_.m = entity_.counts[0];
+    polyline_.n = entity_.counts[1];
+  } else {
+    DrawEntity();
+  }
+}
+
+const PictureBuilder::ResolvedLayer& PictureBuilder::Resolve(const std::string& rawName) {
+  if (auto found = resolved_.find(rawName); found != resolved_.end()) return found->second;
+  // Layer names match whatever their case, as CAD programs match them.
+  const dxf::Layer* layer = nullptr;
+  if (auto exact = definitions_.layers.find(rawName); exact != definitions_.layers.end()) {
+    layer = &exact->second;
+  } else {
+    const std::string wanted = Upper(rawName);
+    for (const auto& [name, candidate] : definitions_.layers) {
+      if (Upper(name) == wanted) {
+        layer = &candidate;
+        break;
+      }
+    }
+  }
+  ResolvedLayer resolved;
+  const std::string& shownName = layer != nullptr ? layer->name : rawName;
+  resolved.index = list_.LayerIndex(text_.ToUtf8(shownName));
+  if (layer != nullptr) {
+    resolved.shown = layer->colour >= 0 && (layer->flags & 1) == 0;
+    resolved.colour = {std::abs(layer->colour), layer->trueColour};
+  }
+  return resolved_.emplace(rawName, resolved).first->second;
+}
+
+PictureBuilder::Style PictureBuilder::StyleOf(const Entity& entity) {
+  const ResolvedLayer& layer = Resolve(entity.layer);
+  return {layer.shown && !entity.invisible, ResolveColour(entity.colour, entity.trueColour, layer.colour),
+          layer.index};
+}
+
+void PictureBuilder::DrawEntity() {
+  const Entity& e = entity_;
+  if (e.type == Type::Other || e.type == Type::SequenceEnd) return;
+  const Style style = StyleOf(e);
+  if (!style.visible) return;
+  switch (e.type) {
+    case Type::Line:
+      if ((e.cornersRead & 3u) == 3u) list_.AddPolyline(&e.corners[0][0], 2, false, style.colour, style.layer);
+      break;
+    case Type::Point:
+      if ((e.cornersRead & 1u) != 0) list_.AddPolyline(&e.corners[0][0], 1, false, style.colour, style.layer);
+      break;
+    case Type::Face: {
+      if ((e.cornersRead & 7u) != 7u) break;
+      double corners[4][2];
+      std::copy(&e.corners[0][0], &e.corners[0][0] + 8, &corners[0][0]);
+      if ((e.cornersRead & 8u) == 0) std::copy(corners[2], corners[2] + 2, corners[3]);
+      AddFace(corners, 4, static_cast<unsigned>(e.flags) & 15u, style);
+      break;
+    }
+    case Type::Solid: {
+      if ((e.cornersRead & 7u) != 7u) break;
+      // The corners go 1, 2, 4, 3 round the outline.
+      const int d = (e.cornersRead & 8u) != 0 ? 3 : 2;
+      const double corners[4][2] = {{e.corners[0][0], e.corners[0][1]},
+                                    {e.corners[1][0], e.corners[1][1]},
+                                    {e.corners[d][0], e.corners[d][1]},
+                                    {e.corners[2][0], e.corners[2][1]}};
+      AddFace(corners, 4, 0, style);
+      break;
+    }
+    case Type::LightPolyline:
+      AddPolyline(e.lightVertices, (e.flags & kClosed) != 0, style);
+      break;
+    default:
+      break;
+  }
+}
+
+void PictureBuilder::TakeVertex() {
+  Polyline& p = polyline_;
+  if (!p.open || !p.style.visible || (entity_.cornersRead & 1u) == 0) return;
+  const double x = entity_.corners[0][0], y = entity_.corners[0][1];
+  const std::int32_t flags = entity_.flags;
+  if ((p.flags & kPolyface) != 0) {
+    if ((flags & kVertexOfPolyface) != 0 && (flags & kVertexOfMesh) == 0) {
+      // A face record: 71 to 74 the 1-based indices of its corners, a
+      // negative one hiding the edge that starts there.
+      double corners[4][2];
+      int n = 0;
+      unsigned hidden = 0;
+      for (const std::int32_t index : entity_.counts) {
+        if (index == 0) break;
+        const std::size_t at = static_cast<std::size_t>(std::abs(index) - 1);
+        if (2 * at + 1 >= p.meshVertices.size()) return;  // a corner past the vertices kept
+        corners[n][0] = p.meshVertices[2 * at];
+        corners[n][1] = p.meshVertices[2 * at + 1];
+        if (index < 0) hidden |= 1u << n;
+        ++n;
+      }
+      if (n >= 2) AddFace(corners, n, hidden, p.style);
+      return;
+    }
+  }
+  if ((p.flags & (kPolyface | kMesh)) != 0) {
+    if (p.meshVertices.size() / 2 < DisplayList::kVertexBudget) {
+      p.meshVertices.push_back(x);
+      p.meshVertices.push_back(y);
+    } else {
+      ++p.verticesOverBudget;
+    }
+    return;
+  }
+  if (!p.anyHandedOver && p.pending.empty()) {
+    p.first[0] = x;
+    p.first[1] = y;
+  }
+  p.pending.push_back(x);
+  p.pending.push_back(y);
+  if (p.pending.size() / 2 == DisplayList::kLongestPolyline) HandOverPending(false);
+}
+
+// A long polyline goes over in parts that share their end vertices.
+void PictureBuilder::HandOverPending(bool last) {
+  Polyline& p = polyline_;
+  const bool closed = (p.flags & kClosed) != 0;
+  if (last && closed && p.anyHandedOver) {
+    p.pending.push_back(p.first[0]);
+    p.pending.push_back(p.first[1]);
+  }
+  const std::size_t count = p.pending.size() / 2;
+  if (count > 0) list_.AddPolyline(p.pending.data(), count, last && closed && !p.anyHandedOver, p.style.colour,
+                                   p.style.layer);
+  p.anyHandedOver = true;
+  if (!last && count > 0) p.pending.erase(p.pending.begin(), p.pending.end() - 2);
+}
+
+void PictureBuilder::EndPolyline() {
+  Polyline& p = polyline_;
+  if (!p.open) return;
+  p.open = false;
+  if (!p.style.visible) return;
+  if ((p.flags & kPolyface) != 0) {
+    // Drawn face by face as the records came.
+  } else if ((p.flags & kMesh) != 0) {
+    const std::size_t m = static_cast<std::size_t>(std::max(p.m, 0)), n = static_cast<std::size_t>(std::max(p.n, 0));
+    const std::vector<double>& v = p.meshVertices;
+    if (m * n > 0 && m * n * 2 <= v.size()) {
+      std::vector<double> line;
+      for (std::size_t row = 0; row < m; ++row) {
+        line.assign(v.begin() + static_cast<std::ptrdiff_t>(2 * row * n),
+                    v.begin() + static_cast<std::ptrdiff_t>(2 * (row + 1) * n));
+        AddPolyline(line, (p.flags & kMeshClosedN) != 0, p.style);
+      }
+      for (std::size_t column = 0; column < n; ++column) {
+        line.clear();
+        for (std::size_t row = 0; row < m; ++row) {
+          line.push_back(v[2 * (row * n + column)]);
+          line.push_back(v[2 * (row * n + column) + 1]);
+        }
+        AddPolyline(line, (p.flags & kClosed) != 0, p.style);
+      }
+    }
+  } else {
+    HandOverPending(true);
+  }
+  polyline_ = Polyline{};
+}
+
+void PictureBuilder::AddPolyline(const std::vector<double>& xy, bool closed, const Style& style) {
+  const std::size_t count = xy.size() / 2;
+  if (count <= DisplayList::kLongestPolyline) {
+    list_.AddPolyline(xy.data(), count, closed, style.colour, style.layer);
+    return;
+  }
+  std::vector<double> part;
+  for (std::size_t start = 0; start + 1 < count; start += DisplayList::kLongestPolyline - 1) {
+    const std::size_t end = std::min(count, start + DisplayList::kLongestPolyline);
+    part.assign(xy.begin() + static_cast<std::ptrdiff_t>(2 * start), xy.begin() + static_cast<std::ptrdiff_t>(2 * end));
+    if (end == count && closed) {
+      part.push_back(xy[0]);
+      part.push_back(xy[1]);
+    }
+    list_.AddPolyline(part.data(), part.size() / 2, false, style.colour, style.layer);
+  }
+}
+
+void PictureBuilder::AddFace(const double (*corners)[2], int n, unsigned hidden, const Style& style) {
+  const auto shown = [&](int edge) {
+    const double* a = corners[edge];
+    const double* b = corners[(edge + 1) % n];
+    return (hidden & (1u << edge)) == 0 && (a[0] != b[0] || a[1] != b[1]) && !(n == 2 && edge == 1);
+  };
+  int firstHidden = -1;
+  for (int edge = 0; edge < n; ++edge) {
+    if (!shown(edge)) {
+      firstHidden = edge;
+      break;
+    }
+  }
+  double xy[10];
+  if (firstHidden < 0) {
+    list_.AddPolyline(&corners[0][0], static_cast<std::size_t>(n), true, style.colour, style.layer);
+    return;
+  }
+  // Runs of shown edges, from the edge after a hidden one round to it.
+  std::size_t count = 0;
+  const auto flush = [&] {
+    if (count >= 2) list_.AddPolyline(xy, count, false, style.colour, style.layer);
+    count = 0;
+  };
+  for (int step = 1; step <= n; ++step) {
+    const int edge = (firstHidden + step) % n;
+    if (!shown(edge)) {
+      flush();
+      continue;
+    }
+    const int from = edge, to = (edge + 1) % n;
+    if (count == 0) {
+      xy[0] = corners[from][0];
+      xy[1] = corners[from][1];
+      count = 1;
+    }
+    xy[2 * count] = corners[to][0];
+    xy[2 * count + 1] = corners[to][1];
+    ++count;
+  }
+  flush();
+}
+
+namespace {
+
+// The run's own projection of each spatial group, the output's values
+// handed on as the projection stage writes them.
+class ProjectingSink final : public dxf::EntityHandler {
+ public:
+  ProjectingSink(const ProjectionParams& params, dxf::EntityHandler& next) : params_(params), next_(next) {}
+  void OnTag(const dxf::Tag& tag, dxf::Part part) override { next_.OnTag(tag, part); }
+  void OnEntityStart(const dxf::Tag& tag) override { next_.OnEntityStart(tag); }
+  void OnEntityEnd() override { next_.OnEntityEnd(); }
+  void OnCoordinate(const dxf::CoordinateGroup& group) override {
+    if (group.flat) {
+      next_.OnCoordinate(group);
+      return;
+    }
+    ProjectPoint(params_, group.point, projected_);
+    dxf::CoordinateGroup written = group;
+    written.point = {projected_.x, projected_.z, -group.point.y};
+    next_.OnCoordinate(written);
+  }
+
+ private:
+  const ProjectionParams params_;
+  dxf::EntityHandler& next_;
+  Point3 projected_;
+};
+
+void ReadThrough(const std::string& path, dxf::EntityHandler& handler) {
+  TextFile input;
+  OpenForReading(input, path);
+  dxf::TagStream stream(input);
+  dxf::EntityAssembler(stream, input.name()).Run(handler);
+  CloseFile(input);
+}
+
+}  // namespace
+
+void PictureOfModel(const std::string& path, DisplayList& list) {
+  PictureBuilder builder(list);
+  ReadThrough(path, builder);
+  builder.Finish();
+}
+
+void PictureOfProjection(const std::string& path, const ProjectionParams& params, DisplayList& list) {
+  PictureBuilder builder(list);
+  ProjectingSink projecting(params, builder);
+  ReadThrough(path, projecting);
+  builder.Finish();
+  list.SetFrame(FrameOfKind(params));
+}
+
+}  // namespace quilmora::picture

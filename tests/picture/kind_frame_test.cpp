@@ -1,0 +1,83 @@
+// The frame each kind's formulas bound.
+
+#include "picture/kind_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace quilmora::picture {
+namespace {
+
+struct FrameRow {
+  int kind;
+  FrameShape shape;
+  double reachPerRadius;
+};
+
+class KindFrameTest : public ::testing::TestWithParam<FrameRow> {};
+
+TEST_P(KindFrameTest, ShapeAndReachAboutTheCentresXAndZ) {
+  const FrameRow& row = GetParam();
+  ProjectionParams params;
+  params.kind = static_cast<ProjectionKind>(row.kind);
+  params.centre = {3, -7, 11};
+  params.radius = 2.5L;
+  const std::optional<KindFrame> frame = FrameOfKind(params);
+  ASSERT_TRUE(frame) << row.kind;
+  EXPECT_EQ(frame->shape, row.shape) << row.kind;
+  EXPECT_DOUBLE_EQ(frame->reach, 2.5 * row.reachPerRadius) << row.kind;
+  EXPECT_EQ(frame->centreX, 3);
+  EXPECT_EQ(frame->centreY, 11);  // the output's Y is the picture's Z
+}
+
+constexpr double kHalfPi = std::numbers::pi / 2;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindFrameTest,
+    ::testing::Values(FrameRow{1, FrameShape::Disc, 1}, FrameRow{2, FrameShape::Disc, 2},
+                      FrameRow{3, FrameShape::VerticalBand, 1}, FrameRow{4, FrameShape::VerticalBand, 2},
+                      FrameRow{5, FrameShape::VerticalBand, kHalfPi}, FrameRow{6, FrameShape::HorizontalBand, 1},
+                      FrameRow{7, FrameShape::HorizontalBand, 2}, FrameRow{8, FrameShape::HorizontalBand, kHalfPi},
+                      FrameRow{9, FrameShape::Square, 1}, FrameRow{10, FrameShape::Square, 2},
+                      FrameRow{11, FrameShape::Square, std::numbers::sqrt2}, FrameRow{12, FrameShape::Square, kHalfPi}));
+
+TEST(KindFrame, NoneOutsideTheTwelve) {
+  for (const int kind : {0, 13, -1}) {
+    ProjectionParams params;
+    params.kind = static_cast<ProjectionKind>(kind);
+    EXPECT_FALSE(FrameOfKind(params)) << kind;
+  }
+}
+
+// Every image of a kind lies in its frame: far-off points in front of the
+// centre, in every direction, land inside it (closest to its rim).
+TEST(KindFrame, ImagesOfFarPointsLieWithin) {
+  for (int kind = 1; kind <= 12; ++kind) {
+    ProjectionParams params;
+    params.kind = static_cast<ProjectionKind>(kind);
+    params.centre = {1, 2, 3};
+    params.radius = 4;
+    const KindFrame frame = *FrameOfKind(params);
+    for (const Point3 far : {Point3{1e6, 2.001L, 3}, Point3{-1e6, 2.001L, 3}, Point3{1, 2.001L, 1e6},
+                             Point3{1e6, 2.001L, -1e6}, Point3{5, 100, 9}}) {
+      Point3 image;
+      ASSERT_TRUE(ProjectPoint(params, far, image));
+      const double dx = static_cast<double>(image.x) - frame.centreX, dy = static_cast<double>(image.z) - frame.centreY;
+      const double slack = 1e-9 * frame.reach;
+      switch (frame.shape) {
+        case FrameShape::Disc: EXPECT_LE(std::hypot(dx, dy), frame.reach + slack) << kind; break;
+        case FrameShape::VerticalBand: EXPECT_LE(std::fabs(dx), frame.reach + slack) << kind; break;
+        case FrameShape::HorizontalBand: EXPECT_LE(std::fabs(dy), frame.reach + slack) << kind; break;
+        case FrameShape::Square:
+          EXPECT_LE(std::fabs(dx), frame.reach + slack) << kind;
+          EXPECT_LE(std::fabs(dy), frame.reach + slack) << kind;
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quilmora::picture

@@ -1,0 +1,179 @@
+// Picture files read back: the SVG's groups and paths and the PDF's page
+// by python3, the PNG's pixels by Cairo.
+
+#include "picture/picture_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "picture_fixture.h"
+
+namespace quilmora::picture {
+namespace {
+
+// A red square on layer MURI (10 by 10 at the origin), a blue line on
+// "Città & co" across it, and a black line on layer 0 above it.
+DisplayList Sample() {
+  const std::vector<ModelLayer> layers = {{"MURI", 1}, {"Citt\xE0 & co", 5}};
+  return ListOf(Model(Pairs({{0, "3DFACE"}, {8, "MURI"}}) + Point(10, 0, 0) + Point(11, 10, 0) + Point(12, 10, 10) +
+                      Point(13, 0, 10) + Pairs({{0, "LINE"}, {8, "Citt\xE0 & co"}}) + Point(10, 0, 5) +
+                      Point(11, 10, 5) + Pairs({{0, "LINE"}, {8, "0"}}) + Point(10, 0, 20) + Point(11, 10, 20),
+                      layers));
+}
+
+std::string Python(const std::string& script, const std::string& file) {
+  testing::ScratchDirectory dir("quilmora-python");
+  const std::string scriptFile = dir.Put("read.py", script);
+  const std::string command = "python3 " + scriptFile + " '" + file + "' 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  char buffer[512];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+  return out;
+}
+
+class PictureFileTest : public ::testing::Test {
+ protected:
+  testing::ScratchDirectory dir_{"quilmora-picture-file"};
+};
+
+TEST_F(PictureFileTest, SvgHasOneGroupPerLayerNamedAfterIt) {
+  const std::string file = dir_.PathOf("immagine.svg");
+  ASSERT_TRUE(WritePictureFile(Sample(), file, PictureFormat::Svg, PictureSize{}));
+  const std::string out = Python(R"(
+import sys, xml.etree.ElementTree as ET
+ns = {'s': 'http://www.w3.org/2000/svg'}
+root = ET.parse(sys.argv[1]).getroot()
+print(root.get('width'), root.get('height'))
+for g in root.iter('{http://www.w3.org/2000/svg}g'):
+    title = g.find('s:title', ns)
+    if title is None: continue
+    paths = g.findall('s:path', ns)
+    print(g.get('id'), '|', title.text, '|', len(paths), '|', paths[0].get('style').split('stroke:')[1].split(';')[0])
+)", file);
+  EXPECT_EQ(out,
+            "841.889764pt 595.275591pt\n"
+            "MURI | MURI | 1 | rgb(100%,0%,0%)\n"
+            "Citt\u00E0___co | Citt\u00E0 & co | 1 | rgb(0%,0%,100%)\n"
+            "_0 | 0 | 1 | rgb(0%,0%,0%)\n");
+}
+
+TEST_F(PictureFileTest, PdfHasOnePageOfTheChosenSize) {
+  const std::string file = dir_.PathOf("immagine.pdf");
+  PictureSize size;
+  ASSERT_TRUE(ReadPictureSize("100x50", PictureFormat::Pdf, size));
+  ASSERT_TRUE(WritePictureFile(Sample(), file, PictureFormat::Pdf, size));
+  const std::string out = Python(R"(
+import re, sys
+data = open(sys.argv[1], 'rb').read()
+print(data[:5].decode(), len(re.findall(rb'/Type\s*/Page\b', data)),
+      [round(float(v), 2) for v in re.search(rb'/MediaBox\s*\[([^\]]*)\]', data).group(1).split()])
+)", file);
+  EXPECT_EQ(out, "%PDF- 1 [0.0, 0.0, 283.46, 141.73]\n");
+}
+
+TEST_F(PictureFileTest, PngPixelsAtKnownPlaces) {
+  const std::string file = dir_.PathOf("immagine.png");
+  PictureSize size;
+  ASSERT_TRUE(ReadPictureSize("500", PictureFormat::Png, size));
+  const DisplayList list = Sample();
+  ASSERT_TRUE(WritePictureFile(list, file, PictureFormat::Png, size));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(png), height = cairo_image_surface_get_height(png);
+  EXPECT_EQ(width, 500);
+  EXPECT_EQ(height, PngHeight(list, 500));
+  // The drawing is 10 wide and 20 high, fitted with a margin of 10 pixels.
+  EXPECT_EQ(height, 480 * 2 + 20);
+  const auto pixel = [&](double x, double y) {
+    const View view = FitView(list, list.ExtentWithFrame(), width, height, width / 50.0);
+    const int px = static_cast<int>(std::lround((x - list.originX()) * view.scale + view.offsetX));
+    const int py = static_cast<int>(std::lround(view.offsetY - (y - list.originY()) * view.scale));
+    cairo_surface_flush(png);
+    const auto* row = cairo_image_surface_get_data(png) + py * cairo_image_surface_get_stride(png);
+    return reinterpret_cast<const std::uint32_t*>(row)[px] & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(0, 2.5), 0xFF0000u) << "the square's left side";
+  EXPECT_EQ(pixel(7.5, 5), 0x0000FFu) << "the blue line across it";
+  EXPECT_EQ(pixel(5, 20), 0x000000u) << "colour 7 drawn black";
+  EXPECT_EQ(pixel(5, 2.5), 0xFFFFFFu) << "white inside the square";
+  EXPECT_EQ(pixel(5, 15), 0xFFFFFFu) << "white between the drawings";
+  cairo_surface_destroy(png);
+}
+
+TEST_F(PictureFileTest, TheFrameIsDrawnGreyBeneath) {
+  DisplayList list = Sample();
+  ProjectionParams params;
+  params.kind = 9;
+  params.centre = {5, 0, 10};
+  params.radius = 20;
+  list.SetFrame(FrameOfKind(params));
+  const Bounds extent = list.ExtentWithFrame();
+  EXPECT_EQ(extent.minX, -15);
+  EXPECT_EQ(extent.maxY, 30);
+  const std::string file = dir_.PathOf("cornice.png");
+  ASSERT_TRUE(WritePictureFile(list, file, PictureFormat::Png, PictureSize{500}));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+  const auto* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  // The square's left side is at pixel 10 (the margin), its top at row 10.
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data + 200 * stride)[10] & 0xFFFFFF, 0x999999u);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data + 10 * stride)[200] & 0xFFFFFF, 0x999999u);
+  cairo_surface_destroy(png);
+}
+
+TEST_F(PictureFileTest, AFileThatCannotBeWrittenLeavesNothing) {
+  const std::string file = dir_.PathOf("manca/immagine.svg");
+  for (const PictureFormat format : {PictureFormat::Svg, PictureFormat::Pdf, PictureFormat::Png}) {
+    EXPECT_FALSE(WritePictureFile(Sample(), file, format, PictureSize{}));
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
+struct SizeRow {
+  const char* text;
+  PictureFormat format;
+  bool valid;
+  PictureSize size;
+};
+
+class PictureSizeTest : public ::testing::TestWithParam<SizeRow> {};
+
+TEST_P(PictureSizeTest, ReadPictureSize) {
+  const SizeRow& row = GetParam();
+  PictureSize size;
+  EXPECT_EQ(ReadPictureSize(row.text, row.format, size), row.valid) << row.text;
+  if (!row.valid) return;
+  EXPECT_EQ(size.pixels, row.size.pixels) << row.text;
+  EXPECT_EQ(size.pageWidthMm, row.size.pageWidthMm) << row.text;
+  EXPECT_EQ(size.pageHeightMm, row.size.pageHeightMm) << row.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PictureSizeTest,
+    ::testing::Values(SizeRow{"800", PictureFormat::Png, true, {800, 297, 210}},
+                      SizeRow{"16", PictureFormat::Png, true, {16, 297, 210}},
+                      SizeRow{"15", PictureFormat::Png, false, {}}, SizeRow{"16385", PictureFormat::Png, false, {}},
+                      SizeRow{"A4", PictureFormat::Png, false, {}}, SizeRow{"800px", PictureFormat::Png, false, {}},
+                      SizeRow{"", PictureFormat::Png, false, {}},
+                      SizeRow{"A4", PictureFormat::Svg, true, {2000, 297, 210}},
+                      SizeRow{"a3", PictureFormat::Pdf, true, {2000, 420, 297}},
+                      SizeRow{"210x297", PictureFormat::Pdf, true, {2000, 210, 297}},
+                      SizeRow{"100.5X50", PictureFormat::Svg, true, {2000, 100.5, 50}},
+                      SizeRow{"800", PictureFormat::Svg, false, {}}, SizeRow{"5x50", PictureFormat::Svg, false, {}},
+                      SizeRow{"100x", PictureFormat::Pdf, false, {}}, SizeRow{"A5", PictureFormat::Pdf, false, {}}));
+
+TEST(PictureFormat, ByTheExtensionInAnyCase) {
+  EXPECT_EQ(PictureFormatOf("a.SVG"), PictureFormat::Svg);
+  EXPECT_EQ(PictureFormatOf("dir.v/a.pdf"), PictureFormat::Pdf);
+  EXPECT_EQ(PictureFormatOf("a.Png"), PictureFormat::Png);
+  EXPECT_FALSE(PictureFormatOf("a.jpg"));
+  EXPECT_FALSE(PictureFormatOf("png"));
+  EXPECT_FALSE(PictureFormatOf("dir.png/a"));
+}
+
+}  // namespace
+}  // namespace quilmora::picture
