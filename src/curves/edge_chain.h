@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "curves/picture.h"
+#include "curves/placement.h"
 
 namespace quilmora::curves {
 
@@ -22,6 +23,9 @@ class EdgeChain {
 
   explicit EdgeChain(const Picture& picture) : picture_(picture) {}
 
+  // Where the edges' points go before their picture is taken (an inserted
+  // block's map); the identity unless set.
+  void SetPlacement(const Placement& placement) { placement_ = placement; }
   void Begin();
   // The next edge; it begins where the one before ended.
   void Add(const Point3& a, const Point3& b);
@@ -42,6 +46,7 @@ class EdgeChain {
               std::vector<Point3>& out);
 
   const Picture& picture_;
+  Placement placement_;
   std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
   std::size_t runCount_ = 0;
   bool open_ = false;           // the last run reaches the end of the last edge

@@ -26,7 +26,11 @@ Point3 PieceAt(const Face& piece, Real u, Real v) {
 
 }  // namespace
 
-void FaceGrid::Cut(const Face& face) {
+void FaceGrid::Cut(const Face& given) {
+  Face face = given;
+  if (!placement_.isIdentity()) {
+    for (Point3& corner : face.corners) corner = placement_.Apply(corner);
+  }
   cells_.clear();
   whole_ = false;
   const bool triangle = Same(face.corners[2], face.corners[3]);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "curves/picture.h"
+#include "curves/placement.h"
 
 namespace quilmora::curves {
 
@@ -34,6 +35,9 @@ class FaceGrid {
 
   explicit FaceGrid(const Picture& picture) : picture_(picture) {}
 
+  // Where the faces' corners go before their picture is taken (an inserted
+  // block's map); the identity unless set.
+  void SetPlacement(const Placement& placement) { placement_ = placement; }
   // The cells of `face`'s picture, in output coordinates, replacing those of
   // the face before.
   void Cut(const Face& face);
@@ -45,6 +49,7 @@ class FaceGrid {
   void CutPiece(const Face& piece);
 
   const Picture& picture_;
+  Placement placement_;
   std::vector<Face> cells_;
   bool whole_ = false;
   // One parameter's grid lines, and for each line and each interval between

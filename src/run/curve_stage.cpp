@@ -72,6 +72,7 @@ CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfW
 
 void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
   if (part == dxf::Part::Head) {
+    headReader_.Take(tag);
     if (tag.Is(5) || tag.Is(105)) handles_.Seen(tag.valueLine);
     if (seedNext_ && tag.Is(5) && tag.hasValue) {
       seedNext_ = false;
@@ -101,6 +102,10 @@ void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
 }
 
 void CurveStage::OnEntityStart(const dxf::Tag& tag) {
+  if (!libraryBuilt_) {
+    libraryBuilt_ = true;
+    library_.Build(head_, inputName_);
+  }
   const std::string_view type = TypeOf(tag);
   if (gathering_ && joining_ && (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
     entity_.AddTag(tag);
@@ -163,6 +168,11 @@ void CurveStage::Flush() {
   gathering_ = false;
   joining_ = false;
   entity_.Seal();
+  Dispatch();
+}
+
+void CurveStage::Dispatch() {
+  if (TakeSpecial()) return;
   const std::string_view type = entity_.type();
   if (type == "LINE") {
     Line();
@@ -175,7 +185,7 @@ void CurveStage::Flush() {
   } else if (type == "POLYLINE") {
     Polyline();
   } else {
-    PointByPoint(type == "POINT");
+    ProjectOrCopy();
   }
 }
 
@@ -186,7 +196,7 @@ void CurveStage::PointByPoint(bool fillZ) {
     if (group.flat && !(fillZ && group.hasY)) continue;
     Point3 model = group.point;
     if (group.flat) model.z = 0;
-    if (!picture_.Map(model, points_[i])) {
+    if (!MapPlaced(model, points_[i])) {
       LeaveOut();
       return;
     }
@@ -214,7 +224,7 @@ bool CurveStage::WriteChain(bool line) {
         } else {
           Point3 model = entity_.groups()[g].point;
           if (entity_.groups()[g].flat) model.z = 0;
-          if (!picture_.Map(model, points_[g])) points_[g] = run[0];
+          if (!MapPlaced(model, points_[g])) points_[g] = run[0];
         }
       }
       out_.Rewrite(entity_, 0, points_, true);
@@ -278,7 +288,7 @@ void CurveStage::Face3d() {
       const auto g = static_cast<std::size_t>(it.group);
       if (code >= 10 && code <= 13) {
         points_[g] = grid_.cells()[0].corners[static_cast<std::size_t>(code - 10)];
-      } else if (!picture_.Map(entity_.groups()[g].point, points_[g])) {
+      } else if (!MapPlaced(entity_.groups()[g].point, points_[g])) {
         points_[g] = grid_.cells()[0].corners[0];
       }
     }
