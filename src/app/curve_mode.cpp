@@ -13,12 +13,6 @@ namespace {
 using platform::ControlKind;
 using platform::DialogTemplate;
 
-platform::ControlTemplate Control(int id, ControlKind kind, std::string text, int x, int y, int width, int height) {
-  platform::ControlTemplate control = MakeControl(id, kind, std::move(text), x, y, width, height);
-  if (kind == ControlKind::EditField) control.capacity = kToleranceCapacity;
-  return control;
-}
-
 DialogTemplate MakeToleranceTemplate() {
   DialogTemplate dialog;
   dialog.name = "TOLLERANZA";
@@ -27,14 +21,16 @@ DialogTemplate MakeToleranceTemplate() {
   dialog.height = 123;
   dialog.fontName = "Helv";
   dialog.fontPoints = 8;
+  platform::ControlTemplate field = MakeControl(kFieldTolerance, ControlKind::EditField, "", 62, 28, 70, 12);
+  field.capacity = kToleranceCapacity;
   dialog.controls = {
-      Control(-1, ControlKind::RecessedFrame, "Distanza massima dalla curva proiettata esatta.", 9, 7, 213, 67),
-      Control(-1, ControlKind::Label, "Tolleranza", 15, 30, 44, 8),
-      Control(kFieldTolerance, ControlKind::EditField, "", 62, 28, 70, 12),
-      Control(-1, ControlKind::Label, "Vuoto: il raggio diviso 1000.", 15, 50, 190, 8),
-      Control(-1, ControlKind::DividingLine, "", 1, 84, 230, 1),
-      Control(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26),
-      Control(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26),
+      MakeControl(-1, ControlKind::RecessedFrame, "Distanza massima dalla curva proiettata esatta.", 9, 7, 213, 67),
+      MakeControl(-1, ControlKind::Label, "Tolleranza", 15, 30, 44, 8),
+      field,
+      MakeControl(-1, ControlKind::Label, "Vuoto: il raggio diviso 1000.", 15, 50, 190, 8),
+      MakeControl(-1, ControlKind::DividingLine, "", 1, 84, 230, 1),
+      MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26),
+      MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26),
   };
   return dialog;
 }

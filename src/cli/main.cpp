@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
   app.footer(KindList() +
              "\nI parametri partono dai valori iniziali, poi da --params oppure dal file parametri "
              "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
+             "Modo curve (--curves): ogni lato diritto si divide finché la spezzata scritta resta entro la "
+             "tolleranza dalla curva proiettata esatta; le linee divise diventano polilinee 3D, le facce "
+             "griglie di 3Dfacce, ciò che sta dietro l'occhio si taglia o si tralascia.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
              "66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "

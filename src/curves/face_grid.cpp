@@ -26,6 +26,15 @@ Point3 PieceAt(const Face& piece, Real u, Real v) {
 
 }  // namespace
 
+FaceGrid::FaceGrid(const Picture& picture) : picture_(picture) {
+  constexpr std::size_t kPoints = kMostLines * kMostLines;
+  for (std::vector<Point3>* room : {&model_, &picture_points_, &oldModel_, &oldPicture_}) room->resize(kPoints);
+  mapped_.resize(kPoints);
+  oldMapped_.resize(kPoints);
+  cells_.resize((kMostLines - 1) * (kMostLines - 1));
+  cells_.clear();
+}
+
 void FaceGrid::Cut(const Face& given) {
   Face face = given;
   if (!placement_.isIdentity()) {

@@ -33,7 +33,9 @@ class FaceGrid {
   static constexpr std::size_t kMostLines = 129;
   static constexpr int kMostRounds = 12;
 
-  explicit FaceGrid(const Picture& picture) : picture_(picture) {}
+  // The working room is made once for the finest grid, so that the memory a
+  // run takes does not depend on which faces its model holds.
+  explicit FaceGrid(const Picture& picture);
 
   // Where the faces' corners go before their picture is taken (an inserted
   // block's map); the identity unless set.

@@ -1,5 +1,6 @@
 #include "run/curve_stage.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -56,6 +57,16 @@ bool PointOf(const GatheredEntity& entity, const Record& record, std::int32_t co
     return true;
   }
   return false;
+}
+
+// The corners of a face (groups 10 to 13), the fourth the third when it is
+// missing; false without the first three.
+bool CornersOf(const GatheredEntity& entity, const Record& record, std::array<Point3, 4>& corners) {
+  for (int i = 0; i < 3; ++i) {
+    if (!PointOf(entity, record, 10 + i, corners[static_cast<std::size_t>(i)])) return false;
+  }
+  if (!PointOf(entity, record, 13, corners[3])) corners[3] = corners[2];
+  return true;
 }
 
 std::string_view TypeOf(const dxf::Tag& tag) { return dxf::WithoutTrailingBlanks(tag.valueLine); }
@@ -204,30 +215,30 @@ void CurveStage::PointByPoint(bool fillZ) {
   for (std::size_t r = 0; r < entity_.records().size(); ++r) out_.Rewrite(entity_, r, points_, fillZ);
 }
 
+void CurveStage::RewriteMoved(const Point3* points, std::size_t count) {
+  points_.assign(entity_.groups().size(), Point3{});
+  for (const GatheredEntity::Item& item : entity_.items()) {
+    if (item.group < 0) continue;
+    const auto g = static_cast<std::size_t>(item.group);
+    const std::int32_t code = item.tag.code;
+    if (code >= 10 && code < 10 + static_cast<std::int32_t>(count)) {
+      points_[g] = points[code - 10];
+      continue;
+    }
+    // Any other group (none in the usual entity) keeps its point projection.
+    Point3 model = entity_.groups()[g].point;
+    if (entity_.groups()[g].flat) model.z = 0;
+    if (!MapPlaced(model, points_[g])) points_[g] = points[0];
+  }
+  out_.Rewrite(entity_, 0, points_, true);
+}
+
 bool CurveStage::WriteChain(bool line) {
   if (chain_.runCount() == 0) return false;
   for (std::size_t i = 0; i < chain_.runCount(); ++i) {
     const std::vector<Point3>& run = chain_.run(i);
     if (line && i == 0 && run.size() == 2) {
-      // The LINE itself, its ends moved.
-      points_.assign(entity_.groups().size(), Point3{});
-      // Groups 10 and 11 take the run's ends; any other group keeps its
-      // point projection.
-      for (std::size_t item = 0; item < entity_.items().size(); ++item) {
-        const GatheredEntity::Item& it = entity_.items()[item];
-        if (it.group < 0) continue;
-        const auto g = static_cast<std::size_t>(it.group);
-        if (it.tag.Is(10)) {
-          points_[g] = run[0];
-        } else if (it.tag.Is(11)) {
-          points_[g] = run[1];
-        } else {
-          Point3 model = entity_.groups()[g].point;
-          if (entity_.groups()[g].flat) model.z = 0;
-          if (!MapPlaced(model, points_[g])) points_[g] = run[0];
-        }
-      }
-      out_.Rewrite(entity_, 0, points_, true);
+      RewriteMoved(run.data(), 2);
       continue;
     }
     if (line && run.size() == 2) {
@@ -262,15 +273,9 @@ bool CurveStage::WriteFace(const curves::Face& face) {
 void CurveStage::Face3d() {
   const Record& record = entity_.records()[0];
   curves::Face face;
-  for (int i = 0; i < 4; ++i) {
-    auto& corner = face.corners[static_cast<std::size_t>(i)];
-    if (!PointOf(entity_, record, 10 + i, corner)) {
-      if (i < 3) {
-        PointByPoint(true);
-        return;
-      }
-      corner = face.corners[2];
-    }
+  if (!CornersOf(entity_, record, face.corners)) {
+    PointByPoint(true);
+    return;
   }
   face.invisible = static_cast<std::uint8_t>(IntegerOf(entity_, record, 70, 0) & 15);
   grid_.Cut(face);
@@ -279,20 +284,7 @@ void CurveStage::Face3d() {
     return;
   }
   if (grid_.whole()) {
-    // The face itself, its corners moved.
-    points_.assign(entity_.groups().size(), Point3{});
-    for (std::size_t item = 0; item < entity_.items().size(); ++item) {
-      const GatheredEntity::Item& it = entity_.items()[item];
-      if (it.group < 0) continue;
-      const std::int32_t code = it.tag.code;
-      const auto g = static_cast<std::size_t>(it.group);
-      if (code >= 10 && code <= 13) {
-        points_[g] = grid_.cells()[0].corners[static_cast<std::size_t>(code - 10)];
-      } else if (!MapPlaced(entity_.groups()[g].point, points_[g])) {
-        points_[g] = grid_.cells()[0].corners[0];
-      }
-    }
-    out_.Rewrite(entity_, 0, points_, true);
+    RewriteMoved(grid_.cells()[0].corners.data(), 4);
     return;
   }
   out_.TakeSource(entity_, 0);
@@ -301,15 +293,10 @@ void CurveStage::Face3d() {
 
 void CurveStage::Solid() {
   const Record& record = entity_.records()[0];
-  Point3 c[4];
-  for (int i = 0; i < 4; ++i) {
-    if (!PointOf(entity_, record, 10 + i, c[i])) {
-      if (i < 3) {
-        PointByPoint(true);
-        return;
-      }
-      c[3] = c[2];
-    }
+  std::array<Point3, 4> c;
+  if (!CornersOf(entity_, record, c)) {
+    PointByPoint(true);
+    return;
   }
   const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
   curves::Face face;

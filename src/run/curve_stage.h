@@ -78,6 +78,9 @@ class CurveStage final : public dxf::EntityHandler {
   // points as the LINE itself, when `line`); false when it had none.
   bool WriteChain(bool line);
   bool WriteFace(const curves::Face& face);
+  // The entity itself, its groups 10, 11... given `points` (the output
+  // points of its ends or corners) in their order.
+  void RewriteMoved(const Point3* points, std::size_t count);
 
   // Blocks, paper space, what cannot be projected (block_expansion.cpp).
   struct Inherited {

@@ -31,23 +31,23 @@ TEST_F(CurveModeTest, TheCheckItemSwitchesAndIsRemembered) {
 // What an earlier start left in the settings is in effect after the next
 // one: the mode with its check mark, and the tolerance.
 TEST_F(CurveModeTest, TheNextStartRestoresTheSettings) {
-  platform::ScriptedPlatform next;
-  next.settings = {{kCurveModeSetting, "1"}, {kToleranceSetting, "0.25"}};
-  WorkingState state;
-  ShellWindow shell(state, next);
-  shell.Create();
-  EXPECT_TRUE(state.curves.on);
-  EXPECT_EQ(state.curves.tolerance, 0.25L);
-  EXPECT_TRUE(next.MenuChecked(kCommandCurveMode));
-
-  // A tolerance the user could not have entered is the default.
-  platform::ScriptedPlatform damaged;
-  damaged.settings = {{kCurveModeSetting, "si"}, {kToleranceSetting, "-3"}};
-  WorkingState fresh;
-  ShellWindow other(fresh, damaged);
-  other.Create();
-  EXPECT_FALSE(fresh.curves.on);
-  EXPECT_EQ(fresh.curves.tolerance, 0);
+  struct Case {
+    const char* mode;
+    const char* tolerance;
+    bool on;
+    Real expected;
+  };
+  // Settings the program could not have written are the defaults.
+  for (const Case& c : {Case{"1", "0.25", true, 0.25L}, Case{"si", "-3", false, 0}, Case{"0", "", false, 0}}) {
+    platform::ScriptedPlatform next;
+    next.settings = {{kCurveModeSetting, c.mode}, {kToleranceSetting, c.tolerance}};
+    WorkingState state;
+    ShellWindow shell(state, next);
+    shell.Create();
+    EXPECT_EQ(state.curves.on, c.on) << c.mode;
+    EXPECT_EQ(state.curves.tolerance, c.expected) << c.tolerance;
+    EXPECT_EQ(next.MenuChecked(kCommandCurveMode), c.on);
+  }
 }
 
 // The dialog shows the tolerance (empty for the default), refuses anything

@@ -42,6 +42,16 @@ constexpr EdgeCase kEdges[] = {
 
 Point3 Offset(const Point3& p) { return {p.x + kCentre.x, p.y + kCentre.y, p.z + kCentre.z}; }
 
+// The runs of one edge in `chain`, and the parts of it that have a picture
+// in `parts`; returns how many parts.
+std::size_t CutOneEdge(EdgeChain& chain, const Picture& picture, const Point3& a, const Point3& b,
+                       std::array<curves::Interval, 2>& parts) {
+  chain.Begin();
+  chain.Add(a, b);
+  chain.End(false);
+  return picture.Visible(a, b, parts);
+}
+
 class EdgeChainTest : public ::testing::TestWithParam<std::tuple<int, EdgeCase>> {};
 
 TEST_P(EdgeChainTest, RunsStayWithinTheToleranceOfTheExactPicture) {
@@ -53,12 +63,8 @@ TEST_P(EdgeChainTest, RunsStayWithinTheToleranceOfTheExactPicture) {
   const Point3 b = Offset(edge.b);
 
   EdgeChain chain(picture);
-  chain.Begin();
-  chain.Add(a, b);
-  chain.End(false);
-
   std::array<curves::Interval, 2> parts;
-  const std::size_t visible = picture.Visible(a, b, parts);
+  const std::size_t visible = CutOneEdge(chain, picture, a, b, parts);
   ASSERT_EQ(chain.runCount(), visible);
   if (std::string(edge.name) == "WhollyBehind") {
     EXPECT_EQ(visible, 0u);
@@ -118,11 +124,8 @@ TEST_P(SceneTest, FewVerticesOverTheScene) {
     const Real reach = edge < 20 ? 8 : edge < 40 ? 40 : 300;
     const Point3 a = Offset({reach * next(), reach * (next() + 0.8L), reach * next() / 3});
     const Point3 b = Offset({reach * next(), reach * (next() + 0.8L), reach * next() / 3});
-    chain.Begin();
-    chain.Add(a, b);
-    chain.End(false);
     std::array<curves::Interval, 2> parts;
-    const std::size_t visible = picture.Visible(a, b, parts);
+    const std::size_t visible = CutOneEdge(chain, picture, a, b, parts);
     ASSERT_EQ(chain.runCount(), visible);
     for (std::size_t i = 0; i < visible; ++i) {
       written += static_cast<long>(chain.run(i).size());

@@ -6,6 +6,7 @@
 # behind the eye and a block reference with attributes.
 import sys
 import ezdxf
+from ezdxf_models import add_meshes
 
 version, output = sys.argv[1:3]
 doc = ezdxf.new(version)
@@ -25,13 +26,7 @@ msp.add_solid([(0, 5, 1), (2, 5, 1), (0, 7, 1), (2, 7, 1)], dxfattribs={'extrusi
 msp.add_trace([(5, 8), (7, 8), (5, 12), (7, 12)])
 msp.add_polyline2d([(-3, 4), (3, 4), (3, 9), (-3, 9)], close=True,
                    dxfattribs={'elevation': (0, 0, 1.0), 'extrusion': (0, 0, -1)})
-mesh = msp.add_polymesh(size=(3, 4))
-for m in range(3):
-    for n in range(4):
-        mesh.set_mesh_vertex((m, n), (m * 2.0 - 3, 10 + n, (m * n) % 3 - 0.5))
-face = msp.add_polyface()
-face.append_face([(0, 4, 0), (1, 4, 0), (1, 5, 1)])
-face.append_face([(1, 4, 0), (1, 5, 1), (0, 5, 1), (-0.5, 4.5, 0.5)])
+add_meshes(msp)
 msp.add_text('dietro', dxfattribs={'insert': (1, -3, 2), 'height': 0.3})
 msp.add_point((2.5, 20, -1))
 door = doc.blocks.new(name='PORTA')

@@ -10,6 +10,17 @@ import sys
 import ezdxf
 
 
+def add_meshes(msp):
+    """A polygon mesh of 3 by 4 vertices and a polyface of two faces."""
+    mesh = msp.add_polymesh(size=(3, 4))
+    for m in range(3):
+        for n in range(4):
+            mesh.set_mesh_vertex((m, n), (m * 2.0 - 3, 10 + n, (m * n) % 3 - 0.5))
+    face = msp.add_polyface()
+    face.append_face([(0, 4, 0), (1, 4, 0), (1, 5, 1)])
+    face.append_face([(1, 4, 0), (1, 5, 1), (0, 5, 1), (-0.5, 4.5, 0.5)])
+
+
 def build(version):
     doc = ezdxf.new(version)
     msp = doc.modelspace()
@@ -20,13 +31,7 @@ def build(version):
     msp.add_line((1, 8, 0.5), (9, 12, 4.25))
     msp.add_point((2.5, 20, -1))
     msp.add_polyline3d([(0, 5, 0), (2, 7, 1), (4, 9, 3)])
-    mesh = msp.add_polymesh(size=(3, 4))
-    for m in range(3):
-        for n in range(4):
-            mesh.set_mesh_vertex((m, n), (m * 2.0 - 3, 10 + n, (m * n) % 3 - 0.5))
-    face = msp.add_polyface()
-    face.append_face([(0, 4, 0), (1, 4, 0), (1, 5, 1)])
-    face.append_face([(1, 4, 0), (1, 5, 1), (0, 5, 1), (-0.5, 4.5, 0.5)])
+    add_meshes(msp)
     door_ref = msp.add_blockref('PORTA', (3, 8, 0))
     door_ref.add_auto_attribs({'NUMERO': '12'})
     # A text line longer than 255 characters, with letters of the Western
@@ -59,12 +64,13 @@ def rewrite(lines, form):
     return end.join(out) + end
 
 
-version, form, output = sys.argv[1:4]
-build(version).saveas(output)
-if form != 'lf':
-    with open(output, 'rb') as f:
-        lines = f.read().decode('latin-1').split('\n')
-    if lines[-1] == '':
-        lines.pop()
-    with open(output, 'wb') as f:
-        f.write(rewrite(lines, form).encode('latin-1'))
+if __name__ == '__main__':
+    version, form, output = sys.argv[1:4]
+    build(version).saveas(output)
+    if form != 'lf':
+        with open(output, 'rb') as f:
+            lines = f.read().decode('latin-1').split('\n')
+        if lines[-1] == '':
+            lines.pop()
+        with open(output, 'wb') as f:
+            f.write(rewrite(lines, form).encode('latin-1'))
