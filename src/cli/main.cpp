@@ -150,6 +150,10 @@ int main(int argc, char** argv) {
                      "scrive e la curva proiettata esatta; in unità del disegno (valore predefinito: il "
                      "raggio diviso 1000)")
           ->type_name("T");
+  bool flat = false;
+  app.add_flag("--flat", flat,
+               "Con --curves: scrive l'immagine piana, con Z 0 invece della profondità, per i programmi CAD "
+               "2D e i plotter");
   std::string pictureFile, pictureSizeText;
   bool pictureFrame = false;
   CLI::Option* pictureOption =
@@ -215,7 +219,9 @@ int main(int argc, char** argv) {
     }
     request.tolerance = tolerance;
   }
+  if (flat && !curves) return UsageError("--flat vale solo con --curves.");
   request.curves = curves;
+  request.flat = flat;
   if (*parameterOption) {
     if (parameterFile.empty()) return UsageError("manca il nome del file parametri.");
     request.parameterFile = parameterFile;

@@ -21,6 +21,14 @@ std::vector<Point3>& EdgeChain::StartRun() {
   return run;
 }
 
+std::vector<Point3>& EdgeChain::RunFor(bool atStart, const Point3& pFrom) {
+  if (atStart && open_ && runCount_ > 0) return runs_[runCount_ - 1];
+  std::vector<Point3>& run = StartRun();
+  run.push_back(pFrom);
+  if (firstEdge_ && atStart && runCount_ == 1) startsAtStart_ = true;
+  return run;
+}
+
 void EdgeChain::Add(const Point3& from, const Point3& to) {
   const Point3 a = placement_.Apply(from);
   const Point3 b = placement_.Apply(to);
@@ -32,12 +40,7 @@ void EdgeChain::Add(const Point3& from, const Point3& to) {
     const Point3 to = Lerp(a, b, parts[i].to);
     Point3 pFrom, pTo;
     if (!picture_.Map(from, pFrom) || !picture_.Map(to, pTo)) continue;
-    const bool continues = parts[i].from == 0 && open_ && runCount_ > 0;
-    std::vector<Point3>& run = continues ? runs_[runCount_ - 1] : StartRun();
-    if (!continues) {
-      run.push_back(pFrom);
-      if (firstEdge_ && parts[i].from == 0 && runCount_ == 1) startsAtStart_ = true;
-    }
+    std::vector<Point3>& run = RunFor(parts[i].from == 0, pFrom);
     budget_ = kMostPiecesPerEdge;
     Refine(from, to, pFrom, pTo, 0, run);
     reachesEnd = parts[i].to == 1;

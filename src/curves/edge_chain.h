@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "curves/param_curve.h"
 #include "curves/picture.h"
 #include "curves/placement.h"
 
@@ -29,6 +30,11 @@ class EdgeChain {
   void Begin();
   // The next edge; it begins where the one before ended.
   void Add(const Point3& a, const Point3& b);
+  // The next piece along a curve of the model, from its from() to its to();
+  // it begins where the one before ended. Its parts in front of the eye's
+  // plane and within the bound are found along its parameter, each cut
+  // adaptively like an edge.
+  void AddCurve(const ParamCurve& curve);
   // Ends the chain; `closed` when its last edge returns to its first point.
   void End(bool closed);
 
@@ -42,6 +48,12 @@ class EdgeChain {
 
  private:
   std::vector<Point3>& StartRun();
+  // The run a visible part from `pFrom` goes into: the last one when the part
+  // begins its edge (`atStart`) and the chain was open there, else a new
+  // one beginning at `pFrom`.
+  std::vector<Point3>& RunFor(bool atStart, const Point3& pFrom);
+  void RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Point3& pa, const Point3& pb, int depth,
+                   std::vector<Point3>& out);
   void Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
               std::vector<Point3>& out);
 

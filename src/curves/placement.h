@@ -6,6 +6,7 @@
 // rotation about the INSERT's own Z and its object coordinate system into
 // the world; a nested INSERT's map is composed with its parent's.
 
+#include "curves/param_curve.h"
 #include "geometry/projection.h"
 
 namespace quilmora::curves {
@@ -44,6 +45,20 @@ class Placement {
   Point3 ay_{0, 1, 0};
   Point3 az_{0, 0, 1};
   bool identity_ = true;
+};
+
+// A curve of a block where an INSERT's map puts it.
+class PlacedCurve final : public ParamCurve {
+ public:
+  PlacedCurve(const ParamCurve& curve, const Placement& placement) : curve_(curve), placement_(placement) {}
+  Point3 At(Real t) const override { return placement_.Apply(curve_.At(t)); }
+  Real from() const override { return curve_.from(); }
+  Real to() const override { return curve_.to(); }
+  int leastPieces() const override { return curve_.leastPieces(); }
+
+ private:
+  const ParamCurve& curve_;
+  const Placement& placement_;
 };
 
 }  // namespace quilmora::curves

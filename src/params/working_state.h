@@ -11,6 +11,7 @@ namespace quilmora {
 struct CurveSettings {
   bool on = false;
   Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
+  bool flat = false;   // the picture written with Z 0 instead of the depth
 };
 
 // The one record of working state of the process, owned by the shell (or by

@@ -108,9 +108,27 @@ void CurveWriter::Pair(std::string_view codeLine, std::string_view value) {
   writer_.WriteLine(value);
 }
 
+Point3 CurveWriter::Written(const Point3& p) {
+  const Point3 w{p.x, p.y, flat_ ? Real{0} : p.z};
+  if (!any_) {
+    low_ = high_ = w;
+    any_ = true;
+  }
+  low_ = {std::min(low_.x, w.x), std::min(low_.y, w.y), std::min(low_.z, w.z)};
+  high_ = {std::max(high_.x, w.x), std::max(high_.y, w.y), std::max(high_.z, w.z)};
+  return w;
+}
+
+bool CurveWriter::Extents(Point3& low, Point3& high) const {
+  low = low_;
+  high = high_;
+  return any_;
+}
+
 void CurveWriter::Point(int code, const Point3& p) {
   const std::string_view lines[3] = {Codes()(code), Codes()(code + 10), Codes()(code + 20)};
-  writer_.WriteGroup(lines, p.x, p.y, p.z);
+  const Point3 w = Written(p);
+  writer_.WriteGroup(lines, w.x, w.y, w.z);
 }
 
 std::string CurveWriter::Begin(std::string_view type, std::string_view owner) {
@@ -152,7 +170,7 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
       continue;
     }
     const GatheredEntity::Group& group = entity.groups()[static_cast<std::size_t>(item.group)];
-    const Point3& p = points[static_cast<std::size_t>(item.group)];
+    const Point3 p = Written(points[static_cast<std::size_t>(item.group)]);
     if (group.flat && !(fillZ && group.hasY)) {
       writer_.CopyTag(item.tag);
       if (group.hasY) writer_.CopyTag(group.y);
@@ -178,7 +196,9 @@ void CurveWriter::Polyline(const std::vector<Point3>& points, bool closed) {
   const std::string handle = Begin("POLYLINE", owner_);
   if (markers_) Pair("100", "AcDb3dPolyline");
   Pair(" 66", "1");
-  Point(10, Point3{0, 0, 0});
+  // The dummy point is no point of the picture.
+  const std::string_view dummy[3] = {Codes()(10), Codes()(20), Codes()(30)};
+  writer_.WriteGroup(dummy, 0, 0, 0);
   Pair(" 70", closed ? "9" : "8");
   Extended();
   for (const Point3& p : points) {

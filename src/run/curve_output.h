@@ -54,6 +54,11 @@ class CurveWriter {
   void Polyline(const std::vector<Point3>& points, bool closed);
   void Face(const curves::Face& face);
 
+  // Every point written gets Z 0.
+  void SetFlat(bool flat) { flat_ = flat; }
+  // The box about every point written; false before the first.
+  bool Extents(Point3& low, Point3& high) const;
+
   std::int64_t entitiesWritten() const { return entities_; }
   std::int64_t verticesWritten() const { return vertices_; }
 
@@ -63,6 +68,8 @@ class CurveWriter {
   void Pair(std::string_view codeLine, std::string_view value);
   void Point(int code, const Point3& p);
   void Extended();
+  // A point as written: flat when asked, and taken into the box.
+  Point3 Written(const Point3& p);
 
   dxf::DxfWriter& writer_;
   HandleBook& handles_;
@@ -73,6 +80,9 @@ class CurveWriter {
   std::vector<const dxf::Tag*> common_;
   std::vector<const dxf::Tag*> extended_;
   bool first_ = true;
+  bool flat_ = false;
+  bool any_ = false;
+  Point3 low_, high_;
   std::int64_t entities_ = 0;
   std::int64_t vertices_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "curves/ocs.h"
+#include "run/entity_values.h"
 #include "run/point_listing.h"
 #include "textio/real_format.h"
 
@@ -12,52 +13,6 @@ namespace quilmora {
 namespace {
 
 using Record = GatheredEntity::Record;
-
-// The first plain tag of a record with `code`.
-const dxf::Tag* FindTag(const GatheredEntity& entity, const Record& record, std::int32_t code) {
-  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity.items()[i];
-    if (item.group < 0 && item.tag.Is(code)) return &item.tag;
-  }
-  return nullptr;
-}
-
-std::int32_t IntegerOf(const GatheredEntity& entity, const Record& record, std::int32_t code,
-                       std::int32_t otherwise) {
-  const dxf::Tag* tag = FindTag(entity, record, code);
-  std::int32_t value = 0;
-  if (tag == nullptr || !ParseIntegerWord(dxf::ValueWord(tag->valueLine), value)) return otherwise;
-  return value;
-}
-
-Real RealOf(const GatheredEntity& entity, const Record& record, std::int32_t code, Real otherwise) {
-  const dxf::Tag* tag = FindTag(entity, record, code);
-  Real value = 0;
-  if (tag == nullptr || !ParseRealWord(dxf::ValueWord(tag->valueLine), value) || !std::isfinite(value)) {
-    return otherwise;
-  }
-  return value;
-}
-
-curves::ObjectCoordinates OcsOf(const GatheredEntity& entity, const Record& record) {
-  return curves::ObjectCoordinates(
-      {RealOf(entity, record, 210, 0), RealOf(entity, record, 220, 0), RealOf(entity, record, 230, 1)});
-}
-
-// The point of the record's first group with `code`, Z 0 when the group has
-// none; false without a group with at least X and Y.
-bool PointOf(const GatheredEntity& entity, const Record& record, std::int32_t code, Point3& point) {
-  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity.items()[i];
-    if (item.group < 0 || !item.tag.Is(code)) continue;
-    const GatheredEntity::Group& group = entity.groups()[static_cast<std::size_t>(item.group)];
-    if (group.flat && !group.hasY) return false;
-    point = group.point;
-    if (group.flat) point.z = 0;
-    return true;
-  }
-  return false;
-}
 
 // The corners of a face (groups 10 to 13), the fourth the third when it is
 // missing; false without the first three.
@@ -93,6 +48,7 @@ void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
       return;
     }
     seedNext_ = tag.Is(9) && TypeOf(tag) == "$HANDSEED";
+    if (HeadExtent(tag)) return;
     writer_.CopyTag(tag);
     return;
   }
@@ -154,6 +110,7 @@ void CurveStage::OnEntityEnd() {
 void CurveStage::Finish() {
   if (gathering_) Flush();
   if (hasSeed_) writer_.SetField(seedField_, handles_.FinalSeed());
+  SetExtents();
 }
 
 void CurveStage::ListGroup(const dxf::CoordinateGroup& group) {
@@ -185,6 +142,7 @@ void CurveStage::Flush() {
 void CurveStage::Dispatch() {
   if (TakeSpecial()) return;
   const std::string_view type = entity_.type();
+  if (CurveEntity(type)) return;
   if (type == "LINE") {
     Line();
   } else if (type == "3DFACE") {

@@ -50,6 +50,9 @@ class CurveStage final : public dxf::EntityHandler {
   // the input, with its point projection.
   CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, TextFile* listing);
 
+  // The picture written with Z 0 instead of the depth.
+  void SetFlat(bool flat) { out_.SetFlat(flat); }
+
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;
   void OnCoordinate(const dxf::CoordinateGroup& group) override;
@@ -67,6 +70,23 @@ class CurveStage final : public dxf::EntityHandler {
   void Dispatch();
   void ListGroup(const dxf::CoordinateGroup& group);
   void LeaveOut() { ++counts_.leftOut[std::string(entity_.type())]; }
+
+  // The entities that run along curves of their own (curve_entities.cpp):
+  // circles, arcs, ellipses, splines, polylines with bulges. False when
+  // `type` is none of them or its geometry does not decode, for the general
+  // ways to take it.
+  bool CurveEntity(std::string_view type);
+  bool Conic(bool circle, bool ellipse);
+  bool BulgedLwPolyline();
+  bool BulgedPolyline();
+  bool SplineEntity();
+  // Writes the chain's runs for the source entity, or leaves it out.
+  void WriteCurveChain();
+
+  // A head tag of $EXTMIN or $EXTMAX, kept for the box of the picture
+  // written (curve_extents.cpp); false for any other tag.
+  bool HeadExtent(const dxf::Tag& tag);
+  void SetExtents();
 
   void PointByPoint(bool fillZ);
   void Line();
@@ -117,6 +137,15 @@ class CurveStage final : public dxf::EntityHandler {
   bool seedNext_ = false;    // the next head tag holds the handle seed
   bool hasSeed_ = false;
   dxf::DxfWriter::Field seedField_;
+  // The head's extents: the coordinate the next tag holds (0 to 5: $EXTMIN's
+  // X, Y, Z, $EXTMAX's), -1 for none; each one's field and value as read.
+  int extentNext_ = -1;
+  struct Extent {
+    bool reserved = false;
+    dxf::DxfWriter::Field field;
+    std::string read;
+  };
+  Extent extents_[6];
   Point3 listed_;            // the listing's last projected point
   std::vector<Point3> points_;
   CurveCounts counts_;

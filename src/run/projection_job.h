@@ -86,6 +86,7 @@ struct BatchJobRequest {
   bool force = false;  // replace an existing output
   bool curves = false;  // curve mode
   std::optional<Real> tolerance;  // curve mode's, > 0; otherwise the default
+  bool flat = false;  // curve mode's picture with Z 0
 };
 
 enum class BatchOutcome {

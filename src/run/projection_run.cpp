@@ -55,6 +55,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
     summary.tolerance = CurveTolerance(state);
     CurveStage stage(state.params, summary.tolerance, writer, listed);
     stage.SetInputName(input.name());
+    stage.SetFlat(state.curves.flat);
     assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
     stage.Finish();
     const CurveCounts counts = stage.counts();

@@ -203,3 +203,57 @@ INSTANTIATE_TEST_SUITE_P(Models, EzdxfCurveTest,
 
 }  // namespace
 }  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// Curves of the model (data/ezdxf_shapes.py, one case per layer: circles on
+// the floor, on walls, slanted and across the eye's plane; arcs; full and
+// partial ellipses in several planes; splines of degree 2 and 3, rational
+// and from fit points; bulges of both signs on LWPOLYLINEs and 2D
+// POLYLINEs), projected with every kind at two tolerances, deep and flat:
+// every exact sample, as ezdxf reads the curve, lies within the tolerance
+// of the 3D POLYLINEs written, every vertex on the exact picture, nothing
+// behind the eye (data/ezdxf_shape_check.py); the head's extents are the
+// box ezdxf finds about the output.
+class EzdxfShapeTest : public EzdxfReaderTest {};
+
+TEST_P(EzdxfShapeTest, CurvesFollowTheirExactPictureWithinTheTolerance) {
+  const ModelCase& c = GetParam();
+  std::string out;
+  ASSERT_TRUE(Python("ezdxf_shapes.py", std::string(c.version) + " '" + inputPath_ + "'", out)) << out;
+  inputContent_ = ReadWholeFile(inputPath_);
+  state_.params.centre = {0, 0, 1.5L};
+  state_.params.radius = 5;
+  state_.curves.on = true;
+  struct Setting {
+    Real tolerance;
+    bool flat;
+  };
+  for (const Setting setting : {Setting{0, false}, Setting{0.05L, true}}) {
+    state_.curves.tolerance = setting.tolerance;
+    state_.curves.flat = setting.flat;
+    const std::string tolerance = setting.tolerance > 0 ? "0.05" : "0.005";
+    for (ProjectionKind kind = 1; kind <= 12; ++kind) {
+      // The flat picture with one kind of each family.
+      if (setting.flat && kind != 1 && kind != 5 && kind != 7 && kind != 11) continue;
+      const std::string output = Path("curve" + std::to_string(kind) + ".dxf");
+      state_.params.kind = kind;
+      state_.outputDxfName = DeriveWorkingName(output, "dxf");
+      Run();
+      std::string report;
+      EXPECT_TRUE(Python("ezdxf_shape_check.py", "'" + inputPath_ + "' 0 0 1.5 5 " + std::to_string(kind) + " " +
+                                                     tolerance + " '" + output + "'" + (setting.flat ? " flat" : ""),
+                         report))
+          << "kind " << kind << " tolerance " << tolerance << "\n" << report;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EzdxfShapeTest,
+                         ::testing::Values(ModelCase{"R12", "R12", "lf"}, ModelCase{"R2000", "R2000", "lf"},
+                                           ModelCase{"R2018", "R2018", "lf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quilmora::testing

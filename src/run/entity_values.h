@@ -1,0 +1,27 @@
+#pragma once
+
+// The values of a gathered entity's record that the curve stage decodes:
+// a plain tag by its code, as an integer, a real or a point, and the
+// record's object coordinate system.
+
+#include <cstdint>
+
+#include "curves/ocs.h"
+#include "dxf/tag.h"
+#include "run/gathered_entity.h"
+
+namespace quilmora {
+
+// The first plain tag of a record with `code`.
+const dxf::Tag* FindTag(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code);
+// Its value, or `otherwise` without one that reads (a finite one, for reals).
+std::int32_t IntegerOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code,
+                       std::int32_t otherwise);
+Real RealOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code, Real otherwise);
+// The extrusion (210, 220, 230) as an object coordinate system.
+curves::ObjectCoordinates OcsOf(const GatheredEntity& entity, const GatheredEntity::Record& record);
+// The point of the record's first group with `code`, Z 0 when the group has
+// none; false without a group with at least X and Y.
+bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code, Point3& point);
+
+}  // namespace quilmora
