@@ -4,6 +4,7 @@
 # audit of data/ezdxf_audit.py (the INSERT of the undefined block, copied,
 # is the one error allowed); then every edge of every exploded line,
 # polyline, face and solid, nested blocks and array cells included, its
+# circles, arcs, ellipses, splines and bulges flattened by ezdxf, its
 # layer 0 taken from the INSERT and its BYBLOCK colour too, is sampled
 # densely; each sample, projected in closed form, lies within TOLERANCE of
 # an edge written on the same layer in the same colour. Attributes: the
@@ -61,10 +62,10 @@ def edges(e):
     t = e.dxftype()
     if t == 'LINE':
         return [(tuple(e.dxf.start), tuple(e.dxf.end))]
-    if t == 'LWPOLYLINE':
-        p = [tuple(v) for v in e.vertices_in_wcs()]
-        return list(zip(p, p[1:] + p[:1] if e.closed else p[1:]))
-    if t == 'POLYLINE':
+    if t in ('CIRCLE', 'ARC', 'ELLIPSE', 'SPLINE'):
+        p = [tuple(v) for v in e.flattening(1e-4)]
+        return list(zip(p, p[1:]))
+    if t in ('LWPOLYLINE', 'POLYLINE'):
         return [edge for v in e.virtual_entities() for edge in edges(v)]
     if t in ('3DFACE', 'SOLID', 'TRACE'):
         p = [tuple(v) for v in (e.wcs_vertices() if t != '3DFACE' else
@@ -108,6 +109,25 @@ def distance(q, a, b):
     return math.hypot(q[0] - ax - s * dx, q[1] - ay - s * dy)
 
 
+# The edges written, by key, in cells of a grid for the nearest search.
+CELL = 0.05
+
+
+def cells_of(a, b, grow):
+    x0, x1 = sorted((a[0], b[0]))
+    y0, y1 = sorted((a[1], b[1]))
+    for i in range(math.floor((x0 - grow) / CELL), math.floor((x1 + grow) / CELL) + 1):
+        for j in range(math.floor((y0 - grow) / CELL), math.floor((y1 + grow) / CELL) + 1):
+            yield i, j
+
+
+grids = {}
+for key, segments in written.items():
+    grid = grids.setdefault(key, {})
+    for c, d in segments:
+        for cell in cells_of(c, d, tolerance):
+            grid.setdefault(cell, []).append((c, d))
+
 checked = 0
 for e in model.modelspace():
     if e.dxftype() == 'DIMENSION' or (e.dxftype() == 'INSERT' and e.dxf.name != 'MANCANTE'):
@@ -115,7 +135,7 @@ for e in model.modelspace():
     else:
         continue
     for v, key in exploded(e, None):
-        segments = written.get(key, [])
+        grid = grids.get(key, {})
         for a, b in edges(v):
             worst = 0
             for i in range(41):
@@ -124,7 +144,8 @@ for e in model.modelspace():
                 if p[1] <= pv[1] + 0.1:
                     continue
                 x, z = project(kind, pv, r, p)
-                near = min((distance((x, z), c, d) for c, d in segments), default=math.inf)
+                cell = (math.floor(x / CELL), math.floor(z / CELL))
+                near = min((distance((x, z), c, d) for c, d in grid.get(cell, [])), default=math.inf)
                 worst = max(worst, near)
                 checked += 1
             if worst > tolerance:

@@ -24,6 +24,12 @@ else:
     door.add_lwpolyline([(0, 0), (1, 0), (1, 1), (0, 1)], close=True, dxfattribs={'layer': '0', 'elevation': 0.5})
 door.add_polyline3d([(0, 0, 0), (0.5, 0.5, 1), (1, 0, 2)], dxfattribs={'layer': '0'})
 door.add_3dface([(0, 0, 0), (1, 0, 0), (1, 0, 1), (0, 0, 1)], dxfattribs={'layer': 'ARREDI'})
+door.add_circle((0.5, 0.5), 0.25, dxfattribs={'layer': '0'})
+door.add_arc((0.5, 0.5), 0.4, 10, 200, dxfattribs={'layer': 'ARREDI'})
+if version != 'R12':
+    door.add_ellipse((0.5, 0.5, 1), major_axis=(0.3, 0.1, 0), ratio=0.5, dxfattribs={'layer': '0'})
+    door.add_spline([(0, 0, 0), (0.3, 0.6, 0.5), (0.7, 0.2, 1), (1, 1, 1.5)], dxfattribs={'layer': '0'})
+    door.add_lwpolyline([(0, 1, 0, 0, 0.5), (1, 1, 0, 0, -1), (1, 1.5)], format='xyseb', dxfattribs={'layer': '0'})
 door.add_attdef('NUMERO', (0, 0, 2.2), dxfattribs={'height': 0.2})
 
 room = doc.blocks.new('STANZA', base_point=(0, 0, 0))
