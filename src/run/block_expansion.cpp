@@ -129,7 +129,7 @@ bool CurveStage::TakeSpecial() {
     Leader();
     return true;
   }
-  return false;
+  return Thickness();
 }
 
 void CurveStage::ProjectOrCopy() {

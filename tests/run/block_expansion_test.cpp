@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "curves/picture.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -150,6 +153,92 @@ TEST_F(BlockExpansionTest, WhatIsCopiedIsCopiedAsItWasAndCounted) {
   for (std::size_t i = 0; i < in.size(); ++i) {
     if (in[i] == out[i]) continue;
     EXPECT_EQ(std::stold(out[i]), std::stold(in[i])) << "line " << i + 1;
+  }
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// Entities with a thickness: what is written are faces (a line for a
+// POINT), each vertex on the picture of the exact surface between the base
+// and its copy moved along the extrusion, and enough of them: a SOLID's
+// prism has its two ends and its sides, a circle's wall goes round.
+TEST_F(BlockExpansionTest, ThicknessBecomesTheFacesBetweenTheBaseAndItsCopy) {
+  struct Case {
+    const char* name;
+    Pairs entity;
+    const char* written;  // the type of every entity written
+    int least;            // of them, at least
+    // The exact surface, sampled: u and v in [0, 1].
+    Point3 (*surface)(Real u, Real v);
+  };
+  const Case cases[] = {
+      {"Line",
+       {{0, "LINE"}, {8, "0"}, {39, "2"}, {10, "-3"}, {20, "20"}, {30, "0"}, {11, "3"}, {21, "20"}, {31, "0"}},
+       "3DFACE", 1,
+       [](Real u, Real v) { return Point3{-3 + 6 * u, 20, 2 * v}; }},
+      {"PointOnAWall",
+       {{0, "POINT"}, {8, "0"}, {39, "4"}, {10, "1"}, {20, "30"}, {30, "0"}, {210, "1"}, {220, "0"}, {230, "0"}},
+       "LINE", 1,
+       [](Real, Real v) { return Point3{1 + 4 * v, 30, 0}; }},
+      {"Solid",
+       {{0, "SOLID"}, {8, "0"}, {39, "-1"}, {10, "0"}, {20, "40"}, {30, "0"}, {11, "1"}, {21, "40"}, {31, "0"},
+        {12, "0"}, {22, "41"}, {32, "0"}, {13, "1"}, {23, "41"}, {33, "0"}},
+       "3DFACE", 6,
+       nullptr},
+      {"Circle",
+       {{0, "CIRCLE"}, {8, "0"}, {39, "3"}, {10, "0"}, {20, "15"}, {30, "-1"}, {40, "2"}},
+       "3DFACE", 8,
+       [](Real u, Real v) {
+         const Real a = 2 * std::numbers::pi_v<Real> * u;
+         return Point3{2 * std::cos(a), 15 + 2 * std::sin(a), -1 + 3 * v};
+       }},
+      {"BulgedLwPolyline",
+       {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {70, "0"}, {39, "1"}, {10, "-1"}, {20, "12"}, {42, "1"}, {10, "1"},
+        {20, "12"}},
+       "3DFACE", 4,
+       [](Real u, Real v) {
+         // The half circle from (-1, 12) to (1, 12) counter-clockwise: below.
+         const Real a = std::numbers::pi_v<Real> * (1 + u);
+         return Point3{std::cos(a), 12 + std::sin(a), v};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseModel(Model({}, c.entity));
+    const DxfRunSummary summary = Run();
+    EXPECT_TRUE(summary.leftOut.empty());
+    const std::vector<std::string> lines = OutputLines();
+    int written = 0;
+    std::vector<Point3> vertices;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+      const int code = std::stoi(lines[i]);
+      if (code == 0 && lines[i + 1] != "ENDSEC" && lines[i + 1] != "EOF" && lines[i + 1] != "SECTION") {
+        EXPECT_EQ(lines[i + 1], c.written);
+        ++written;
+      }
+      if (code >= 10 && code <= 13 && i + 5 < lines.size()) {
+        vertices.push_back({std::stold(lines[i + 1]), std::stold(lines[i + 3]), std::stold(lines[i + 5])});
+      }
+    }
+    EXPECT_GE(written, c.least);
+    if (c.surface == nullptr) continue;
+    const curves::Picture picture(state_.params, summary.tolerance);
+    std::vector<Point3> pictured;
+    for (int i = 0; i <= 3000; ++i) {
+      for (int j = 0; j <= 40; ++j) {
+        Point3 out;
+        if (picture.Map(c.surface(i / 3000.0L, j / 40.0L), out)) pictured.push_back(out);
+      }
+    }
+    for (const Point3& vertex : vertices) {
+      Real nearest = 1e9;
+      for (const Point3& p : pictured) nearest = std::min(nearest, std::hypot(p.x - vertex.x, p.y - vertex.y));
+      EXPECT_LE(static_cast<double>(nearest), static_cast<double>(summary.tolerance)) << vertex.x << " " << vertex.y;
+    }
   }
 }
 

@@ -118,7 +118,7 @@ TEST_F(CurveStageTest, AnUncutLineStaysItself) {
 TEST_F(CurveStageTest, ACutLineBecomesA3dPolyline) {
   UseModel(Model({{0, "LINE"}, {5, "2A"}, {102, "{ACAD_REACTORS"}, {330, "99"}, {102, "}"}, {330, "1F"},
                   {100, "AcDbEntity"}, {8, "MURI"}, {62, "3"}, {6, "TRATTO"}, {370, "25"}, {420, "3368601"},
-                  {48, "2.0"}, {100, "AcDbLine"}, {39, "1.5"}, {10, "-10"}, {20, "3"}, {30, "0"}, {11, "10"},
+                  {48, "2.0"}, {100, "AcDbLine"}, {10, "-10"}, {20, "3"}, {30, "0"}, {11, "10"},
                   {21, "3"}, {31, "2"}, {1001, "QUILMORA"}, {1000, "spigolo"}}));
   const DxfRunSummary summary = Run();
   const std::vector<Entity> out = Entities();
