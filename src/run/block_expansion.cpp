@@ -8,7 +8,8 @@
 //   owner. Its visible attributes follow as TEXT. An INSERT of a block the
 //   model does not define is copied and counted;
 // - a DIMENSION is drawn from its block, which lies in the world already;
-// - a LEADER is drawn as the polyline of its vertices;
+// - a LEADER is drawn as the polyline of its vertices, an MLINE as its
+//   element lines (mline.cpp), a HATCH as its boundaries (hatch.cpp);
 // - an entity of paper space (67 = 1) and a VIEWPORT are copied unchanged;
 // - an entity of a type the stage cannot project (3DSOLID, REGION, BODY,
 //   IMAGE, WIPEOUT, proxies, any unknown type) is copied unchanged and
@@ -127,6 +128,14 @@ bool CurveStage::TakeSpecial() {
   }
   if (type == "LEADER") {
     Leader();
+    return true;
+  }
+  if (type == "MLINE") {
+    Mline();
+    return true;
+  }
+  if (type == "HATCH") {
+    Hatch();
     return true;
   }
   return Thickness();

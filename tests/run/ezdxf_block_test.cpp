@@ -1,7 +1,8 @@
 // Curve mode's blocks against ezdxf's own explosion of the same models
 // (data/ezdxf_block_models.py, R12, R2000, R2018): nested, arrayed, scaled,
 // mirrored, rotated blocks and blocks on walls, a DIMENSION, attributes, an
-// undefined block, paper space and a 3DSOLID. Each output loads in ezdxf
+// undefined block, paper space, a 3DSOLID, MLINEs and HATCH boundaries of
+// every kind. Each output loads in ezdxf
 // and passes its audit, and every exploded edge's exact picture, sampled
 // densely, lies within the tolerance of what is written on its layer in
 // its colour (data/ezdxf_block_check.py).
@@ -47,6 +48,7 @@ TEST_P(EzdxfBlockTest, ExplodedBlocksLieWithinTheToleranceOfTheirPicture) {
     state_.outputDxfName = DeriveWorkingName(output, "dxf");
     const DxfRunSummary summary = Run();
     EXPECT_EQ(summary.undefinedBlocks, 1);
+    EXPECT_EQ(summary.hatches, std::string(GetParam()) == "R12" ? 0 : 2);
     EXPECT_TRUE(summary.leftOut.empty());
     std::string report;
     EXPECT_TRUE(Python("ezdxf_block_check.py", "'" + inputPath_ + "' 0 0 1.5 5 " +

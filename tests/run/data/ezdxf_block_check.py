@@ -6,12 +6,14 @@
 # polyline, face and solid, nested blocks and array cells included, its
 # circles, arcs, ellipses, splines and bulges flattened by ezdxf, its
 # layer 0 taken from the INSERT and its BYBLOCK colour too, is sampled
-# densely; each sample, projected in closed form, lies within TOLERANCE of
+# densely, and so are the MLINEs' element lines and the HATCHes' boundary
+# paths as ezdxf makes them; each sample, projected in closed form, lies within TOLERANCE of
 # an edge written on the same layer in the same colour. Attributes: the
 # visible one is a TEXT, the invisible one and the definition are not
 # written; the paper-space line and the 3DSOLID are copied unchanged.
 import math, sys
 import ezdxf
+import ezdxf.path
 from ezdxf_audit import audit
 from ezdxf_projection import project
 
@@ -129,14 +131,25 @@ for key, segments in written.items():
             grid.setdefault(cell, []).append((c, d))
 
 checked = 0
+def drawn(e):
+    """The edges curve mode draws for a model-space entity, with its key."""
+    t = e.dxftype()
+    if t == 'DIMENSION' or (t == 'INSERT' and e.dxf.name != 'MANCANTE'):
+        for v, key in exploded(e, None):
+            yield key, edges(v)
+    elif t == 'MLINE':
+        yield resolved(model, e, None), [edge for v in e.virtual_entities() if v.dxftype() == 'LINE'
+                                         for edge in edges(v)]
+    elif t == 'HATCH':
+        for path in ezdxf.path.from_hatch(e):
+            p = [tuple(v) for v in path.flattening(1e-4)]
+            yield resolved(model, e, None), list(zip(p, p[1:]))
+
+
 for e in model.modelspace():
-    if e.dxftype() == 'DIMENSION' or (e.dxftype() == 'INSERT' and e.dxf.name != 'MANCANTE'):
-        pass
-    else:
-        continue
-    for v, key in exploded(e, None):
+    for key, found in drawn(e):
         grid = grids.get(key, {})
-        for a, b in edges(v):
+        for a, b in found:
             worst = 0
             for i in range(41):
                 s = i / 40
@@ -150,7 +163,7 @@ for e in model.modelspace():
                 checked += 1
             if worst > tolerance:
                 failures.append('%s on %s: the picture of %r-%r lies %g from what is written' %
-                                (v.dxftype(), key, a, b, worst))
+                                (e.dxftype(), key, a, b, worst))
                 break
 if checked < 1000:
     failures.append('only %d samples checked' % checked)

@@ -4,7 +4,8 @@
 # block on walls (other extrusions; the insertion point in their object
 # coordinates); layer 0 and BYBLOCK entities; an
 # attribute and an attribute definition; a block the model does not define;
-# a DIMENSION; from R2000 on a LEADER and a 3DSOLID; a line of paper space.
+# a DIMENSION; from R2000 on a LEADER, a 3DSOLID, MLINEs (one closed) and
+# HATCHes with every kind of boundary (one on a wall); a line of paper space.
 # Everything lies in front of an eye at (0, 0, 1.5).
 import sys
 import ezdxf
@@ -55,6 +56,24 @@ dimension.render()
 if version != 'R12':
     msp.add_leader([(0, 30, 0), (1, 31, 0), (3, 31, 0)], dxfattribs={'layer': 'MURI'})
     msp.add_3dsolid(dxfattribs={'layer': 'MURI'})
+    msp.add_mline([(-3, 32, 0), (0, 33, 0.5), (2, 31, 1)], dxfattribs={'layer': 'MURI', 'scale_factor': 0.4})
+    closed = msp.add_mline([(4, 30, 0), (6, 30, 0), (6, 32, 0)], dxfattribs={'layer': 'ARREDI'})
+    closed.close(True)
+    hatch = msp.add_hatch(color=2, dxfattribs={'layer': 'ARREDI', 'elevation': (0, 0, 0.5)})
+    hatch.paths.add_polyline_path([(-4, 27, 0), (-2, 27, 0.5), (-2, 29, 0), (-4, 29, 0)], is_closed=True)
+    edges = hatch.paths.add_edge_path()
+    edges.add_line((0, 27), (2, 27))
+    edges.add_arc((2, 28), 1, -90, 90, ccw=True)
+    edges.add_ellipse((1, 29), major_axis=(1, 0), ratio=0.5, start_angle=0, end_angle=180, ccw=True)
+    edges.add_line((0, 29), (0, 27))
+    loop = hatch.paths.add_edge_path()
+    loop.add_arc((5, 26), 0.5, 0, 180, ccw=False)
+    loop.add_spline(control_points=[(4.5, 26), (4.7, 25), (5.3, 25.2), (5.5, 26)], degree=3)
+    clockwise = hatch.paths.add_edge_path()
+    clockwise.add_ellipse((8, 27), major_axis=(0, 1), ratio=0.4, start_angle=30, end_angle=300, ccw=False)
+    clockwise.add_line(clockwise.edges[0].start_point, clockwise.edges[0].end_point)
+    wall = msp.add_hatch(color=1, dxfattribs={'layer': 'MURI', 'extrusion': (0, -1, 0), 'elevation': (0, 0, -26)})
+    wall.paths.add_polyline_path([(0, 0, 0), (1, 0, 1), (1, 1, 0), (0, 1, 0)], is_closed=True)
 doc.layout('Layout1').add_line((0, 0), (10, 10))
 doc.saveas(path)
 
