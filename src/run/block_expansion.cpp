@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "run/curve_stage.h"
+#include "run/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
@@ -30,47 +31,22 @@ using Record = GatheredEntity::Record;
 
 std::string_view Word(const dxf::Tag& tag) { return dxf::ValueWord(tag.valueLine); }
 
-std::string_view Trimmed(std::string_view text) {
-  text = dxf::WithoutTrailingBlanks(text);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
-}
-
 const dxf::Tag* Find(const GatheredEntity& entity, std::size_t record, std::int32_t code) {
-  const Record& r = entity.records()[record];
-  for (std::size_t i = r.begin + 1; i < r.end; ++i) {
-    const GatheredEntity::Item& item = entity.items()[i];
-    if (item.group < 0 && item.tag.Is(code)) return &item.tag;
-  }
-  return nullptr;
+  return FindTag(entity, entity.records()[record], code);
 }
 
 Real RealAt(const GatheredEntity& entity, std::size_t record, std::int32_t code, Real otherwise) {
-  const dxf::Tag* tag = Find(entity, record, code);
-  Real value = 0;
-  if (tag == nullptr || !ParseRealWord(Word(*tag), value) || !std::isfinite(value)) return otherwise;
-  return value;
+  return RealOf(entity, entity.records()[record], code, otherwise);
 }
 
 std::int32_t IntegerAt(const GatheredEntity& entity, std::size_t record, std::int32_t code, std::int32_t otherwise) {
-  const dxf::Tag* tag = Find(entity, record, code);
-  std::int32_t value = 0;
-  if (tag == nullptr || !ParseIntegerWord(Word(*tag), value)) return otherwise;
-  return value;
+  return IntegerOf(entity, entity.records()[record], code, otherwise);
 }
 
-// The point of the record's first group with `code`; Z 0 for a flat group.
+// The point of the record's first group with `code`; the origin without.
 Point3 PointAt(const GatheredEntity& entity, std::size_t record, std::int32_t code) {
-  const Record& r = entity.records()[record];
-  for (std::size_t i = r.begin + 1; i < r.end; ++i) {
-    const GatheredEntity::Item& item = entity.items()[i];
-    if (item.group < 0 || !item.tag.Is(code)) continue;
-    const GatheredEntity::Group& group = entity.groups()[static_cast<std::size_t>(item.group)];
-    Point3 point = group.point;
-    if (group.flat) point.z = 0;
-    return point;
-  }
-  return {0, 0, 0};
+  Point3 point{0, 0, 0};
+  return PointOf(entity, entity.records()[record], code, point) ? point : Point3{0, 0, 0};
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
@@ -159,10 +135,10 @@ void CurveStage::CopyUnchanged() {
 
 CurveStage::Inherited CurveStage::Resolve(const GatheredEntity& source, const Inherited& parent) const {
   Inherited own;
-  if (const dxf::Tag* tag = Find(source, 0, 8)) own.layer = Trimmed(tag->valueLine);
+  if (const dxf::Tag* tag = Find(source, 0, 8)) own.layer = dxf::WithoutBlanksAround(tag->valueLine);
   if (const dxf::Tag* tag = Find(source, 0, 62)) own.colour = Word(*tag);
   if (const dxf::Tag* tag = Find(source, 0, 420)) own.trueColour = Word(*tag);
-  if (const dxf::Tag* tag = Find(source, 0, 6)) own.lineType = Trimmed(tag->valueLine);
+  if (const dxf::Tag* tag = Find(source, 0, 6)) own.lineType = dxf::WithoutBlanksAround(tag->valueLine);
   if (const dxf::Tag* tag = Find(source, 0, 370)) own.lineWeight = Word(*tag);
   if (&source == &held_) return own;  // the INSERT of the entity section passes on its own
   if ((own.layer.empty() || own.layer == "0") && !parent.layer.empty()) own.layer = parent.layer;
@@ -217,7 +193,7 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
     if (inGroup) continue;
     switch (tag.code) {
       case 0:
-        if (asText && Trimmed(tag.valueLine) == "ATTRIB") {
+        if (asText && dxf::WithoutBlanksAround(tag.valueLine) == "ATTRIB") {
           with(tag, "TEXT");
         } else {
           entity_.AddTag(tag);
@@ -232,7 +208,7 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
         if (!owner_.empty()) with(tag, owner_);
         continue;
       case 8:
-        if (Trimmed(tag.valueLine) == "0" && !parent.layer.empty() && parent.layer != "0") {
+        if (dxf::WithoutBlanksAround(tag.valueLine) == "0" && !parent.layer.empty() && parent.layer != "0") {
           with(tag, parent.layer);
           continue;
         }
@@ -257,7 +233,7 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
         break;
       }
       case 6:
-        if (SameNoCase(Trimmed(tag.valueLine), "BYBLOCK")) {
+        if (SameNoCase(dxf::WithoutBlanksAround(tag.valueLine), "BYBLOCK")) {
           if (!parent.lineType.empty()) with(tag, parent.lineType);
           continue;
         }
@@ -277,7 +253,7 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
           tag.code == 340) {
         continue;
       }
-      if (tag.code == 100 && Trimmed(tag.valueLine) == "AcDbAttribute") {
+      if (tag.code == 100 && dxf::WithoutBlanksAround(tag.valueLine) == "AcDbAttribute") {
         with(tag, "AcDbText");
         continue;
       }

@@ -8,12 +8,6 @@
 namespace quilmora {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  text = dxf::WithoutTrailingBlanks(text);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
-}
-
 bool OpensGroup(const dxf::OwnedTag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
 
 Real Coordinate(const dxf::OwnedTag& tag) {
@@ -52,7 +46,7 @@ void AddStored(GatheredEntity& entity, const dxf::StoredEntity& stored) {
 }
 
 std::string_view TypeOf(const dxf::StoredEntity& stored) {
-  return stored.empty() ? std::string_view() : Trimmed(stored[0].valueLine);
+  return stored.empty() ? std::string_view() : dxf::WithoutBlanksAround(stored[0].valueLine);
 }
 
 bool FollowedByAttributes(const dxf::StoredEntity& stored) {
@@ -70,7 +64,7 @@ std::string_view BlockNameOf(const GatheredEntity& entity) {
   const GatheredEntity::Record& record = entity.records()[0];
   for (std::size_t i = record.begin + 1; i < record.end; ++i) {
     const GatheredEntity::Item& item = entity.items()[i];
-    if (item.group < 0 && item.tag.Is(2)) return Trimmed(item.tag.valueLine);
+    if (item.group < 0 && item.tag.Is(2)) return dxf::WithoutBlanksAround(item.tag.valueLine);
   }
   return {};
 }
