@@ -20,7 +20,7 @@ curves::Face Wall(Real distance) {
 }
 
 void BM_EdgeChain(benchmark::State& state) {
-  const curves::Picture picture(kParams, curves::Picture::DefaultTolerance(kParams.radius));
+  const curves::PictureMap picture(kParams, curves::PictureMap::DefaultTolerance(kParams.radius));
   curves::EdgeChain chain(picture);
   const Real y = 500 + static_cast<Real>(state.range(0));
   std::size_t vertices = 0;
@@ -36,7 +36,7 @@ void BM_EdgeChain(benchmark::State& state) {
 BENCHMARK(BM_EdgeChain)->Arg(500)->Arg(50)->Arg(5);
 
 void BM_FaceGrid(benchmark::State& state) {
-  const curves::Picture picture(kParams, curves::Picture::DefaultTolerance(kParams.radius));
+  const curves::PictureMap picture(kParams, curves::PictureMap::DefaultTolerance(kParams.radius));
   curves::FaceGrid grid(picture);
   const curves::Face wall = Wall(static_cast<Real>(state.range(0)));
   std::size_t cells = 0;

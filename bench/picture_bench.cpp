@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "picture/display_list.h"
+#include "picture/picture_builder.h"
 #include "picture/picture_render.h"
 
 namespace quilmora::picture {
@@ -68,6 +70,41 @@ void DrawMillionSegments(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(DrawMillionSegments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quilmora::picture
+
+namespace quilmora::picture {
+namespace {
+
+// The desktop's preview: the model named by QUILMORA_BENCH_MODEL (the
+// generated model of scripts/perf.sh) read, projected with the next kind
+// and drawn into a screen-sized image, as a change of kind redraws it.
+void PreviewOfModel(benchmark::State& state) {
+  const char* model = std::getenv("QUILMORA_BENCH_MODEL");
+  if (model == nullptr) {
+    state.SkipWithError("QUILMORA_BENCH_MODEL names no model");
+    return;
+  }
+  constexpr int kWidth = 1920, kHeight = 1080;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_t* cairo = cairo_create(surface);
+  ProjectionParams params{{0, 0, 0}, 1, SphereOrthographic};
+  // The generated model's town lies ahead of a centre at its middle.
+  params.centre = {500, -200, 10};
+  params.radius = 100;
+  int kind = 0;
+  for (auto _ : state) {
+    params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
+    DisplayList list(kPreviewVertexBudget);
+    PictureOfProjection(model, params, list);
+    DrawPicture(cairo, list, FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20), 1);
+    cairo_surface_flush(surface);
+  }
+  cairo_destroy(cairo);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(PreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quilmora::picture

@@ -102,35 +102,6 @@ for size in "${sizes[@]}"; do
   rm -f "$work/cat-copy.dxf" "$work"/out-"$size".{dxf,prp,cdr} "$work"/desktop-"$size".{dxf,prp,cdr} \
     "$work"/model-"$size".hst
 done
-
-if [[ ${CURVES:-1} != 0 ]]; then
-  curve_centre=${CURVE_CENTRE:-500,500,20}
-  echo
-  echo "curve mode: -k $kind -c $curve_centre -r $radius --curves"
-  printf '%-8s %10s %10s %10s %9s %12s\n' size_MB in_MB/s out_MB out_MB/s peak_MiB vertices
-  for size in "${sizes[@]}"; do
-    model=$work/model-$size.dxf
-    bytes=$(stat -L -c %s "$model")
-    cat "$model" > /dev/null
-    times=() peak=0
-    for ((run = 0; run < runs; run++)); do
-      fresh "$work/curves-$size.dxf"
-      line=$(measure "$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf")
-      read -r seconds kib <<< "$line"
-      times+=("$seconds"); (( kib > peak )) && peak=$kib
-    done
-    out_bytes=$(stat -L -c %s "$work/curves-$size.dxf")
-    vertices=$("$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf" |
-               sed -n 's/^Vertici scritti: //p')
-    seconds=$(printf '%s\n' "${times[@]}" | median)
-    awk -v size="$size" -v bytes="$bytes" -v out="$out_bytes" -v s="$seconds" -v peak="$peak" -v vertices="$vertices" 'BEGIN {
-      s = (s > 0) ? s : 0.005
-      printf "%-8s %10.0f %10.0f %10.0f %9.2f %12d\n", size, bytes / s / 1e6, out / 1e6, out / s / 1e6, peak / 1024, vertices
-    }'
-    rm -f "$work"/curves-"$size".{dxf,prp} "$work"/model-"$size".hst
-  done
-fi
-
 # The picture of each run (--picture), PNG of 2000 pixels and SVG of an A4
 # page: the command's seconds with it, the seconds it adds to the run, and
 # the peak resident memory. PICTURE=0 leaves this table out.
@@ -160,6 +131,34 @@ if [[ ${PICTURE:-1} == 1 ]]; then
       printf "%-8s %10.2f %10.2f %10.2f %10.2f %10.2f %11.1f %11.1f\n", size, run, png, png - run, svg, svg - run, pp / 1024, sp / 1024
     }'
     rm -f "$work"/out-"$size".{dxf,prp} "$work"/picture-"$size".{png,svg} "$work"/model-"$size".hst
+  done
+fi
+
+if [[ ${CURVES:-1} != 0 ]]; then
+  curve_centre=${CURVE_CENTRE:-500,500,20}
+  echo
+  echo "curve mode: -k $kind -c $curve_centre -r $radius --curves"
+  printf '%-8s %10s %10s %10s %9s %12s\n' size_MB in_MB/s out_MB out_MB/s peak_MiB vertices
+  for size in "${sizes[@]}"; do
+    model=$work/model-$size.dxf
+    bytes=$(stat -L -c %s "$model")
+    cat "$model" > /dev/null
+    times=() peak=0
+    for ((run = 0; run < runs; run++)); do
+      fresh "$work/curves-$size.dxf"
+      line=$(measure "$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf")
+      read -r seconds kib <<< "$line"
+      times+=("$seconds"); (( kib > peak )) && peak=$kib
+    done
+    out_bytes=$(stat -L -c %s "$work/curves-$size.dxf")
+    vertices=$("$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf" |
+               sed -n 's/^Vertici scritti: //p')
+    seconds=$(printf '%s\n' "${times[@]}" | median)
+    awk -v size="$size" -v bytes="$bytes" -v out="$out_bytes" -v s="$seconds" -v peak="$peak" -v vertices="$vertices" 'BEGIN {
+      s = (s > 0) ? s : 0.005
+      printf "%-8s %10.0f %10.0f %10.0f %9.2f %12d\n", size, bytes / s / 1e6, out / 1e6, out / s / 1e6, peak / 1024, vertices
+    }'
+    rm -f "$work"/curves-"$size".{dxf,prp} "$work"/model-"$size".hst
   done
 fi
 

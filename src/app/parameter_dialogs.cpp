@@ -121,18 +121,38 @@ const T* Entry(const platform::TransferRecord& record, std::size_t index) {
   return index < record.size() ? std::get_if<T>(&record[index]) : nullptr;
 }
 
-}  // namespace
-
-const DialogTemplate& KindDialog::Template() {
+const DialogTemplate& KindTemplate() {
   static const DialogTemplate dialog = MakeKindTemplate();
   return dialog;
 }
 
-int KindDialog::Run(KindStates& states) {
-  platform::TransferRecord record(states.states.begin(), states.states.end());
-  if (platform_.RunModalDialog(Template(), owner_, record) != platform::kButtonOk) return platform::kButtonCancel;
+int RunDialog(platform::Platform& platform, const DialogTemplate& dialog, platform::WindowId owner,
+              platform::TransferRecord& record, platform::DialogObserver* observer) {
+  return observer != nullptr ? platform.RunObservedDialog(dialog, owner, record, *observer)
+                             : platform.RunModalDialog(dialog, owner, record);
+}
+
+}  // namespace
+
+KindStates KindStatesOf(const platform::TransferRecord& record, KindStates states) {
   for (std::size_t i = 0; i < states.states.size(); ++i)
     if (const std::int16_t* state = Entry<std::int16_t>(record, i)) states.states[i] = *state;
+  return states;
+}
+
+CentreRadiusTexts CentreRadiusTextsOf(const platform::TransferRecord& record, CentreRadiusTexts texts) {
+  for (std::size_t i = 0; i < texts.texts.size(); ++i)
+    if (const std::string* text = Entry<std::string>(record, i)) texts.texts[i] = *text;
+  return texts;
+}
+
+const DialogTemplate& KindDialog::Template() { return KindTemplate(); }
+
+int KindDialog::Run(KindStates& states, platform::DialogObserver* observer) {
+  platform::TransferRecord record(states.states.begin(), states.states.end());
+  if (RunDialog(platform_, Template(), owner_, record, observer) != platform::kButtonOk)
+    return platform::kButtonCancel;
+  states = KindStatesOf(record, states);
   return platform::kButtonOk;
 }
 
@@ -141,12 +161,31 @@ const DialogTemplate& CentreRadiusDialog::Template() {
   return dialog;
 }
 
-int CentreRadiusDialog::Run(CentreRadiusTexts& texts) {
+int CentreRadiusDialog::Run(CentreRadiusTexts& texts, platform::DialogObserver* observer) {
   platform::TransferRecord record(texts.texts.begin(), texts.texts.end());
-  if (platform_.RunModalDialog(Template(), owner_, record) != platform::kButtonOk) return platform::kButtonCancel;
-  for (std::size_t i = 0; i < texts.texts.size(); ++i)
-    if (const std::string* text = Entry<std::string>(record, i)) texts.texts[i] = *text;
+  if (RunDialog(platform_, Template(), owner_, record, observer) != platform::kButtonOk)
+    return platform::kButtonCancel;
+  texts = CentreRadiusTextsOf(record, texts);
   return platform::kButtonOk;
+}
+
+ProjectionKind KindOfStates(const KindStates& states) {
+  ProjectionKind kind = kFirstKind;
+  for (int k = kFirstKind; k <= kLastKind; ++k)
+    if (states.states[k - 1] == 1) kind = static_cast<ProjectionKind>(k);
+  return kind;
+}
+
+std::optional<ProjectionParams> ValidCentreAndRadius(const ProjectionParams& base, const CentreRadiusTexts& texts) {
+  ProjectionParams params = base;
+  Real* const values[] = {&params.centre.x, &params.centre.y, &params.centre.z, &params.radius};
+  for (std::size_t i = 0; i < texts.texts.size(); ++i) {
+    const ParsedReal parsed = ParseReal(texts.texts[i]);
+    if (parsed.errorPosition != 0) return std::nullopt;
+    *values[i] = parsed.value;
+  }
+  if (!RadiusIsValid(params)) return std::nullopt;
+  return params;
 }
 
 std::string FieldText(Real value) {
@@ -160,19 +199,19 @@ std::string FieldText(Real value) {
   return CompactExponentText(value);
 }
 
-void ChooseProjectionKind(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {
+void ChooseProjectionKind(WorkingState& state, platform::Platform& platform, platform::WindowId owner,
+                          platform::DialogObserver* observer) {
   ProjectionKind& kind = state.params.kind;
   // A kind outside 1 to 12 (only a parameter file brings one) selects no button.
   KindStates states;
   if (kind >= kFirstKind && kind <= kLastKind) states.states[kind - 1] = 1;
   KindDialog dialog(platform, owner);
-  if (dialog.Run(states) != platform::kButtonOk) return;
-  kind = kFirstKind;
-  for (int k = kFirstKind; k <= kLastKind; ++k)
-    if (states.states[k - 1] == 1) kind = static_cast<ProjectionKind>(k);
+  if (dialog.Run(states, observer) != platform::kButtonOk) return;
+  kind = KindOfStates(states);
 }
 
-bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {
+bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, platform::WindowId owner,
+                         platform::DialogObserver* observer) {
   ProjectionParams& params = state.params;
   bool ok = true;
   for (;;) {
@@ -180,7 +219,7 @@ bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, plat
     fields.texts = {FieldText(params.centre.x), FieldText(params.centre.y), FieldText(params.centre.z),
                     FieldText(params.radius)};
     CentreRadiusDialog dialog(platform, owner);
-    if (dialog.Run(fields) != platform::kButtonOk) {
+    if (dialog.Run(fields, observer) != platform::kButtonOk) {
       ok = false;
       break;
     }

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "geometry/projection.h"
 #include "geometry/real.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
@@ -38,7 +40,8 @@ class KindDialog {
   static const platform::DialogTemplate& Template();
   // Shows the states; OK copies the buttons back and returns kButtonOk,
   // anything else returns kButtonCancel and leaves `states` as it was.
-  int Run(KindStates& states);
+  // `observer`, when given, is told of each change while it is open.
+  int Run(KindStates& states, platform::DialogObserver* observer = nullptr);
 
  private:
   platform::Platform& platform_;
@@ -51,7 +54,7 @@ class CentreRadiusDialog {
       : platform_(platform), owner_(owner) {}
   static const platform::DialogTemplate& Template();
   // As KindDialog::Run, for the four texts.
-  int Run(CentreRadiusTexts& texts);
+  int Run(CentreRadiusTexts& texts, platform::DialogObserver* observer = nullptr);
 
  private:
   platform::Platform& platform_;
@@ -64,12 +67,25 @@ class CentreRadiusDialog {
 // 8-character exponent text nearest to the value (123456789 as 123457E3).
 std::string FieldText(Real value);
 
+// The dialogs' records read back; what a record lacks stays as it was.
+KindStates KindStatesOf(const platform::TransferRecord& record, KindStates states = {});
+CentreRadiusTexts CentreRadiusTextsOf(const platform::TransferRecord& record, CentreRadiusTexts texts = {});
+
+// The kind the buttons choose: the highest selected, 1 when none is.
+ProjectionKind KindOfStates(const KindStates& states);
+
+// `base` with the centre and radius of the four texts, when every text is a
+// number and the radius is valid; none otherwise.
+std::optional<ProjectionParams> ValidCentreAndRadius(const ProjectionParams& base, const CentreRadiusTexts& texts);
+
 // The kind dialog, preselected with the current kind; OK sets the kind of the
 // highest selected button (1 when none is), Cancel keeps it.
-void ChooseProjectionKind(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
+void ChooseProjectionKind(WorkingState& state, platform::Platform& platform, platform::WindowId owner,
+                          platform::DialogObserver* observer = nullptr);
 
 // The centre-and-radius dialog, reopened until the values are valid or the
 // user cancels. True when it ended with OK.
-bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
+bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, platform::WindowId owner,
+                         platform::DialogObserver* observer = nullptr);
 
 }  // namespace quilmora

@@ -2,6 +2,7 @@
 
 #include "app/parameter_dialogs.h"
 #include "app/status_display.h"
+#include "picture/picture_builder.h"
 #include "platform/alerts.h"
 #include "run/projection_job.h"
 
@@ -16,8 +17,11 @@ constexpr const char* kDxfFilter = "*.dxf";
 class DesktopDialogs final : public DesktopJobDialogs {
  public:
   DesktopDialogs(platform::Platform& platform, platform::WindowId mainWindow, const StatusArea& area,
-                 std::string& fileName)
-      : platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName) {}
+                 std::string& fileName, DesktopPicture* picture)
+      : platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName), picture_(picture) {}
+
+  // Whether the parameter dialogs ended with OK: the run follows.
+  bool parametersAccepted() const { return accepted_; }
 
   bool ChooseInput(std::string& chosen) override {
     PromptInputFile(platform_, area_);
@@ -52,9 +56,21 @@ class DesktopDialogs final : public DesktopJobDialogs {
   }
   void OutputNotCreated() override { ReportOutputNotCreated(platform_, area_); }
   void PromptParameters() override { quilmora::PromptParameters(platform_, area_); }
-  void ChooseKind(WorkingState& state) override { ChooseProjectionKind(state, platform_, mainWindow_); }
+  void ChooseKind(WorkingState& state) override {
+    if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);
+    const std::string input(state.inputDxfName.fileName());
+    picture_->Preview(input, state.params);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind);
+    ChooseProjectionKind(state, platform_, mainWindow_, &preview);
+  }
   bool EditCentreAndRadius(WorkingState& state) override {
-    return quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
+    if (picture_ == nullptr) return accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
+    const std::string input(state.inputDxfName.fileName());
+    // The chosen kind, and a refused value's preview redrawn as it stands.
+    picture_->Preview(input, state.params);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius);
+    accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_, &preview);
+    return accepted_;
   }
   void ParametersDone() override { ClearStatusArea(platform_, area_); }
 
@@ -70,17 +86,31 @@ class DesktopDialogs final : public DesktopJobDialogs {
   platform::WindowId mainWindow_;
   const StatusArea& area_;
   std::string& fileName_;
+  DesktopPicture* picture_;
+  bool accepted_ = false;
 };
 
 }  // namespace
 
 void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                       std::string& fileName) {
+                       std::string& fileName, DesktopPicture* picture) {
   const StatusArea area = MeasureStatusArea(platform, mainWindow);
   ClearStatusArea(platform, area);
-  DesktopDialogs dialogs(platform, mainWindow, area, fileName);
+  DesktopDialogs dialogs(platform, mainWindow, area, fileName, picture);
   RunStatusLines status(platform, state, mainWindow, area.statusLeft, area.statusBase);
-  RunDesktopJob(state, dialogs, status);
+  if (picture == nullptr) {
+    RunDesktopJob(state, dialogs, status);
+    return;
+  }
+  std::shared_ptr<picture::DisplayList> list = picture->NewRunPicture();
+  picture::PictureBuilder builder(*list);
+  RunDesktopJob(state, dialogs, status, &builder);
+  if (!dialogs.parametersAccepted()) {
+    picture->EndPreview();
+    return;
+  }
+  builder.Finish();
+  picture->ShowRun(std::move(list), state.params);
 }
 
 }  // namespace quilmora

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/desktop_picture.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
 
@@ -11,8 +12,10 @@ namespace quilmora {
 // output model, brings in the parameters saved beside the output, runs the
 // two parameter dialogs and then, unless they were cancelled, one projection.
 // `fileName` is the main window's buffer through which each file dialog
-// receives its filter and returns the chosen path.
+// receives its filter and returns the chosen path. With `picture`, the
+// parameter dialogs preview the input model behind them and the run's
+// output model is shown after it.
 void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                       std::string& fileName);
+                       std::string& fileName, DesktopPicture* picture = nullptr);
 
 }  // namespace quilmora

@@ -18,7 +18,8 @@ inline constexpr int kCommandAbout = 106;
 inline constexpr int kCommandPointListing = 107;
 inline constexpr int kCommandLoadParameters = 108;
 inline constexpr int kCommandCurveMode = 109;
-inline constexpr int kCommandTolerance = 110;
+inline constexpr int kCommandExportPicture = 110;
+inline constexpr int kCommandTolerance = 111;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora

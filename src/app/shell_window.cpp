@@ -16,6 +16,7 @@ platform::MenuTemplate MakeMainMenu() {
   menu.popups = {
       {"&Proietta",
        {{"&Proietta modello 3D...", kCommandProject},
+        {"Esporta &immagine...", kCommandExportPicture},
         separator,
         {"&Carica parametri...", kCommandLoadParameters},
         separator,
@@ -39,6 +40,7 @@ const platform::MenuTemplate& MainMenu() {
 
 void ShellWindow::Create() {
   window_ = platform_.CreateMainWindow(kApplicationName, kIconName, MainMenu(), *this);
+  picture_.SetWindow(window_);
   state_.waitCursor = platform_.LoadCursor(platform::CursorKind::Wait);
   state_.arrowCursor = platform_.LoadCursor(platform::CursorKind::Arrow);
   RestoreCurveSettings(state_, platform_, window_);
@@ -47,7 +49,8 @@ void ShellWindow::Create() {
 
 void ShellWindow::OnCommand(int commandId) {
   switch (commandId) {
-    case kCommandProject: ProjectionCommand(state_, platform_, window_, fileName_); break;
+    case kCommandProject: ProjectionCommand(state_, platform_, window_, fileName_, &picture_); break;
+    case kCommandExportPicture: ExportPictureCommand(platform_, window_, picture_); break;
     case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_); break;
     case kCommandPointListing: TogglePointListing(); break;
     case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;

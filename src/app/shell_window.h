@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/desktop_picture.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
 
@@ -13,7 +14,8 @@ const platform::MenuTemplate& MainMenu();
 // The main window: routes the menu commands and asks before closing.
 class ShellWindow : public platform::MainWindowEvents {
  public:
-  ShellWindow(WorkingState& state, platform::Platform& platform) : state_(state), platform_(platform) {}
+  ShellWindow(WorkingState& state, platform::Platform& platform)
+      : state_(state), platform_(platform), picture_(platform) {}
 
   // Creates the window on screen with its title, icon and menu, loads the
   // wait and arrow cursors into the working state and shows it maximized.
@@ -21,6 +23,8 @@ class ShellWindow : public platform::MainWindowEvents {
   platform::WindowId window() const { return window_; }
   // The buffer every file dialog of the program is given.
   std::string& fileName() { return fileName_; }
+  // The picture shown beneath the status lines.
+  const DesktopPicture& picture() const { return picture_; }
 
   void OnCommand(int commandId) override;
   bool OnCloseRequest() override { return ConfirmExit(); }
@@ -38,6 +42,7 @@ class ShellWindow : public platform::MainWindowEvents {
   platform::Platform& platform_;
   platform::WindowId window_ = platform::kNoWindow;
   std::string fileName_;
+  DesktopPicture picture_;
 };
 
 }  // namespace quilmora

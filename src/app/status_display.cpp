@@ -1,6 +1,8 @@
 #include "app/status_display.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -73,6 +75,21 @@ void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area
   ClearStatusArea(platform, area);
 }
 
+bool ProgressPacer::Due(double now) {
+  if (now < next_) return false;
+  next_ = now + kInterval;
+  shown_ = true;
+  return true;
+}
+
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 void RunStatusLines::OnStarted(const WorkingState& state) {
   canvas_.SetCursor(state_.waitCursor);
   canvas_.DrawStatusLine(window_, 10, base_, "File modello 3D di ingresso: ", state.inputDxfName.fileName());
@@ -81,11 +98,21 @@ void RunStatusLines::OnStarted(const WorkingState& state) {
 
 void RunStatusLines::OnReading(const WorkingState& state) {
   canvas_.DrawStatusLine(window_, left_, base_ - 80, "Leggo il file: ", state.inputDxfName.fileName());
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(std::string(state.inputDxfName.fileName()), error);
+  total_ = error ? 0 : size;
+  pacer_.Start(clock_ ? clock_() : SteadySeconds());
+}
+
+void RunStatusLines::OnProgress(std::uint64_t bytesConsumed) {
+  if (pacer_.Due(clock_ ? clock_() : SteadySeconds()))
+    canvas_.ShowProgress(window_, bytesConsumed, std::max<std::uint64_t>(total_, bytesConsumed));
 }
 
 // The end, and whether some point was left as it was or the model held no
 // entities.
 void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
+  if (pacer_.shown()) canvas_.EndProgress(window_);
   canvas_.DrawStatusLine(window_, left_, base_ - 110,
                          std::string(24, ' ') + "F I N E     E L A B O R A Z I O N E" + std::string(32, ' '), {});
   if (summary.curveMode) {
@@ -93,16 +120,17 @@ void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
     // what it left out behind the eye.
     canvas_.DrawStatusLine(window_, left_, base_ - 80,
                            "  Entità lette: " + std::to_string(summary.entities) + ", scritte: " +
-                               std::to_string(summary.entitiesWritten) +
-                               ", vertici scritti: " + std::to_string(summary.verticesWritten),
+                               std::to_string(summary.entitiesWritten) + ", vertici scritti: " +
+                               std::to_string(summary.verticesWritten) + std::string(40, ' '),
                            {});
     std::string leftOut;
     for (const auto& [type, count] : summary.leftOut) {
       leftOut += (leftOut.empty() ? " " : ", ") + type + " " + std::to_string(count);
     }
     canvas_.DrawStatusLine(window_, left_, base_ - 60,
-                           leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
-                                           : "  Tralasciate dietro l'occhio:" + leftOut,
+                           (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
+                                            : "  Tralasciate dietro l'occhio:" + leftOut) +
+                               std::string(60, ' '),
                            {});
   } else if (summary.someNotTransformed) {
     canvas_.DrawStatusLine(window_, left_, base_ - 80,

@@ -5,6 +5,7 @@
 // projection command.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "params/working_state.h"
@@ -39,12 +40,34 @@ void PromptParameters(platform::StatusCanvas& canvas, const StatusArea& area);
 // "Non ho creato il file DXF di uscita.", then the area cleared.
 void ReportOutputNotCreated(platform::Platform& platform, const StatusArea& area);
 
+// When a run's progress is drawn: not before the run has lasted kDelay
+// seconds (a short run shows only its status lines), then at most every
+// kInterval seconds.
+class ProgressPacer {
+ public:
+  static constexpr double kDelay = 1.0;
+  static constexpr double kInterval = 0.1;
+  void Start(double now) {
+    next_ = now + kDelay;
+    shown_ = false;
+  }
+  // Whether to draw the progress at `now`; true also marks it shown.
+  bool Due(double now);
+  bool shown() const { return shown_; }
+
+ private:
+  double next_ = 0;
+  bool shown_ = false;
+};
+
 // A run shown in the status area: the wait cursor and the lines naming the
 // files when it starts, the closing lines and the arrow cursor when it ends,
 // at the positions measured when the command started. Each line is drawn
 // over its whole width (StatusCanvas::DrawStatusLine), so nothing of an
 // earlier line stays; a file name goes whole, without its trailing blanks,
-// and the canvas shortens it in its middle to fit the window.
+// and the canvas shortens it in its middle to fit the window. A run that
+// lasts more than a second also shows its progress (the bytes read of the
+// input's size) until its closing lines are drawn.
 class RunStatusLines final : public RunEvents {
  public:
   RunStatusLines(platform::StatusCanvas& canvas, const WorkingState& state, platform::WindowId window,
@@ -53,8 +76,11 @@ class RunStatusLines final : public RunEvents {
 
   void OnStarted(const WorkingState& state) override;
   void OnReading(const WorkingState& state) override;
-  void OnProgress(std::uint64_t) override {}
+  void OnProgress(std::uint64_t bytesConsumed) override;
   void OnFinished(const DxfRunSummary& summary) override;
+
+  // Seconds from any fixed moment; a steady clock unless a test sets one.
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
  private:
   platform::StatusCanvas& canvas_;
@@ -62,6 +88,9 @@ class RunStatusLines final : public RunEvents {
   platform::WindowId window_;
   int left_;
   int base_;
+  std::function<double()> clock_;
+  ProgressPacer pacer_;
+  std::uint64_t total_ = 0;
 };
 
 }  // namespace quilmora

@@ -10,8 +10,8 @@
 
 #include "cli/progress_bar.h"
 #include "params/working_state.h"
-#include "textio/real_format.h"
 #include "picture/picture_builder.h"
+#include "textio/real_format.h"
 
 namespace quilmora::cli {
 namespace {
@@ -120,10 +120,7 @@ int WritePicture(picture::DisplayList& list, const WorkingState& state, const Pi
   }
   PrintResult("File immagine: ", picture.file);
   if (list.thinned()) {
-    PrintResult("Immagine sfoltita: ", "tralasciati " + std::to_string(list.segmentsLeftOut()) + " tratti su " +
-                                           std::to_string(list.segmentsMet()) +
-                                           ", coperti da altri sulla griglia di " +
-                                           std::to_string(list.thinningGrid()) + " celle");
+    PrintResult("Immagine sfoltita: ", picture::ThinningText(list));
   }
   return 0;
 }

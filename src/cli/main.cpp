@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
              "66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
-             "--force o non creabile, o immagine non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
+             "--force o non creabile, oppure immagine di --picture non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
              "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "
@@ -143,6 +143,15 @@ int main(int argc, char** argv) {
       app.add_option("-p,--params", parameterFile, "Carica prima i parametri da FILE (.prp)")->type_name("FILE");
   app.add_flag("-l,--listing", listing, "Scrive il file dei punti (.cdr) accanto a OUTPUT");
   app.add_flag("-f,--force", force, "Sostituisce un file OUTPUT esistente");
+  std::string pictureFile, pictureSizeText;
+  bool pictureFrame = false;
+  CLI::Option* pictureOption =
+      app.add_option("--picture", pictureFile, "Scrive l'immagine del modello di uscita (.svg, .pdf, .png)")
+          ->type_name("FILE");
+  CLI::Option* pictureSizeOption =
+      app.add_option("--picture-size", pictureSizeText, "Larghezza PNG in pixel, o pagina: A4, A3, LxA in mm")
+          ->type_name("SIZE");
+  app.add_flag("--picture-frame", pictureFrame, "Disegna nell'immagine la cornice del tipo di proiezione");
   bool curves = false;
   std::string toleranceText;
   app.add_flag("--curves", curves,
@@ -158,15 +167,6 @@ int main(int argc, char** argv) {
   app.add_flag("--flat", flat,
                "Con --curves: scrive l'immagine piana, con Z 0 invece della profondità, per i programmi CAD "
                "2D e i plotter");
-  std::string pictureFile, pictureSizeText;
-  bool pictureFrame = false;
-  CLI::Option* pictureOption =
-      app.add_option("--picture", pictureFile, "Scrive l'immagine del modello di uscita (.svg, .pdf, .png)")
-          ->type_name("FILE");
-  CLI::Option* pictureSizeOption =
-      app.add_option("--picture-size", pictureSizeText, "Larghezza PNG in pixel, o pagina: A4, A3, LxA in mm")
-          ->type_name("SIZE");
-  app.add_flag("--picture-frame", pictureFrame, "Disegna nell'immagine la cornice del tipo di proiezione");
 
   try {
     app.parse(argc, argv);

@@ -23,13 +23,13 @@ Point3 CurveAt(const ParamCurve& curve, Real share) {
   return curve.At(curve.from() + (curve.to() - curve.from()) * share);
 }
 
-bool Seen(const Picture& picture, const Point3& model, Point3& out) {
+bool Seen(const PictureMap& picture, const Point3& model, Point3& out) {
   return model.y >= picture.clipY() && picture.InBound(model) && picture.Map(model, out);
 }
 
 // The share next to `outside`, on `inside`'s side, where the curve's picture
 // begins or ends.
-Real Boundary(const Picture& picture, const ParamCurve& curve, Real inside, Real outside) {
+Real Boundary(const PictureMap& picture, const ParamCurve& curve, Real inside, Real outside) {
   for (int i = 0; i < kHalvings; ++i) {
     const Real middle = (inside + outside) / 2;
     if (middle == inside || middle == outside) break;
@@ -103,7 +103,7 @@ void EdgeChain::RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Poi
       }
       deviation2 = std::max(deviation2, PictureDistance2(q, pa, pb));
     }
-    const Real accepted = Picture::kAcceptShare * picture_.tolerance();
+    const Real accepted = PictureMap::kAcceptShare * picture_.tolerance();
     Real needed = 1;
     if (deviation2 < 0) {
       needed = 2;
@@ -116,11 +116,11 @@ void EdgeChain::RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Poi
     const Point3 b = CurveAt(curve, tb);
     const Real cosine = Cosine({a.x - centre.x, a.y - centre.y, a.z - centre.z},
                                {b.x - centre.x, b.y - centre.y, b.z - centre.z});
-    const Real guard = Picture::kGuardDegrees * std::numbers::pi_v<Real> / 180;
+    const Real guard = PictureMap::kGuardDegrees * std::numbers::pi_v<Real> / 180;
     if (cosine < std::cos(guard)) {
       needed = std::max(needed, std::ceil(std::acos(std::clamp(cosine, Real{-1}, Real{1})) / guard));
     }
-    pieces = needed >= Picture::kMostPieces ? Picture::kMostPieces : static_cast<int>(needed);
+    pieces = needed >= PictureMap::kMostPieces ? PictureMap::kMostPieces : static_cast<int>(needed);
   }
   if (pieces == 1) {
     out.push_back(pb);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curves/param_curve.h"
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "curves/placement.h"
 
 namespace quilmora::curves {
@@ -22,7 +22,7 @@ class EdgeChain {
   static constexpr int kDeepest = 10;
   static constexpr long kMostPiecesPerEdge = 1L << 14;
 
-  explicit EdgeChain(const Picture& picture) : picture_(picture) {}
+  explicit EdgeChain(const PictureMap& picture) : picture_(picture) {}
 
   // Where the edges' points go before their picture is taken (an inserted
   // block's map); the identity unless set.
@@ -57,7 +57,7 @@ class EdgeChain {
   void Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
               std::vector<Point3>& out);
 
-  const Picture& picture_;
+  const PictureMap& picture_;
   Placement placement_;
   std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
   std::size_t runCount_ = 0;

@@ -26,7 +26,7 @@ Point3 PieceAt(const Face& piece, Real u, Real v) {
 
 }  // namespace
 
-FaceGrid::FaceGrid(const Picture& picture) : picture_(picture) {
+FaceGrid::FaceGrid(const PictureMap& picture) : picture_(picture) {
   constexpr std::size_t kPoints = kMostLines * kMostLines;
   for (std::vector<Point3>* room : {&model_, &picture_points_, &oldModel_, &oldPicture_}) room->resize(kPoints);
   mapped_.resize(kPoints);
@@ -142,7 +142,7 @@ bool FaceGrid::Lines::Refine(std::size_t most) {
 void FaceGrid::CutPiece(const Face& piece) {
   u_.Reset();
   v_.Reset();
-  const Real accepted = Picture::kAcceptShare * picture_.tolerance();
+  const Real accepted = PictureMap::kAcceptShare * picture_.tolerance();
   std::size_t oldNu = 0;
   for (int round = 0;; ++round) {
     const std::size_t nu = u_.at.size();

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "curves/placement.h"
 
 namespace quilmora::curves {
@@ -35,7 +35,7 @@ class FaceGrid {
 
   // The working room is made once for the finest grid, so that the memory a
   // run takes does not depend on which faces its model holds.
-  explicit FaceGrid(const Picture& picture);
+  explicit FaceGrid(const PictureMap& picture);
 
   // Where the faces' corners go before their picture is taken (an inserted
   // block's map); the identity unless set.
@@ -50,7 +50,7 @@ class FaceGrid {
  private:
   void CutPiece(const Face& piece);
 
-  const Picture& picture_;
+  const PictureMap& picture_;
   Placement placement_;
   std::vector<Face> cells_;
   bool whole_ = false;

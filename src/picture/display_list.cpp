@@ -172,4 +172,9 @@ bool DisplayList::ThinOnce(int grid) {
   return vertices_.size() <= budget_ / 2 && pieces_.size() <= budget_ / 4;
 }
 
+std::string ThinningText(const DisplayList& list) {
+  return "tralasciati " + std::to_string(list.segmentsLeftOut()) + " tratti su " + std::to_string(list.segmentsMet()) +
+         ", coperti da altri sulla griglia di " + std::to_string(list.thinningGrid()) + " celle";
+}
+
 }  // namespace quilmora::picture

@@ -105,4 +105,13 @@ class DisplayList {
   int grid_ = 0;
 };
 
+// The budget of a preview: a quarter of a run's picture (8 MiB of
+// vertices), so that it is drawn again at once; a larger model is thinned
+// to what can be seen, and the preview says so.
+inline constexpr std::size_t kPreviewVertexBudget = std::size_t{1} << 20;
+
+// What a thinned list left out, in Italian: "tralasciati 3235473 tratti su
+// 3443840, coperti da altri sulla griglia di 4096 celle".
+std::string ThinningText(const DisplayList& list);
+
 }  // namespace quilmora::picture

@@ -157,6 +157,16 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
   return strokes;
 }
 
+void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                         const View& view, double lineWidth) {
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+  cairo_t* cairo = cairo_create(surface);
+  DrawPicture(cairo, list, view, lineWidth);
+  cairo_destroy(cairo);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+}
+
 std::optional<PictureFormat> PictureFormatOf(std::string_view fileName) {
   const std::size_t dot = fileName.rfind('.');
   const std::size_t slash = fileName.rfind('/');

@@ -42,6 +42,12 @@ struct Strokes {
 // `lineWidth` wide in the surface's units.
 Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth);
 
+// Draws into pixels the caller owns: 32 bits a pixel, the top byte unused
+// and red, green, blue below it in the machine's own order (Cairo's RGB24,
+// which is also Qt's RGB32), `stride` bytes a row.
+void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                         const View& view, double lineWidth);
+
 // ---- picture files ----
 
 enum class PictureFormat { Svg, Pdf, Png };

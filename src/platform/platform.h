@@ -5,10 +5,15 @@
 // ScriptedPlatform. No toolkit type appears here.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+namespace quilmora::picture {
+class DisplayList;
+}
 
 namespace quilmora::platform {
 
@@ -107,6 +112,14 @@ struct MenuTemplate {
   std::vector<MenuPopup> popups;
 };
 
+// Told of every change the user makes in an observed dialog, with the
+// values its controls hold then (as the record OK would return).
+class DialogObserver {
+ public:
+  virtual ~DialogObserver() = default;
+  virtual void OnDialogChanged(const TransferRecord& record) = 0;
+};
+
 // What the main window reports to the shell.
 class MainWindowEvents {
  public:
@@ -137,6 +150,10 @@ class StatusCanvas {
   virtual void FillWhite(WindowId window, const Rect& rect) = 0;
   virtual CursorHandle LoadCursor(CursorKind kind) = 0;
   virtual void SetCursor(CursorHandle cursor) = 0;
+  // A run's progress over the status lines: a bar and the bytes read of
+  // `total`, shown at once; EndProgress takes it away.
+  virtual void ShowProgress(WindowId /*window*/, std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+  virtual void EndProgress(WindowId /*window*/) {}
 };
 
 class Platform : public StatusCanvas {
@@ -160,6 +177,25 @@ class Platform : public StatusCanvas {
   // be shown).
   virtual int RunModalDialog(const DialogTemplate& dialog, WindowId owner,
                              TransferRecord& record) = 0;
+  // As RunModalDialog, telling `observer` of each change while it is open.
+  virtual int RunObservedDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                                DialogObserver& /*observer*/) {
+    return RunModalDialog(dialog, owner, record);
+  }
+
+  // The file-save dialog titled `title`, offering `filters` ("Immagine PNG
+  // (*.png)"); on OK `path` holds the chosen file's full path, the chosen
+  // filter's extension added when the user typed none, and the call returns
+  // true. An existing file is replaced only after the user agrees.
+  virtual bool FileSaveDialog(WindowId /*owner*/, std::string_view /*title*/,
+                              const std::vector<std::string>& /*filters*/, std::string& /*path*/) {
+    return false;
+  }
+
+  // The picture shown in `window` beneath its status lines, fitted to it,
+  // with `note` in its top left corner (nothing when empty); null shows none.
+  virtual void ShowPicture(WindowId /*window*/, std::shared_ptr<const picture::DisplayList> /*list*/,
+                           std::string_view /*note*/) {}
 
   // The application and its main window.
   virtual WindowId CreateMainWindow(std::string_view title, std::string_view iconName,

@@ -61,6 +61,9 @@ void ScriptedPlatform::ClearJournal() {
   dialogs_.clear();
   drawn_.clear();
   fileFilters_.clear();
+  saveDialogs_.clear();
+  pictures_.clear();
+  progress_.clear();
 }
 
 ClientSize ScriptedPlatform::GetClientSize(WindowId) { return clientSize_; }
@@ -124,19 +127,68 @@ bool ScriptedPlatform::FileOpenDialog(WindowId, std::string& buffer) {
   return true;
 }
 
+void ScriptedPlatform::ChangeDialog(const TransferRecord& values) {
+  journal_.push_back("dialog-change");
+  if (observer_ != nullptr) observer_->OnDialogChanged(values);
+}
+
+int ScriptedPlatform::RunObservedDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                                        DialogObserver& observer) {
+  DialogObserver* outer = observer_;
+  observer_ = &observer;
+  struct Restore {
+    ScriptedPlatform& platform;
+    DialogObserver* outer;
+    ~Restore() { platform.observer_ = outer; }
+  } restore{*this, outer};
+  return RunModalDialog(dialog, owner, record);
+}
+
 int ScriptedPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) {
   if (dialogAnswers_.empty()) throw std::logic_error("unscripted dialog " + dialog.name);
   DialogScript script = std::move(dialogAnswers_.front());
   dialogAnswers_.pop_front();
   TransferRecord shown = record;
   TransferRecord working = record;
-  int result = script(dialog, working);
+  ++openDialogs_;
+  int result = 0;
+  try {
+    result = script(dialog, working);
+  } catch (...) {
+    --openDialogs_;
+    throw;
+  }
+  --openDialogs_;
   if (result == kButtonOk) record = working;
   else result = kButtonCancel;
   dialogs_.push_back({dialog.name, owner, std::move(shown), result, record});
   journal_.push_back("dialog " + dialog.name + (result == kButtonOk ? " ok" : " cancel"));
   return result;
 }
+
+bool ScriptedPlatform::FileSaveDialog(WindowId, std::string_view title, const std::vector<std::string>& filters,
+                                      std::string& path) {
+  std::string joined;
+  for (const std::string& filter : filters) joined += (joined.empty() ? "" : "|") + filter;
+  saveDialogs_.push_back(joined);
+  journal_.push_back("save-dialog " + std::string(title));
+  if (saveAnswers_.empty()) throw std::logic_error("unscripted save dialog " + std::string(title));
+  std::optional<std::string> answer = std::move(saveAnswers_.front());
+  saveAnswers_.pop_front();
+  if (!answer) return false;
+  path = *answer;
+  return true;
+}
+
+void ScriptedPlatform::ShowPicture(WindowId, std::shared_ptr<const picture::DisplayList> list, std::string_view note) {
+  pictures_.push_back({std::move(list), std::string(note), openDialogs_ > 0});
+}
+
+void ScriptedPlatform::ShowProgress(WindowId, std::uint64_t done, std::uint64_t total) {
+  progress_.push_back({done, total, false});
+}
+
+void ScriptedPlatform::EndProgress(WindowId) { progress_.push_back({0, 0, true}); }
 
 WindowId ScriptedPlatform::CreateMainWindow(std::string_view title, std::string_view, const MenuTemplate& menu,
                                             MainWindowEvents& events) {

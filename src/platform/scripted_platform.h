@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ class ScriptedPlatform : public Platform {
   void AnswerDialog(DialogScript script) { dialogAnswers_.push_back(std::move(script)); }
   void AnswerDialogOk(TransferRecord values);
   void AnswerDialogCancel();
+  // Within a dialog script: the user changes the dialog's controls to
+  // `values`, which the dialog's observer (if it is observed) is told of.
+  void ChangeDialog(const TransferRecord& values);
+  // The file-save dialog's answer: a path, or nullopt for Cancel.
+  void AnswerSaveDialog(std::optional<std::string> chosenPath) { saveAnswers_.push_back(std::move(chosenPath)); }
   // User actions that RunEventLoop performs in order: a menu command, or a
   // close request (commandId 0).
   void QueueCommand(int commandId) { actions_.push_back(commandId); }
@@ -69,6 +75,23 @@ class ScriptedPlatform : public Platform {
   const std::vector<Dialog>& dialogs() const { return dialogs_; }
   const std::vector<Drawn>& drawn() const { return drawn_; }
   const std::vector<std::string>& fileDialogFilters() const { return fileFilters_; }
+  // Kept apart from the journal: how often they come depends on the
+  // machine's speed (progress) or on what a test looks at (pictures).
+  struct Picture {
+    std::shared_ptr<const picture::DisplayList> list;
+    std::string note;
+    // Whether a dialog was open when it was shown: a preview.
+    bool underDialog = false;
+  };
+  const std::vector<Picture>& pictures() const { return pictures_; }
+  struct Progress {
+    std::uint64_t done = 0;
+    std::uint64_t total = 0;
+    bool end = false;
+  };
+  const std::vector<Progress>& progress() const { return progress_; }
+  // The filters of each file-save dialog, joined by "|".
+  const std::vector<std::string>& saveDialogs() const { return saveDialogs_; }
   bool MenuChecked(int commandId) const;
   CursorHandle currentCursor() const { return cursor_; }
   WindowId mainWindow() const { return mainWindow_; }
@@ -78,7 +101,8 @@ class ScriptedPlatform : public Platform {
   const MenuTemplate& menu() const { return menu_; }
   MainWindowEvents* events() const { return events_; }
   std::size_t pendingScripts() const {
-    return messageAnswers_.size() + fileAnswers_.size() + dialogAnswers_.size() + actions_.size();
+    return messageAnswers_.size() + fileAnswers_.size() + dialogAnswers_.size() + actions_.size() +
+           saveAnswers_.size();
   }
   void ClearJournal();
 
@@ -95,6 +119,14 @@ class ScriptedPlatform : public Platform {
   WindowId ActiveWindow() override;
   bool FileOpenDialog(WindowId owner, std::string& buffer) override;
   int RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) override;
+  int RunObservedDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                        DialogObserver& observer) override;
+  bool FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
+                      std::string& path) override;
+  void ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
+                   std::string_view note) override;
+  void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
+  void EndProgress(WindowId window) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
                             MainWindowEvents& events) override;
   void ShowMaximized(WindowId window) override;
@@ -117,6 +149,12 @@ class ScriptedPlatform : public Platform {
   std::vector<Dialog> dialogs_;
   std::vector<Drawn> drawn_;
   std::vector<std::string> fileFilters_;
+  std::deque<std::optional<std::string>> saveAnswers_;
+  std::vector<std::string> saveDialogs_;
+  std::vector<Picture> pictures_;
+  std::vector<Progress> progress_;
+  DialogObserver* observer_ = nullptr;
+  int openDialogs_ = 0;
   std::map<int, bool> checks_;
   ClientSize clientSize_{800, 600};
   std::optional<WindowId> activeOverride_;

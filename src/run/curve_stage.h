@@ -21,7 +21,7 @@
 
 #include "curves/edge_chain.h"
 #include "curves/face_grid.h"
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "curves/placement.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
@@ -122,7 +122,7 @@ class CurveStage final : public dxf::EntityHandler {
   void Mline();
   void Hatch();
 
-  curves::Picture picture_;
+  curves::PictureMap picture_;
   dxf::DxfWriter& writer_;
   TextFile* listing_;
   HandleBook handles_;

@@ -3,7 +3,7 @@
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "dxf/tag_stream.h"
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "run/curve_stage.h"
 #include "run/history.h"
 #include "run/point_listing.h"
@@ -22,10 +22,19 @@ class ProgressRelay final : public dxf::ReadProgress {
   RunEvents& events_;
 };
 
+// The output model, read back, through `sink`.
+void PassWrittenModel(const WorkingState& state, dxf::EntityHandler& sink) {
+  TextFile written;
+  OpenForReading(written, state.outputDxfName.text());
+  dxf::TagStream stream(written);
+  dxf::EntityAssembler(stream, written.name()).Run(sink);
+  CloseFile(written);
+}
+
 }  // namespace
 
 Real CurveTolerance(const WorkingState& state) {
-  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::Picture::DefaultTolerance(state.params.radius);
+  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::PictureMap::DefaultTolerance(state.params.radius);
 }
 
 DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {
@@ -80,6 +89,8 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
   CloseFile(input);
   CloseFile(output);
   if (state.pointListing) ClosePointListing(listing);
+  // Curve mode writes entities of its own: the sink sees them as written.
+  if (state.curves.on && outputSink != nullptr) PassWrittenModel(state, *outputSink);
 
   summary.someNotTransformed = summary.notTransformed > 0;
   summary.entitySectionFound = assembled.entitySectionFound;

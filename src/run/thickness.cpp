@@ -29,7 +29,7 @@ Point3 Plus(const Point3& a, const Point3& d) { return {a.x + d.x, a.y + d.y, a.
 
 // Model points along `curve`, its ends included, close enough together that
 // the chords' pictures follow the curve's.
-void Sample(const curves::Picture& picture, const curves::Placement& placement, const curves::ParamCurve& curve,
+void Sample(const curves::PictureMap& picture, const curves::Placement& placement, const curves::ParamCurve& curve,
             std::vector<Point3>& out) {
   const Real quarter = picture.tolerance() / 4;
   const auto split = [&](auto& self, Real ta, Real tb, const Point3& a, const Point3& b, int depth) -> void {

@@ -43,13 +43,14 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
   };
   EXPECT_EQ(menu.popups[0].text, "&Proietta");
   EXPECT_EQ(items(menu.popups[0]), (std::vector<std::pair<std::string, int>>{{"&Proietta modello 3D...", 101},
+                                                                             {"Esporta &immagine...", 110},
                                                                              {"", 0},
                                                                              {"&Carica parametri...", 108},
                                                                              {"", 0},
                                                                              {"&Scrivo punti su file", 107},
                                                                              {"", 0},
                                                                              {"&Modo curve", 109},
-                                                                             {"&Tolleranza del modo curve...", 110},
+                                                                             {"&Tolleranza del modo curve...", 111},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");

@@ -330,11 +330,17 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "--curves", "--tolerance", "Modo curve", "Stato di uscita",
-                           "65 INPUT è un DXF binario o un disegno DWG", "o immagine non scrivibile", "--picture FILE",
-                           "--picture-size", "--picture-frame", "A4, A3"}) {
+                           "--curves", "--tolerance", "Modo curve",
+                           "Stato di uscita", "65 INPUT è un DXF binario o un disegno DWG",
+                           "--picture FILE", "--picture-size", "--picture-frame",
+                           "A4, A3"}) {
     EXPECT_NE(outcome.out.find(text), std::string::npos) << text;
   }
+  // The exit statuses in one paragraph, the unwritable picture's with 73's.
+  const std::size_t statuses = outcome.out.find("Stato di uscita");
+  const std::string paragraph = outcome.out.substr(statuses, outcome.out.find('\n', statuses) - statuses);
+  EXPECT_NE(paragraph.find("73 OUTPUT"), std::string::npos) << paragraph;
+  EXPECT_NE(paragraph.find("immagine di --picture non scrivibile"), std::string::npos) << paragraph;
   EXPECT_EQ(Cli({"-h"}).out, outcome.out);
 }
 

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <vector>
 
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 
 namespace quilmora::testing {
 
 // The exact picture of the edge from `a` to `b` over [from, to], at `count`
 // + 1 evenly spaced parameters.
-inline std::vector<Point3> ExactPicture(const curves::Picture& picture, const Point3& a, const Point3& b, Real from,
+inline std::vector<Point3> ExactPicture(const curves::PictureMap& picture, const Point3& a, const Point3& b, Real from,
                                         Real to, int count) {
   std::vector<Point3> points;
   for (int i = 0; i <= count; ++i) {
@@ -50,7 +50,7 @@ inline Real Straying(const std::vector<Point3>& exact, const std::vector<Point3>
 
 // Whether cuts of [from, to] into `pieces` equal pieces keep every piece's
 // picture within `tolerance` of its chord.
-inline bool UniformFits(const curves::Picture& picture, const Point3& a, const Point3& b, Real from, Real to,
+inline bool UniformFits(const curves::PictureMap& picture, const Point3& a, const Point3& b, Real from, Real to,
                         Real tolerance, long pieces) {
   for (long i = 0; i < pieces; ++i) {
     const Real p0 = from + (to - from) * i / pieces;
@@ -64,7 +64,7 @@ inline bool UniformFits(const curves::Picture& picture, const Point3& a, const P
 // The fewest vertices that cuts of [from, to] into equal pieces need to stay
 // within `tolerance` (found by doubling, then halving the step: a count
 // that fits is taken to fit with any more pieces).
-inline long UniformVertices(const curves::Picture& picture, const Point3& a, const Point3& b, Real from, Real to,
+inline long UniformVertices(const curves::PictureMap& picture, const Point3& a, const Point3& b, Real from, Real to,
                             Real tolerance) {
   long high = 1;
   while (!UniformFits(picture, a, b, from, to, tolerance, high)) high *= 2;

@@ -15,7 +15,7 @@ namespace quilmora::testing {
 namespace {
 
 using curves::EdgeChain;
-using curves::Picture;
+using curves::PictureMap;
 
 constexpr Point3 kCentre{2, -3, 1};
 constexpr Real kRadius = 10;
@@ -44,7 +44,7 @@ Point3 Offset(const Point3& p) { return {p.x + kCentre.x, p.y + kCentre.y, p.z +
 
 // The runs of one edge in `chain`, and the parts of it that have a picture
 // in `parts`; returns how many parts.
-std::size_t CutOneEdge(EdgeChain& chain, const Picture& picture, const Point3& a, const Point3& b,
+std::size_t CutOneEdge(EdgeChain& chain, const PictureMap& picture, const Point3& a, const Point3& b,
                        std::array<curves::Interval, 2>& parts) {
   chain.Begin();
   chain.Add(a, b);
@@ -57,8 +57,8 @@ class EdgeChainTest : public ::testing::TestWithParam<std::tuple<int, EdgeCase>>
 TEST_P(EdgeChainTest, RunsStayWithinTheToleranceOfTheExactPicture) {
   const auto& [kind, edge] = GetParam();
   const ProjectionParams params{kCentre, kRadius, static_cast<ProjectionKind>(kind)};
-  const Real tolerance = Picture::DefaultTolerance(kRadius);
-  const Picture picture(params, tolerance);
+  const Real tolerance = PictureMap::DefaultTolerance(kRadius);
+  const PictureMap picture(params, tolerance);
   const Point3 a = Offset(edge.a);
   const Point3 b = Offset(edge.b);
 
@@ -110,8 +110,8 @@ class SceneTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SceneTest, FewVerticesOverTheScene) {
   const ProjectionParams params{kCentre, kRadius, static_cast<ProjectionKind>(GetParam())};
-  const Real tolerance = Picture::DefaultTolerance(kRadius);
-  const Picture picture(params, tolerance);
+  const Real tolerance = PictureMap::DefaultTolerance(kRadius);
+  const PictureMap picture(params, tolerance);
   EdgeChain chain(picture);
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SceneTest, ::testing::Range(1, 13),
 // A closed chain that crosses the eye's plane is one open run through its
 // closing point; seen whole, one closed run without its first point again.
 TEST(EdgeChain, ClosedChains) {
-  const Picture picture({kCentre, kRadius, 1}, 0.01L);
+  const PictureMap picture({kCentre, kRadius, 1}, 0.01L);
   EdgeChain chain(picture);
   const Point3 square[4] = {Offset({-5, 5, 0}), Offset({5, 5, 0}), Offset({5, 15, 0}), Offset({-5, 15, 0})};
   chain.Begin();

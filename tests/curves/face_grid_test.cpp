@@ -16,7 +16,7 @@ namespace {
 
 using curves::Face;
 using curves::FaceGrid;
-using curves::Picture;
+using curves::PictureMap;
 
 constexpr Point3 kCentre{0, 0, 0};
 constexpr Real kRadius = 10;
@@ -40,7 +40,7 @@ Real TriangleDistance(const Point3& q, const Point3& a, const Point3& b, const P
 
 // How far the face's exact picture, sampled on a grid of its parameters,
 // strays from the cells.
-Real Straying(const Picture& picture, const Face& face, const std::vector<Face>& cells) {
+Real Straying(const PictureMap& picture, const Face& face, const std::vector<Face>& cells) {
   Real worst = 0;
   const int n = 24;
   for (int i = 0; i <= n; ++i) {
@@ -85,7 +85,7 @@ class FaceGridTest : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
   const FaceCase& c = GetParam();
-  const Picture picture({kCentre, kRadius, static_cast<ProjectionKind>(c.kind)}, kTolerance);
+  const PictureMap picture({kCentre, kRadius, static_cast<ProjectionKind>(c.kind)}, kTolerance);
   FaceGrid grid(picture);
   grid.Cut(c.face);
   const std::vector<Face>& cells = grid.cells();
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, FaceGridTest, ::testing::ValuesIn(kFaces),
 // invisible, and the triangles of a triangle's apex have their last two
 // corners equal.
 TEST(FaceGrid, EdgeFlagsOfTheGrid) {
-  const Picture picture({kCentre, kRadius, 1}, kTolerance);
+  const PictureMap picture({kCentre, kRadius, 1}, kTolerance);
   FaceGrid grid(picture);
   grid.Cut({{{{-20, 3, -10}, {20, 3, -10}, {20, 3, 10}, {-20, 3, 10}}}, 1 | 4});
   const std::vector<Face>& cells = grid.cells();

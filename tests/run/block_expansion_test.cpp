@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -226,7 +226,7 @@ TEST_F(BlockExpansionTest, ThicknessBecomesTheFacesBetweenTheBaseAndItsCopy) {
     }
     EXPECT_GE(written, c.least);
     if (c.surface == nullptr) continue;
-    const curves::Picture picture(state_.params, summary.tolerance);
+    const curves::PictureMap picture(state_.params, summary.tolerance);
     std::vector<Point3> pictured;
     for (int i = 0; i <= 3000; ++i) {
       for (int j = 0; j <= 40; ++j) {

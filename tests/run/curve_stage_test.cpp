@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -81,9 +81,9 @@ class CurveStageTest : public RunTest {
     }
     return entities;
   }
-  Point3 Picture(const Point3& model) const {
+  Point3 PictureMap(const Point3& model) const {
     Point3 out;
-    EXPECT_TRUE(curves::Picture(state_.params, CurveTolerance(state_)).Map(model, out));
+    EXPECT_TRUE(curves::PictureMap(state_.params, CurveTolerance(state_)).Map(model, out));
     return out;
   }
   static void ExpectNear(const Point3& written, const Point3& expected) {
@@ -106,8 +106,8 @@ TEST_F(CurveStageTest, AnUncutLineStaysItself) {
   EXPECT_EQ(out[0].type, "LINE");
   EXPECT_EQ(out[0].Value(5), "2A");
   EXPECT_EQ(out[0].Value(102), "{ACAD_REACTORS");
-  ExpectNear(out[0].At(10), Picture({-0.5L, 200, 0}));
-  ExpectNear(out[0].At(11), Picture({0.5L, 201, 0}));
+  ExpectNear(out[0].At(10), PictureMap({-0.5L, 200, 0}));
+  ExpectNear(out[0].At(11), PictureMap({0.5L, 201, 0}));
   EXPECT_EQ(summary.entitiesWritten, 1);
   EXPECT_EQ(summary.verticesWritten, 2);
 }
@@ -147,8 +147,8 @@ TEST_F(CurveStageTest, ACutLineBecomesA3dPolyline) {
       EXPECT_EQ(e.Value(70), "32");
     }
   }
-  ExpectNear(out[1].At(10), Picture({-10, 3, 0}));
-  ExpectNear(out[out.size() - 2].At(10), Picture({10, 3, 2}));
+  ExpectNear(out[1].At(10), PictureMap({-10, 3, 0}));
+  ExpectNear(out[out.size() - 2].At(10), PictureMap({10, 3, 2}));
   EXPECT_GT(std::stoull(seed_, nullptr, 16), highest);
   EXPECT_GE(std::stoull(seed_, nullptr, 16), 0x30u);
   EXPECT_EQ(summary.entitiesWritten, static_cast<std::int64_t>(out.size()));
@@ -215,7 +215,7 @@ TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
       for (int k = 0; k < 4; ++k) written.push_back(out[0].At(10 + k));
     }
     ASSERT_EQ(written.size(), c.corners.size());
-    for (std::size_t k = 0; k < written.size(); ++k) ExpectNear(written[k], Picture(c.corners[k]));
+    for (std::size_t k = 0; k < written.size(); ++k) ExpectNear(written[k], PictureMap(c.corners[k]));
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(CurveStageTest, WhatLiesBehindTheEyeIsLeftOut) {
   EXPECT_EQ(out[0].type, "INSERT");
   EXPECT_EQ(out[1].Value(1), "12");
   EXPECT_EQ(out[3].type, "POINT");
-  ExpectNear(out[3].At(10), Picture({1, 50, 0}));
+  ExpectNear(out[3].At(10), PictureMap({1, 50, 0}));
   EXPECT_EQ(out[4].Value(1), "davanti");
   EXPECT_EQ(summary.entities, 7);
   EXPECT_EQ(summary.entitiesWritten, 5);

@@ -2,9 +2,19 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
+#include <QWheelEvent>
+
+#include "picture/picture_render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +41,140 @@ StatusArea::StatusArea(QWidget* parent) : QWidget(parent) {
   // Qt calls the base colour.
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
+  redrawTimer_.setSingleShot(true);
+  redrawTimer_.setInterval(kRedrawDelayMs);
+  connect(&redrawTimer_, &QTimer::timeout, this, [this] { RedrawPicture(); });
+
+  progress_ = new QFrame(this);
+  progress_->setObjectName(QStringLiteral("runProgress"));
+  progress_->setFrameShape(QFrame::Box);
+  progress_->setAutoFillBackground(true);
+  auto* layout = new QHBoxLayout(progress_);
+  bar_ = new QProgressBar(progress_);
+  bar_->setRange(0, 1000);
+  bar_->setTextVisible(false);
+  bar_->setMinimumWidth(240);
+  bytes_ = new QLabel(progress_);
+  layout->addWidget(bar_);
+  layout->addWidget(bytes_);
+  progress_->hide();
+}
+
+StatusArea::~StatusArea() = default;
+
+void StatusArea::ShowPicture(std::shared_ptr<const picture::DisplayList> list, const QString& note) {
+  // The navigator lets go of the old list before it may be freed: its
+  // resize fits the list it holds.
+  navigator_.SetList(nullptr);
+  list_ = std::move(list);
+  note_ = note;
+  navigator_.Resize(width(), height());
+  navigator_.SetList(list_.get());
+  drawing_ = QImage();
+  redrawTimer_.stop();
+  RedrawPicture();
+}
+
+void StatusArea::RedrawPicture() {
+  redrawTimer_.stop();
+  if (list_ == nullptr || width() <= 0 || height() <= 0) {
+    drawing_ = QImage();
+    update();
+    return;
+  }
+  const qreal ratio = devicePixelRatioF();
+  QImage image(size() * ratio, QImage::Format_RGB32);
+  picture::View view = navigator_.view();
+  view.scale *= ratio;
+  view.offsetX *= ratio;
+  view.offsetY *= ratio;
+  picture::DrawPictureOnPixels(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()),
+                               *list_, view, ratio);
+  image.setDevicePixelRatio(ratio);
+  drawing_ = std::move(image);
+  drawnView_ = navigator_.view();
+  update();
+}
+
+void StatusArea::Moved() {
+  update();
+  redrawTimer_.start();
+}
+
+bool StatusArea::PictureKey(const QKeyEvent& event) {
+  if (list_ == nullptr) return false;
+  const QPointF centre(width() / 2.0, height() / 2.0);
+  switch (event.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // + without the shift on many keyboards
+      navigator_.ZoomAt(picture::PictureNavigator::kStep, centre.x(), centre.y());
+      break;
+    case Qt::Key_Minus:
+      navigator_.ZoomAt(1 / picture::PictureNavigator::kStep, centre.x(), centre.y());
+      break;
+    case Qt::Key_Home: navigator_.Fit(); break;
+    default: return false;
+  }
+  Moved();
+  return true;
+}
+
+void StatusArea::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (list_ == nullptr || notches == 0) {
+    event->ignore();
+    return;
+  }
+  navigator_.ZoomAt(std::pow(picture::PictureNavigator::kStep, notches), event->position().x(),
+                    event->position().y());
+  Moved();
+  event->accept();
+}
+
+void StatusArea::mousePressEvent(QMouseEvent* event) {
+  if (list_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = true;
+  lastDrag_ = event->position().toPoint();
+  setCursor(Qt::ClosedHandCursor);
+}
+
+void StatusArea::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return QWidget::mouseMoveEvent(event);
+  const QPoint now = event->position().toPoint();
+  navigator_.Pan(now.x() - lastDrag_.x(), now.y() - lastDrag_.y());
+  lastDrag_ = now;
+  Moved();
+}
+
+void StatusArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  dragging_ = false;
+  unsetCursor();
+}
+
+void StatusArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (list_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  navigator_.Fit();
+  Moved();
+}
+
+void StatusArea::ShowProgress(quint64 done, quint64 total) {
+  const QLocale italian(QLocale::Italian, QLocale::Italy);
+  bar_->setValue(total == 0 ? 0 : static_cast<int>(std::min<quint64>(done, total) * 1000 / total));
+  bytes_->setText(QStringLiteral("Letti %1 di %2")
+                      .arg(italian.formattedDataSize(static_cast<qint64>(done), 1, QLocale::DataSizeSIFormat),
+                           italian.formattedDataSize(static_cast<qint64>(total), 1, QLocale::DataSizeSIFormat)));
+  progress_->adjustSize();
+  progress_->move((width() - progress_->width()) / 2, 20);
+  if (!progress_->isVisible()) progress_->show();
+  // The run takes no events: drawn now.
+  if (isVisible()) progress_->repaint();
+}
+
+void StatusArea::EndProgress() {
+  if (!progress_->isVisible()) return;
+  progress_->hide();
+  if (isVisible()) repaint(progress_->geometry());
 }
 
 void StatusArea::EnsureCanvas() {
@@ -91,10 +235,14 @@ void StatusArea::Paint(const QRect& box, int x, int y, const QString& text) {
 void StatusArea::FillWhite(const QRect& rect) {
   EnsureCanvas();
   {
+    // The overlay cleared: white where there is no picture, the picture
+    // where there is one.
     QPainter painter(&canvas_);
     painter.setClipRect(this->rect());
-    painter.fillRect(rect, Qt::white);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillRect(rect, Qt::transparent);
   }
+  white_ += rect.intersected(this->rect());
   ShowNow(rect);
 }
 
@@ -108,14 +256,35 @@ void StatusArea::ShowNow(const QRect& rect) {
 }
 
 void StatusArea::paintEvent(QPaintEvent*) {
-  if (canvas_.isNull()) return;
   QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), canvas_);
+  if (list_ != nullptr) {
+    painter.fillRect(rect(), Qt::white);
+    if (!drawing_.isNull()) {
+      // The last drawing, moved and scaled to the view as it is now.
+      const picture::ImageShift shift = picture::ShiftBetween(drawnView_, navigator_.view());
+      const QSizeF drawn = QSizeF(drawing_.size()) / drawing_.devicePixelRatio();
+      painter.drawImage(QRectF(shift.dx, shift.dy, drawn.width() * shift.scale, drawn.height() * shift.scale),
+                        drawing_);
+    }
+    if (!note_.isEmpty()) {
+      const QFontMetrics metrics(font());
+      const QRect box(5, 5, metrics.horizontalAdvance(note_) + 10, metrics.height() + 4);
+      painter.fillRect(box, Qt::white);
+      painter.setPen(Qt::darkGray);
+      painter.drawText(box, Qt::AlignCenter, note_);
+    }
+  } else {
+    for (const QRect& filled : white_) painter.fillRect(filled, Qt::white);
+  }
+  if (!canvas_.isNull()) painter.drawImage(QPoint(0, 0), canvas_);
 }
 
 void StatusArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   EnsureCanvas();
+  navigator_.Resize(width(), height());
+  if (progress_->isVisible()) progress_->move((width() - progress_->width()) / 2, 20);
+  if (list_ != nullptr) Moved();
 }
 
 ShellMainWindow::ShellMainWindow(const MenuTemplate& menu, std::function<bool()> closeGate,
@@ -159,6 +328,11 @@ void ShellMainWindow::OnTriggered(QAction* action, int commandId) {
   // the mark, so it goes back to what the program last set.
   if (action->isCheckable()) action->setChecked(checks_[commandId]);
   if (command_) command_(commandId);
+}
+
+void ShellMainWindow::keyPressEvent(QKeyEvent* event) {
+  if (statusArea_->PictureKey(*event)) event->accept();
+  else QMainWindow::keyPressEvent(event);
 }
 
 void ShellMainWindow::closeEvent(QCloseEvent* event) {

@@ -5,18 +5,30 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPoint>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 
+#include "picture/display_list.h"
+#include "picture/picture_view.h"
 #include "platform/platform.h"
 
 class QAction;
 class QCloseEvent;
 class QFontMetrics;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
 class QPaintEvent;
+class QProgressBar;
 class QResizeEvent;
+class QWheelEvent;
 
 namespace quilmora::platform {
 
@@ -29,9 +41,37 @@ QString ElidePath(const QFontMetrics& metrics, const QString& path, int room);
 // The client area. It keeps what was drawn on it (a window system gives no
 // reliable drawing outside a paint event), so a repaint shows the drawing
 // again; where nothing was drawn the system's window colour shows.
+//
+// Beneath the text it may show a picture, fitted to it: the text is an
+// overlay above it (a text's box and a status line are opaque white, so
+// they stay readable), and filling white clears the overlay there, showing
+// the picture again. The mouse wheel and the keys + and - zoom, dragging
+// pans, Home and a double click fit it again; while the user moves it the
+// last drawing moves at once and the full drawing follows a moment after.
 class StatusArea : public QWidget {
  public:
+  // How long after the last move the full drawing follows.
+  static constexpr int kRedrawDelayMs = 40;
+
   explicit StatusArea(QWidget* parent = nullptr);
+  ~StatusArea() override;
+
+  // Null shows no picture; `note` goes in its top left corner.
+  void ShowPicture(std::shared_ptr<const picture::DisplayList> list, const QString& note);
+  const std::shared_ptr<const picture::DisplayList>& picture() const { return list_; }
+  const QString& pictureNote() const { return note_; }
+  const picture::PictureNavigator& navigator() const { return navigator_; }
+  // Whether the full drawing has yet to follow a move; RedrawPicture draws
+  // it at once.
+  bool redrawPending() const { return redrawTimer_.isActive(); }
+  void RedrawPicture();
+  // The keys + - and Home; false for any other key.
+  bool PictureKey(const QKeyEvent& event);
+
+  // A run's progress: a bar and the bytes read of `total`, drawn at once.
+  void ShowProgress(quint64 done, quint64 total);
+  void EndProgress();
+  QFrame* progressPanel() const { return progress_; }
 
   // The default font, black on opaque white; (x, y) is the text's top left
   // corner. Shown at once.
@@ -45,14 +85,35 @@ class StatusArea : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  // The view changed: the last drawing moves now, the full one follows.
+  void Moved();
   void EnsureCanvas();
   void ShowNow(const QRect& rect);
   // Fills `box` white and draws `text` in it, black, at (x, y).
   void Paint(const QRect& box, int x, int y, const QString& text);
 
   QImage canvas_;  // transparent where nothing was drawn
+  QRegion white_;  // filled white, shown where there is no picture
+
+  std::shared_ptr<const picture::DisplayList> list_;
+  QString note_;
+  picture::PictureNavigator navigator_;
+  QImage drawing_;            // the picture as last drawn whole
+  picture::View drawnView_;   // the view it was drawn with
+  QTimer redrawTimer_;
+  bool dragging_ = false;
+  QPoint lastDrag_;
+
+  QFrame* progress_ = nullptr;
+  QProgressBar* bar_ = nullptr;
+  QLabel* bytes_ = nullptr;
 };
 
 class ShellMainWindow : public QMainWindow {
@@ -67,6 +128,8 @@ class ShellMainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Keys no other widget took: the picture's.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void OnTriggered(QAction* action, int commandId);

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLayout>
@@ -105,6 +107,29 @@ class ItalianFileColumns : public QIdentityProxyModel {
     return italian.toString(files->lastModified(source), QLocale::ShortFormat);
   }
 };
+
+// Qt's own file dialog, the same on every desktop (and one tests can
+// drive), modal, with its texts in Italian.
+void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
+  const bool open = mode == QFileDialog::AcceptOpen;
+  SetModalDialogHints(dialog, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(mode);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setLabelText(QFileDialog::LookIn, open ? QStringLiteral("Cerca in:") : QStringLiteral("Salva in:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
+  dialog.setLabelText(QFileDialog::Accept, open ? QStringLiteral("Apri") : QStringLiteral("Salva"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+}
+
+// At least kFileDialogSize, when the screen has room for it.
+QSize FileDialogSize(const QFileDialog& dialog) {
+  QSize size = dialog.size().expandedTo(kFileDialogSize);
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  return size;
+}
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
   switch (icon) {
@@ -300,6 +325,16 @@ void QtPlatform::FillWhite(WindowId window, const Rect& rect) {
   mainWindow_->statusArea()->FillWhite(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
 }
 
+void QtPlatform::ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->ShowProgress(done, total);
+}
+
+void QtPlatform::EndProgress(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->EndProgress();
+}
+
 CursorHandle QtPlatform::LoadCursor(CursorKind kind) { return kind == CursorKind::Wait ? kWaitHandle : kArrowHandle; }
 
 void QtPlatform::SetCursor(CursorHandle cursor) {
@@ -381,17 +416,7 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
 
   QFileDialog dialog(Widget(owner), QStringLiteral("Apertura file"), start);
   dialog.setObjectName(QStringLiteral("fileOpenDialog"));
-  SetModalDialogHints(dialog, true);
-  // Qt's own dialog, the same on every desktop (and one tests can drive).
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Cerca in:"));
-  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome file:"));
-  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo file:"));
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Apri"));
-  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+  PrepareFileDialog(dialog, QFileDialog::AcceptOpen);
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
   dialog.setDefaultSuffix(SuffixOfFilter(filter));
   dialog.setProxyModel(new ItalianFileColumns(&dialog));
@@ -405,9 +430,7 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
     for (int column = 1; column < header->count(); ++column)
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
-  QSize size = dialog.size().expandedTo(kFileDialogSize);
-  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
-  dialog.resize(size);
+  dialog.resize(FileDialogSize(dialog));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -421,6 +444,16 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
 }
 
 int QtPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) {
+  return RunDialog(dialog, owner, record, nullptr);
+}
+
+int QtPlatform::RunObservedDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                                  DialogObserver& observer) {
+  return RunDialog(dialog, owner, record, &observer);
+}
+
+int QtPlatform::RunDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                          DialogObserver* observer) {
   TemplateDialog shown(dialog, ProgramIcon(), Widget(owner));
   if (!shown.Matches(record)) {
     MessageBox(owner,
@@ -429,10 +462,58 @@ int QtPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owner, Tra
     return kButtonCancel;
   }
   shown.Fill(record);
+  if (observer != nullptr) {
+    // After the filling: only the user's changes are told.
+    const auto tell = [&shown, observer] { observer->OnDialogChanged(shown.Read()); };
+    for (QWidget* control : shown.transferControls()) {
+      if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        QObject::connect(radio, &QRadioButton::toggled, &shown, [tell](bool on) {
+          if (on) tell();
+        });
+      } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        QObject::connect(edit, &QLineEdit::textChanged, &shown, tell);
+      }
+    }
+  }
   ModalScope scope(*this, &shown);
   if (shown.exec() != QDialog::Accepted) return kButtonCancel;
   record = shown.Read();
   return kButtonOk;
+}
+
+bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
+                                std::string& path) {
+  QFileDialog dialog(Widget(owner), FromUtf8(title), fileDialogDirectory_);
+  dialog.setObjectName(QStringLiteral("fileSaveDialog"));
+  PrepareFileDialog(dialog, QFileDialog::AcceptSave);
+  QStringList names;
+  for (const std::string& filter : filters) names << FromUtf8(filter);
+  dialog.setNameFilters(names);
+  // A name typed without an extension takes the chosen filter's.
+  const auto suffixOf = [](const QString& filter) {
+    const qsizetype star = filter.indexOf(QStringLiteral("*."));
+    const qsizetype close = filter.indexOf(QLatin1Char(')'), star);
+    return star < 0 || close < 0 ? QString() : SuffixOfFilter(filter.mid(star, close - star));
+  };
+  if (!names.isEmpty()) dialog.setDefaultSuffix(suffixOf(names.front()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  dialog.resize(FileDialogSize(dialog));
+
+  ModalScope scope(*this, &dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+  const QString chosenPath = QDir::cleanPath(QDir(fileDialogDirectory_).absoluteFilePath(chosen.front()));
+  fileDialogDirectory_ = QFileInfo(chosenPath).absolutePath();
+  path = ToFileName(chosenPath);
+  return true;
+}
+
+void QtPlatform::ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
+                             std::string_view note) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->ShowPicture(std::move(list), FromUtf8(note));
 }
 
 WindowId QtPlatform::CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,

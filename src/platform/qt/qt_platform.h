@@ -82,6 +82,8 @@ class QtPlatform : public Platform {
   void FillWhite(WindowId window, const Rect& rect) override;
   CursorHandle LoadCursor(CursorKind kind) override;
   void SetCursor(CursorHandle cursor) override;
+  void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
+  void EndProgress(WindowId window) override;
 
   // A message box as MessageBox, with `detail` below its text, smaller
   // (nothing when empty).
@@ -95,6 +97,12 @@ class QtPlatform : public Platform {
   WindowId ActiveWindow() override;
   bool FileOpenDialog(WindowId owner, std::string& buffer) override;
   int RunModalDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record) override;
+  int RunObservedDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
+                        DialogObserver& observer) override;
+  bool FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
+                      std::string& path) override;
+  void ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
+                   std::string_view note) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
                             MainWindowEvents& events) override;
   void ShowMaximized(WindowId window) override;
@@ -109,6 +117,7 @@ class QtPlatform : public Platform {
  private:
   class ModalScope;
 
+  int RunDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record, DialogObserver* observer);
   WindowId Register(QWidget* widget);
   void Unregister(WindowId window);
   WindowId IdOf(const QWidget* widget) const;

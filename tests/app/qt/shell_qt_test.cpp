@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/boxes.h"
+#include "app/curve_mode.h"
 #include "app/parameter_dialogs.h"
 #include "app/shell_texts.h"
 #include "app/shell_window.h"
@@ -546,6 +547,90 @@ TEST_F(ShellQtTest, TheRunsLinesFitTheWindowAndLeaveNothingBehind) {
   };
   EXPECT_EQ(dark(statusBase - 80), 0);
   EXPECT_GT(dark(statusBase - 110), 0);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
+  Put("modello.dxf", kModel);
+  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  std::shared_ptr<const picture::DisplayList> kindTwo;
+  {
+    ModalScript script;
+    script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
+        .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vista"), w); })
+        .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [&](QWidget* dialog) {
+          // Behind the dialog, the input as the kind it opened with projects it.
+          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
+          dialog->findChild<QRadioButton*>(QStringLiteral("1001"))->click();  // kind 2
+          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica stereografica"));
+          kindTwo = area->picture();
+          Press(dialog, "1");
+        })
+        .Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [&](QWidget* dialog) {
+          auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("1553"));
+          radius->setText(QStringLiteral("abc"));
+          EXPECT_EQ(area->picture(), kindTwo);  // not a number: the preview stays
+          radius->setText(QStringLiteral("3"));
+          EXPECT_NE(area->picture(), kindTwo);
+          Press(dialog, "1");
+        });
+    Action(kCommandProject)->trigger();
+  }
+  // The run's output model, fitted, beneath the closing lines.
+  ASSERT_NE(area->picture(), nullptr);
+  EXPECT_EQ(area->picture(), shell_->picture().picture());
+  EXPECT_TRUE(area->pictureNote().isEmpty());
+  EXPECT_EQ(area->picture()->pieces().size(), 2u);
+
+  ModalScript save;
+  save.Then("save dialog", IsFileDialog, [this](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Esporta immagine"));
+    Choose(PathOf("vista"), w);  // the first filter's extension is added
+  });
+  Action(kCommandExportPicture)->trigger();
+  const QImage exported(QString::fromStdString(PathOf("vista.png")));
+  ASSERT_FALSE(exported.isNull());
+  EXPECT_EQ(exported.width(), 2000);
+  EXPECT_EQ(Contents("modello.dxf"), kModel);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// Curve mode through the real window: the check item shows the mode, the
+// tolerance dialog takes a typed value into its 16-character field, and
+// both are kept in the user's settings for the next start.
+TEST_F(ShellQtTest, CurveModeItemAndToleranceDialog) {
+  QAction* item = Action(kCommandCurveMode);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(state_.curves.on);
+  EXPECT_TRUE(item->isChecked());
+
+  ModalScript script;
+  script.Then("TOLLERANZA", IsTemplate("TOLLERANZA"), [](QWidget* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("1560"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(field->maxLength(), 16);
+    field->setText(QStringLiteral("0.0025"));
+    Press(dialog, "1");
+  });
+  Action(kCommandTolerance)->trigger();
+  EXPECT_EQ(state_.curves.tolerance, 0.0025L);
+  EXPECT_EQ(platform_->ReadSetting(kCurveModeSetting), "1");
+  EXPECT_EQ(platform_->ReadSetting(kToleranceSetting), "0.0025");
+  item->trigger();
+  EXPECT_EQ(platform_->ReadSetting(kCurveModeSetting), "0");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "platform/qt/main_window.h"
 
 #include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWheelEvent>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -551,6 +555,117 @@ TEST(QtSettings, WrittenSettingsAreReadByTheNextStart) {
   EXPECT_EQ(next.ReadSetting("curve/tolleranza"), "0.25");
   const QString file = QDir(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"))).filePath("Quilmora/Quilmora.conf");
   EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// A red horizontal line from (0, 0) to (100, 0) and a blue one above it.
+std::shared_ptr<picture::DisplayList> TwoLines() {
+  auto list = std::make_shared<picture::DisplayList>();
+  const double red[] = {0, 0, 100, 0};
+  const double blue[] = {0, 50, 100, 50};
+  list->AddPolyline(red, 2, false, 0xFF0000, list->LayerIndex("0"));
+  list->AddPolyline(blue, 2, false, 0x0000FF, list->LayerIndex("0"));
+  return list;
+}
+
+int PixelsOf(const QImage& image, QColor colour, const QRect& box) {
+  int count = 0;
+  for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
+    for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x)
+      count += image.pixelColor(x, y) == colour;
+  return count;
+}
+
+// The row where the red line lies, -1 when none.
+int RedRow(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    if (PixelsOf(image, Qt::red, QRect(0, y, image.width(), 1)) > 10) return y;
+  return -1;
+}
+
+TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears) {
+  Show();
+  StatusArea* area = main->statusArea();
+  platform.ShowPicture(window, TwoLines(), "Anteprima: Sferica ortografica");
+  QImage shown = Picture();
+  // Fitted: the red line across the window within the margin, the blue above.
+  const int row = RedRow(shown);
+  ASSERT_GT(row, 0);
+  EXPECT_GT(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), area->width() - 2 * 21);
+  EXPECT_GT(PixelsOf(shown, Qt::blue, QRect(0, 0, area->width(), row)), area->width() - 2 * 21);
+  EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
+
+  // A status line over the red line hides it in its band; filling the whole
+  // area white clears the text and shows the picture again.
+  const QFontMetrics metrics(area->font());
+  platform.DrawStatusLine(window, 10, row - metrics.height() / 2, "Leggo il file: ", "/m.dxf");
+  shown = Picture();
+  EXPECT_EQ(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), 0);
+  EXPECT_GT(PixelsOf(shown, Qt::black, QRect(0, row - metrics.height(), area->width(), 2 * metrics.height())), 0);
+  platform.FillWhite(window, Rect{0, 0, area->width(), area->height()});
+  shown = Picture();
+  EXPECT_GT(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), area->width() - 2 * 21);
+
+  // No picture: the filled area is white again, as without one.
+  platform.ShowPicture(window, nullptr, "");
+  shown = Picture();
+  EXPECT_EQ(RedRow(shown), -1);
+  EXPECT_EQ(shown.pixelColor(area->width() / 2, row), QColor(Qt::white));
+}
+
+TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawItAfter) {
+  Show();
+  StatusArea* area = main->statusArea();
+  platform.ShowPicture(window, TwoLines(), "");
+  const int fittedRow = RedRow(Picture());
+  const QPointF centre(area->width() / 2.0, area->height() / 2.0);
+
+  // The wheel zooms about the mouse.
+  QWheelEvent wheel(centre, area->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(area, &wheel);
+  EXPECT_DOUBLE_EQ(area->navigator().zoom(), picture::PictureNavigator::kStep);
+  EXPECT_TRUE(area->redrawPending());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !area->redrawPending(); }, 2000));
+
+  // The keys zoom about the centre; Home fits again.
+  QTest::keyClick(main, Qt::Key_Minus);
+  EXPECT_DOUBLE_EQ(area->navigator().zoom(), 1);
+  QTest::keyClick(main, Qt::Key_Plus);
+  QTest::keyClick(main, Qt::Key_Plus);
+  EXPECT_NEAR(area->navigator().zoom(), picture::PictureNavigator::kStep * picture::PictureNavigator::kStep, 1e-12);
+  QTest::keyClick(main, Qt::Key_Home);
+  EXPECT_TRUE(area->navigator().fitted());
+  area->RedrawPicture();
+
+  // Dragging pans: the red line follows the mouse up by 30 pixels, at once
+  // (the last drawing moved) and after the full drawing alike.
+  const QPoint from = centre.toPoint();
+  QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, -30)), area->mapToGlobal(QPointF(from + QPoint(0, -30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &move);
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -30));
+  EXPECT_FALSE(area->navigator().fitted());
+  EXPECT_EQ(RedRow(Picture()), fittedRow - 30);
+  area->RedrawPicture();
+  EXPECT_EQ(RedRow(Picture()), fittedRow - 30);
+
+  QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, from);
+  EXPECT_TRUE(area->navigator().fitted());
+  area->RedrawPicture();
+  EXPECT_EQ(RedRow(Picture()), fittedRow);
+}
+
+TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
+  Show();
+  StatusArea* area = main->statusArea();
+  platform.ShowProgress(window, 50'000'000, 200'000'000);
+  QFrame* panel = area->progressPanel();
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->findChild<QProgressBar*>()->value(), 250);
+  EXPECT_EQ(panel->findChild<QLabel*>()->text(), QStringLiteral("Letti 50,0 MB di 200,0 MB"));
+  platform.EndProgress(window);
+  EXPECT_FALSE(panel->isVisible());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "curves/picture.h"
+#include "curves/picture_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +32,7 @@ Real PictureDistance2(const Point3& q, const Point3& a, const Point3& b) {
 
 Real PictureDistance(const Point3& q, const Point3& a, const Point3& b) { return std::sqrt(PictureDistance2(q, a, b)); }
 
-Picture::Picture(const ProjectionParams& params, Real tolerance)
+PictureMap::PictureMap(const ProjectionParams& params, Real tolerance)
     : params_(params),
       tolerance_(tolerance),
       clipY_(params.centre.y + params.radius * kClipShare),
@@ -43,7 +43,7 @@ Picture::Picture(const ProjectionParams& params, Real tolerance)
   if (entry != nullptr && entry->family == ProjectionFamily::HorizontalCylinder) axis_ = Axis::Horizontal;
 }
 
-bool Picture::Map(const Point3& model, Point3& out) const {
+bool PictureMap::Map(const Point3& model, Point3& out) const {
   Point3 projected;
   if (!ProjectPoint(params_, model, projected)) return false;
   const Point3 result{projected.x, projected.z, -model.y};
@@ -52,7 +52,7 @@ bool Picture::Map(const Point3& model, Point3& out) const {
   return true;
 }
 
-bool Picture::InBound(const Point3& model) const {
+bool PictureMap::InBound(const Point3& model) const {
   const Point3 d = Minus(model, params_.centre);
   const Real k2 = kBoundShare * kBoundShare;
   switch (axis_) {
@@ -66,7 +66,7 @@ bool Picture::InBound(const Point3& model) const {
   return true;
 }
 
-std::size_t Picture::Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const {
+std::size_t PictureMap::Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const {
   // In front of the clipping plane: a linear condition.
   const Real d0 = a.y - clipY_;
   const Real d1 = b.y - clipY_;
@@ -139,7 +139,7 @@ Real ShareAlongDirections(Real s, Real lu, Real lv) {
 
 }  // namespace
 
-Point3 Picture::AlongAngle(const Point3& a, const Point3& b, Real s) const {
+Point3 PictureMap::AlongAngle(const Point3& a, const Point3& b, Real s) const {
   if (s == 0) return a;
   if (s == 1) return b;
   const Point3 u = Minus(a, params_.centre);
@@ -155,7 +155,7 @@ Point3 Picture::AlongAngle(const Point3& a, const Point3& b, Real s) const {
   return Lerp(a, b, near + far > 0 ? near / (near + far) : s);
 }
 
-int Picture::PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const {
+int PictureMap::PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const {
   const Point3 u = Minus(a, params_.centre);
   const Point3 v = Minus(b, params_.centre);
   const Real lu = std::sqrt(Dot(u, u));

@@ -29,7 +29,7 @@ struct Interval {
   Real to = 1;
 };
 
-class Picture {
+class PictureMap {
  public:
   // The clipping plane's distance in front of the eye's plane, in radii.
   static constexpr Real kClipShare = 1e-6L;
@@ -50,7 +50,7 @@ class Picture {
   static Real DefaultTolerance(Real radius) { return radius / 1000; }
 
   // `tolerance` > 0; the kind 1 to 12 and the radius > 0.
-  Picture(const ProjectionParams& params, Real tolerance);
+  PictureMap(const ProjectionParams& params, Real tolerance);
 
   const ProjectionParams& params() const { return params_; }
   Real tolerance() const { return tolerance_; }

@@ -1,0 +1,118 @@
+#include "app/desktop_picture.h"
+
+#include "app/parameter_dialogs.h"
+#include "picture/picture_builder.h"
+#include "picture/picture_render.h"
+#include "platform/alerts.h"
+#include "run/projection_job.h"
+#include "textio/stop.h"
+
+namespace quilmora {
+namespace {
+
+constexpr const char* kExportCaption = "Esporta immagine";
+
+bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
+  return a.kind == b.kind && a.radius == b.radius && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
+         a.centre.z == b.centre.z;
+}
+
+// A preview that cannot read its model ends without stopping the program.
+struct PreviewUnreadable {};
+[[noreturn]] void EndPreviewRead(int, const StopDetail&) { throw PreviewUnreadable{}; }
+
+}  // namespace
+
+std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params) {
+  std::string note;
+  if (preview) note = "Anteprima: " + std::string(ProjectionKindName(params.kind));
+  if (list.thinned()) {
+    note += note.empty() ? "Immagine sfoltita: " : " (sfoltita: ";
+    note += picture::ThinningText(list);
+    if (preview) note += ")";
+  }
+  return note;
+}
+
+std::shared_ptr<picture::DisplayList> DesktopPicture::NewRunPicture() const {
+  return std::make_shared<picture::DisplayList>();
+}
+
+void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params) {
+  list->SetFrame(picture::FrameOfKind(params));
+  runNote_ = PictureNote(*list, false, params);
+  run_ = std::move(list);
+  preview_.reset();
+  previewParams_.reset();
+  platform_.ShowPicture(window_, run_, runNote_);
+}
+
+void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params) {
+  if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input) return;
+  // A radius the run would refuse projects nothing worth seeing.
+  if (!RadiusIsValid(params)) return;
+  auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
+  const StopHandler outer = SetStopHandler(EndPreviewRead);
+  bool read = true;
+  try {
+    picture::PictureOfProjection(input, params, *list);
+  } catch (const PreviewUnreadable&) {
+    read = false;
+  }
+  SetStopHandler(outer);
+  previewParams_ = params;
+  previewInput_ = input;
+  if (!read) {
+    preview_.reset();
+    platform_.ShowPicture(window_, nullptr, {});
+    return;
+  }
+  preview_ = std::move(list);
+  platform_.ShowPicture(window_, preview_, PictureNote(*preview_, true, params));
+}
+
+void DesktopPicture::EndPreview() {
+  if (!previewParams_) return;
+  preview_.reset();
+  previewParams_.reset();
+  previewInput_.clear();
+  platform_.ShowPicture(window_, run_, runNote_);
+}
+
+std::optional<ProjectionParams> ParameterPreview::OfKind(const ProjectionParams& base,
+                                                         const platform::TransferRecord& record) {
+  ProjectionParams params = base;
+  params.kind = KindOfStates(KindStatesOf(record));
+  return params;
+}
+
+std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const ProjectionParams& base,
+                                                                    const platform::TransferRecord& record) {
+  return ValidCentreAndRadius(base, CentreRadiusTextsOf(record));
+}
+
+void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
+  if (const std::optional<ProjectionParams> params = reading_(base_, record)) picture_.Preview(input_, *params);
+}
+
+void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture) {
+  if (picture.picture() == nullptr) {
+    platform::ShowAlert(platform, "Non c'è ancora un'immagine da esportare: eseguire prima una proiezione.",
+                        kExportCaption, 2);
+    return;
+  }
+  std::string path;
+  if (!platform.FileSaveDialog(window, kExportCaption,
+                               {"Immagine PNG (*.png)", "Disegno SVG (*.svg)", "Documento PDF (*.pdf)"}, path)) {
+    return;
+  }
+  const std::optional<picture::PictureFormat> format = picture::PictureFormatOf(path);
+  if (!format) {
+    platform::ShowAlert(platform, "Il nome del file immagine deve finire con .svg, .pdf o .png.", kExportCaption, 2);
+    return;
+  }
+  if (!picture::WritePictureFile(*picture.picture(), path, *format, picture::PictureSize{}))
+    platform::ShowAlertWithName(platform, "Non ho scritto il file immagine: ", path, kExportCaption, 3);
+}
+
+}  // namespace quilmora

@@ -1,0 +1,86 @@
+#pragma once
+
+// The picture in the main window: the output model of the last run beneath
+// the status lines, the input model projected with the parameters as they
+// stand while the parameter dialogs are open (a preview), and the menu
+// command that saves the picture as a file.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "geometry/projection.h"
+#include "picture/display_list.h"
+#include "platform/platform.h"
+
+namespace quilmora {
+
+// The note drawn in the picture's corner: for a preview "Anteprima: " and
+// the kind's name; for a thinned picture what the thinning left out.
+std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params);
+
+class DesktopPicture {
+ public:
+  explicit DesktopPicture(platform::Platform& platform) : platform_(platform) {}
+  void SetWindow(platform::WindowId window) { window_ = window; }
+
+  // The list a run fills as its output sink.
+  std::shared_ptr<picture::DisplayList> NewRunPicture() const;
+  // The run's list, complete: shown with the kind's frame and kept for the
+  // export.
+  void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params);
+
+  // Shows the model at `input` projected with `params` (a list of at most
+  // picture::kPreviewVertexBudget vertices), unless the preview
+  // shows just that already. Nothing is written; a model that cannot be
+  // read shows no preview, and the run will say why.
+  void Preview(const std::string& input, const ProjectionParams& params);
+  // The preview ends: the last run's picture again, if any.
+  void EndPreview();
+
+  // The last run's picture, null before the first run.
+  const std::shared_ptr<const picture::DisplayList>& picture() const { return run_; }
+  const std::shared_ptr<const picture::DisplayList>& preview() const { return preview_; }
+
+ private:
+  platform::Platform& platform_;
+  platform::WindowId window_ = platform::kNoWindow;
+  std::shared_ptr<const picture::DisplayList> run_;
+  std::string runNote_;
+  std::shared_ptr<const picture::DisplayList> preview_;
+  std::optional<ProjectionParams> previewParams_;
+  std::string previewInput_;
+};
+
+// The preview from a parameter dialog: each change the dialog reports is
+// read into the parameters it gives (the kind dialog's buttons, the
+// centre-and-radius dialog's fields) on `base`, and shown; a change that
+// gives none (a field that is not a number, an invalid radius) leaves the
+// preview as it was.
+class ParameterPreview final : public platform::DialogObserver {
+ public:
+  using Reading = std::optional<ProjectionParams> (*)(const ProjectionParams& base,
+                                                      const platform::TransferRecord& record);
+  // The readings of the two dialogs.
+  static std::optional<ProjectionParams> OfKind(const ProjectionParams& base, const platform::TransferRecord& record);
+  static std::optional<ProjectionParams> OfCentreAndRadius(const ProjectionParams& base,
+                                                           const platform::TransferRecord& record);
+
+  ParameterPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base, Reading reading)
+      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading) {}
+  void OnDialogChanged(const platform::TransferRecord& record) override;
+
+ private:
+  DesktopPicture& picture_;
+  std::string input_;
+  ProjectionParams base_;
+  Reading reading_;
+};
+
+// The menu command "&Esporta immagine...": the last run's picture saved as
+// SVG, PDF or PNG (by the extension the user gives or the filter chosen),
+// drawn from the same display list as the window.
+void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture);
+
+}  // namespace quilmora

@@ -1,0 +1,238 @@
+// The picture in the main window through the scripted platform: the preview
+// behind the parameter dialogs, the run's output model after it, the export
+// of the picture, and the run's progress.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/desktop_picture.h"
+#include "app/parameter_dialogs.h"
+#include "app/shell_texts.h"
+#include "app/status_display.h"
+#include "dialog_records.h"
+#include "params/working_name.h"
+#include "picture/picture_builder.h"
+#include "shell_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+// Two lines in front of a centre at the origin.
+constexpr std::string_view kLines =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLINE\r\n  8\r\nA\r\n 10\r\n-1.0\r\n 20\r\n5.0\r\n 30\r\n-1.0\r\n 11\r\n2.0\r\n 21\r\n6.0\r\n 31\r\n1.0\r\n"
+    "  0\r\nLINE\r\n  8\r\nA\r\n 10\r\n0.0\r\n 20\r\n4.0\r\n 30\r\n0.0\r\n 11\r\n0.0\r\n 21\r\n4.0\r\n 31\r\n2.0\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
+// The same pieces, the vertices within the output's six decimals.
+void ExpectSameList(const picture::DisplayList& shown, const picture::DisplayList& expected) {
+  ASSERT_EQ(shown.pieces().size(), expected.pieces().size());
+  ASSERT_EQ(shown.vertices().size(), expected.vertices().size());
+  for (std::size_t i = 0; i < shown.vertices().size(); ++i) {
+    EXPECT_NEAR(shown.vertices()[i].x + shown.originX(), expected.vertices()[i].x + expected.originX(), 1e-5) << i;
+    EXPECT_NEAR(shown.vertices()[i].y + shown.originY(), expected.vertices()[i].y + expected.originY(), 1e-5) << i;
+  }
+}
+
+class DesktopPictureTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    input_ = Put("modello.dxf", kLines);
+  }
+  // A projection command answered with `kind` and `fields`, the dialogs
+  // changed on the way by `kindChanges` and `fieldChanges`.
+  void Project(const platform::TransferRecord& kind, const platform::TransferRecord& fields,
+               std::vector<platform::TransferRecord> kindChanges = {},
+               std::vector<platform::TransferRecord> fieldChanges = {}, bool cancelFields = false) {
+    platform_.AnswerFileDialog(input_);
+    platform_.AnswerFileDialog(PathOf("vista.dxf"));
+    if (std::filesystem::exists(PathOf("vista.dxf"))) platform_.AnswerMessage(platform::kButtonYes);
+    platform_.AnswerDialog([this, kind, kindChanges](const platform::DialogTemplate&, platform::TransferRecord& r) {
+      for (const auto& change : kindChanges) platform_.ChangeDialog(change);
+      r = kind;
+      return platform::kButtonOk;
+    });
+    platform_.AnswerDialog([this, fields, fieldChanges, cancelFields](const platform::DialogTemplate&,
+                                                                     platform::TransferRecord& r) {
+      for (const auto& change : fieldChanges) platform_.ChangeDialog(change);
+      r = fields;
+      return cancelFields ? platform::kButtonCancel : platform::kButtonOk;
+    });
+    shell_.OnCommand(kCommandProject);
+    EXPECT_EQ(platform_.pendingScripts(), 0u);
+  }
+  std::vector<std::string> Notes() const {
+    std::vector<std::string> notes;
+    for (const auto& shown : platform_.pictures()) notes.push_back(shown.note);
+    return notes;
+  }
+
+  std::string input_;
+};
+
+TEST_F(DesktopPictureTest, ThePreviewFollowsTheDialogsAndTheRunShowsItsOutputModel) {
+  Project(KindButtons({3}), Fields("0", "-1", "0", "2"), {KindButtons({3}), KindButtons({3}), KindButtons({9})},
+          {Fields("0", "-1", "0", "x"), Fields("0", "-1", "0", "0"), Fields("0", "-1", "0", "2")});
+  // Shown: the kind as it stands when the kind dialog opens; each new kind
+  // (kind 3 twice is drawn once); nothing for the centre dialog's opening
+  // (the same parameters), nor for a field that is not a number or a radius
+  // the run would refuse; the valid fields; then the run's output.
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"Anteprima: Sferica ortografica",
+                                               "Anteprima: Cilindrica ortografica a cilindro verticale",
+                                               "Anteprima: Quilmora ortografica",
+                                               "Anteprima: Cilindrica ortografica a cilindro verticale",
+                                               "Anteprima: Cilindrica ortografica a cilindro verticale", ""}));
+  const auto& pictures = platform_.pictures();
+  EXPECT_FALSE(pictures.front().underDialog);
+  EXPECT_TRUE(pictures[1].underDialog);
+
+  // The preview with the centre and radius the run used is the run's own picture.
+  picture::DisplayList output;
+  picture::PictureOfModel(PathOf("vista.dxf"), output);
+  ExpectSameList(*pictures[4].list, output);
+  ExpectSameList(*pictures.back().list, output);
+  ASSERT_TRUE(pictures.back().list->frame());
+  EXPECT_EQ(pictures.back().list->frame()->shape, picture::FrameShape::VerticalBand);
+  EXPECT_EQ(shell_.picture().picture(), pictures.back().list);
+  EXPECT_EQ(Contents("modello.dxf"), kLines);
+}
+
+TEST_F(DesktopPictureTest, CancelledDialogsShowTheLastRunsPictureAgain) {
+  Project(KindButtons({1}), Fields("0", "0", "0", "1"));
+  const auto run = shell_.picture().picture();
+  ASSERT_NE(run, nullptr);
+  platform_.ClearJournal();
+  Project(KindButtons({5}), Fields("0", "0", "0", "1"), {KindButtons({5})}, {}, true);
+  ASSERT_FALSE(platform_.pictures().empty());
+  EXPECT_EQ(platform_.pictures().back().list, run);
+  EXPECT_EQ(shell_.picture().picture(), run);
+}
+
+TEST_F(DesktopPictureTest, AModelThatCannotBeReadShowsNoPreviewAndDoesNotStop) {
+  DesktopPicture picture(platform_);
+  picture.SetWindow(platform_.mainWindow());
+  Put("rotto.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\nnon un numero\r\n");
+  for (const std::string& path : {PathOf("manca.dxf"), PathOf("rotto.dxf")}) {
+    EXPECT_NO_THROW(picture.Preview(path, ProjectionParams{}));
+    ASSERT_FALSE(platform_.pictures().empty());
+    EXPECT_EQ(platform_.pictures().back().list, nullptr) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf("manca.dxf")));
+}
+
+TEST_F(DesktopPictureTest, AThinnedPreviewSaysSo) {
+  picture::DisplayList list(64);
+  for (int i = 0; i < 200; ++i) {
+    const double xy[] = {0, 0, 10, 0.001 * i};
+    list.AddPolyline(xy, 2, false, 0, list.LayerIndex("0"));
+  }
+  ASSERT_TRUE(list.thinned());
+  const ProjectionParams params{{0, 0, 0}, 1, 12};
+  EXPECT_EQ(PictureNote(list, true, params),
+            "Anteprima: Quilmora con riporto dell'arco di cerchio (sfoltita: " + picture::ThinningText(list) + ")");
+  EXPECT_EQ(PictureNote(list, false, params), "Immagine sfoltita: " + picture::ThinningText(list));
+}
+
+TEST_F(DesktopPictureTest, TheExportWritesThePictureInTheChosenFormatOrSaysWhyNot) {
+  // Before a run there is nothing to export.
+  shell_.OnCommand(kCommandExportPicture);
+  ASSERT_EQ(platform_.messages().size(), 1u);
+  EXPECT_EQ(platform_.messages()[0].text, "Non c'è ancora un'immagine da esportare: eseguire prima una proiezione.");
+
+  Project(KindButtons({1}), Fields("0", "0", "0", "1"));
+  struct Case {
+    std::string name;
+    std::string message;  // empty: written
+    std::string start;    // of the file
+  };
+  for (const Case& c : {Case{"vista.svg", "", "<?xml"}, Case{"vista.PDF", "", "%PDF"}, Case{"vista.png", "", "\x89PNG"},
+                        Case{"vista.txt", "Il nome del file immagine deve finire con .svg, .pdf o .png.", ""},
+                        Case{"manca/vista.png", "Non ho scritto il file immagine: " + PathOf("manca/vista.png"), ""}}) {
+    platform_.ClearJournal();
+    platform_.AnswerSaveDialog(PathOf(c.name));
+    shell_.OnCommand(kCommandExportPicture);
+    EXPECT_EQ(platform_.saveDialogs(),
+              (std::vector<std::string>{"Immagine PNG (*.png)|Disegno SVG (*.svg)|Documento PDF (*.pdf)"}));
+    if (c.message.empty()) {
+      EXPECT_TRUE(platform_.messages().empty()) << c.name;
+      EXPECT_TRUE(Contents(c.name).starts_with(c.start)) << c.name;
+    } else {
+      ASSERT_EQ(platform_.messages().size(), 1u) << c.name;
+      EXPECT_EQ(platform_.messages()[0].text, c.message);
+      EXPECT_FALSE(std::filesystem::exists(PathOf(c.name))) << c.name;
+    }
+  }
+  // Cancel writes nothing.
+  platform_.ClearJournal();
+  platform_.AnswerSaveDialog(std::nullopt);
+  shell_.OnCommand(kCommandExportPicture);
+  EXPECT_TRUE(platform_.messages().empty());
+}
+
+TEST(ProgressPacerTest, NothingForTheFirstSecondThenAtMostEveryTenth) {
+  ProgressPacer pacer;
+  pacer.Start(10);
+  struct Step {
+    double now;
+    bool due;
+  };
+  for (const Step step : {Step{10.5, false}, Step{10.99, false}, Step{11.0, true}, Step{11.05, false},
+                          Step{11.1, true}, Step{13, true}}) {
+    EXPECT_EQ(pacer.Due(step.now), step.due) << step.now;
+  }
+  EXPECT_TRUE(pacer.shown());
+  pacer.Start(20);
+  EXPECT_FALSE(pacer.shown());
+}
+
+TEST_F(DesktopPictureTest, ALongRunShowsItsProgressAndTakesItAwayBeforeItsClosingLines) {
+  state_.inputDxfName = DeriveWorkingName(input_, "dxf");
+  for (const double step : {0.4, 0.001}) {  // a long run, a short one
+    platform_.ClearJournal();
+    double now = 0;
+    RunStatusLines status(platform_, state_, platform_.mainWindow(), 220, 430);
+    status.SetClock([&] { return now += step; });
+    status.OnStarted(state_);
+    status.OnReading(state_);
+    for (std::uint64_t done : {50, 100, 150, 200}) status.OnProgress(done);
+    status.OnFinished(DxfRunSummary{});
+    if (step > 0.1) {
+      ASSERT_EQ(platform_.progress().size(), 3u);
+      EXPECT_EQ(platform_.progress()[0].done, 150u);
+      EXPECT_EQ(platform_.progress()[0].total, kLines.size());
+      EXPECT_EQ(platform_.progress()[1].done, 200u);
+      EXPECT_TRUE(platform_.progress()[2].end);
+    } else {
+      EXPECT_TRUE(platform_.progress().empty());
+    }
+    // The status lines as ever: the progress is not among them.
+    EXPECT_EQ(platform_.journal().size(), 7u);
+  }
+}
+
+TEST(ParameterRecordTest, TheDialogsRecordsReadAsTheirOkWould) {
+  EXPECT_EQ(KindOfStates(KindStatesOf(KindButtons({}))), 1);
+  EXPECT_EQ(KindOfStates(KindStatesOf(KindButtons({4}))), 4);
+  EXPECT_EQ(KindOfStates(KindStatesOf(KindButtons({2, 11}))), 11);
+  const ProjectionParams base{{1, 2, 3}, 4, 5};
+  struct Case {
+    platform::TransferRecord fields;
+    bool valid;
+  };
+  for (const Case& c : {Case{Fields("7", "-8", "9.5", "2"), true}, Case{Fields("7", "-8", "9.5", "0"), false},
+                        Case{Fields("7", "-8", "9.5", "-1"), false}, Case{Fields("7", "otto", "9.5", "2"), false},
+                        Case{Fields("", "-8", "9.5", "2"), false}}) {
+    const auto params = ValidCentreAndRadius(base, CentreRadiusTextsOf(c.fields));
+    ASSERT_EQ(params.has_value(), c.valid) << std::get<std::string>(c.fields[1]) << std::get<std::string>(c.fields[3]);
+    if (!params) continue;
+    EXPECT_EQ(params->kind, 5);
+    EXPECT_EQ(params->centre.y, -8);
+    EXPECT_EQ(params->centre.z, 9.5L);
+    EXPECT_EQ(params->radius, 2);
+  }
+}
+
+}  // namespace
+}  // namespace quilmora::testing

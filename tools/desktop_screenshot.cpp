@@ -1,0 +1,93 @@
+// A picture of the desktop program's main window after a projection, for the
+// documentation and the desktop metadata: the shell's main window on the Qt
+// platform, one run made as the menu command makes it after its dialogs
+// (with the picture of its output beneath the status lines), then the whole
+// screen saved as a PNG, the window manager's frame included.
+//
+//   quilmora-desktop-screenshot INPUT OUTPUT KIND X,Y,Z RADIUS SCREENSHOT.png
+//
+// Run by scripts/screenshot.sh on an X display of its own.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/desktop_picture.h"
+#include "app/shell_window.h"
+#include "app/status_display.h"
+#include "params/working_name.h"
+#include "params/working_state.h"
+#include "picture/picture_builder.h"
+#include "platform/qt/qt_platform.h"
+#include "run/projection_run.h"
+#include "textio/real_format.h"
+
+namespace {
+
+using namespace quilmora;
+
+Real Number(const std::string& text) {
+  const ParsedReal parsed = ParseReal(text);
+  if (parsed.errorPosition != 0) {
+    std::fprintf(stderr, "not a number: %s\n", text.c_str());
+    std::exit(64);
+  }
+  return parsed.value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7) {
+    std::fprintf(stderr, "uso: %s INPUT OUTPUT TIPO X,Y,Z RAGGIO IMMAGINE.png\n", argv[0]);
+    return 64;
+  }
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("quilmora");
+  platform::QtPlatform platform;
+
+  WorkingState state;
+  state.inputDxfName = DeriveWorkingName(argv[1], "dxf");
+  state.historyName = DeriveWorkingName(argv[1], "hst");
+  state.outputDxfName = DeriveWorkingName(argv[2], "dxf");
+  state.parameterName = DeriveWorkingName(argv[2], "prp");
+  state.listingName = DeriveWorkingName(argv[2], "cdr");
+  state.params.kind = static_cast<ProjectionKind>(Number(argv[3]));
+  const std::string centre = argv[4];
+  const std::size_t first = centre.find(',');
+  const std::size_t second = centre.find(',', first + 1);
+  state.params.centre = {Number(centre.substr(0, first)), Number(centre.substr(first + 1, second - first - 1)),
+                         Number(centre.substr(second + 1))};
+  state.params.radius = Number(argv[5]);
+  const QString screenshot = QString::fromLocal8Bit(argv[6]);
+
+  ShellWindow shell(state, platform);
+  shell.Create();
+  DesktopPicture picture(platform);
+  picture.SetWindow(shell.window());
+  int status = 1;
+  QTimer::singleShot(500, [&] {
+    const StatusArea area = MeasureStatusArea(platform, shell.window());
+    RunStatusLines lines(platform, state, shell.window(), area.statusLeft, area.statusBase);
+    std::shared_ptr<picture::DisplayList> list = picture.NewRunPicture();
+    picture::PictureBuilder builder(*list);
+    TransformDxf(state, lines, &builder);
+    builder.Finish();
+    picture.ShowRun(list, state.params);
+    // The window manager and the picture's redraw settle first.
+    QTimer::singleShot(1500, [&] {
+      const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+      status = shot.save(screenshot, "PNG") ? 0 : 1;
+      if (status != 0) std::fprintf(stderr, "cannot write %s\n", argv[6]);
+      QCoreApplication::exit(status);
+    });
+  });
+  application.exec();
+  return status;
+}
