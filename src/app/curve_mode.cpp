@@ -76,14 +76,30 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
   state.curves.on = platform.ReadSetting(kCurveModeSetting) == "1";
   Real tolerance = 0;
   if (ReadTolerance(platform.ReadSetting(kToleranceSetting), tolerance)) state.curves.tolerance = tolerance;
-  // An item starts unchecked: only a mode remembered as on is shown.
+  state.curves.flat = platform.ReadSetting(kFlatPictureSetting) == "1";
+  // An item starts unchecked: only a switch remembered as on is shown.
   if (state.curves.on) platform.SetMenuCheck(window, kCommandCurveMode, true);
+  if (state.curves.flat) platform.SetMenuCheck(window, kCommandFlatPicture, true);
 }
 
+namespace {
+
+// A check item's switch: flipped, mirrored in the check mark, remembered.
+void ToggleRemembered(bool& value, int command, const char* setting, platform::Platform& platform,
+                      platform::WindowId window) {
+  value = !value;
+  platform.SetMenuCheck(window, command, value);
+  platform.WriteSetting(setting, value ? "1" : "0");
+}
+
+}  // namespace
+
 void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
-  state.curves.on = !state.curves.on;
-  platform.SetMenuCheck(window, kCommandCurveMode, state.curves.on);
-  platform.WriteSetting(kCurveModeSetting, state.curves.on ? "1" : "0");
+  ToggleRemembered(state.curves.on, kCommandCurveMode, kCurveModeSetting, platform, window);
+}
+
+void ToggleFlatPicture(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
+  ToggleRemembered(state.curves.flat, kCommandFlatPicture, kFlatPictureSetting, platform, window);
 }
 
 void EditTolerance(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {

@@ -17,6 +17,7 @@ inline constexpr int kToleranceCapacity = 17;
 // The settings' keys.
 inline constexpr const char* kCurveModeSetting = "curve/modo";
 inline constexpr const char* kToleranceSetting = "curve/tolleranza";
+inline constexpr const char* kFlatPictureSetting = "curve/piana";
 
 class ToleranceDialog {
  public:
@@ -35,6 +36,8 @@ class ToleranceDialog {
 void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, platform::WindowId window);
 // Switches curve mode, mirrors it in the check mark and remembers it.
 void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform::WindowId window);
+// Switches curve mode's flat picture (Z 0 instead of the depth) likewise.
+void ToggleFlatPicture(WorkingState& state, platform::Platform& platform, platform::WindowId window);
 // The tolerance dialog, reopened until the text is a positive number or
 // empty (the default: the radius divided by 1000), or the user cancels,
 // which keeps the tolerance. An accepted tolerance is remembered.

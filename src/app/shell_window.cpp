@@ -24,6 +24,7 @@ platform::MenuTemplate MakeMainMenu() {
         separator,
         {"&Modo curve", kCommandCurveMode},
         {"&Tolleranza del modo curve...", kCommandTolerance},
+        {"&Immagine piana (modo curve)", kCommandFlatPicture},
         separator,
         {"&Esci da Quilmora", kCommandExit}}},
       {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
@@ -55,6 +56,7 @@ void ShellWindow::OnCommand(int commandId) {
     case kCommandPointListing: TogglePointListing(); break;
     case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
+    case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;
     case kCommandAbout: ShowAbout(); break;

@@ -72,16 +72,7 @@ void EdgeChain::AddCurve(const ParamCurve& given) {
     budget_ = kMostPiecesPerEdge;
     // First the curve's own pieces, then each as its picture needs.
     const int pieces = std::max(1, static_cast<int>(std::ceil(least * (end - begin))));
-    Real from = begin;
-    Point3 pPiece = pFrom;
-    for (int k = 1; k <= pieces; ++k) {
-      const Real to = k == pieces ? end : begin + (end - begin) * k / pieces;
-      Point3 pNext = pTo;
-      if (k < pieces && !picture_.Map(CurveAt(curve, to), pNext)) continue;
-      RefineCurve(curve, from, to, pPiece, pNext, 0, run);
-      from = to;
-      pPiece = pNext;
-    }
+    CutCurve(curve, begin, end, pFrom, pTo, pieces, 0, run);
     if (pieces > 1) cut_ = true;
     reachesEnd = end == 1;
     open_ = reachesEnd;
@@ -128,13 +119,19 @@ void EdgeChain::RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Poi
   }
   cut_ = true;
   budget_ -= pieces;
+  CutCurve(curve, ta, tb, pa, pb, pieces, depth + 1, out);
+}
+
+void EdgeChain::CutCurve(const ParamCurve& curve, Real ta, Real tb, const Point3& pa, const Point3& pb, int pieces,
+                         int depth, std::vector<Point3>& out) {
   Real from = ta;
   Point3 pFrom = pa;
   for (int i = 1; i <= pieces; ++i) {
     const Real to = i == pieces ? tb : ta + (tb - ta) * i / pieces;
     Point3 pTo = pb;
+    // A point inside whose picture is lost joins its piece to the next.
     if (i < pieces && !picture_.Map(CurveAt(curve, to), pTo)) continue;
-    RefineCurve(curve, from, to, pFrom, pTo, depth + 1, out);
+    RefineCurve(curve, from, to, pFrom, pTo, depth, out);
     from = to;
     pFrom = pTo;
   }

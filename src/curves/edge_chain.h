@@ -54,6 +54,10 @@ class EdgeChain {
   std::vector<Point3>& RunFor(bool atStart, const Point3& pFrom);
   void RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Point3& pa, const Point3& pb, int depth,
                    std::vector<Point3>& out);
+  // The shares [ta, tb] of the curve cut into `pieces` equal ones, each
+  // refined at `depth`.
+  void CutCurve(const ParamCurve& curve, Real ta, Real tb, const Point3& pa, const Point3& pb, int pieces, int depth,
+                std::vector<Point3>& out);
   void Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
               std::vector<Point3>& out);
 

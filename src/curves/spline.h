@@ -17,7 +17,7 @@ class Spline final : public ParamCurve {
  public:
   // The most control points (or fit points) taken; the most degree.
   static constexpr std::size_t kMostPoints = 1u << 16;
-  static constexpr std::size_t kMostFitPoints = 1000;
+  static constexpr std::size_t kMostFitPoints = 256;
   static constexpr int kMostDegree = 16;
 
   // False, with the spline unusable, for data that makes no curve: fewer

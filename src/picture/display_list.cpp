@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quilmora::picture {
 
@@ -24,24 +25,42 @@ void Bounds::Add(const Bounds& other) {
   Add(other.maxX, other.maxY);
 }
 
+// A band's picture runs off without bound along the band, near its
+// cylinder's axis: the view takes the drawing along it only as far as the
+// band is wide on either side of the centre, so that what lies about the
+// centre stays readable (the rest is still drawn, beyond the view).
 Bounds DisplayList::ExtentWithFrame() const {
-  Bounds extent = bounds_;
-  if (!frame_) return extent;
+  if (!frame_) return bounds_;
   const KindFrame& f = *frame_;
+  // The drawing's reach from `low` to `high` along the band, cut to
+  // `centre` +- the band's half width; the centre alone when nothing of the
+  // drawing lies there.
+  const auto along = [&f](double low, double high, double centre) {
+    const double from = std::max(low, centre - f.reach);
+    const double to = std::min(high, centre + f.reach);
+    return from <= to ? std::pair(from, to) : std::pair(centre, centre);
+  };
+  Bounds extent = bounds_;
   switch (f.shape) {
     case FrameShape::Disc:
     case FrameShape::Square:
       extent.Add(f.centreX - f.reach, f.centreY - f.reach);
       extent.Add(f.centreX + f.reach, f.centreY + f.reach);
       break;
-    case FrameShape::VerticalBand:
-      extent.Add(f.centreX - f.reach, bounds_.empty ? f.centreY : bounds_.minY);
-      extent.Add(f.centreX + f.reach, bounds_.empty ? f.centreY : bounds_.maxY);
+    case FrameShape::VerticalBand: {
+      const auto [low, high] = bounds_.empty ? std::pair(f.centreY, f.centreY) : along(bounds_.minY, bounds_.maxY, f.centreY);
+      extent = {};
+      extent.Add(f.centreX - f.reach, low);
+      extent.Add(f.centreX + f.reach, high);
       break;
-    case FrameShape::HorizontalBand:
-      extent.Add(bounds_.empty ? f.centreX : bounds_.minX, f.centreY - f.reach);
-      extent.Add(bounds_.empty ? f.centreX : bounds_.maxX, f.centreY + f.reach);
+    }
+    case FrameShape::HorizontalBand: {
+      const auto [low, high] = bounds_.empty ? std::pair(f.centreX, f.centreX) : along(bounds_.minX, bounds_.maxX, f.centreX);
+      extent = {};
+      extent.Add(low, f.centreY - f.reach);
+      extent.Add(high, f.centreY + f.reach);
       break;
+    }
   }
   return extent;
 }

@@ -98,6 +98,12 @@ bool CurveStage::TakeSpecial() {
     CopyUnchanged();
     return true;
   }
+  if (type == "IMAGE" || type == "WIPEOUT") {
+    // A raster cannot follow the picture.
+    ++counts_.copied[std::string(type)];
+    CopyUnchanged();
+    return true;
+  }
   if (type == "INSERT" || type == "DIMENSION") {
     Explode();
     return true;

@@ -58,6 +58,7 @@ bool CurveStage::CurveEntity(std::string_view type) {
   if (type == "LWPOLYLINE") return BulgedLwPolyline();
   if (type == "POLYLINE") return BulgedPolyline();
   if (type == "SPLINE") return SplineEntity();
+  if (Oriented(type)) return true;
   return false;
 }
 

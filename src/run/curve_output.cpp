@@ -159,24 +159,32 @@ void CurveWriter::Extended() {
 }
 
 void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points,
-                          bool fillZ) {
+                          bool fillZ, const Roles* roles) {
   const GatheredEntity::Record& r = entity.records()[record];
   ++entities_;
   first_ = false;
   for (std::size_t i = r.begin; i < r.end; ++i) {
     const GatheredEntity::Item& item = entity.items()[i];
     if (item.group < 0) {
+      const std::int32_t code = item.tag.code;
+      if (roles != nullptr && roles->pictureNormal && item.tag.isCode && (code == 210 || code == 220 || code == 230)) {
+        writer_.CopyStreamLine(item.tag.codeLine);
+        writer_.WriteLine(code == 230 ? "1.0" : "0.0");
+        continue;
+      }
       writer_.CopyTag(item.tag);
       continue;
     }
-    const GatheredEntity::Group& group = entity.groups()[static_cast<std::size_t>(item.group)];
-    const Point3 p = Written(points[static_cast<std::size_t>(item.group)]);
+    const auto g = static_cast<std::size_t>(item.group);
+    const GatheredEntity::Group& group = entity.groups()[g];
     if (group.flat && !(fillZ && group.hasY)) {
       writer_.CopyTag(item.tag);
       if (group.hasY) writer_.CopyTag(group.y);
       continue;
     }
-    ++vertices_;
+    const bool direction = roles != nullptr && g < roles->direction.size() && roles->direction[g] != 0;
+    const Point3 p = direction ? points[g] : Written(points[g]);
+    if (!direction) ++vertices_;
     const std::string_view lines[3] = {item.tag.codeLine, group.hasY ? group.y.codeLine : std::string_view(),
                                        group.hasZ ? group.z.codeLine : Codes()(item.tag.code + 20)};
     writer_.WriteGroup(lines, p.x, p.y, p.z);

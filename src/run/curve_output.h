@@ -48,7 +48,16 @@ class CurveWriter {
   // `points[i]` for group i of the record (flat groups copied, unless
   // `fillZ`, when a group with X and Y gets its Z written). Keeps the
   // handle, as the first entity written for the source.
-  void Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points, bool fillZ);
+  //
+  // With `roles`: the groups it marks are directions, written as given and
+  // kept out of the box; with its `pictureNormal`, the record's extrusion
+  // (210, 220, 230) is written as the picture's normal (0, 0, 1).
+  struct Roles {
+    std::vector<char> direction;  // by group index
+    bool pictureNormal = false;
+  };
+  void Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points, bool fillZ,
+               const Roles* roles = nullptr);
 
   void Line(const Point3& a, const Point3& b);
   void Polyline(const std::vector<Point3>& points, bool closed);
@@ -56,6 +65,7 @@ class CurveWriter {
 
   // Every point written gets Z 0.
   void SetFlat(bool flat) { flat_ = flat; }
+  bool flat() const { return flat_; }
   // The box about every point written; false before the first.
   bool Extents(Point3& low, Point3& high) const;
 

@@ -14,16 +14,6 @@ namespace {
 
 using Record = GatheredEntity::Record;
 
-// The corners of a face (groups 10 to 13), the fourth the third when it is
-// missing; false without the first three.
-bool CornersOf(const GatheredEntity& entity, const Record& record, std::array<Point3, 4>& corners) {
-  for (int i = 0; i < 3; ++i) {
-    if (!PointOf(entity, record, 10 + i, corners[static_cast<std::size_t>(i)])) return false;
-  }
-  if (!PointOf(entity, record, 13, corners[3])) corners[3] = corners[2];
-  return true;
-}
-
 std::string_view TypeOf(const dxf::Tag& tag) { return dxf::WithoutTrailingBlanks(tag.valueLine); }
 
 }  // namespace

@@ -80,6 +80,14 @@ class CurveStage final : public dxf::EntityHandler {
   bool BulgedLwPolyline();
   bool BulgedPolyline();
   bool SplineEntity();
+  // Entities that keep directions beside their points, or their points in
+  // object coordinates (curve_directions.cpp): texts, inserts, shapes,
+  // construction lines, images.
+  bool Oriented(std::string_view type);
+  // The picture of the direction `d` at the model point `at`: where the
+  // picture carries a short step along it, to the length of `d`; false
+  // without a picture there.
+  bool DirectionAt(const Point3& at, const Point3& d, Point3& out) const;
   // Writes the chain's runs for the source entity, or leaves it out.
   void WriteCurveChain();
 

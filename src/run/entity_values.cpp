@@ -49,4 +49,12 @@ bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record,
   return false;
 }
 
+bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners) {
+  for (int i = 0; i < 3; ++i) {
+    if (!PointOf(entity, record, 10 + i, corners[static_cast<std::size_t>(i)])) return false;
+  }
+  if (!PointOf(entity, record, 13, corners[3])) corners[3] = corners[2];
+  return true;
+}
+
 }  // namespace quilmora

@@ -4,6 +4,7 @@
 // a plain tag by its code, as an integer, a real or a point, and the
 // record's object coordinate system.
 
+#include <array>
 #include <cstdint>
 
 #include "curves/ocs.h"
@@ -23,5 +24,9 @@ curves::ObjectCoordinates OcsOf(const GatheredEntity& entity, const GatheredEnti
 // The point of the record's first group with `code`, Z 0 when the group has
 // none; false without a group with at least X and Y.
 bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code, Point3& point);
+
+// The corners of a face (groups 10 to 13), the fourth the third when it is
+// missing; false without the first three.
+bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners);
 
 }  // namespace quilmora

@@ -28,6 +28,24 @@ TEST_F(CurveModeTest, TheCheckItemSwitchesAndIsRemembered) {
                                                            "menu-check 109 off", "setting curve/modo=0"}));
 }
 
+// The flat picture's check item likewise; it is restored at the next start.
+TEST_F(CurveModeTest, TheFlatPictureItemSwitchesAndIsRemembered) {
+  shell_.OnCommand(kCommandFlatPicture);
+  EXPECT_TRUE(state_.curves.flat);
+  EXPECT_FALSE(state_.curves.on);
+  shell_.OnCommand(kCommandFlatPicture);
+  EXPECT_FALSE(state_.curves.flat);
+  EXPECT_EQ(platform_.journal(), (std::vector<std::string>{"menu-check 112 on", "setting curve/piana=1",
+                                                           "menu-check 112 off", "setting curve/piana=0"}));
+  platform::ScriptedPlatform next;
+  next.settings = {{kFlatPictureSetting, "1"}};
+  WorkingState state;
+  ShellWindow shell(state, next);
+  shell.Create();
+  EXPECT_TRUE(state.curves.flat);
+  EXPECT_TRUE(next.MenuChecked(kCommandFlatPicture));
+}
+
 // What an earlier start left in the settings is in effect after the next
 // one: the mode with its check mark, and the tolerance.
 TEST_F(CurveModeTest, TheNextStartRestoresTheSettings) {

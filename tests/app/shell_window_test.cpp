@@ -51,6 +51,7 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"", 0},
                                                                              {"&Modo curve", 109},
                                                                              {"&Tolleranza del modo curve...", 111},
+                                                                             {"&Immagine piana (modo curve)", 112},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");

@@ -330,7 +330,7 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "--curves", "--tolerance", "Modo curve",
+                           "--curves", "--tolerance", "--flat", "Modo curve",
                            "Stato di uscita", "65 INPUT è un DXF binario o un disegno DWG",
                            "--picture FILE", "--picture-size", "--picture-frame",
                            "A4, A3"}) {

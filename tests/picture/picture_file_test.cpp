@@ -125,6 +125,35 @@ TEST_F(PictureFileTest, TheFrameIsDrawnGreyBeneath) {
   cairo_surface_destroy(png);
 }
 
+// Near a cylinder's axis the picture runs off along the band: the view
+// takes it only as far as the band is wide on either side of the centre.
+TEST_F(PictureFileTest, ABandsViewReachesAlongItAsFarAsItIsWide) {
+  for (const int kind : {3, 6}) {
+    SCOPED_TRACE(kind);
+    ProjectionParams params;
+    params.kind = kind;
+    params.centre = {0, 0, 0};
+    params.radius = 10;
+    DisplayList list;
+    const double far[] = {-3, -2, 5000, 4000};  // a line running far off along both axes
+    list.AddPolyline(far, 2, false, Rgb{}, list.LayerIndex("0"));
+    list.SetFrame(FrameOfKind(params));
+    const Bounds extent = list.ExtentWithFrame();
+    const double reach = FrameOfKind(params)->reach;
+    if (kind == 3) {
+      EXPECT_EQ(extent.minX, -reach);
+      EXPECT_EQ(extent.maxX, reach);
+      EXPECT_EQ(extent.minY, -2) << "the drawing's own end, inside the band's width";
+      EXPECT_EQ(extent.maxY, reach);
+    } else {
+      EXPECT_EQ(extent.minX, -3);
+      EXPECT_EQ(extent.maxX, reach);
+      EXPECT_EQ(extent.minY, -reach);
+      EXPECT_EQ(extent.maxY, reach);
+    }
+  }
+}
+
 TEST_F(PictureFileTest, AFileThatCannotBeWrittenLeavesNothing) {
   const std::string file = dir_.PathOf("manca/immagine.svg");
   for (const PictureFormat format : {PictureFormat::Svg, PictureFormat::Pdf, PictureFormat::Png}) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -299,6 +300,68 @@ TEST_F(CurveStageTest, TheHistoryRecordNamesTheMode) {
   EXPECT_EQ(lines[3 + 11 + 10], "Modo curve, tolleranza          0.2500000000");
   EXPECT_EQ(lines[3 + 22].substr(0, 6), "Data: ");
   EXPECT_EQ(lines.back(), "");
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// Entities that keep directions or object coordinates stay themselves:
+// their points projected (from their object coordinates where they have
+// them), their directions carried to the picture at their own place, never
+// projected as points; texts lie flat in the picture, upright.
+TEST_F(CurveStageTest, DirectionsAreCarriedAndTextsLieInThePicture) {
+  const Pairs wallText = {{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "-50"}, {40, "1"}, {1, "parete"},
+                          {72, "1"}, {11, "3"}, {21, "2"}, {31, "-50"}, {210, "0"}, {220, "-1"}, {230, "0"}};
+  const Pairs mtext = {{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "50"}, {30, "4"}, {40, "1"}, {1, "nota"},
+                       {11, "0"}, {21, "1"}, {31, "1"}, {210, "1"}, {220, "0"}, {230, "0"}};
+  const Pairs xline = {{0, "XLINE"}, {8, "0"}, {10, "2"}, {20, "40"}, {30, "0"}, {11, "0"}, {21, "0"}, {31, "1"}};
+  struct Case {
+    const char* name;
+    Pairs entity;
+    Point3 point;      // the model point of group 10
+    int directionCode;  // 0: none
+  };
+  // The wall's object coordinates for the extrusion (0, -1, 0): X is the
+  // world's X, Y the world's Z, Z the world's -Y, so (1, 2, -50) lies at
+  // (1, 50, 2).
+  const Case cases[] = {
+      {"TextOnAWall", wallText, {1, 50, 2}, 0},
+      // Straight up in the model at a point straight ahead: up in the picture.
+      {"MtextDirection", mtext, {0, 50, 4}, 11},
+      {"XlineDirection", xline, {2, 40, 0}, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseModel(Model(c.entity));
+    Run();
+    const std::vector<Entity> out = Entities();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, c.entity[0].second);
+    ExpectNear(out[0].At(10), PictureMap(c.point));
+    if (out[0].Count(210) > 0) {
+      EXPECT_EQ(out[0].Value(210) + " " + out[0].Value(220) + " " + out[0].Value(230), "0.0 0.0 1.0");
+    }
+    if (c.name == std::string("TextOnAWall")) {
+      // The second alignment point is a point: (3, 2, -50) at (3, 50, 2).
+      ExpectNear(out[0].At(11), PictureMap({3, 50, 2}));
+      continue;
+    }
+    // The picture's step along the direction, from the closed form.
+    const Point3 d = out[0].At(c.directionCode);
+    const Point3 model = c.point;
+    const Point3 near = PictureMap(model);
+    const Real h = 1e-4L;
+    const Point3 along = c.name == std::string("MtextDirection") ? Point3{model.x, model.y + h, model.z + h}
+                                                                  : Point3{model.x, model.y, model.z + h};
+    const Point3 far = PictureMap(along);
+    Point3 step{far.x - near.x, far.y - near.y, c.name == std::string("MtextDirection") ? 0 : far.z - near.z};
+    const Real length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
+    ExpectNear(d, {step.x / length, step.y / length, step.z / length});
+    EXPECT_GT(std::fabs(d.y), 0.5L) << "up in the model, up in the picture";
+  }
 }
 
 }  // namespace

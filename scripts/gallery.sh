@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Regenerates the gallery (docs/gallery/): the room of examples/stanza.dxf
+# projected with each of the twelve kinds in curve mode, each picture made by
+# the batch command itself. The projections are written in a scratch folder
+# (their history file beside a copy of the room); only the pictures are kept.
+#
+#   scripts/gallery.sh [BUILD_DIR]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+cli=$build/bin/quilmora-cli
+[[ -x $cli ]] || { echo "missing $cli: run make build first" >&2; exit 1; }
+centre=${CENTRE:-0,0,1.6}
+radius=${RADIUS:-3}
+width=${WIDTH:-900}
+
+gallery=$root/docs/gallery
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$gallery"
+cp "$root/examples/stanza.dxf" "$scratch/stanza.dxf"
+for kind in $(seq 1 12); do
+  name=$(printf 'tipo-%02d' "$kind")
+  "$cli" --force --curves --kind "$kind" --centre "$centre" --radius "$radius" \
+    --picture "$gallery/$name.png" --picture-size "$width" --picture-frame \
+    "$scratch/stanza.dxf" "$scratch/$name.dxf" >/dev/null
+  echo "$gallery/$name.png"
+done
