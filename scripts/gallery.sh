@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the gallery (docs/gallery/): the room of examples/stanza.dxf
+# Regenerates the gallery (docs/gallery/, and the two of its pictures the
+# Italian guide shows): the room of examples/stanza.dxf
 # projected with each of the twelve kinds in curve mode, each picture made by
 # the batch command itself. The projections are written in a scratch folder
 # (their history file beside a copy of the room); only the pictures are kept.
@@ -26,4 +27,9 @@ for kind in $(seq 1 12); do
     --picture "$gallery/$name.png" --picture-size "$width" --picture-frame \
     "$scratch/stanza.dxf" "$scratch/$name.dxf" >/dev/null
   echo "$gallery/$name.png"
+done
+# Two of them also illustrate curve mode in the program's own guide.
+for kind in 05 09; do
+  cp "$gallery/tipo-$kind.png" "$root/docs/help/figure/modo-curve-$kind.png"
+  echo "$root/docs/help/figure/modo-curve-$kind.png"
 done

@@ -15,13 +15,13 @@ tool=$build/bin/quilmora-desktop-screenshot
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cp "$root/examples/casa.dxf" "$scratch/casa.dxf"
+cp "$root/examples/stanza.dxf" "$scratch/stanza.dxf"
 status=0
 tool=$(realpath "$tool")
 output=$(realpath -m "$output")
 # From inside the scratch folder, so that the status lines show the models'
 # own names.
-(cd "$scratch" && "$root/scripts/run-on-x.sh" "$tool" casa.dxf casa-proiettata.dxf 9 5,-2,1.6 10 "$output") ||
+(cd "$scratch" && "$root/scripts/run-on-x.sh" "$tool" stanza.dxf stanza-proiettata.dxf 5 0,0,1.6 3 "$output" --curves) ||
   status=$?
 [[ $status == 77 ]] && { echo "no X server could be started: scripts/install-deps.sh test installs one" >&2; exit 1; }
 [[ $status == 0 ]] || exit "$status"

@@ -4,8 +4,9 @@
 // (with the picture of its output beneath the status lines), then the whole
 // screen saved as a PNG, the window manager's frame included.
 //
-//   quilmora-desktop-screenshot INPUT OUTPUT KIND X,Y,Z RADIUS SCREENSHOT.png
+//   quilmora-desktop-screenshot INPUT OUTPUT KIND X,Y,Z RADIUS SCREENSHOT.png [--curves]
 //
+// With --curves the run is made in curve mode at its default tolerance.
 // Run by scripts/screenshot.sh on an X display of its own.
 
 #include <QApplication>
@@ -44,8 +45,9 @@ Real Number(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::fprintf(stderr, "uso: %s INPUT OUTPUT TIPO X,Y,Z RAGGIO IMMAGINE.png\n", argv[0]);
+  const bool curves = argc == 8 && std::string(argv[7]) == "--curves";
+  if (argc != 7 && !curves) {
+    std::fprintf(stderr, "uso: %s INPUT OUTPUT TIPO X,Y,Z RAGGIO IMMAGINE.png [--curves]\n", argv[0]);
     return 64;
   }
   QApplication application(argc, argv);
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
 
   ShellWindow shell(state, platform);
   shell.Create();
+  // After the settings the window restores.
+  state.curves.on = curves;
   DesktopPicture picture(platform);
   picture.SetWindow(shell.window());
   int status = 1;
