@@ -161,4 +161,35 @@ if [[ ${CURVES:-1} != 0 ]]; then
     rm -f "$work"/curves-"$size".{dxf,prp} "$work"/model-"$size".hst
   done
 fi
+
+# Curve mode on a model of INSERTs of a few blocks against the same model
+# exploded by ezdxf (bench/make_block_model.py; BLOCK_INSERTS of them,
+# default 20000): the seconds of each, the share of the exploded model's
+# speed, and the entities written by each (the same picture). BLOCKS=0
+# leaves this table out; it needs /usr/bin/python3 with ezdxf.
+if [[ ${BLOCKS:-1} == 1 ]] && /usr/bin/python3 -c 'import ezdxf' 2> /dev/null; then
+  inserts=${BLOCK_INSERTS:-20000}
+  /usr/bin/python3 bench/make_block_model.py "$inserts" "$work/blocks.dxf" "$work/exploded.dxf"
+  echo
+  echo "blocks in curve mode: -k $kind -c ${CURVE_CENTRE:-500,500,20} -r $radius --curves, $inserts entities"
+  printf '%-10s %10s %10s %9s %14s\n' model in_MB seconds peak_MiB entities_out
+  declare -A block_seconds
+  for model in blocks exploded; do
+    times=() peak=0
+    for ((run = 0; run < runs; run++)); do
+      fresh "$work/$model-out.dxf"
+      read -r seconds kib <<< "$(measure "$cli" -f --curves -k "$kind" -c "${CURVE_CENTRE:-500,500,20}" -r "$radius" \
+        "$work/$model.dxf" "$work/$model-out.dxf")"
+      times+=("$seconds"); (( kib > peak )) && peak=$kib
+    done
+    written=$("$cli" -f --curves -k "$kind" -c "${CURVE_CENTRE:-500,500,20}" -r "$radius" "$work/$model.dxf" \
+      "$work/$model-out.dxf" | sed -n 's/^Entità scritte: //p')
+    block_seconds[$model]=$(printf '%s\n' "${times[@]}" | median)
+    awk -v m="$model" -v b="$(stat -L -c %s "$work/$model.dxf")" -v s="${block_seconds[$model]}" -v p="$peak" \
+      -v w="$written" 'BEGIN { printf "%-10s %10.1f %10.2f %9.2f %14d\n", m, b / 1e6, s, p / 1024, w }'
+  done
+  awk -v b="${block_seconds[blocks]}" -v e="${block_seconds[exploded]}" \
+    'BEGIN { printf "the blocks model runs at %.0f%% of the exploded model'"'"'s speed\n", (b > 0 ? e / b : 1) * 100 }'
+  rm -f "$work"/{blocks,exploded}{,-out}.dxf "$work"/{blocks,exploded}-out.prp "$work"/{blocks,exploded}.hst
+fi
 rm -f "$work/time.out" "$work/stderr.out"

@@ -41,6 +41,15 @@ void PrintCurveSummary(const DxfRunSummary& summary) {
   for (const auto& [type, count] : summary.leftOut) {
     PrintResult("Entità tralasciate dietro l'occhio, " + type + ": ", std::to_string(count));
   }
+  for (const auto& [type, count] : summary.copied) {
+    PrintResult("Entità copiate senza proiezione, " + type + ": ", std::to_string(count));
+  }
+  if (summary.undefinedBlocks > 0) {
+    PrintResult("Inserimenti di blocchi non definiti, copiati: ", std::to_string(summary.undefinedBlocks));
+  }
+  if (summary.hatches > 0) {
+    PrintResult("Tratteggi disegnati dal solo contorno, senza riempimento: ", std::to_string(summary.hatches));
+  }
 }
 
 // The run on the terminal: the progress bar while it reads, the summary

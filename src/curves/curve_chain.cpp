@@ -46,7 +46,9 @@ Real Cosine(const Point3& u, const Point3& v) {
 
 }  // namespace
 
-void EdgeChain::AddCurve(const ParamCurve& curve) {
+void EdgeChain::AddCurve(const ParamCurve& given) {
+  const PlacedCurve placed(given, placement_);
+  const ParamCurve& curve = placement_.isIdentity() ? given : placed;
   const int least = std::max(1, curve.leastPieces());
   const int samples = std::max(kLeastSamples, kSamplesPerPiece * least);
   bool reachesEnd = false;

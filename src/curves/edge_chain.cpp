@@ -29,7 +29,9 @@ std::vector<Point3>& EdgeChain::RunFor(bool atStart, const Point3& pFrom) {
   return run;
 }
 
-void EdgeChain::Add(const Point3& a, const Point3& b) {
+void EdgeChain::Add(const Point3& from, const Point3& to) {
+  const Point3 a = placement_.Apply(from);
+  const Point3 b = placement_.Apply(to);
   std::array<Interval, 2> parts;
   const std::size_t count = picture_.Visible(a, b, parts);
   bool reachesEnd = false;

@@ -11,6 +11,7 @@
 
 #include "curves/param_curve.h"
 #include "curves/picture_map.h"
+#include "curves/placement.h"
 
 namespace quilmora::curves {
 
@@ -23,6 +24,9 @@ class EdgeChain {
 
   explicit EdgeChain(const PictureMap& picture) : picture_(picture) {}
 
+  // Where the edges' points go before their picture is taken (an inserted
+  // block's map); the identity unless set.
+  void SetPlacement(const Placement& placement) { placement_ = placement; }
   void Begin();
   // The next edge; it begins where the one before ended.
   void Add(const Point3& a, const Point3& b);
@@ -58,6 +62,7 @@ class EdgeChain {
               std::vector<Point3>& out);
 
   const PictureMap& picture_;
+  Placement placement_;
   std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
   std::size_t runCount_ = 0;
   bool open_ = false;           // the last run reaches the end of the last edge

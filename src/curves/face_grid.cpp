@@ -35,7 +35,11 @@ FaceGrid::FaceGrid(const PictureMap& picture) : picture_(picture) {
   cells_.clear();
 }
 
-void FaceGrid::Cut(const Face& face) {
+void FaceGrid::Cut(const Face& given) {
+  Face face = given;
+  if (!placement_.isIdentity()) {
+    for (Point3& corner : face.corners) corner = placement_.Apply(corner);
+  }
   cells_.clear();
   whole_ = false;
   const bool triangle = Same(face.corners[2], face.corners[3]);

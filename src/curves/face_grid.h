@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "curves/picture_map.h"
+#include "curves/placement.h"
 
 namespace quilmora::curves {
 
@@ -36,6 +37,9 @@ class FaceGrid {
   // run takes does not depend on which faces its model holds.
   explicit FaceGrid(const PictureMap& picture);
 
+  // Where the faces' corners go before their picture is taken (an inserted
+  // block's map); the identity unless set.
+  void SetPlacement(const Placement& placement) { placement_ = placement; }
   // The cells of `face`'s picture, in output coordinates, replacing those of
   // the face before.
   void Cut(const Face& face);
@@ -47,6 +51,7 @@ class FaceGrid {
   void CutPiece(const Face& piece);
 
   const PictureMap& picture_;
+  Placement placement_;
   std::vector<Face> cells_;
   bool whole_ = false;
   // One parameter's grid lines, and for each line and each interval between

@@ -6,11 +6,7 @@ namespace quilmora::dxf {
 namespace {
 
 // A name may hold blanks inside it, never around it.
-std::string Value(const Tag& tag) {
-  std::string_view text = WithoutTrailingBlanks(tag.valueLine);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return std::string(text);
-}
+std::string Value(const Tag& tag) { return std::string(WithoutBlanksAround(tag.valueLine)); }
 
 std::int32_t IntegerValue(const Tag& tag, std::int32_t otherwise) {
   std::int32_t value = 0;

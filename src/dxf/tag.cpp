@@ -26,4 +26,10 @@ std::string_view ValueWord(std::string_view line) {
   return line.substr(begin, end - begin);
 }
 
+std::string_view WithoutBlanksAround(std::string_view text) {
+  text = WithoutTrailingBlanks(text);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
 }  // namespace quilmora::dxf

@@ -31,6 +31,8 @@ bool ReadGroupCode(std::string_view line, std::int32_t& code);
 // The value without the blanks that close it: names and markers are
 // compared so ("ENTITIES " is ENTITIES).
 std::string_view WithoutTrailingBlanks(std::string_view text);
+// Without the blanks before it too: a name (a layer's, a block's).
+std::string_view WithoutBlanksAround(std::string_view text);
 
 // The first word of a value line: bytes of 0x20 and below before it are
 // skipped, and the word ends at the next one. Numbers are read from it; the

@@ -103,6 +103,7 @@ bool CurveStage::Oriented(std::string_view type) {
         case Role::Point:
         case Role::ObjectPoint:
           if (role == Role::ObjectPoint) model = ocs.ToWorld(model);
+          model = placement_.Apply(model);  // inside a block, where its INSERT puts it
           mapped = picture_.Map(model, points_[g]);
           if (code == 10) {
             anchor = model;
@@ -114,7 +115,7 @@ bool CurveStage::Oriented(std::string_view type) {
         case Role::PictureUnit: {
           roles.direction[g] = 1;
           Point3 v;
-          mapped = anchored && DirectionAt(anchor, model, v);
+          mapped = anchored && DirectionAt(anchor, placement_.ApplyToDirection(model), v);
           if (role == Role::PictureUnit) v.z = 0;
           const Real length = Length(v);
           if (role != Role::Direction && mapped) {

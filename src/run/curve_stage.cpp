@@ -28,6 +28,7 @@ CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfW
 
 void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
   if (part == dxf::Part::Head) {
+    headReader_.Take(tag);
     if (tag.Is(5) || tag.Is(105)) handles_.Seen(tag.valueLine);
     if (seedNext_ && tag.Is(5) && tag.hasValue) {
       seedNext_ = false;
@@ -58,6 +59,10 @@ void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
 }
 
 void CurveStage::OnEntityStart(const dxf::Tag& tag) {
+  if (!libraryBuilt_) {
+    libraryBuilt_ = true;
+    library_.Build(head_, inputName_);
+  }
   const std::string_view type = TypeOf(tag);
   if (gathering_ && joining_ && (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
     entity_.AddTag(tag);
@@ -121,6 +126,11 @@ void CurveStage::Flush() {
   gathering_ = false;
   joining_ = false;
   entity_.Seal();
+  Dispatch();
+}
+
+void CurveStage::Dispatch() {
+  if (TakeSpecial()) return;
   const std::string_view type = entity_.type();
   if (CurveEntity(type)) return;
   if (type == "LINE") {
@@ -134,7 +144,7 @@ void CurveStage::Flush() {
   } else if (type == "POLYLINE") {
     Polyline();
   } else {
-    PointByPoint(type == "POINT");
+    ProjectOrCopy();
   }
 }
 
@@ -145,7 +155,7 @@ void CurveStage::PointByPoint(bool fillZ) {
     if (group.flat && !(fillZ && group.hasY)) continue;
     Point3 model = group.point;
     if (group.flat) model.z = 0;
-    if (!picture_.Map(model, points_[i])) {
+    if (!MapPlaced(model, points_[i])) {
       LeaveOut();
       return;
     }
@@ -166,7 +176,7 @@ void CurveStage::RewriteMoved(const Point3* points, std::size_t count) {
     // Any other group (none in the usual entity) keeps its point projection.
     Point3 model = entity_.groups()[g].point;
     if (entity_.groups()[g].flat) model.z = 0;
-    if (!picture_.Map(model, points_[g])) points_[g] = points[0];
+    if (!MapPlaced(model, points_[g])) points_[g] = points[0];
   }
   out_.Rewrite(entity_, 0, points_, true);
 }

@@ -22,9 +22,11 @@
 #include "curves/edge_chain.h"
 #include "curves/face_grid.h"
 #include "curves/picture_map.h"
+#include "curves/placement.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "run/curve_output.h"
+#include "run/block_library.h"
 #include "run/gathered_entity.h"
 
 namespace quilmora {
@@ -37,6 +39,9 @@ struct CurveCounts {
   std::int64_t entitiesWritten = 0;
   std::int64_t verticesWritten = 0;
   std::map<std::string, std::int64_t, std::less<>> leftOut;  // by type: behind the eye, or no picture
+  std::map<std::string, std::int64_t, std::less<>> copied;   // by type: copied unchanged, not projected
+  std::int64_t undefinedBlocks = 0;  // INSERTs of a block the model does not define, copied
+  std::int64_t hatches = 0;          // HATCHes drawn as their boundaries alone
 };
 
 class CurveStage final : public dxf::EntityHandler {
@@ -56,9 +61,13 @@ class CurveStage final : public dxf::EntityHandler {
   void Finish();
 
   CurveCounts counts() const;
+  // The input's name, for a stop's detail.
+  void SetInputName(std::string name) { inputName_ = std::move(name); }
 
  private:
   void Flush();
+  // The gathered entity through the kind that draws it.
+  void Dispatch();
   void ListGroup(const dxf::CoordinateGroup& group);
   void LeaveOut() { ++counts_.leftOut[std::string(entity_.type())]; }
 
@@ -101,6 +110,26 @@ class CurveStage final : public dxf::EntityHandler {
   // points of its ends or corners) in their order.
   void RewriteMoved(const Point3* points, std::size_t count);
 
+  // Blocks, paper space, what cannot be projected (block_expansion.cpp).
+  struct Inherited {
+    std::string layer, colour, trueColour, lineType, lineWeight;  // value words; empty when not given
+  };
+  struct Frame;
+  bool TakeSpecial();
+  void ProjectOrCopy();
+  void CopyUnchanged();
+  void Explode();
+  void ExplodeFrom(const GatheredEntity& insert, const curves::Placement& outer, const Inherited& parent);
+  void Replay(const GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord, const Inherited& parent,
+              bool asText);
+  Inherited Resolve(const GatheredEntity& source, const Inherited& parent) const;
+  void SetPlacement(const curves::Placement& placement);
+  bool MapPlaced(const Point3& model, Point3& out) const { return picture_.Map(placement_.Apply(model), out); }
+  void Leader();
+  bool Thickness();
+  void Mline();
+  void Hatch();
+
   curves::PictureMap picture_;
   dxf::DxfWriter& writer_;
   TextFile* listing_;
@@ -128,6 +157,14 @@ class CurveStage final : public dxf::EntityHandler {
   Point3 listed_;            // the listing's last projected point
   std::vector<Point3> points_;
   CurveCounts counts_;
+  dxf::HeadDefinitions head_;
+  dxf::HeadReader headReader_{head_};
+  bool libraryBuilt_ = false;
+  BlockLibrary library_;
+  std::string inputName_;
+  curves::Placement placement_;
+  std::string owner_;          // of the INSERT being exploded
+  GatheredEntity held_;        // the INSERT being exploded
 };
 
 }  // namespace quilmora

@@ -63,6 +63,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
     summary.curveMode = true;
     summary.tolerance = CurveTolerance(state);
     CurveStage stage(state.params, summary.tolerance, writer, listed);
+    stage.SetInputName(input.name());
     stage.SetFlat(state.curves.flat);
     assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
     stage.Finish();
@@ -72,6 +73,9 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
     summary.entitiesWritten = counts.entitiesWritten;
     summary.verticesWritten = counts.verticesWritten;
     summary.leftOut = counts.leftOut;
+    summary.copied = counts.copied;
+    summary.undefinedBlocks = counts.undefinedBlocks;
+    summary.hatches = counts.hatches;
   } else {
     ProjectionStage stage(state.params, writer, listed, input.name());
     stage.SetOutputSink(outputSink);

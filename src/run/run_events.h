@@ -25,6 +25,9 @@ struct DxfRunSummary {
   std::int64_t entitiesWritten = 0;   // VERTEX and SEQEND entities included, as in `entities`
   std::int64_t verticesWritten = 0;   // points of the geometry written (a face's four corners each)
   std::map<std::string, std::int64_t, std::less<>> leftOut;  // entities left out behind the eye, by type
+  std::map<std::string, std::int64_t, std::less<>> copied;   // copied unchanged, not projected, by type
+  std::int64_t undefinedBlocks = 0;  // INSERTs of blocks the model does not define, copied
+  std::int64_t hatches = 0;          // HATCHes drawn as their boundaries, without their fill
 };
 
 // The summary's line for a model that held no entities (the run copied it

@@ -14,6 +14,7 @@ inline constexpr int kFailureOutOfMemory = 203;     // exhausted memory
 inline constexpr int kFailureOverflow = 205;        // an infinite coordinate
 inline constexpr int kFailureUnderflow = 206;
 inline constexpr int kFailureInvalidOperation = 207; // a NaN coordinate
+inline constexpr int kFailureBlockCycle = 220;       // a block that inserts itself (curve mode)
 
 // What is known of a stop: the batch command prints it on standard error,
 // the desktop program shows it below the alert's text.

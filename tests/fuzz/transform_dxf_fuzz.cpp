@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const fuzz::Stopped& stop) {
     if (stop.failureNumber != kFailureInvalidNumber && stop.failureNumber != kFailureOverflow &&
-        stop.failureNumber != kFailureInvalidOperation)
+        stop.failureNumber != kFailureInvalidOperation &&
+        !(state.curves.on && stop.failureNumber == kFailureBlockCycle))
       std::abort();
   }
   if (fuzz::ReadWholeFile(input) != model) std::abort();

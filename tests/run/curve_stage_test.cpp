@@ -119,7 +119,7 @@ TEST_F(CurveStageTest, AnUncutLineStaysItself) {
 TEST_F(CurveStageTest, ACutLineBecomesA3dPolyline) {
   UseModel(Model({{0, "LINE"}, {5, "2A"}, {102, "{ACAD_REACTORS"}, {330, "99"}, {102, "}"}, {330, "1F"},
                   {100, "AcDbEntity"}, {8, "MURI"}, {62, "3"}, {6, "TRATTO"}, {370, "25"}, {420, "3368601"},
-                  {48, "2.0"}, {100, "AcDbLine"}, {39, "1.5"}, {10, "-10"}, {20, "3"}, {30, "0"}, {11, "10"},
+                  {48, "2.0"}, {100, "AcDbLine"}, {10, "-10"}, {20, "3"}, {30, "0"}, {11, "10"},
                   {21, "3"}, {31, "2"}, {1001, "QUILMORA"}, {1000, "spigolo"}}));
   const DxfRunSummary summary = Run();
   const std::vector<Entity> out = Entities();
@@ -258,8 +258,8 @@ TEST_F(CurveStageTest, MeshesBecomeFaces) {
 }
 
 // An entity of any other kind with a point behind the eye is left out and
-// counted by type: a TEXT, an INSERT with its attributes (as one); so is a
-// LINE wholly behind. A POINT without its Z gets one.
+// counted by type: a TEXT; so is a LINE wholly behind. A POINT without its Z
+// gets one.
 TEST_F(CurveStageTest, WhatLiesBehindTheEyeIsLeftOut) {
   UseModel(Model({{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "-3"}, {30, "0"}, {40, "1"}, {1, "dietro"},
                   {0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "PORTA"}, {10, "1"}, {20, "5"}, {30, "0"},
@@ -269,15 +269,20 @@ TEST_F(CurveStageTest, WhatLiesBehindTheEyeIsLeftOut) {
                   {0, "POINT"}, {8, "0"}, {10, "1"}, {20, "50"},
                   {0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "50"}, {30, "0"}, {40, "1"}, {1, "davanti"}}));
   const DxfRunSummary summary = Run();
-  const std::map<std::string, std::int64_t, std::less<>> expected = {{"INSERT", 1}, {"LINE", 1}, {"TEXT", 1}};
+  const std::map<std::string, std::int64_t, std::less<>> expected = {{"LINE", 1}, {"TEXT", 1}};
   EXPECT_EQ(summary.leftOut, expected);
+  // The INSERT of a block the model does not define is copied, its
+  // attribute with it, wherever it lies.
+  EXPECT_EQ(summary.undefinedBlocks, 1);
   const std::vector<Entity> out = Entities();
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].type, "POINT");
-  ExpectNear(out[0].At(10), PictureMap({1, 50, 0}));
-  EXPECT_EQ(out[1].Value(1), "davanti");
+  ASSERT_EQ(out.size(), 5u);
+  EXPECT_EQ(out[0].type, "INSERT");
+  EXPECT_EQ(out[1].Value(1), "12");
+  EXPECT_EQ(out[3].type, "POINT");
+  ExpectNear(out[3].At(10), PictureMap({1, 50, 0}));
+  EXPECT_EQ(out[4].Value(1), "davanti");
   EXPECT_EQ(summary.entities, 7);
-  EXPECT_EQ(summary.entitiesWritten, 2);
+  EXPECT_EQ(summary.entitiesWritten, 5);
 }
 
 // The record of a curve-mode run ends with the mode and its tolerance; the

@@ -1,0 +1,383 @@
+// The curve stage's blocks, paper space and what it cannot project:
+// - an INSERT is exploded: its block's entities are replayed through the
+//   stage, placed by the INSERT's map (base point, insertion point, scale
+//   factors, rotation, object coordinates, each cell of its column and row
+//   array), nested INSERTs to any depth on a stack of their own; entities
+//   on layer 0 and BYBLOCK colours, linetypes and lineweights take the
+//   INSERT's; each replayed entity gets a new handle and the INSERT's
+//   owner. Its visible attributes follow as TEXT. An INSERT of a block the
+//   model does not define is copied and counted;
+// - a DIMENSION is drawn from its block, which lies in the world already;
+// - a LEADER is drawn as the polyline of its vertices, an MLINE as its
+//   element lines (mline.cpp), a HATCH as its boundaries (hatch.cpp);
+// - an entity of paper space (67 = 1) and a VIEWPORT are copied unchanged;
+// - an entity of a type the stage cannot project (3DSOLID, REGION, BODY,
+//   IMAGE, WIPEOUT, proxies, any unknown type) is copied unchanged and
+//   counted by type.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "run/curve_stage.h"
+#include "run/entity_values.h"
+#include "textio/real_format.h"
+
+namespace quilmora {
+namespace {
+
+using Record = GatheredEntity::Record;
+
+std::string_view Word(const dxf::Tag& tag) { return dxf::ValueWord(tag.valueLine); }
+
+const dxf::Tag* Find(const GatheredEntity& entity, std::size_t record, std::int32_t code) {
+  return FindTag(entity, entity.records()[record], code);
+}
+
+Real RealAt(const GatheredEntity& entity, std::size_t record, std::int32_t code, Real otherwise) {
+  return RealOf(entity, entity.records()[record], code, otherwise);
+}
+
+std::int32_t IntegerAt(const GatheredEntity& entity, std::size_t record, std::int32_t code, std::int32_t otherwise) {
+  return IntegerOf(entity, entity.records()[record], code, otherwise);
+}
+
+// The point of the record's first group with `code`; the origin without.
+Point3 PointAt(const GatheredEntity& entity, std::size_t record, std::int32_t code) {
+  Point3 point{0, 0, 0};
+  return PointOf(entity, entity.records()[record], code, point) ? point : Point3{0, 0, 0};
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+  });
+}
+
+// The types drawn point by point: every point of theirs moved, nothing cut.
+bool DrawnPointByPoint(std::string_view type) {
+  static constexpr std::array<std::string_view, 14> kTypes = {
+      "POINT", "TEXT",  "MTEXT",     "CIRCLE", "ARC",  "ELLIPSE", "SPLINE",
+      "SHAPE", "ATTRIB", "TOLERANCE", "RAY",    "XLINE", "ARC_DIMENSION", "ATTDEF"};
+  return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
+}
+
+// An INSERT's map for one cell of its array.
+curves::Placement CellPlacement(const GatheredEntity& insert, const Point3& base, std::int32_t column,
+                                std::int32_t row) {
+  const Point3 scale{RealAt(insert, 0, 41, 1), RealAt(insert, 0, 42, 1), RealAt(insert, 0, 43, 1)};
+  const Point3 extrusion{RealAt(insert, 0, 210, 0), RealAt(insert, 0, 220, 0), RealAt(insert, 0, 230, 1)};
+  const Point3 offset{column * RealAt(insert, 0, 44, 0), row * RealAt(insert, 0, 45, 0), 0};
+  return curves::Placement::OfInsert(base, PointAt(insert, 0, 10), scale, RealAt(insert, 0, 50, 0), extrusion,
+                                     offset);
+}
+
+}  // namespace
+
+// An INSERT being exploded, one cell of its array at a time.
+struct CurveStage::Frame {
+  const BlockLibrary::Block* block = nullptr;
+  const GatheredEntity* insert = nullptr;
+  curves::Placement outer;  // the parent's map
+  curves::Placement cell;   // the map of the cell being drawn
+  Inherited inherited;      // what the INSERT passes on
+  std::int32_t columns = 1, rows = 1, column = 0, row = 0;
+  std::size_t next = 0;     // the block's next entity
+};
+
+void CurveStage::SetPlacement(const curves::Placement& placement) {
+  placement_ = placement;
+  chain_.SetPlacement(placement);
+  grid_.SetPlacement(placement);
+}
+
+bool CurveStage::TakeSpecial() {
+  const std::string_view type = entity_.type();
+  if (type == "VIEWPORT" || IntegerAt(entity_, 0, 67, 0) == 1) {
+    CopyUnchanged();
+    return true;
+  }
+  if (type == "IMAGE" || type == "WIPEOUT") {
+    // A raster cannot follow the picture.
+    ++counts_.copied[std::string(type)];
+    CopyUnchanged();
+    return true;
+  }
+  if (type == "INSERT" || type == "DIMENSION") {
+    Explode();
+    return true;
+  }
+  if (type == "LEADER") {
+    Leader();
+    return true;
+  }
+  if (type == "MLINE") {
+    Mline();
+    return true;
+  }
+  if (type == "HATCH") {
+    Hatch();
+    return true;
+  }
+  return Thickness();
+}
+
+void CurveStage::ProjectOrCopy() {
+  const std::string_view type = entity_.type();
+  if (DrawnPointByPoint(type)) {
+    PointByPoint(type == "POINT");
+    return;
+  }
+  ++counts_.copied[std::string(type)];
+  CopyUnchanged();
+}
+
+void CurveStage::CopyUnchanged() {
+  points_.resize(entity_.groups().size());
+  for (std::size_t i = 0; i < entity_.groups().size(); ++i) points_[i] = placement_.Apply(entity_.groups()[i].point);
+  for (std::size_t r = 0; r < entity_.records().size(); ++r) out_.Rewrite(entity_, r, points_, false);
+}
+
+CurveStage::Inherited CurveStage::Resolve(const GatheredEntity& source, const Inherited& parent) const {
+  Inherited own;
+  if (const dxf::Tag* tag = Find(source, 0, 8)) own.layer = dxf::WithoutBlanksAround(tag->valueLine);
+  if (const dxf::Tag* tag = Find(source, 0, 62)) own.colour = Word(*tag);
+  if (const dxf::Tag* tag = Find(source, 0, 420)) own.trueColour = Word(*tag);
+  if (const dxf::Tag* tag = Find(source, 0, 6)) own.lineType = dxf::WithoutBlanksAround(tag->valueLine);
+  if (const dxf::Tag* tag = Find(source, 0, 370)) own.lineWeight = Word(*tag);
+  if (&source == &held_) return own;  // the INSERT of the entity section passes on its own
+  if ((own.layer.empty() || own.layer == "0") && !parent.layer.empty()) own.layer = parent.layer;
+  std::int32_t colour = 0;
+  if (!own.colour.empty() && ParseIntegerWord(own.colour, colour) && colour == 0) {
+    own.colour = parent.colour;
+    own.trueColour = parent.trueColour;
+  }
+  if (SameNoCase(own.lineType, "BYBLOCK")) own.lineType = parent.lineType;
+  if (own.lineWeight == "-2") own.lineWeight = parent.lineWeight;
+  return own;
+}
+
+// Records [fromRecord, toRecord) of `source` into the gathered entity, with
+// what the INSERT passes on, a new handle and the INSERT's owner; `asText`
+// makes an ATTRIB a TEXT.
+void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord,
+                        const Inherited& parent, bool asText) {
+  const auto with = [&](const dxf::Tag& tag, std::string_view value) {
+    // The entity keeps its own copy of the text at once.
+    dxf::Tag changed = tag;
+    changed.valueLine = value;
+    changed.asRead = {};
+    changed.valueIsWord = false;
+    entity_.AddTag(changed);
+  };
+  const std::size_t begin = source.records()[fromRecord].begin;
+  const std::size_t end = source.records()[toRecord - 1].end;
+  bool inGroup = false;
+  for (std::size_t i = begin; i < end; ++i) {
+    const GatheredEntity::Item& item = source.items()[i];
+    if (item.group >= 0) {
+      const GatheredEntity::Group& g = source.groups()[static_cast<std::size_t>(item.group)];
+      dxf::CoordinateGroup group;
+      group.x = &item.tag;
+      group.y = g.hasY ? &g.y : nullptr;
+      group.z = g.hasZ ? &g.z : nullptr;
+      group.point = g.point;
+      group.flat = g.flat;
+      entity_.AddGroup(group);
+      continue;
+    }
+    const dxf::Tag& tag = item.tag;
+    if (!tag.isCode) {
+      entity_.AddTag(tag);
+      continue;
+    }
+    if (tag.code == 102) {
+      inGroup = !tag.valueLine.empty() && tag.valueLine[0] == '{';
+      continue;
+    }
+    if (inGroup) continue;
+    switch (tag.code) {
+      case 0:
+        if (asText && dxf::WithoutBlanksAround(tag.valueLine) == "ATTRIB") {
+          with(tag, "TEXT");
+        } else {
+          entity_.AddTag(tag);
+        }
+        continue;
+      case 5: {
+        const std::string handle = handles_.Next();
+        with(tag, handle);
+        continue;
+      }
+      case 330:
+        if (!owner_.empty()) with(tag, owner_);
+        continue;
+      case 8:
+        if (dxf::WithoutBlanksAround(tag.valueLine) == "0" && !parent.layer.empty() && parent.layer != "0") {
+          with(tag, parent.layer);
+          continue;
+        }
+        break;
+      case 62: {
+        std::int32_t colour = 0;
+        if (ParseIntegerWord(Word(tag), colour) && colour == 0) {
+          if (!parent.colour.empty()) {
+            with(tag, parent.colour);
+          } else if (const auto layer = head_.layers.find(parent.layer); layer != head_.layers.end()) {
+            // A BYLAYER INSERT: the colour of its layer.
+            with(tag, std::to_string(std::abs(layer->second.colour)));
+          }
+          if (!parent.trueColour.empty()) {
+            dxf::Tag trueColour = tag;
+            trueColour.codeLine = "420";
+            trueColour.code = 420;
+            with(trueColour, parent.trueColour);
+          }
+          continue;
+        }
+        break;
+      }
+      case 6:
+        if (SameNoCase(dxf::WithoutBlanksAround(tag.valueLine), "BYBLOCK")) {
+          if (!parent.lineType.empty()) with(tag, parent.lineType);
+          continue;
+        }
+        break;
+      case 370:
+        if (Word(tag) == "-2") {
+          if (!parent.lineWeight.empty()) with(tag, parent.lineWeight);
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    if (asText) {
+      // An attribute's own codes; its vertical alignment is a TEXT's 73.
+      if (tag.code == 2 || tag.code == 3 || tag.code == 70 || tag.code == 73 || tag.code == 280 ||
+          tag.code == 340) {
+        continue;
+      }
+      if (tag.code == 100 && dxf::WithoutBlanksAround(tag.valueLine) == "AcDbAttribute") {
+        with(tag, "AcDbText");
+        continue;
+      }
+      if (tag.code == 74) {
+        dxf::Tag alignment = tag;
+        alignment.codeLine = " 73";
+        alignment.code = 73;
+        alignment.asRead = {};
+        entity_.AddTag(alignment);
+        continue;
+      }
+    }
+    entity_.AddTag(tag);
+  }
+}
+
+void CurveStage::Explode() {
+  const std::string_view name = BlockNameOf(entity_);
+  const BlockLibrary::Block* block = library_.Find(name);
+  if (block == nullptr) {
+    if (entity_.type() == "INSERT") ++counts_.undefinedBlocks;
+    else ++counts_.copied[std::string(entity_.type())];
+    CopyUnchanged();
+    return;
+  }
+  std::swap(entity_, held_);
+  const dxf::Tag* owner = Find(held_, 0, 330);
+  owner_ = owner != nullptr ? std::string(Word(*owner)) : std::string();
+  ExplodeFrom(held_, curves::Placement(), Inherited{});
+  SetPlacement(curves::Placement());
+  std::swap(entity_, held_);
+}
+
+// The INSERT `insert` (or DIMENSION) exploded under the map `outer`: its
+// block's entities, nested INSERTs through a stack of frames, then the
+// attributes of each INSERT.
+void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placement& outer, const Inherited& parent) {
+  std::vector<Frame> frames;
+  const auto push = [&](const GatheredEntity& source, const curves::Placement& around, const Inherited& from) {
+    Frame frame;
+    frame.block = library_.Find(BlockNameOf(source));
+    frame.insert = &source;
+    frame.outer = around;
+    frame.inherited = Resolve(source, from);
+    if (source.type() == "INSERT") {
+      frame.columns = std::max<std::int32_t>(1, IntegerAt(source, 0, 70, 1));
+      frame.rows = std::max<std::int32_t>(1, IntegerAt(source, 0, 71, 1));
+      frame.cell = around.After(CellPlacement(source, frame.block->base, 0, 0));
+    } else {
+      frame.cell = around;  // a DIMENSION's block is drawn where it lies
+    }
+    frames.push_back(frame);
+  };
+  const auto attributes = [&](const GatheredEntity& source, const curves::Placement& around, const Inherited& from) {
+    for (std::size_t r = 1; r < source.records().size(); ++r) {
+      if (source.records()[r].type != "ATTRIB" || (IntegerAt(source, r, 70, 0) & 1) != 0) continue;
+      entity_.Clear();
+      Replay(source, r, r + 1, from, true);
+      entity_.Seal();
+      SetPlacement(around);
+      Dispatch();
+    }
+  };
+  push(insert, outer, parent);
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.next == frame.block->entities.size()) {
+      if (++frame.column == frame.columns) {
+        frame.column = 0;
+        ++frame.row;
+      }
+      if (frame.row == frame.rows) {
+        const Frame done = frame;
+        frames.pop_back();
+        attributes(*done.insert, done.outer, frames.empty() ? parent : frames.back().inherited);
+        continue;
+      }
+      frame.next = 0;
+      frame.cell = frame.outer.After(CellPlacement(*frame.insert, frame.block->base, frame.column, frame.row));
+    }
+    const GatheredEntity& source = *frame.block->entities[frame.next++];
+    const std::string_view type = source.type();
+    if ((type == "INSERT" || type == "DIMENSION") && library_.Find(BlockNameOf(source)) != nullptr) {
+      // Frames hold no reference into the stack: `frame` is not used after.
+      const curves::Placement around = frame.cell;
+      const Inherited from = frame.inherited;
+      push(source, around, from);
+      continue;
+    }
+    entity_.Clear();
+    Replay(source, 0, source.records().size(), frame.inherited, false);
+    entity_.Seal();
+    SetPlacement(frame.cell);
+    Dispatch();
+  }
+}
+
+void CurveStage::Leader() {
+  std::vector<Point3>& vertices = points_;
+  vertices.clear();
+  const Record& record = entity_.records()[0];
+  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
+    const GatheredEntity::Item& item = entity_.items()[i];
+    if (item.group < 0 || !item.tag.Is(10)) continue;
+    const GatheredEntity::Group& group = entity_.groups()[static_cast<std::size_t>(item.group)];
+    Point3 point = group.point;
+    if (group.flat) point.z = 0;
+    vertices.push_back(point);
+  }
+  if (vertices.size() < 2) {
+    PointByPoint(true);
+    return;
+  }
+  out_.TakeSource(entity_, 0);
+  chain_.Begin();
+  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) chain_.Add(vertices[i], vertices[i + 1]);
+  chain_.End(false);
+  if (!WriteChain(false)) LeaveOut();
+}
+
+}  // namespace quilmora

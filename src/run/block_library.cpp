@@ -1,0 +1,150 @@
+#include "run/block_library.h"
+
+#include <utility>
+
+#include "textio/real_format.h"
+#include "textio/stop.h"
+
+namespace quilmora {
+namespace {
+
+bool OpensGroup(const dxf::OwnedTag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
+
+Real Coordinate(const dxf::OwnedTag& tag) {
+  Real value = 0;
+  return ParseRealWord(dxf::ValueWord(tag.valueLine), value) ? value : 0;
+}
+
+// The tags of one stored entity added to `entity`, its coordinate groups
+// formed as the assembler forms them.
+void AddStored(GatheredEntity& entity, const dxf::StoredEntity& stored) {
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const dxf::OwnedTag& tag = stored[i];
+    if (!OpensGroup(tag)) {
+      entity.AddTag(tag.view());
+      continue;
+    }
+    const dxf::Tag x = tag.view();
+    dxf::Tag y, z;
+    dxf::CoordinateGroup group;
+    group.x = &x;
+    group.point.x = Coordinate(tag);
+    group.flat = true;
+    if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 10) {
+      y = stored[++i].view();
+      group.y = &y;
+      group.point.y = Coordinate(stored[i]);
+      if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 20) {
+        z = stored[++i].view();
+        group.z = &z;
+        group.point.z = Coordinate(stored[i]);
+        group.flat = false;
+      }
+    }
+    entity.AddGroup(group);
+  }
+}
+
+std::string_view TypeOf(const dxf::StoredEntity& stored) {
+  return stored.empty() ? std::string_view() : dxf::WithoutBlanksAround(stored[0].valueLine);
+}
+
+bool FollowedByAttributes(const dxf::StoredEntity& stored) {
+  for (const dxf::OwnedTag& tag : stored) {
+    std::int32_t value = 0;
+    if (tag.isCode && tag.code == 66) return ParseIntegerWord(dxf::ValueWord(tag.valueLine), value) && value == 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view BlockNameOf(const GatheredEntity& entity) {
+  if (entity.records().empty()) return {};
+  const GatheredEntity::Record& record = entity.records()[0];
+  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
+    const GatheredEntity::Item& item = entity.items()[i];
+    if (item.group < 0 && item.tag.Is(2)) return dxf::WithoutBlanksAround(item.tag.valueLine);
+  }
+  return {};
+}
+
+void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& fileName) {
+  for (auto& [name, definition] : definitions.blocks) {
+    Block block;
+    block.name = name;
+    block.base = definition.base;
+    std::unique_ptr<GatheredEntity> open;  // a POLYLINE or an INSERT taking its followers
+    const auto close = [&] {
+      if (!open) return;
+      open->Seal();
+      block.entities.push_back(std::move(open));
+    };
+    for (const dxf::StoredEntity& stored : definition.entities) {
+      const std::string_view type = TypeOf(stored);
+      if (open && (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
+        AddStored(*open, stored);
+        if (type == "SEQEND") close();
+        continue;
+      }
+      close();
+      if (type == "ATTDEF" || type == "VERTEX" || type == "ATTRIB" || type == "SEQEND" || type.empty()) continue;
+      open = std::make_unique<GatheredEntity>();
+      AddStored(*open, stored);
+      if (type != "POLYLINE" && !(type == "INSERT" && FollowedByAttributes(stored))) close();
+    }
+    close();
+    blocks_.insert_or_assign(name, std::move(block));
+  }
+  definitions.blocks.clear();
+  StopAtCycle(fileName);
+}
+
+const BlockLibrary::Block* BlockLibrary::Find(std::string_view name) const {
+  const auto found = blocks_.find(name);
+  return found == blocks_.end() ? nullptr : &found->second;
+}
+
+// A depth-first walk over the blocks each block draws, on a stack of its
+// own: a chain of any length costs no call depth.
+void BlockLibrary::StopAtCycle(const std::string& fileName) const {
+  enum class Mark { Unseen, Open, Done };
+  std::map<const Block*, Mark> marks;
+  struct Step {
+    const Block* block;
+    std::size_t next;
+  };
+  std::vector<Step> path;
+  for (const auto& [name, start] : blocks_) {
+    if (marks[&start] != Mark::Unseen) continue;
+    path.push_back({&start, 0});
+    marks[&start] = Mark::Open;
+    while (!path.empty()) {
+      Step& step = path.back();
+      if (step.next == step.block->entities.size()) {
+        marks[step.block] = Mark::Done;
+        path.pop_back();
+        continue;
+      }
+      const GatheredEntity& entity = *step.block->entities[step.next++];
+      const std::string_view type = entity.type();
+      if (type != "INSERT" && type != "DIMENSION") continue;
+      const Block* drawn = Find(BlockNameOf(entity));
+      if (drawn == nullptr) continue;
+      Mark& mark = marks[drawn];
+      if (mark == Mark::Open) {
+        StopDetail detail;
+        detail.operation = "esplosione dei blocchi";
+        detail.fileName = fileName;
+        detail.systemMessage = "il blocco \"" + drawn->name + "\" contiene sé stesso";
+        UnrecoverableErrorStop(kFailureBlockCycle, detail);
+      }
+      if (mark == Mark::Unseen) {
+        mark = Mark::Open;
+        path.push_back({drawn, 0});
+      }
+    }
+  }
+}
+
+}  // namespace quilmora

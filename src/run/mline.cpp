@@ -1,0 +1,72 @@
+// The curve stage's MLINE: each of its element lines is drawn through the
+// vertices (11), each point moved from its vertex along the vertex's miter
+// direction (13) by the element's first parameter (41, its offset, which
+// the entity stores scaled), and the lines cut as polylines in perspective.
+// A closed MLINE (71 bit 2) returns to its first vertex; the element's
+// other parameters (its breaks) and the fill are not drawn.
+
+#include <cmath>
+#include <vector>
+
+#include "run/curve_stage.h"
+#include "textio/real_format.h"
+
+namespace quilmora {
+
+void CurveStage::Mline() {
+  const GatheredEntity::Record& record = entity_.records()[0];
+  struct Vertex {
+    Point3 point, miter;
+    std::vector<Real> offsets;  // by element
+  };
+  std::vector<Vertex> vertices;
+  std::int32_t flags = 0, elements = 0, parameters = 0;
+  bool first = false;  // the next 41 is the element's first parameter
+  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
+    const GatheredEntity::Item& item = entity_.items()[i];
+    if (item.group >= 0) {
+      const GatheredEntity::Group& group = entity_.groups()[static_cast<std::size_t>(item.group)];
+      Point3 p = group.point;
+      if (group.flat) p.z = 0;
+      if (item.tag.Is(11)) vertices.push_back({p, {0, 0, 0}, {}});
+      else if (item.tag.Is(13) && !vertices.empty()) vertices.back().miter = p;
+      continue;
+    }
+    const dxf::Tag& tag = item.tag;
+    std::int32_t integer = 0;
+    Real real = 0;
+    if (tag.Is(71) && ParseIntegerWord(dxf::ValueWord(tag.valueLine), integer)) flags = integer;
+    if (tag.Is(73) && ParseIntegerWord(dxf::ValueWord(tag.valueLine), integer)) elements = integer;
+    if (tag.Is(74) && ParseIntegerWord(dxf::ValueWord(tag.valueLine), integer) && !vertices.empty()) {
+      parameters = integer;
+      first = true;
+      vertices.back().offsets.push_back(0);
+    }
+    if (tag.Is(41) && first && parameters > 0 && ParseRealWord(dxf::ValueWord(tag.valueLine), real) &&
+        std::isfinite(real)) {
+      vertices.back().offsets.back() = real;
+      first = false;
+    }
+  }
+  if (vertices.size() < 2 || elements < 1) {
+    PointByPoint(false);
+    return;
+  }
+  const bool closed = (flags & 2) != 0;
+  const auto at = [&](const Vertex& v, std::size_t element) {
+    const Real offset = element < v.offsets.size() ? v.offsets[element] : 0;
+    return Point3{v.point.x + v.miter.x * offset, v.point.y + v.miter.y * offset, v.point.z + v.miter.z * offset};
+  };
+  out_.TakeSource(entity_, 0);
+  bool written = false;
+  for (std::size_t e = 0; e < static_cast<std::size_t>(elements); ++e) {
+    chain_.Begin();
+    for (std::size_t i = 0; i + 1 < vertices.size(); ++i) chain_.Add(at(vertices[i], e), at(vertices[i + 1], e));
+    if (closed) chain_.Add(at(vertices.back(), e), at(vertices.front(), e));
+    chain_.End(closed);
+    written = WriteChain(false) || written;
+  }
+  if (!written) LeaveOut();
+}
+
+}  // namespace quilmora

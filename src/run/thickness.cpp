@@ -1,0 +1,183 @@
+// The curve stage's entities with a thickness (39): what CAD programs draw
+// for them, as faces. The entity's base and its copy moved by the thickness
+// along the extrusion are joined by faces: a LINE or a polyline's segment
+// (straight or bulged) becomes a wall, a CIRCLE or an ARC a piece of a
+// cylinder, a SOLID or a TRACE a prism with its two ends; a POINT becomes a
+// line. A polyline's widths are not drawn. Curves are cut along their own
+// parameter until the picture of each chord stays within a quarter of the
+// tolerance of the curve's own; every face is then cut as any other.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "curves/conic.h"
+#include "run/curve_stage.h"
+#include "run/entity_values.h"
+#include "textio/real_format.h"
+
+namespace quilmora {
+namespace {
+
+using Record = GatheredEntity::Record;
+
+constexpr int kDeepestCut = 12;
+
+Point3 Plus(const Point3& a, const Point3& d) { return {a.x + d.x, a.y + d.y, a.z + d.z}; }
+
+// Model points along `curve`, its ends included, close enough together that
+// the chords' pictures follow the curve's.
+void Sample(const curves::PictureMap& picture, const curves::Placement& placement, const curves::ParamCurve& curve,
+            std::vector<Point3>& out) {
+  const Real quarter = picture.tolerance() / 4;
+  const auto split = [&](auto& self, Real ta, Real tb, const Point3& a, const Point3& b, int depth) -> void {
+    const Real tm = (ta + tb) / 2;
+    const Point3 m = curve.At(tm);
+    Point3 pm, pc;
+    const bool near = picture.Map(placement.Apply(m), pm) &&
+                      picture.Map(placement.Apply(curves::Lerp(a, b, 0.5L)), pc) &&
+                      std::hypot(pm.x - pc.x, pm.y - pc.y) <= quarter;
+    if (!near && depth < kDeepestCut) {
+      self(self, ta, tm, a, m, depth + 1);
+      self(self, tm, tb, m, b, depth + 1);
+      return;
+    }
+    out.push_back(b);
+  };
+  const int least = std::max(2, curve.leastPieces());
+  Point3 a = curve.At(curve.from());
+  out.push_back(a);
+  for (int i = 1; i <= least; ++i) {
+    const Real ta = curve.from() + (curve.to() - curve.from()) * (i - 1) / least;
+    const Real tb = i == least ? curve.to() : curve.from() + (curve.to() - curve.from()) * i / least;
+    const Point3 b = curve.At(tb);
+    split(split, ta, tb, a, b, 0);
+    a = b;
+  }
+}
+
+}  // namespace
+
+bool CurveStage::Thickness() {
+  const std::string_view type = entity_.type();
+  const bool known = type == "LINE" || type == "POINT" || type == "SOLID" || type == "TRACE" || type == "CIRCLE" ||
+                     type == "ARC" || type == "LWPOLYLINE" || type == "POLYLINE";
+  if (!known) return false;
+  const std::vector<Record>& records = entity_.records();
+  const Record& head = records[0];
+  const Real thickness = RealOf(entity_, head, 39, 0);
+  if (thickness == 0) return false;
+  if (type == "POLYLINE" && (IntegerOf(entity_, head, 70, 0) & (8 | 16 | 64)) != 0) return false;
+  const Point3 extrusion{RealOf(entity_, head, 210, 0), RealOf(entity_, head, 220, 0), RealOf(entity_, head, 230, 1)};
+  const curves::ObjectCoordinates ocs(extrusion);
+  const Point3 up = ocs.ToWorld({0, 0, thickness});
+  const auto wall = [&](const Point3& a, const Point3& b) {
+    curves::Face face;
+    face.corners = {a, b, Plus(b, up), Plus(a, up)};
+    return WriteFace(face);
+  };
+  bool written = false;
+  out_.TakeSource(entity_, 0);
+  std::vector<Point3>& along = points_;
+  along.clear();
+  if (type == "LINE" || type == "POINT") {
+    Point3 a, b;
+    if (!PointOf(entity_, head, 10, a)) return false;
+    if (type == "LINE") {
+      if (!PointOf(entity_, head, 11, b)) return false;
+      written = wall(a, b);
+    } else {
+      chain_.Begin();
+      chain_.Add(a, Plus(a, up));
+      chain_.End(false);
+      for (std::size_t i = 0; i < chain_.runCount(); ++i) {
+        const std::vector<Point3>& run = chain_.run(i);
+        if (run.size() == 2) out_.Line(run[0], run[1]);
+        else out_.Polyline(run, false);
+        written = true;
+      }
+    }
+  } else if (type == "SOLID" || type == "TRACE") {
+    Point3 c[4];
+    for (int i = 0; i < 4; ++i) {
+      if (!PointOf(entity_, head, 10 + i, c[i])) {
+        if (i < 3) return false;
+        c[3] = c[2];
+      }
+    }
+    // Around it: corners 1-2-4-3.
+    const Point3 w[4] = {ocs.ToWorld(c[0]), ocs.ToWorld(c[1]), ocs.ToWorld(c[3]), ocs.ToWorld(c[2])};
+    curves::Face bottom, top;
+    bottom.corners = {w[0], w[1], w[2], w[3]};
+    top.corners = {Plus(w[0], up), Plus(w[1], up), Plus(w[2], up), Plus(w[3], up)};
+    written = WriteFace(bottom);
+    written = WriteFace(top) || written;
+    for (int i = 0; i < 4; ++i) {
+      const Point3& a = w[i];
+      const Point3& b = w[(i + 1) % 4];
+      if (a.x == b.x && a.y == b.y && a.z == b.z) continue;
+      written = wall(a, b) || written;
+    }
+  } else if (type == "CIRCLE" || type == "ARC") {
+    Point3 centre;
+    const Real radius = RealOf(entity_, head, 40, 0);
+    if (!PointOf(entity_, head, 10, centre) || !(radius > 0)) return false;
+    constexpr Real kRadians = std::numbers::pi_v<Real> / 180;
+    const bool circle = type == "CIRCLE";
+    const curves::Conic conic = curves::Conic::Arc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0) * kRadians,
+                                                   circle ? 2 * std::numbers::pi_v<Real>
+                                                          : RealOf(entity_, head, 51, 360) * kRadians);
+    Sample(picture_, placement_, conic, along);
+    for (std::size_t i = 0; i + 1 < along.size(); ++i) written = wall(along[i], along[i + 1]) || written;
+  } else {
+    // LWPOLYLINE or 2D POLYLINE: its vertices with their bulges.
+    struct Vertex {
+      Point3 point;
+      Real bulge = 0;
+    };
+    std::vector<Vertex> vertices;
+    const bool lw = type == "LWPOLYLINE";
+    Point3 dummy;
+    const Real elevation = lw ? RealOf(entity_, head, 38, 0) : (PointOf(entity_, head, 10, dummy) ? dummy.z : 0);
+    if (lw) {
+      for (std::size_t i = head.begin + 1; i < head.end; ++i) {
+        const GatheredEntity::Item& item = entity_.items()[i];
+        if (item.group >= 0 && item.tag.Is(10)) {
+          const Point3& p = entity_.groups()[static_cast<std::size_t>(item.group)].point;
+          vertices.push_back({{p.x, p.y, elevation}, 0});
+        } else if (item.group < 0 && item.tag.Is(42) && !vertices.empty()) {
+          Real bulge = 0;
+          if (ParseRealWord(dxf::ValueWord(item.tag.valueLine), bulge) && std::isfinite(bulge)) {
+            vertices.back().bulge = bulge;
+          }
+        }
+      }
+    } else {
+      for (std::size_t r = 1; r < records.size(); ++r) {
+        if (records[r].type != "VERTEX") continue;
+        Point3 p;
+        if (!PointOf(entity_, records[r], 10, p)) p = Point3{};
+        vertices.push_back({{p.x, p.y, elevation}, RealOf(entity_, records[r], 42, 0)});
+      }
+    }
+    const bool closed = (IntegerOf(entity_, head, 70, 0) & 1) != 0;
+    const std::size_t segments = vertices.size() < 2 ? 0 : closed ? vertices.size() : vertices.size() - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const Vertex& a = vertices[i];
+      const Vertex& b = vertices[(i + 1) % vertices.size()];
+      along.clear();
+      if (a.bulge != 0) {
+        Sample(picture_, placement_, curves::Conic::Bulge(ocs, a.point, b.point, a.bulge), along);
+      } else {
+        along = {ocs.ToWorld(a.point), ocs.ToWorld(b.point)};
+      }
+      for (std::size_t k = 0; k + 1 < along.size(); ++k) written = wall(along[k], along[k + 1]) || written;
+    }
+  }
+  if (!written) LeaveOut();
+  return true;
+}
+
+}  // namespace quilmora

@@ -1,0 +1,66 @@
+// Curve mode's blocks against ezdxf's own explosion of the same models
+// (data/ezdxf_block_models.py, R12, R2000, R2018): nested, arrayed, scaled,
+// mirrored, rotated blocks and blocks on walls, a DIMENSION, attributes, an
+// undefined block, paper space, a 3DSOLID, MLINEs and HATCH boundaries of
+// every kind. Each output loads in ezdxf
+// and passes its audit, and every exploded edge's exact picture, sampled
+// densely, lies within the tolerance of what is written on its layer in
+// its colour (data/ezdxf_block_check.py).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "params/working_name.h"
+#include "run_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+class EzdxfBlockTest : public RunTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
+    }
+  }
+  bool Python(const std::string& script, const std::string& arguments, std::string& out) const {
+    const std::string command = "cd '" + std::string(QUILMORA_TEST_DATA) + "' && /usr/bin/python3 " + script + " " +
+                                arguments + " > '" + Path("py.out") + "' 2>&1";
+    const bool ok = std::system(command.c_str()) == 0;
+    out = ReadWholeFile(Path("py.out"));
+    return ok;
+  }
+};
+
+TEST_P(EzdxfBlockTest, ExplodedBlocksLieWithinTheToleranceOfTheirPicture) {
+  std::string out;
+  ASSERT_TRUE(Python("ezdxf_block_models.py", std::string(GetParam()) + " '" + inputPath_ + "'", out)) << out;
+  inputContent_ = ReadWholeFile(inputPath_);
+  state_.params.centre = {0, 0, 1.5L};
+  state_.params.radius = 5;
+  state_.curves.on = true;
+  for (const ProjectionKind kind : {1, 4, 5, 8, 9, 12}) {
+    const std::string output = Path("blocchi" + std::to_string(kind) + ".dxf");
+    state_.params.kind = kind;
+    state_.outputDxfName = DeriveWorkingName(output, "dxf");
+    const DxfRunSummary summary = Run();
+    EXPECT_EQ(summary.undefinedBlocks, 1);
+    EXPECT_EQ(summary.hatches, std::string(GetParam()) == "R12" ? 0 : 2);
+    EXPECT_TRUE(summary.leftOut.empty());
+    std::string report;
+    EXPECT_TRUE(Python("ezdxf_block_check.py", "'" + inputPath_ + "' 0 0 1.5 5 " +
+                                                   std::to_string(static_cast<double>(summary.tolerance)) + " " +
+                                                   std::to_string(kind) + " '" + output + "'",
+                       report))
+        << "kind " << kind << "\n" << report;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EzdxfBlockTest, ::testing::Values("R12", "R2000", "R2018"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace quilmora::testing
