@@ -109,11 +109,13 @@ TEST_F(BlockExpansionTest, ABlockThatInsertsItselfStopsTheRunNamingIt) {
 // exploded to its innermost line, once, and an array multiplies it.
 TEST_F(BlockExpansionTest, DeepNestingAndArraysAreExploded) {
   constexpr int kDepth = 20000;
+  // (Appended rather than concatenated: g++ 12 warns wrongly on "B" + text.)
+  const auto name = [](int i) { return std::string("B").append(std::to_string(i)); };
   Pairs blocks = Block("B0", kFarLine);
   for (int i = 1; i <= kDepth; ++i) {
-    for (const auto& p : Block("B" + std::to_string(i), Insert("B" + std::to_string(i - 1)))) blocks.push_back(p);
+    for (const auto& p : Block(name(i), Insert(name(i - 1)))) blocks.push_back(p);
   }
-  Pairs entities = Insert("B" + std::to_string(kDepth));
+  Pairs entities = Insert(name(kDepth));
   Pairs array = Insert("B0");
   array.insert(array.end(), {{70, "3"}, {71, "2"}, {44, "0.5"}, {45, "0.5"}});
   entities.insert(entities.end(), array.begin(), array.end());
