@@ -16,33 +16,17 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/desktop_picture.h"
 #include "app/shell_window.h"
 #include "app/status_display.h"
-#include "params/working_name.h"
-#include "params/working_state.h"
 #include "picture/picture_builder.h"
 #include "platform/qt/qt_platform.h"
 #include "run/projection_run.h"
-#include "textio/real_format.h"
-
-namespace {
+#include "tools/run_arguments.h"
 
 using namespace quilmora;
-
-Real Number(const std::string& text) {
-  const ParsedReal parsed = ParseReal(text);
-  if (parsed.errorPosition != 0) {
-    std::fprintf(stderr, "not a number: %s\n", text.c_str());
-    std::exit(64);
-  }
-  return parsed.value;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const bool curves = argc == 8 && std::string(argv[7]) == "--curves";
@@ -55,18 +39,7 @@ int main(int argc, char** argv) {
   platform::QtPlatform platform;
 
   WorkingState state;
-  state.inputDxfName = DeriveWorkingName(argv[1], "dxf");
-  state.historyName = DeriveWorkingName(argv[1], "hst");
-  state.outputDxfName = DeriveWorkingName(argv[2], "dxf");
-  state.parameterName = DeriveWorkingName(argv[2], "prp");
-  state.listingName = DeriveWorkingName(argv[2], "cdr");
-  state.params.kind = static_cast<ProjectionKind>(Number(argv[3]));
-  const std::string centre = argv[4];
-  const std::size_t first = centre.find(',');
-  const std::size_t second = centre.find(',', first + 1);
-  state.params.centre = {Number(centre.substr(0, first)), Number(centre.substr(first + 1, second - first - 1)),
-                         Number(centre.substr(second + 1))};
-  state.params.radius = Number(argv[5]);
+  tools::TakeRunArguments(argv + 1, state);
   const QString screenshot = QString::fromLocal8Bit(argv[6]);
 
   ShellWindow shell(state, platform);
