@@ -132,6 +132,22 @@ void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
                                             : "  Tralasciate dietro l'occhio:" + leftOut) +
                                std::string(60, ' '),
                            {});
+    // What it copied as it was, below: the types it cannot project, the
+    // references to undefined blocks, the hatches drawn without their fill.
+    std::string copied;
+    for (const auto& [type, count] : summary.copied) {
+      copied += (copied.empty() ? " " : ", ") + type + " " + std::to_string(count);
+    }
+    if (summary.undefinedBlocks > 0) {
+      copied += (copied.empty() ? " " : ", ") + std::string("blocchi non definiti ") +
+                std::to_string(summary.undefinedBlocks);
+    }
+    std::string line = copied.empty() ? std::string() : "  Copiate senza proiezione:" + copied;
+    if (summary.hatches > 0) {
+      line += (line.empty() ? "  " : "; ") + std::string("tratteggi senza riempimento: ") +
+              std::to_string(summary.hatches);
+    }
+    canvas_.DrawStatusLine(window_, left_, base_ - 40, line, {});
   } else if (summary.someNotTransformed) {
     canvas_.DrawStatusLine(window_, left_, base_ - 80,
                            "  ALCUNI PUNTI NON SONO STATI TRASFORMATI" + std::string(50, ' '), {});

@@ -97,8 +97,8 @@ TEST_F(CurveModeTest, TheToleranceDialog) {
   EXPECT_EQ(platform_.settings[kToleranceSetting], "");
 }
 
-// The closing lines of a curve-mode run: what it read and wrote, and what
-// it left out behind the eye.
+// The closing lines of a curve-mode run: what it read and wrote, what it
+// left out behind the eye, and what it copied as it was.
 TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
   const StatusArea area = MeasureStatusArea(platform_, shell_.window());
   RunStatusLines lines(platform_, state_, shell_.window(), area.statusLeft, area.statusBase);
@@ -108,6 +108,9 @@ TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
   summary.entitiesWritten = 40;
   summary.verticesWritten = 150;
   summary.leftOut = {{"LINE", 2}, {"TEXT", 1}};
+  summary.copied = {{"3DSOLID", 1}};
+  summary.undefinedBlocks = 2;
+  summary.hatches = 3;
   summary.someNotTransformed = true;
   platform_.ClearJournal();
   lines.OnFinished(summary);
@@ -115,12 +118,22 @@ TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
   for (const std::string& line : platform_.journal()) drawn += line + "\n";
   EXPECT_NE(drawn.find("Entità lette: 12, scritte: 40, vertici scritti: 150"), std::string::npos) << drawn;
   EXPECT_NE(drawn.find("Tralasciate dietro l'occhio: LINE 2, TEXT 1"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("Copiate senza proiezione: 3DSOLID 1, blocchi non definiti 2; tratteggi senza "
+                       "riempimento: 3"),
+            std::string::npos)
+      << drawn;
   EXPECT_EQ(drawn.find("ALCUNI PUNTI"), std::string::npos) << drawn;
 
   summary.leftOut.clear();
+  summary.copied.clear();
+  summary.undefinedBlocks = 0;
+  summary.hatches = 0;
+  platform_.ClearJournal();
   lines.OnFinished(summary);
-  EXPECT_NE(platform_.journal()[platform_.journal().size() - 2].find("Nessuna entità tralasciata dietro l'occhio"),
-            std::string::npos);
+  drawn.clear();
+  for (const std::string& line : platform_.journal()) drawn += line + "\n";
+  EXPECT_NE(drawn.find("Nessuna entità tralasciata dietro l'occhio"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("Copiate"), std::string::npos) << drawn;
 }
 
 }  // namespace
