@@ -1,7 +1,7 @@
 // The curve stage's entities with directions or object coordinates, each
 // written as itself with its points projected:
-// - a direction (an MTEXT's 11, a construction line's 11, an image's or
-//   wipeout's U and V vectors) is never projected as a point: it is carried
+// - a direction (an MTEXT's 11, a construction line's 11) is never
+//   projected as a point: it is carried
 //   to the picture at the entity's own place (its first point), as the step
 //   the picture takes along it there;
 // - points in object coordinates (a TEXT's 10 and 11, an INSERT's 10...)
@@ -21,7 +21,7 @@
 namespace quilmora {
 namespace {
 
-enum class Role : char { Point, ObjectPoint, Direction, Unit, PictureUnit };
+enum class Role : char { Point, ObjectPoint, Unit, PictureUnit };
 
 struct Oriented {
   std::string_view type;
@@ -39,8 +39,6 @@ constexpr Oriented kOriented[] = {
     {"SHAPE", true, {Role::ObjectPoint, Role::ObjectPoint}},
     {"XLINE", false, {Role::Point, Role::Unit}},
     {"RAY", false, {Role::Point, Role::Unit}},
-    {"IMAGE", false, {Role::Point, Role::Direction}},
-    {"WIPEOUT", false, {Role::Point, Role::Direction}},
 };
 
 const Oriented* FindOriented(std::string_view type) {
@@ -110,15 +108,14 @@ bool CurveStage::Oriented(std::string_view type) {
             anchored = true;
           }
           break;
-        case Role::Direction:
         case Role::Unit:
         case Role::PictureUnit: {
           roles.direction[g] = 1;
           Point3 v;
           mapped = anchored && DirectionAt(anchor, placement_.ApplyToDirection(model), v);
           if (role == Role::PictureUnit) v.z = 0;
-          const Real length = Length(v);
-          if (role != Role::Direction && mapped) {
+          if (mapped) {
+            const Real length = Length(v);
             // A unit direction stays one; a text's lies in the picture, X
             // where the picture keeps none.
             v = length > 0 ? Point3{v.x / length, v.y / length, v.z / length} : Point3{1, 0, 0};
