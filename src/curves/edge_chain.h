@@ -30,6 +30,12 @@ class EdgeChain {
   void Begin();
   // The next edge; it begins where the one before ended.
   void Add(const Point3& a, const Point3& b);
+  // The edges between consecutive points, and from the last back to the
+  // first when `closed`.
+  void AddPath(const std::vector<Point3>& points, bool closed) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) Add(points[i], points[i + 1]);
+    if (closed && points.size() >= 2) Add(points.back(), points.front());
+  }
   // The next piece along a curve of the model, from its from() to its to();
   // it begins where the one before ended. Its parts in front of the eye's
   // plane and within the bound are found along its parameter, each cut

@@ -375,7 +375,7 @@ void CurveStage::Leader() {
   }
   out_.TakeSource(entity_, 0);
   chain_.Begin();
-  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) chain_.Add(vertices[i], vertices[i + 1]);
+  chain_.AddPath(vertices, false);
   chain_.End(false);
   if (!WriteChain(false)) LeaveOut();
 }

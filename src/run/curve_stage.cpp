@@ -273,8 +273,7 @@ void CurveStage::LwPolyline() {
   }
   out_.TakeSource(entity_, 0);
   chain_.Begin();
-  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) chain_.Add(vertices[i], vertices[i + 1]);
-  if (closed) chain_.Add(vertices.back(), vertices.front());
+  chain_.AddPath(vertices, closed);
   chain_.End(closed);
   if (!WriteChain(false)) LeaveOut();
 }
@@ -364,8 +363,7 @@ void CurveStage::Polyline() {
     const bool closed = (flags & 1) != 0;
     if (points.size() >= 2) {
       chain_.Begin();
-      for (std::size_t i = 0; i + 1 < points.size(); ++i) chain_.Add(points[i], points[i + 1]);
-      if (closed) chain_.Add(points.back(), points.front());
+      chain_.AddPath(points, closed);
       chain_.End(closed);
       written = WriteChain(false);
     }

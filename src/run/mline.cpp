@@ -59,10 +59,11 @@ void CurveStage::Mline() {
   };
   out_.TakeSource(entity_, 0);
   bool written = false;
+  std::vector<Point3> line(vertices.size());
   for (std::size_t e = 0; e < static_cast<std::size_t>(elements); ++e) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) line[i] = at(vertices[i], e);
     chain_.Begin();
-    for (std::size_t i = 0; i + 1 < vertices.size(); ++i) chain_.Add(at(vertices[i], e), at(vertices[i + 1], e));
-    if (closed) chain_.Add(at(vertices.back(), e), at(vertices.front(), e));
+    chain_.AddPath(line, closed);
     chain_.End(closed);
     written = WriteChain(false) || written;
   }
