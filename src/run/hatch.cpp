@@ -180,7 +180,7 @@ void CurveStage::Hatch() {
           Real from = start, to = end;
           CounterClockwise(ccw, from, to);
           curve = std::make_unique<curves::Conic>(
-              curves::Conic::Arc(curves::ObjectCoordinates({0, 0, 1}), centre, radius, from * kRadians, to * kRadians));
+              curves::Conic::DegreeArc(curves::ObjectCoordinates({0, 0, 1}), centre, radius, from, to));
         } else if (kind == 3) {
           const Point3 centre = in.Point(10);
           const Point3 major = in.Point(11);
@@ -191,8 +191,8 @@ void CurveStage::Hatch() {
           if (!(ratio > 0 && ratio <= 1) || (major.x == 0 && major.y == 0)) break;
           CounterClockwise(ccw, start, end);
           const bool whole = std::fabs(end - start) >= 360;
-          const Real from = EllipseParameter(ratio, start);
-          Real to = whole ? from + 2 * std::numbers::pi_v<Real> : EllipseParameter(ratio, end);
+          const Real from = EllipseParameter(ratio, std::fmod(start, 360));
+          Real to = whole ? from + 2 * std::numbers::pi_v<Real> : EllipseParameter(ratio, std::fmod(end, 360));
           if (to <= from) to += 2 * std::numbers::pi_v<Real>;
           curve = std::make_unique<curves::Conic>(curves::Conic::Ellipse(centre, major, {0, 0, 1}, ratio, from, to));
         } else if (kind == 4) {
