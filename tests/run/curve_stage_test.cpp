@@ -432,6 +432,32 @@ Real DistanceToRun(const Point3& q, const std::vector<Point3>& run) {
   return best;
 }
 
+// A warped face (a 3DFACE, one with edges hidden, a polyface's face and a
+// polygon mesh's cell) whose corners lie in front of the eye and behind it
+// in turn: six corners after the cut at the eye's plane. Each is cut into
+// faces in front of the plane, with every kind.
+TEST_F(CurveStageTest, WarpedFacesAcrossTheEyesPlane) {
+  UseFixture("warped_face_across_eye.dxf");
+  const Real clipDepth = -curves::PictureMap(state_.params, CurveTolerance(state_)).clipY();
+  for (const ProjectionKind kind : {1, 4, 5, 8, 11}) {
+    SCOPED_TRACE(kind);
+    state_.params.kind = kind;
+    const DxfRunSummary summary = Run();
+    EXPECT_TRUE(summary.leftOut.empty());
+    std::map<std::string, int> faces;
+    for (const Entity& e : Entities()) {
+      ASSERT_EQ(e.type, "3DFACE");
+      ++faces[e.Value(8)];
+      for (int k = 0; k < 4; ++k) {
+        const Point3 p = e.At(10 + k);
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_LE(p.z, clipDepth + 1e-6L);
+      }
+    }
+    for (const char* layer : {"FACCIA", "FACCIA_LATI", "POLIFACCIA", "MAGLIA"}) EXPECT_GT(faces[layer], 1) << layer;
+  }
+}
+
 // ARC angles and ELLIPSE parameters of 1e12, 1e20, 1e300 and 1e4000, a
 // thick ARC's, and a HATCH's arc and elliptic edges: each run ends at once,
 // every entity drawn. 1e12 + 30 to 1e12 + 60 degrees is 310 to 340.
