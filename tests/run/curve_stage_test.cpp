@@ -458,6 +458,30 @@ TEST_F(CurveStageTest, WarpedFacesAcrossTheEyesPlane) {
   }
 }
 
+// An MLINE's 41s are parameters only inside the list a 74 opens for the
+// vertex and its element: a 41 before the vertex's first list (after a
+// list of the vertex before that ended short) is none, and a list's later
+// parameters are no offset.
+TEST_F(CurveStageTest, MlineParametersOnlyInsideTheirLists) {
+  UseFixture("mline_offset_before_list.dxf");
+  Run();
+  const auto runs = RunsByLayer(Entities());
+  ASSERT_EQ(runs.count("MALFORMATA"), 1u);
+  const std::vector<std::vector<Point3>>& lines = runs.at("MALFORMATA");
+  ASSERT_EQ(lines.size(), 2u);
+  // The vertices (-2, 20), (2, 20), (4, 22), their miters along Y; the
+  // offsets 0, 0.25, 0.25 for the first element and 0, -0.25, -0.25 for
+  // the second.
+  const Point3 expected[2][3] = {{{-2, 20, 0}, {2, 20.25L, 0}, {4, 22.25L, 0}},
+                                 {{-2, 20, 0}, {2, 19.75L, 0}, {4, 21.75L, 0}}};
+  for (int element = 0; element < 2; ++element) {
+    const std::vector<Point3>& line = lines[static_cast<std::size_t>(element)];
+    ExpectNear(line.front(), PictureMap(expected[element][0]));
+    ExpectNear(line.back(), PictureMap(expected[element][2]));
+    EXPECT_LT(DistanceToRun(PictureMap(expected[element][1]), line), 1e-9L) << "element " << element;
+  }
+}
+
 // ARC angles and ELLIPSE parameters of 1e12, 1e20, 1e300 and 1e4000, a
 // thick ARC's, and a HATCH's arc and elliptic edges: each run ends at once,
 // every entity drawn. 1e12 + 30 to 1e12 + 60 degrees is 310 to 340.
