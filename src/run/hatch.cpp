@@ -208,9 +208,12 @@ void CurveStage::Hatch() {
             control.push_back(in.Point(10));
             if (rational && in.Peek(42)) weights.push_back(in.Number(42));
           }
-          // Fit data (from R2010 on): a 97 followed by its fit points, or
-          // by the path's own 97 when there are none.
-          if (in.Peek(97) && (in.Peek(11, 1) || in.Peek(97, 1))) {
+          // Fit data (from R2010 on): a 97 and its fit points. Before the
+          // path's last edge a 97 can be nothing else; after it, a 97 is
+          // the fit count when the fit points or the path's own 97 (its
+          // boundary objects) follow, and the path's own otherwise.
+          const bool lastEdge = e + 1 == edges;
+          if (in.Peek(97) && (!lastEdge || in.Peek(11, 1) || in.Peek(97, 1))) {
             const std::int32_t fit = in.Integer(97);
             for (std::int32_t k = 0; k < fit && !in.failed(); ++k) in.Point(11);
             if (fit > 0 && in.Peek(12)) in.Point(12);

@@ -562,5 +562,27 @@ TEST_F(CurveStageTest, WholeTurnsWrittenRoundedStayWhole) {
   }
 }
 
+// HATCH paths with a spline edge and a line edge, in either order, the
+// spline with an empty fit list (97 0) or with fit points and tangents:
+// each path is read, drawn in the picture as one closed run through the
+// line's ends and the spline's middle (0, 32), none copied.
+TEST_F(CurveStageTest, HatchSplineEdgesBesideOtherEdges) {
+  UseFixture("hatch_spline_edge_then_line.dxf");
+  const DxfRunSummary summary = Run();
+  EXPECT_TRUE(summary.copied.empty());
+  EXPECT_EQ(summary.hatches, 3);
+  const auto runs = RunsByLayer(Entities());
+  for (const char* layer : {"SPLINE_POI_LINEA", "LINEA_POI_SPLINE", "SPLINE_CON_PUNTI"}) {
+    SCOPED_TRACE(layer);
+    ASSERT_EQ(runs.count(layer), 1u);
+    ASSERT_EQ(runs.at(layer).size(), 1u);
+    const std::vector<Point3>& run = runs.at(layer).front();
+    for (const Point3& model : {Point3{2, 30, 0}, Point3{-2, 30, 0}}) {
+      EXPECT_LT(DistanceToRun(PictureMap(model), run), 1e-6L);
+    }
+    EXPECT_LT(DistanceToRun(PictureMap({0, 32, 0}), run), CurveTolerance(state_));
+  }
+}
+
 }  // namespace
 }  // namespace quilmora::testing
