@@ -72,6 +72,11 @@ bool CurveStage::Conic(bool circle, bool ellipse) {
   const Point3 extrusion{RealOf(entity_, record, 210, 0), RealOf(entity_, record, 220, 0),
                          RealOf(entity_, record, 230, 1)};
   std::optional<curves::Conic> conic;
+  // Angles or parameters that do not read make no curve.
+  const std::int32_t fromCode = ellipse ? 41 : 50;
+  if (!circle && (!RealReadable(entity_, record, fromCode) || !RealReadable(entity_, record, fromCode + 1))) {
+    return false;
+  }
   if (ellipse) {
     // The major axis is a direction from the centre, never a point.
     Point3 major;

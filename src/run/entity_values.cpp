@@ -31,6 +31,12 @@ Real RealOf(const GatheredEntity& entity, const GatheredEntity::Record& record, 
   return value;
 }
 
+bool RealReadable(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code) {
+  const dxf::Tag* tag = FindTag(entity, record, code);
+  Real value = 0;
+  return tag == nullptr || (ParseRealWord(dxf::ValueWord(tag->valueLine), value) && std::isfinite(value));
+}
+
 curves::ObjectCoordinates OcsOf(const GatheredEntity& entity, const GatheredEntity::Record& record) {
   return curves::ObjectCoordinates(
       {RealOf(entity, record, 210, 0), RealOf(entity, record, 220, 0), RealOf(entity, record, 230, 1)});

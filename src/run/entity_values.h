@@ -19,6 +19,9 @@ const dxf::Tag* FindTag(const GatheredEntity& entity, const GatheredEntity::Reco
 std::int32_t IntegerOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code,
                        std::int32_t otherwise);
 Real RealOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code, Real otherwise);
+// Whether the record has no tag of `code`, or one whose value reads as a
+// finite real: a value given but unreadable is not taken for the default.
+bool RealReadable(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code);
 // The extrusion (210, 220, 230) as an object coordinate system.
 curves::ObjectCoordinates OcsOf(const GatheredEntity& entity, const GatheredEntity::Record& record);
 // The point of the record's first group with `code`, Z 0 when the group has

@@ -122,8 +122,9 @@ bool CurveStage::Thickness() {
   } else if (type == "CIRCLE" || type == "ARC") {
     Point3 centre;
     const Real radius = RealOf(entity_, head, 40, 0);
-    if (!PointOf(entity_, head, 10, centre) || !(radius > 0)) return false;
     const bool circle = type == "CIRCLE";
+    if (!PointOf(entity_, head, 10, centre) || !(radius > 0)) return false;
+    if (!circle && (!RealReadable(entity_, head, 50) || !RealReadable(entity_, head, 51))) return false;
     const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0),
                                                          circle ? 360 : RealOf(entity_, head, 51, 360));
     Sample(picture_, placement_, conic, along);

@@ -518,6 +518,36 @@ TEST_F(CurveStageTest, HugeAnglesEnd) {
   }
 }
 
+// An angle or parameter given but unreadable (1E5000 is beyond the reals
+// read) is not taken for its default (which would make a whole circle):
+// the ARC (thick or not) and the ELLIPSE are projected point by point, as
+// a curve whose data make none, and the HATCH with such an edge is copied.
+TEST_F(CurveStageTest, AnglesThatDoNotReadMakeNoCurve) {
+  UseModel(Model({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "30"}, {30, "0"}, {40, "2"}, {50, "1E5000"}, {51, "90"},
+                  {0, "ARC"}, {8, "0"}, {10, "0"}, {20, "30"}, {30, "0"}, {39, "1"}, {40, "2"}, {50, "0"}, {51, "1E5000"},
+                  {0, "ELLIPSE"}, {8, "0"}, {10, "0"}, {20, "30"}, {30, "0"}, {11, "3"}, {21, "0"}, {31, "0"},
+                  {40, "0.5"}, {41, "0"}, {42, "-1E4932"},
+                  {0, "HATCH"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbHatch"}, {10, "0"}, {20, "0"}, {30, "0"},
+                  {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, "1"}, {92, "0"}, {93, "2"},
+                  {72, "2"}, {10, "0"}, {20, "30"}, {40, "2"}, {50, "1E5000"}, {51, "90"}, {73, "1"},
+                  {72, "1"}, {10, "0"}, {20, "32"}, {11, "2"}, {21, "30"}, {97, "0"}, {75, "0"}, {76, "1"}, {98, "0"}}));
+  const DxfRunSummary summary = Run();
+  const std::vector<Entity> out = Entities();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].type, "ARC");
+  EXPECT_EQ(out[0].Value(50), "1E5000");
+  ExpectNear(out[0].At(10), PictureMap({0, 30, 0}));
+  EXPECT_EQ(out[1].type, "ARC");
+  EXPECT_EQ(out[1].Value(39), "1");
+  EXPECT_EQ(out[2].type, "HATCH");
+  // Point by point the ellipse's axis, a direction, is taken for a point,
+  // which lies behind the eye.
+  const std::map<std::string, std::int64_t, std::less<>> leftOut = {{"ELLIPSE", 1}};
+  EXPECT_EQ(summary.leftOut, leftOut);
+  const std::map<std::string, std::int64_t, std::less<>> copied = {{"HATCH", 1}};
+  EXPECT_EQ(summary.copied, copied);
+}
+
 // Whole turns as drawings write them: an ELLIPSE from 0 to 6.28318530718
 // (a little above 2 pi), one from pi to 3 pi (on a wall), an ARC from 10 to
 // 370 degrees. Each is one closed 3D POLYLINE, and its exact picture, all
