@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
   std::string toleranceText;
   app.add_flag("--curves", curves,
                "Modo curve: segue le curve dell'immagine entro la tolleranza invece di proiettare "
-               "i soli punti del modello");
+               "i soli punti del modello; nelle cilindriche disegna lungo l'asse fino a 75° dal centro "
+               "della fascia (circa 3,7 raggi)");
   CLI::Option* toleranceOption =
       app.add_option("--tolerance", toleranceText,
                      "Con --curves: la massima distanza, nel piano XY del modello di uscita, fra quanto si "

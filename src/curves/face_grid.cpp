@@ -177,8 +177,20 @@ void FaceGrid::CutPiece(const Face& piece) {
     u_.needs.assign(nu - 1, 1);
     v_.needs.assign(nv - 1, 1);
     const auto need = [&](std::size_t p, std::size_t q) {
-      if (!mapped_[p] || !mapped_[q]) return 1;
-      return picture_.PiecesNeeded(model_[p], model_[q], picture_points_[p], picture_points_[q]);
+      if (mapped_[p] && mapped_[q]) {
+        return picture_.PiecesNeeded(model_[p], model_[q], picture_points_[p], picture_points_[q]);
+      }
+      // A line leaving the reach: its part within, as far as the cut.
+      if (!picture_.hasReach() || mapped_[p] == mapped_[q]) return 1;
+      std::array<Interval, 2> parts;
+      const std::size_t found = picture_.Visible(model_[p], model_[q], parts);
+      if (found == 0) return 1;
+      const Interval& part = mapped_[p] ? parts[0] : parts[found - 1];
+      const Point3 from = Lerp(model_[p], model_[q], part.from);
+      const Point3 to = Lerp(model_[p], model_[q], part.to);
+      Point3 pFrom, pTo;
+      if (!picture_.Map(from, pFrom) || !picture_.Map(to, pTo)) return 1;
+      return picture_.PiecesNeeded(from, to, pFrom, pTo);
     };
     // What passed in the round before, on a line and an interval both of
     // that round, passes again.
@@ -226,16 +238,70 @@ void FaceGrid::CutPiece(const Face& piece) {
   for (std::size_t j = 0; j + 1 < nv; ++j) {
     for (std::size_t i = 0; i + 1 < nu; ++i) {
       const std::size_t c00 = j * nu + i, c10 = c00 + 1, c01 = c00 + nu, c11 = c01 + 1;
-      if (!mapped_[c00] || !mapped_[c10] || !mapped_[c01] || !mapped_[c11]) continue;
-      Face cell;
-      cell.corners = {picture_points_[c00], picture_points_[c10], picture_points_[c11], picture_points_[c01]};
       const auto outer = [&](bool onBorder, int edge) -> std::uint8_t {
         return onBorder ? (piece.invisible & Bit(edge)) : Bit(edge);
       };
-      cell.invisible = static_cast<std::uint8_t>(outer(j == 0, 0) | outer(i + 2 == nu, 1) | outer(j + 2 == nv, 2) |
-                                                 outer(i == 0, 3));
+      const auto invisible = static_cast<std::uint8_t>(outer(j == 0, 0) | outer(i + 2 == nu, 1) |
+                                                       outer(j + 2 == nv, 2) | outer(i == 0, 3));
+      if (!mapped_[c00] || !mapped_[c10] || !mapped_[c01] || !mapped_[c11]) {
+        if (picture_.hasReach()) ClipCell({model_[c00], model_[c10], model_[c11], model_[c01]}, invisible);
+        continue;
+      }
+      Face cell;
+      cell.corners = {picture_points_[c00], picture_points_[c10], picture_points_[c11], picture_points_[c01]};
+      cell.invisible = invisible;
       cells_.push_back(cell);
     }
+  }
+}
+
+// The part of a cell (its model corners, edge i from corner i to i + 1)
+// within the cylinders' reach: each edge cut exactly where it leaves the
+// reach (picture_.Visible), the cut joining the points where the cell's
+// outline leaves and enters again (invisible), and the polygon left written
+// as a fan of quadrilaterals and a triangle whose inner edges are invisible.
+void FaceGrid::ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invisible) {
+  // At most two parts of each edge, each giving a start and an end.
+  Corner polygon[16];
+  int count = 0;
+  const auto add = [&](const Point3& p, bool hidden) {
+    if (count > 0 && Same(polygon[count - 1].point, p)) {
+      polygon[count - 1].invisible = hidden;
+      return;
+    }
+    polygon[count++] = {p, hidden};
+  };
+  for (int edge = 0; edge < 4; ++edge) {
+    const Point3& p = corners[static_cast<std::size_t>(edge)];
+    const Point3& q = corners[static_cast<std::size_t>((edge + 1) % 4)];
+    const bool hidden = (invisible & Bit(edge)) != 0;
+    std::array<Interval, 2> parts;
+    const std::size_t found = picture_.Visible(p, q, parts);
+    for (std::size_t k = 0; k < found; ++k) {
+      add(Lerp(p, q, parts[k].from), hidden);
+      // Where the edge leaves the reach the cut runs on to where the
+      // outline comes back.
+      if (parts[k].to < 1) add(Lerp(p, q, parts[k].to), true);
+    }
+  }
+  if (count > 1 && Same(polygon[count - 1].point, polygon[0].point)) --count;
+  if (count < 3) return;
+  Point3 mapped[16];
+  for (int k = 0; k < count; ++k) {
+    if (!picture_.Map(polygon[k].point, mapped[k])) return;
+  }
+  for (int first = 1; first + 1 < count; first += 2) {
+    Face cell;
+    const int second = first + 1;
+    const int third = std::min(first + 2, count - 1);
+    const bool triangle = third == second;
+    cell.corners = {mapped[0], mapped[first], mapped[second], mapped[third]};
+    const bool opening = first == 1 ? polygon[0].invisible : true;
+    const bool closing = third == count - 1 ? polygon[third].invisible : true;
+    cell.invisible = static_cast<std::uint8_t>((opening ? 1 : 0) | (polygon[first].invisible ? 2 : 0) |
+                                               (triangle || polygon[second].invisible ? 4 : 0) |
+                                               (closing ? 8 : 0));
+    cells_.push_back(cell);
   }
 }
 

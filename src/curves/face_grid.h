@@ -8,7 +8,9 @@
 // within the tolerance of its chords and every cell's centre within the
 // tolerance of its diagonals. The grid's inner edges are invisible; its
 // outer edges keep the visibility of the edge they lie on. A cell with a
-// corner that has no picture (inside the cylinder kinds' cone) is left out.
+// corner beyond the cylinder kinds' reach is clipped exactly at the reach's
+// cone (the edge made by the cut is invisible); one with a corner that has
+// no picture otherwise is left out.
 
 #include <array>
 #include <cstdint>
@@ -49,6 +51,7 @@ class FaceGrid {
 
  private:
   void CutPiece(const Face& piece);
+  void ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invisible);
 
   const PictureMap& picture_;
   Placement placement_;

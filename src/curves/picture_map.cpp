@@ -32,10 +32,13 @@ Real PictureDistance2(const Point3& q, const Point3& a, const Point3& b) {
 
 Real PictureDistance(const Point3& q, const Point3& a, const Point3& b) { return std::sqrt(PictureDistance2(q, a, b)); }
 
-PictureMap::PictureMap(const ProjectionParams& params, Real tolerance)
+PictureMap::PictureMap(const ProjectionParams& params, Real tolerance, Real reachDegrees)
     : params_(params),
       tolerance_(tolerance),
       clipY_(params.centre.y + params.radius * kClipShare),
+      reachDegrees_(reachDegrees),
+      reachShare_(reachDegrees < 90 ? std::min(kBoundShare, std::tan(reachDegrees * std::numbers::pi_v<Real> / 180))
+                                    : kBoundShare),
       cosGuard_(std::cos(kGuardDegrees * std::numbers::pi_v<Real> / 180)),
       cosSmall_(std::cos(kSmallDegrees * std::numbers::pi_v<Real> / 180)) {
   const ProjectionKindEntry* entry = FindProjectionKind(params.kind);
@@ -54,7 +57,7 @@ bool PictureMap::Map(const Point3& model, Point3& out) const {
 
 bool PictureMap::InBound(const Point3& model) const {
   const Point3 d = Minus(model, params_.centre);
-  const Real k2 = kBoundShare * kBoundShare;
+  const Real k2 = reachShare_ * reachShare_;
   switch (axis_) {
     case Axis::Vertical:
       return d.z * d.z <= k2 * (d.x * d.x + d.y * d.y);
@@ -88,7 +91,7 @@ std::size_t PictureMap::Visible(const Point3& a, const Point3& b, std::array<Int
   const bool vertical = axis_ == Axis::Vertical;
   const Real pu = vertical ? p.x : p.z, eu = vertical ? e.x : e.z;
   const Real pw = vertical ? p.z : p.x, ew = vertical ? e.z : e.x;
-  const Real k2 = kBoundShare * kBoundShare;
+  const Real k2 = reachShare_ * reachShare_;
   const Quadratic q{k2 * (eu * eu + e.y * e.y) - ew * ew, 2 * (k2 * (pu * eu + p.y * e.y) - pw * ew),
                     k2 * (pu * pu + p.y * p.y) - pw * pw};
   // The roots inside (lo, hi) split it; each part is in or out as a whole.

@@ -11,14 +11,21 @@
 //   through PV perpendicular to the view (the eye's plane); an edge crossing
 //   it is cut there and the part behind is dropped;
 // - for the cylinder kinds, whose picture runs off without bound near the
-//   cylinder's axis, only what lies where the cylinder's own coordinate along
-//   its axis stays within kBoundShare * radius of PV's (the picture then
-//   stays within 100 radii of PV for kinds 3, 5, 6 and 8, within 200 for the
-//   stereographic 4 and 7): a double cone about the axis is cut away.
+//   cylinder's axis, only what is seen from PV within the reach angle of the
+//   plane through PV across the axis (the band's middle): for kinds 3 to 5
+//   the angle of elevation above or below PV's horizontal plane, for kinds 6
+//   to 8 the same angle about their horizontal axis. The cylinder's own
+//   coordinate along its axis then stays within tan(reach) radii of PV's,
+//   and so does the picture for kinds 3, 5, 6 and 8 (twice that at the
+//   band's edges for the stereographic 4 and 7): a double cone about the
+//   axis is cut away, edges, curves and faces exactly at its surface. The
+//   default reach is 75 degrees (3.73 radii); no reach goes beyond
+//   kBoundShare radii.
 
 #include <array>
 #include <cstddef>
 
+#include "geometry/cylinder.h"
 #include "geometry/projection.h"
 
 namespace quilmora::curves {
@@ -33,7 +40,10 @@ class PictureMap {
  public:
   // The clipping plane's distance in front of the eye's plane, in radii.
   static constexpr Real kClipShare = 1e-6L;
-  // The bound about the cylinder's axis, in radii.
+  // The reach along the cylinders' axis, unless asked otherwise.
+  static constexpr Real kDefaultReachDegrees = kCylinderReachDegrees;
+  // The farthest reach any angle may ask for, in radii along the axis (an
+  // angle of about 89.4 degrees).
   static constexpr Real kBoundShare = 100;
   // A piece seen from the eye under more than this angle is always cut.
   static constexpr Real kGuardDegrees = 60;
@@ -49,18 +59,26 @@ class PictureMap {
   // The default tolerance: the radius divided by 1000.
   static Real DefaultTolerance(Real radius) { return radius / 1000; }
 
-  // `tolerance` > 0; the kind 1 to 12 and the radius > 0.
-  PictureMap(const ProjectionParams& params, Real tolerance);
+  // `tolerance` > 0; the kind 1 to 12 and the radius > 0. `reachDegrees`
+  // matters to the cylinder kinds alone: above 0, up to 90 (which, as any
+  // angle past kBoundShare radii, stands for the bound).
+  PictureMap(const ProjectionParams& params, Real tolerance, Real reachDegrees = kDefaultReachDegrees);
 
   const ProjectionParams& params() const { return params_; }
   Real tolerance() const { return tolerance_; }
   // The model Y of the clipping plane.
   Real clipY() const { return clipY_; }
+  // The reach along a cylinder's axis, as an angle and in radii (its
+  // tangent, at most kBoundShare).
+  Real reachDegrees() const { return reachDegrees_; }
+  Real reachShare() const { return reachShare_; }
+  // A cylinder kind: its picture is cut at the reach.
+  bool hasReach() const { return axis_ != Axis::None; }
 
   // The output point of a model point: false, with `out` untouched, for a
   // point not in front of the eye or whose picture is not finite.
   bool Map(const Point3& model, Point3& out) const;
-  // The point lies within the cylinder kinds' bound (always, for the others).
+  // The point lies within the cylinder kinds' reach (always, for the others).
   bool InBound(const Point3& model) const;
   // The parts of the edge from `a` to `b` that have a picture: none, one or
   // two intervals in `out`, in order; returns how many.
@@ -90,6 +108,8 @@ class PictureMap {
   ProjectionParams params_;
   Real tolerance_;
   Real clipY_;
+  Real reachDegrees_;
+  Real reachShare_;
   Axis axis_ = Axis::None;
   Real cosGuard_;
   Real cosSmall_;

@@ -5,6 +5,13 @@
 
 namespace quilmora {
 
+// Curve mode's default reach along a cylinder's axis: what is seen from PV
+// more than this angle away from the plane through PV across the axis (the
+// band's middle) is clipped, so that the picture along the axis stays within
+// tan(75 degrees), about 3.73, radii of the centre (twice that at the band's
+// edges for the stereographic kinds). The picture's frame shows as much.
+inline constexpr Real kCylinderReachDegrees = 75;
+
 // The point where the ray from the centre through `point` meets the vertical
 // cylinder of `radius` (axis through the centre, parallel to Z).
 Point3 VerticalCylinderPoint(const Point3& centre, Real radius, const Point3& point);

@@ -26,18 +26,20 @@ void Bounds::Add(const Bounds& other) {
 }
 
 // A band's picture runs off without bound along the band, near its
-// cylinder's axis: the view takes the drawing along it only as far as the
-// band is wide on either side of the centre, so that what lies about the
-// centre stays readable (the rest is still drawn, beyond the view).
+// cylinder's axis: the view takes the drawing along it only as far as curve
+// mode draws it (the frame's reach along the band) on either side of the
+// centre, so that what lies about the centre stays readable (the rest, which
+// only the point-by-point projection writes, is still drawn, beyond the
+// view).
 Bounds DisplayList::ExtentWithFrame() const {
   if (!frame_) return bounds_;
   const KindFrame& f = *frame_;
   // The drawing's reach from `low` to `high` along the band, cut to
-  // `centre` +- the band's half width; the centre alone when nothing of the
+  // `centre` +- the frame's reach along it; the centre alone when nothing of the
   // drawing lies there.
   const auto along = [&f](double low, double high, double centre) {
-    const double from = std::max(low, centre - f.reach);
-    const double to = std::min(high, centre + f.reach);
+    const double from = std::max(low, centre - f.along);
+    const double to = std::min(high, centre + f.along);
     return from <= to ? std::pair(from, to) : std::pair(centre, centre);
   };
   Bounds extent = bounds_;

@@ -1,5 +1,7 @@
 #include "picture/kind_frame.h"
 
+#include "geometry/cylinder.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -29,7 +31,14 @@ std::optional<KindFrame> FrameOfKind(const ProjectionParams& params) {
     case 12: shape = FrameShape::Square; reach = developed; break;
     default: return std::nullopt;
   }
-  return KindFrame{shape, static_cast<double>(params.centre.x), static_cast<double>(params.centre.z), reach};
+  double along = 0;
+  if (shape == FrameShape::VerticalBand || shape == FrameShape::HorizontalBand) {
+    // The cylinder's own coordinate along the axis is r·tan(angle); the
+    // stereographic kinds stretch it up to twice at the band's edges.
+    const bool stereographic = params.kind == 4 || params.kind == 7;
+    along = (stereographic ? 2 : 1) * r * std::tan(static_cast<double>(kCylinderReachDegrees) * std::numbers::pi / 180);
+  }
+  return KindFrame{shape, static_cast<double>(params.centre.x), static_cast<double>(params.centre.z), reach, along};
 }
 
 }  // namespace quilmora::picture

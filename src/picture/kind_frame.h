@@ -23,6 +23,11 @@ struct KindFrame {
   double centreX = 0;
   double centreY = 0;
   double reach = 0;
+  // A band's reach along itself, about the centre: as far as curve mode
+  // draws along the cylinder's axis (kCylinderReachDegrees from the band's
+  // middle: tan 75 degrees = 3.73 radii, at the band's edges twice that for
+  // the stereographic kinds). The view of a band's picture goes that far.
+  double along = 0;
 };
 
 // None for a kind outside 1 to 12.

@@ -62,6 +62,7 @@ void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
     case 420: e.trueColour = IntegerOf(tag, e.trueColour); break;
     case 70: s.flags = IntegerOf(tag, s.flags); break;
     case 60: e.invisible = IntegerOf(tag, 0) == 1; break;
+    case 67: e.paperSpace = IntegerOf(tag, 0) == 1; break;
     case 71: case 72: case 73: case 74: s.counts[tag.code - 71] = IntegerOf(tag, 0); break;
     default: break;
   }
@@ -163,8 +164,8 @@ const PictureBuilder::ResolvedLayer& PictureBuilder::Resolve(const std::string& 
 
 ShapeStyle PictureBuilder::StyleOf(const Entity& entity) {
   const ResolvedLayer& layer = Resolve(entity.layer);
-  return {layer.shown && !entity.invisible, ResolveColour(entity.colour, entity.trueColour, layer.colour),
-          layer.index};
+  return {layer.shown && !entity.invisible && !entity.paperSpace,
+          ResolveColour(entity.colour, entity.trueColour, layer.colour), layer.index};
 }
 
 void ShapeDrawer::End(const EntityShape& shape, const double (*corners)[2], const double* light,

@@ -7,7 +7,9 @@
 // out), SOLID and TRACE, POLYLINE with its VERTEX entities (open or closed,
 // polygon meshes, polyface meshes with their invisible edges left out),
 // LWPOLYLINE and POINT. Left out: entities on layers that are off or
-// frozen, entities marked invisible (60 = 1), and every other entity type.
+// frozen, entities marked invisible (60 = 1), entities of paper space
+// (67 = 1: the picture is of model space, and its view fits that alone),
+// and every other entity type.
 
 #include <cstdint>
 #include <map>
@@ -112,6 +114,7 @@ class PictureBuilder final : public dxf::EntityHandler {
     std::int32_t colour = kByLayer;
     std::int32_t trueColour = kNoTrueColour;
     bool invisible = false;      // 60 = 1
+    bool paperSpace = false;     // 67 = 1
     double corners[4][2] = {};   // drawn at once: 10 to 13
     std::vector<double> lightVertices;
     std::uint32_t cornerPoints[4] = {};  // kept: the points of 10 to 13

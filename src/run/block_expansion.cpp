@@ -10,10 +10,14 @@
 // - a DIMENSION is drawn from its block, which lies in the world already;
 // - a LEADER is drawn as the polyline of its vertices, an MLINE as its
 //   element lines (mline.cpp), a HATCH as its boundaries (hatch.cpp);
-// - an entity of paper space (67 = 1) and a VIEWPORT are copied unchanged;
+// - an entity of paper space (67 = 1, or an INSERT of a paper-space block)
+//   and a VIEWPORT are copied unchanged;
 // - an entity of a type the stage cannot project (3DSOLID, REGION, BODY,
 //   IMAGE, WIPEOUT, proxies, any unknown type) is copied unchanged and
-//   counted by type.
+//   counted by type; an IMAGE's or WIPEOUT's U and V vectors (11, 12) are
+//   directions, turned by an INSERT's map but not moved.
+// The box of the head's extents takes what is drawn in model space alone:
+// not paper space, viewports, images and wipeouts, which are copies.
 
 #include <algorithm>
 #include <array>
@@ -55,6 +59,12 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   });
 }
 
+// A paper-space block: *Paper_Space, *Paper_Space0, *Paper_Space1...
+bool IsPaperSpaceBlock(std::string_view name) {
+  constexpr std::string_view kPaperSpace = "*PAPER_SPACE";
+  return name.size() >= kPaperSpace.size() && SameNoCase(name.substr(0, kPaperSpace.size()), kPaperSpace);
+}
+
 // The types drawn point by point: every point of theirs moved, nothing cut.
 bool DrawnPointByPoint(std::string_view type) {
   static constexpr std::array<std::string_view, 14> kTypes = {
@@ -94,14 +104,15 @@ void CurveStage::SetPlacement(const curves::Placement& placement) {
 
 bool CurveStage::TakeSpecial() {
   const std::string_view type = entity_.type();
-  if (type == "VIEWPORT" || IntegerAt(entity_, 0, 67, 0) == 1) {
-    CopyUnchanged();
+  if (type == "VIEWPORT" || IntegerAt(entity_, 0, 67, 0) == 1 ||
+      ((type == "INSERT" || type == "DIMENSION") && IsPaperSpaceBlock(BlockNameOf(entity_)))) {
+    CopyUnchanged(false);
     return true;
   }
   if (type == "IMAGE" || type == "WIPEOUT") {
     // A raster cannot follow the picture.
     ++counts_.copied[std::string(type)];
-    CopyUnchanged();
+    CopyUnchanged(false);
     return true;
   }
   if (type == "INSERT" || type == "DIMENSION") {
@@ -133,10 +144,20 @@ void CurveStage::ProjectOrCopy() {
   CopyUnchanged();
 }
 
-void CurveStage::CopyUnchanged() {
+void CurveStage::CopyUnchanged(bool boxed) {
+  const std::string_view type = entity_.type();
+  const bool vectors = type == "IMAGE" || type == "WIPEOUT";
   points_.resize(entity_.groups().size());
-  for (std::size_t i = 0; i < entity_.groups().size(); ++i) points_[i] = placement_.Apply(entity_.groups()[i].point);
+  for (const GatheredEntity::Item& item : entity_.items()) {
+    if (item.group < 0) continue;
+    const auto g = static_cast<std::size_t>(item.group);
+    const Point3& point = entity_.groups()[g].point;
+    const bool vector = vectors && (item.tag.code == 11 || item.tag.code == 12);
+    points_[g] = vector ? placement_.ApplyToDirection(point) : placement_.Apply(point);
+  }
+  out_.SetBoxed(boxed);
   for (std::size_t r = 0; r < entity_.records().size(); ++r) out_.Rewrite(entity_, r, points_, false);
+  out_.SetBoxed(true);
 }
 
 CurveStage::Inherited CurveStage::Resolve(const GatheredEntity& source, const Inherited& parent) const {
@@ -342,7 +363,8 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
     }
     const GatheredEntity& source = *frame.block->entities[frame.next++];
     const std::string_view type = source.type();
-    if ((type == "INSERT" || type == "DIMENSION") && library_.Find(BlockNameOf(source)) != nullptr) {
+    if ((type == "INSERT" || type == "DIMENSION") && library_.Find(BlockNameOf(source)) != nullptr &&
+        !IsPaperSpaceBlock(BlockNameOf(source))) {
       // Frames hold no reference into the stack: `frame` is not used after.
       const curves::Placement around = frame.cell;
       const Inherited from = frame.inherited;

@@ -110,6 +110,7 @@ void CurveWriter::Pair(std::string_view codeLine, std::string_view value) {
 
 Point3 CurveWriter::Written(const Point3& p) {
   const Point3 w{p.x, p.y, flat_ ? Real{0} : p.z};
+  if (!boxed_) return w;
   if (!any_) {
     low_ = high_ = w;
     any_ = true;

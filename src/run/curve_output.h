@@ -66,8 +66,11 @@ class CurveWriter {
   // Every point written gets Z 0.
   void SetFlat(bool flat) { flat_ = flat; }
   bool flat() const { return flat_; }
-  // The box about every point written; false before the first.
+  // The box about every point written while boxed (the default); false
+  // before the first. What is copied and not drawn in the picture (paper
+  // space, viewports, images) is written unboxed.
   bool Extents(Point3& low, Point3& high) const;
+  void SetBoxed(bool boxed) { boxed_ = boxed; }
 
   std::int64_t entitiesWritten() const { return entities_; }
   std::int64_t verticesWritten() const { return vertices_; }
@@ -91,6 +94,7 @@ class CurveWriter {
   std::vector<const dxf::Tag*> extended_;
   bool first_ = true;
   bool flat_ = false;
+  bool boxed_ = true;
   bool any_ = false;
   Point3 low_, high_;
   std::int64_t entities_ = 0;

@@ -117,7 +117,9 @@ class CurveStage final : public dxf::EntityHandler {
   struct Frame;
   bool TakeSpecial();
   void ProjectOrCopy();
-  void CopyUnchanged();
+  // The entity copied as it is, its points moved by the placement alone;
+  // taken into the head's extents when `boxed`.
+  void CopyUnchanged(bool boxed = true);
   void Explode();
   void ExplodeFrom(const GatheredEntity& insert, const curves::Placement& outer, const Inherited& parent);
   void Replay(const GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord, const Inherited& parent,

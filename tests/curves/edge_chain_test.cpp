@@ -1,10 +1,11 @@
 // Edges through every kind: each written run stays within the tolerance of
 // the exact picture sampled densely, with no more vertices than the bounds
-// allow, nothing behind the eye and nothing outside the cylinders' bound.
+// allow, nothing behind the eye and nothing beyond the cylinders' reach.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <string>
 
@@ -75,9 +76,11 @@ TEST_P(EdgeChainTest, RunsStayWithinTheToleranceOfTheExactPicture) {
     for (std::size_t k = 0; k < run.size(); ++k) {
       const Point3& p = run[k];
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
-      // Within the cylinders' bound: 200 radii at most (stereographic).
-      EXPECT_LE(std::fabs(p.x - kCentre.x), 200 * kRadius * (1 + 1e-9L));
-      EXPECT_LE(std::fabs(p.y - kCentre.z), 200 * kRadius * (1 + 1e-9L));
+      // Within the cylinders' reach along their axis: tan 75 degrees
+      // radii, twice that for the stereographic kinds.
+      const Real along = (kind == 4 || kind == 7 ? 2 : 1) * kRadius * std::tan(std::numbers::pi_v<Real> * 75 / 180);
+      EXPECT_LE(std::fabs(p.x - kCentre.x), along * (1 + 1e-9L));
+      EXPECT_LE(std::fabs(p.y - kCentre.z), along * (1 + 1e-9L));
       // In front of the clipping plane: the depth is minus the model's Y.
       EXPECT_LE(p.z, -picture.clipY() + 1e-12L * kRadius);
       if (k > 0) {

@@ -38,8 +38,8 @@ Real TriangleDistance(const Point3& q, const Point3& a, const Point3& b, const P
                    curves::PictureDistance(q, c, a)});
 }
 
-// How far the face's exact picture, sampled on a grid of its parameters,
-// strays from the cells.
+// How far the face's exact picture, sampled on a grid of its parameters
+// within the cylinders' reach, strays from the cells.
 Real Straying(const PictureMap& picture, const Face& face, const std::vector<Face>& cells) {
   Real worst = 0;
   const int n = 24;
@@ -48,7 +48,8 @@ Real Straying(const PictureMap& picture, const Face& face, const std::vector<Fac
       const Point3 low = curves::Lerp(face.corners[0], face.corners[1], Real(i) / n);
       const Point3 high = curves::Lerp(face.corners[3], face.corners[2], Real(i) / n);
       Point3 q;
-      if (!picture.Map(curves::Lerp(low, high, Real(j) / n), q)) continue;
+      const Point3 p = curves::Lerp(low, high, Real(j) / n);
+      if (!picture.InBound(p) || !picture.Map(p, q)) continue;
       Real best = 1e30L;
       for (const Face& cell : cells) {
         const auto& c = cell.corners;

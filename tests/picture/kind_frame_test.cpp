@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +77,37 @@ TEST(KindFrame, ImagesOfFarPointsLieWithin) {
           break;
       }
     }
+  }
+}
+
+// A band's reach along itself is how far curve mode draws: a point seen 75
+// degrees from the band's middle lands no farther than `along` from the
+// centre along the band, and towards the band's edges as far as that.
+TEST(KindFrame, ABandReachesAlongItselfAsFarAsSeventyFiveDegrees) {
+  for (int kind = 3; kind <= 8; ++kind) {
+    ProjectionParams params;
+    params.kind = static_cast<ProjectionKind>(kind);
+    params.centre = {1, 2, 3};
+    params.radius = 4;
+    const KindFrame frame = *FrameOfKind(params);
+    const bool vertical = kind <= 5;
+    const double tilt = 75 * std::numbers::pi / 180;
+    double farthest = 0;
+    for (int step = -89; step <= 89; ++step) {
+      const double azimuth = step * std::numbers::pi / 180;
+      // Across the axis at `azimuth` from the view, then tilted towards it.
+      const double across = std::cos(tilt), up = std::sin(tilt);
+      const double side = across * std::sin(azimuth), ahead = across * std::cos(azimuth);
+      const Point3 d = vertical ? Point3{side, ahead, up} : Point3{up, ahead, side};
+      const Point3 seen{1 + 50 * d.x, 2 + 50 * d.y, 3 + 50 * d.z};
+      Point3 image;
+      ASSERT_TRUE(ProjectPoint(params, seen, image));
+      const double offset = vertical ? static_cast<double>(image.z) - frame.centreY
+                                     : static_cast<double>(image.x) - frame.centreX;
+      EXPECT_LE(std::fabs(offset), frame.along * (1 + 1e-9)) << kind << " at " << step;
+      farthest = std::max(farthest, std::fabs(offset));
+    }
+    EXPECT_GE(farthest, frame.along * 0.98) << kind;  // 89 degrees off: 98.3 per cent
   }
 }
 

@@ -63,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         ModelCase{"InvisibleEntityLeftOut",
                   Pairs({{0, "LINE"}, {8, "MURI"}, {60, "1"}}) + Point(10, 0, 0) + Point(11, 1, 0), {}},
+        ModelCase{"PaperSpaceLeftOut",
+                  Pairs({{0, "LINE"}, {8, "MURI"}}) + Point(10, 0, 0) + Point(11, 10, 0) +
+                      Pairs({{0, "LINE"}, {8, "MURI"}, {67, "1"}}) + Point(10, 0, 0) + Point(11, 420, 297) +
+                      Pairs({{0, "POLYLINE"}, {8, "MURI"}, {67, "1"}, {66, "1"}}) + Point(10, 0, 0) +
+                      Vertex(0, 0) + Vertex(420, 0) + Vertex(420, 297) + Pairs({{0, "SEQEND"}, {8, "MURI"}}) +
+                      Pairs({{0, "LINE"}, {8, "MURI"}, {67, "0"}}) + Point(10, 0, 1) + Point(11, 10, 1),
+                  {{0xFF0000, "MURI", V{{0, 0}, {10, 0}}}, {0xFF0000, "MURI", V{{0, 1}, {10, 1}}}}},
         ModelCase{"FaceAllEdgesClosed", Face("MURI", -1), {{0xFF0000, "MURI", kSquare}}},
         ModelCase{"FaceFirstEdgeHidden", Face("MURI", 1), {{0xFF0000, "MURI", V{{4, 0}, {4, 3}, {0, 3}, {0, 0}}}}},
         ModelCase{"FaceSecondAndFourthHidden", Face("MURI", 2 | 8),

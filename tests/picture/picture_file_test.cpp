@@ -126,9 +126,11 @@ TEST_F(PictureFileTest, TheFrameIsDrawnGreyBeneath) {
 }
 
 // Near a cylinder's axis the picture runs off along the band: the view
-// takes it only as far as the band is wide on either side of the centre.
-TEST_F(PictureFileTest, ABandsViewReachesAlongItAsFarAsItIsWide) {
-  for (const int kind : {3, 6}) {
+// takes it only as far as curve mode draws along the axis (75 degrees from
+// the band's middle: tan 75 degrees radii, twice at the band's edges for
+// the stereographic kinds) on either side of the centre.
+TEST_F(PictureFileTest, ABandsViewReachesAlongItAsFarAsCurveModeDraws) {
+  for (const int kind : {3, 4, 6, 7}) {
     SCOPED_TRACE(kind);
     ProjectionParams params;
     params.kind = kind;
@@ -140,14 +142,17 @@ TEST_F(PictureFileTest, ABandsViewReachesAlongItAsFarAsItIsWide) {
     list.SetFrame(FrameOfKind(params));
     const Bounds extent = list.ExtentWithFrame();
     const double reach = FrameOfKind(params)->reach;
-    if (kind == 3) {
+    const double along = FrameOfKind(params)->along;
+    const bool stereographic = kind == 4 || kind == 7;
+    EXPECT_NEAR(along, (stereographic ? 2 : 1) * 10 * 3.7320508075688772, 1e-12);
+    if (kind < 6) {
       EXPECT_EQ(extent.minX, -reach);
       EXPECT_EQ(extent.maxX, reach);
-      EXPECT_EQ(extent.minY, -2) << "the drawing's own end, inside the band's width";
-      EXPECT_EQ(extent.maxY, reach);
+      EXPECT_EQ(extent.minY, -2) << "the drawing's own end, inside the reach";
+      EXPECT_EQ(extent.maxY, along);
     } else {
       EXPECT_EQ(extent.minX, -3);
-      EXPECT_EQ(extent.maxX, reach);
+      EXPECT_EQ(extent.maxX, along);
       EXPECT_EQ(extent.minY, -reach);
       EXPECT_EQ(extent.maxY, reach);
     }

@@ -158,6 +158,82 @@ TEST_F(BlockExpansionTest, WhatIsCopiedIsCopiedAsItWasAndCounted) {
   }
 }
 
+// The head's extents are the box of what is drawn in model space: not a
+// sheet of paper space (67 = 1, or an INSERT of a paper-space block), not a
+// VIEWPORT, not an IMAGE or WIPEOUT copied where it lay. An image inserted
+// with a block is moved by the INSERT, its U and V vectors, which are
+// directions, are not.
+TEST_F(BlockExpansionTest, TheHeadsExtentsTakeModelSpaceAlone) {
+  const Pairs sheet = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "420"}, {21, "297"}, {31, "0"}};
+  const auto image = [](const std::string& type, const std::string& x, const std::string& y) {
+    return Pairs{{0, type},   {8, "0"},    {10, x},      {20, y},      {30, "0"},    {11, "0.5"},  {21, "0"},
+                 {31, "0"},   {12, "0"},   {22, "0.5"},  {32, "0"},    {13, "640"},  {23, "480"}};
+  };
+  Pairs paperLine = sheet;
+  paperLine.insert(paperLine.begin() + 2, {67, "1"});
+  Pairs entities = kFarLine;
+  for (const Pairs& more :
+       {paperLine,
+        Pairs{{0, "VIEWPORT"}, {8, "0"}, {67, "1"}, {10, "210"}, {20, "148"}, {30, "0"}, {40, "400"}, {41, "280"}},
+        image("IMAGE", "1000", "1000"), image("WIPEOUT", "-500", "-500"), Insert("*Paper_Space"),
+        Pairs{{0, "INSERT"}, {8, "0"}, {2, "FOTO"}, {10, "7"}, {20, "300"}, {30, "2"}}}) {
+    entities.insert(entities.end(), more.begin(), more.end());
+  }
+  const Pairs head = {{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1e+20"}, {20, "1e+20"}, {30, "1e+20"},
+                      {9, "$EXTMAX"}, {10, "-1e+20"}, {20, "-1e+20"}, {30, "-1e+20"}, {0, "ENDSEC"}};
+  std::string text;
+  for (const auto& [code, value] : head) {
+    const std::string number = std::to_string(code);
+    text += std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + "\r\n" + value + "\r\n";
+  }
+  Pairs blocks = Block("*Paper_Space", sheet);
+  const Pairs photo = Block("FOTO", image("IMAGE", "0", "0"));
+  blocks.insert(blocks.end(), photo.begin(), photo.end());
+  UseModel(text + Model(blocks, entities));
+  Run();
+
+  const std::vector<std::string> out = OutputLines();
+  const auto headPoint = [&](const std::string& name) {
+    for (std::size_t i = 0; i + 6 < out.size(); ++i) {
+      if (out[i] == name) return Point3{std::stold(out[i + 2]), std::stold(out[i + 4]), std::stold(out[i + 6])};
+    }
+    ADD_FAILURE() << name << " missing";
+    return Point3{};
+  };
+  const curves::PictureMap picture(state_.params, CurveTolerance(state_));
+  Point3 a, b;
+  ASSERT_TRUE(picture.Map({0, 100, 0}, a));
+  ASSERT_TRUE(picture.Map({0.1L, 100, 0}, b));
+  const Point3 low = headPoint("$EXTMIN"), high = headPoint("$EXTMAX");
+  EXPECT_NEAR(low.x, std::min(a.x, b.x), 1e-6L);
+  EXPECT_NEAR(low.y, std::min(a.y, b.y), 1e-6L);
+  EXPECT_NEAR(low.z, std::min(a.z, b.z), 1e-6L);
+  EXPECT_NEAR(high.x, std::max(a.x, b.x), 1e-6L);
+  EXPECT_NEAR(high.y, std::max(a.y, b.y), 1e-6L);
+  EXPECT_NEAR(high.z, std::max(a.z, b.z), 1e-6L);
+  // The sheet's INSERT is copied, not drawn; the block's image lies where the
+  // INSERT puts it, its vectors as they were.
+  EXPECT_EQ(Count("\r\n*Paper_Space\r\n"), 1);
+  const std::string output = Output();
+  const std::size_t last = output.rfind("\r\nIMAGE\r\n");
+  ASSERT_NE(last, std::string::npos);
+  const std::vector<std::string> imageLines = CrLfLines(output.substr(last + 2));
+  std::map<int, Real> values;
+  for (std::size_t i = 1; i + 1 < imageLines.size() && imageLines[i] != "  0"; i += 2) {
+    const int code = std::stoi(imageLines[i]);
+    if (code >= 10 && code < 40) values[code] = std::stold(imageLines[i + 1]);
+  }
+  EXPECT_EQ(values[10], 7);
+  EXPECT_EQ(values[20], 300);
+  EXPECT_EQ(values[30], 2);
+  EXPECT_EQ(values[11], 0.5L);
+  EXPECT_EQ(values[21], 0);
+  EXPECT_EQ(values[31], 0);
+  EXPECT_EQ(values[12], 0);
+  EXPECT_EQ(values[22], 0.5L);
+  EXPECT_EQ(values[32], 0);
+}
+
 }  // namespace
 }  // namespace quilmora::testing
 

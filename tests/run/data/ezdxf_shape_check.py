@@ -22,18 +22,20 @@ flat = len(sys.argv) > 9 and sys.argv[9] == "flat"
 pv = (float(cx), float(cy), float(cz))
 radius, kind, tolerance = float(radius), int(kind), float(tolerance)
 clip_y = pv[1] + radius * 1e-6
+REACH = math.tan(math.radians(75))
 
 
 def has_picture(p):
-    """In front of the eye's plane and, for the cylinder kinds, outside the
-    cone about the axis that is cut away (100 radii along it per radius off)."""
+    """In front of the eye's plane and, for the cylinder kinds, within the
+    reach along the axis: seen at most 75 degrees from the plane through PV
+    across the axis (tan 75 degrees radii along it per radius off)."""
     dx, dy, dz = p[0] - pv[0], p[1] - pv[1], p[2] - pv[2]
     if p[1] < clip_y:
         return False
     if kind in (3, 4, 5):
-        return abs(dz) <= 100 * math.hypot(dx, dy)
+        return abs(dz) <= REACH * math.hypot(dx, dy)
     if kind in (6, 7, 8):
-        return abs(dx) <= 100 * math.hypot(dy, dz)
+        return abs(dx) <= REACH * math.hypot(dy, dz)
     return True
 
 
@@ -101,6 +103,29 @@ def nearest(q, segments, hint):
     return min((distance(q, *s), i) for i, s in enumerate(segments))
 
 
+def with_reach_ends(model):
+    """The samples with a picture, and where the curve crosses the
+    cylinders' reach between two samples in front of the eye's plane the
+    crossing itself (found along their chord): the picture is stretched
+    most there, so that the samples alone leave a gap before it."""
+    seen = []
+    for i, p in enumerate(model):
+        inside = has_picture(p)
+        before = model[i - 1] if i > 0 else None
+        if before is not None and inside != has_picture(before) and min(p[1], before[1]) >= clip_y:
+            a, b = (p, before) if inside else (before, p)  # a inside, b outside
+            for _ in range(60):
+                m = tuple((u + v) / 2 for u, v in zip(a, b))
+                if has_picture(m):
+                    a = m
+                else:
+                    b = m
+            seen.append(a)
+        if inside:
+            seen.append(p)
+    return seen
+
+
 failures = []
 doc = audit(output, failures)
 if doc is not None:
@@ -116,7 +141,7 @@ if doc is not None:
     for e in ezdxf.readfile(source).modelspace():
         layer = e.dxf.layer
         model = exact(e)
-        seen = [p for p in model if has_picture(p)]
+        seen = with_reach_ends(model)
         picture = [project(kind, pv, radius, p) for p in seen]
         runs = written.get(layer, [])
         segments = [(run[i], run[i + 1]) for run in runs for i in range(len(run) - 1)]
