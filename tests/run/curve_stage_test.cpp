@@ -167,8 +167,9 @@ TEST_F(CurveStageTest, AModelWithoutHandlesGetsNone) {
 // Planar entities from their object coordinates into the world: the
 // elevation (38, or the dummy point's Z) and the extrusion (0, 0, -1), which
 // mirrors X and Z; a SOLID's corners in the order 1-2-4-3; each becomes 3D
-// (a POLYLINE with the 3D flag, or 3DFACEs).
+// (a POLYLINE with the 3D flag, or, as a grid, 3DFACEs).
 TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
+  state_.curves.faces = FaceOutput::Grid;
   struct Case {
     const char* name;
     Pairs entity;
@@ -220,9 +221,10 @@ TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
   }
 }
 
-// Meshes become 3DFACEs: a polyface's negative index makes the edge it
+// Meshes become 3DFACEs in a grid: a polyface's negative index makes the edge it
 // begins invisible; a polygon mesh closed in N wraps around.
 TEST_F(CurveStageTest, MeshesBecomeFaces) {
+  state_.curves.faces = FaceOutput::Grid;
   const Pairs vertex = {{0, "VERTEX"}, {8, "0"}};
   Pairs polyface = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "64"},
                     {71, "3"},       {72, "1"}};
