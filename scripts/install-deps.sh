@@ -21,6 +21,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
   xvfb x11-utils openbox
+  poppler-utils
 )
 fuzz_packages=(
   clang-14 libclang-rt-14-dev

@@ -1,6 +1,9 @@
 #include "app/curve_mode.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <variant>
 
 #include "app/control_template.h"
 #include "app/shell_texts.h"
@@ -32,6 +35,32 @@ DialogTemplate MakeToleranceTemplate() {
       MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26),
       MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26),
   };
+  return dialog;
+}
+
+// The choices of the faces dialog, in the order of FaceOutput.
+constexpr FaceOutput kFaceChoices[] = {FaceOutput::Grid, FaceOutput::Mesh, FaceOutput::Outline};
+constexpr const char* kFaceChoiceTexts[] = {"Griglia di 3Dfacce (grid)", "Mesh poligonale per entità (mesh)",
+                                            "Solo i contorni visibili (outline)"};
+
+DialogTemplate MakeFacesTemplate() {
+  DialogTemplate dialog;
+  dialog.name = "FACCE";
+  dialog.caption = "Facce del modo curve";
+  dialog.width = 231;
+  dialog.height = 123;
+  dialog.fontName = "Helv";
+  dialog.fontPoints = 8;
+  dialog.controls = {
+      MakeControl(-1, ControlKind::RecessedFrame, "Come si scrivono le facce.", 9, 7, 213, 67),
+      MakeControl(-1, ControlKind::DividingLine, "", 1, 84, 230, 1),
+      MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26),
+      MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26),
+  };
+  for (int i = 0; i < 3; ++i) {
+    dialog.controls.push_back(MakeControl(kFirstFacesButton + i, ControlKind::RadioButton, kFaceChoiceTexts[i], 19,
+                                          22 + 16 * i, 190, 10));
+  }
   return dialog;
 }
 
@@ -77,6 +106,8 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
   Real tolerance = 0;
   if (ReadTolerance(platform.ReadSetting(kToleranceSetting), tolerance)) state.curves.tolerance = tolerance;
   state.curves.flat = platform.ReadSetting(kFlatPictureSetting) == "1";
+  // A setting the program could not have written is the default.
+  state.curves.faces = ReadFaceOutput(platform.ReadSetting(kFacesSetting)).value_or(kDefaultFaceOutput);
   // An item starts unchecked: only a switch remembered as on is shown.
   if (state.curves.on) platform.SetMenuCheck(window, kCommandCurveMode, true);
   if (state.curves.flat) platform.SetMenuCheck(window, kCommandFlatPicture, true);
@@ -100,6 +131,26 @@ void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform
 
 void ToggleFlatPicture(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
   ToggleRemembered(state.curves.flat, kCommandFlatPicture, kFlatPictureSetting, platform, window);
+}
+
+const DialogTemplate& FacesDialogTemplate() {
+  static const DialogTemplate dialog = MakeFacesTemplate();
+  return dialog;
+}
+
+void ChooseFaces(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {
+  platform::TransferRecord record;
+  for (const FaceOutput faces : kFaceChoices) {
+    record.emplace_back(static_cast<std::int16_t>(faces == state.curves.faces ? 1 : 0));
+  }
+  if (platform.RunModalDialog(FacesDialogTemplate(), owner, record) != platform::kButtonOk) return;
+  for (std::size_t i = 0; i < record.size() && i < std::size(kFaceChoices); ++i) {
+    const std::int16_t* selected = std::get_if<std::int16_t>(&record[i]);
+    if (selected == nullptr || *selected != 1) continue;
+    state.curves.faces = kFaceChoices[i];
+    platform.WriteSetting(kFacesSetting, std::string(FaceOutputName(kFaceChoices[i])));
+    return;
+  }
 }
 
 void EditTolerance(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Curve mode on the desktop: the check item of the "Proietta" menu and the
-// tolerance dialog ("TOLLERANZA"), both remembered in the user's settings
+// Curve mode on the desktop: the check items of the "Proietta" menu, the
+// tolerance dialog ("TOLLERANZA") and the faces dialog ("FACCE"), all remembered in the user's settings
 // from one start of the program to the next.
 
 #include <string>
@@ -18,6 +18,9 @@ inline constexpr int kToleranceCapacity = 17;
 inline constexpr const char* kCurveModeSetting = "curve/modo";
 inline constexpr const char* kToleranceSetting = "curve/tolleranza";
 inline constexpr const char* kFlatPictureSetting = "curve/piana";
+inline constexpr const char* kFacesSetting = "curve/facce";  // grid, mesh or outline
+// The faces dialog's radio buttons, in the order of FaceOutput.
+inline constexpr int kFirstFacesButton = 1570;
 
 class ToleranceDialog {
  public:
@@ -38,6 +41,10 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
 void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform::WindowId window);
 // Switches curve mode's flat picture (Z 0 instead of the depth) likewise.
 void ToggleFlatPicture(WorkingState& state, platform::Platform& platform, platform::WindowId window);
+// The faces dialog ("FACCE"): how curve mode writes faces, one radio
+// button for each choice. OK takes and remembers the choice, Cancel keeps it.
+void ChooseFaces(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
+const platform::DialogTemplate& FacesDialogTemplate();
 // The tolerance dialog, reopened until the text is a positive number or
 // empty (the default: the radius divided by 1000), or the user cancels,
 // which keeps the tolerance. An accepted tolerance is remembered.

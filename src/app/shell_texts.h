@@ -21,6 +21,7 @@ inline constexpr int kCommandCurveMode = 109;
 inline constexpr int kCommandExportPicture = 110;
 inline constexpr int kCommandTolerance = 111;
 inline constexpr int kCommandFlatPicture = 112;
+inline constexpr int kCommandFaces = 113;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora

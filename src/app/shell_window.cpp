@@ -25,6 +25,7 @@ platform::MenuTemplate MakeMainMenu() {
         {"&Modo curve", kCommandCurveMode},
         {"&Tolleranza del modo curve...", kCommandTolerance},
         {"&Immagine piana (modo curve)", kCommandFlatPicture},
+        {"&Facce del modo curve...", kCommandFaces},
         separator,
         {"&Esci da Quilmora", kCommandExit}}},
       {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
@@ -57,6 +58,7 @@ void ShellWindow::OnCommand(int commandId) {
     case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
     case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
+    case kCommandFaces: ChooseFaces(state_, platform_, window_); break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;
     case kCommandAbout: ShowAbout(); break;

@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
              "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
              "Modo curve (--curves): ogni lato diritto si divide finché la spezzata scritta resta entro la "
              "tolleranza dalla curva proiettata esatta; le linee divise diventano polilinee 3D, le facce "
-             "griglie di 3Dfacce, ciò che sta dietro l'occhio si taglia o si tralascia. I blocchi inseriti "
+             "i loro lati visibili (--faces outline), una mesh poligonale (mesh) o una griglia di 3Dfacce "
+             "(grid), fitta quanto la tolleranza chiede in ogni direzione; ciò che sta dietro l'occhio si "
+             "taglia o si tralascia. I blocchi inseriti "
              "(anche annidati e in serie) e le quote si esplodono; lo spessore diventa facce; le MLINE "
              "diventano le linee dei loro elementi, i tratteggi i soli contorni; lo spazio carta, le VIEWPORT "
              "e le entità non proiettabili (3DSOLID, REGION, immagini...) si copiano invariate e il riepilogo "
@@ -168,6 +170,13 @@ int main(int argc, char** argv) {
   app.add_flag("--flat", flat,
                "Con --curves: scrive l'immagine piana, con Z 0 invece della profondità, per i programmi CAD "
                "2D e i plotter");
+  std::string facesText;
+  CLI::Option* facesOption =
+      app.add_option("--faces", facesText,
+                     "Con --curves: come si scrivono le facce (3DFACE, SOLID, mesh, spessori): outline i soli "
+                     "lati visibili come linee e polilinee (predefinito), mesh una mesh poligonale per "
+                     "entità, grid una griglia di 3DFACE")
+          ->type_name("grid|mesh|outline");
 
   try {
     app.parse(argc, argv);
@@ -225,6 +234,12 @@ int main(int argc, char** argv) {
     request.tolerance = tolerance;
   }
   if (flat && !curves) return UsageError("--flat vale solo con --curves.");
+  if (*facesOption) {
+    if (!curves) return UsageError("--faces vale solo con --curves.");
+    const std::optional<FaceOutput> faces = ReadFaceOutput(facesText);
+    if (!faces) return UsageError("Dati errati per --faces: grid, mesh oppure outline.");
+    request.faces = *faces;
+  }
   request.curves = curves;
   request.flat = flat;
   if (*parameterOption) {

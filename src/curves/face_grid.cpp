@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace quilmora::curves {
@@ -147,7 +148,6 @@ bool FaceGrid::Lines::Refine(std::size_t most) {
 void FaceGrid::CutPiece(const Face& piece) {
   u_.Reset();
   v_.Reset();
-  const Real accepted = PictureMap::kAcceptShare * picture_.tolerance();
   std::size_t oldNu = 0;
   for (int round = 0;; ++round) {
     const std::size_t nu = u_.at.size();
@@ -194,36 +194,68 @@ void FaceGrid::CutPiece(const Face& piece) {
     };
     // What passed in the round before, on a line and an interval both of
     // that round, passes again.
+    // The picture's border lies between a point with a picture and one
+    // without: the cut closes in on it, however small the cells get, until
+    // the rounds end.
+    u_.border.assign(nu - 1, 0);
+    v_.border.assign(nv - 1, 0);
     for (std::size_t j = 0; j < nv; ++j) {
       for (std::size_t i = 0; i + 1 < nu; ++i) {
+        if (mapped_[j * nu + i] != mapped_[j * nu + i + 1]) u_.border[i] = 1;
         if (v_.oldLine[j] >= 0 && u_.oldInterval[i] >= 0) continue;
         u_.needs[i] = std::max(u_.needs[i], need(j * nu + i, j * nu + i + 1));
       }
     }
     for (std::size_t j = 0; j + 1 < nv; ++j) {
       for (std::size_t i = 0; i < nu; ++i) {
+        if (mapped_[j * nu + i] != mapped_[(j + 1) * nu + i]) v_.border[j] = 1;
         if (u_.oldLine[i] >= 0 && v_.oldInterval[j] >= 0) continue;
         v_.needs[j] = std::max(v_.needs[j], need(j * nu + i, (j + 1) * nu + i));
       }
     }
-    // The cell's centre against its two diagonals.
+    // A cell whose corners have a picture but whose centre has none (the
+    // cylinder kinds' cone passes through it) is cut both ways.
     for (std::size_t j = 0; j + 1 < nv; ++j) {
       for (std::size_t i = 0; i + 1 < nu; ++i) {
         if (u_.oldInterval[i] >= 0 && v_.oldInterval[j] >= 0) continue;
         if (u_.needs[i] > 1 && v_.needs[j] > 1) continue;
         const std::size_t c00 = j * nu + i, c10 = c00 + 1, c01 = c00 + nu, c11 = c01 + 1;
         if (!mapped_[c00] || !mapped_[c10] || !mapped_[c01] || !mapped_[c11]) continue;
+        const Real um = (u_.at[i] + u_.at[i + 1]) / 2;
+        const Real vm = (v_.at[j] + v_.at[j + 1]) / 2;
         Point3 centre;
-        const Point3 middle = PieceAt(piece, (u_.at[i] + u_.at[i + 1]) / 2, (v_.at[j] + v_.at[j + 1]) / 2);
-        const bool lost = !picture_.Map(middle, centre);
-        if (lost || std::min(PictureDistance2(centre, picture_points_[c00], picture_points_[c11]),
-                             PictureDistance2(centre, picture_points_[c10], picture_points_[c01])) >
-                        accepted * accepted) {
+        if (!picture_.Map(PieceAt(piece, um, vm), centre)) {
           u_.needs[i] = std::max(u_.needs[i], 2);
           v_.needs[j] = std::max(v_.needs[j], 2);
+          continue;
         }
       }
     }
+    // No cell smaller than the tolerance: an interval is cut into no more
+    // pieces than its longest picture across the grid holds tolerances.
+    const Real tolerance = picture_.tolerance();
+    const auto longest = [&](Lines& lines, std::size_t intervals, std::size_t across, std::size_t step,
+                             std::size_t stride) {
+      for (std::size_t k = 0; k < intervals; ++k) {
+        if (lines.border[k] != 0) {
+          lines.needs[k] = std::max(lines.needs[k], 2);
+          continue;
+        }
+        if (lines.needs[k] <= 1) continue;
+        Real most2 = 0;
+        for (std::size_t l = 0; l < across; ++l) {
+          const std::size_t p = l * stride + k * step, q = p + step;
+          if (!mapped_[p] || !mapped_[q]) continue;
+          const Real dx = picture_points_[q].x - picture_points_[p].x;
+          const Real dy = picture_points_[q].y - picture_points_[p].y;
+          most2 = std::max(most2, dx * dx + dy * dy);
+        }
+        const Real most = std::floor(std::sqrt(most2) / tolerance);
+        if (most < lines.needs[k]) lines.needs[k] = std::max(1, static_cast<int>(most));
+      }
+    };
+    longest(u_, nu - 1, nv, 1, nu);
+    longest(v_, nv - 1, nu, nu, 1);
     const bool columns = u_.Refine(kMostLines);
     const bool rows = v_.Refine(kMostLines);
     if (!columns && !rows) break;

@@ -5,12 +5,18 @@
 // eye's plane (the edge made by the cut is invisible), the polygon left is
 // cut into quadrilaterals and triangles (the cuts invisible), and each is
 // cut along its own parameters u and v until every grid line's picture lies
-// within the tolerance of its chords and every cell's centre within the
-// tolerance of its diagonals. The grid's inner edges are invisible; its
-// outer edges keep the visibility of the edge they lie on. A cell with a
-// corner beyond the cylinder kinds' reach is clipped exactly at the reach's
-// cone (the edge made by the cut is invisible); one with a corner that has
-// no picture otherwise is left out.
+// within the tolerance of its chords. Each direction is cut only as its own
+// lines ask: a face whose picture is straight along v is cut along u alone.
+// The picture a face covers is the region its border's picture bounds, so
+// the cells' centres are tested only for having a picture at all. No
+// interval is cut into pieces shorter than the tolerance in the picture on
+// the grid line where it is longest, but for an interval with a picture at
+// one end only, which is halved towards the border of what has a picture
+// until the rounds end. The grid's inner edges are invisible; its outer
+// edges keep the visibility of the edge they lie on. A cell with a corner
+// beyond the cylinder kinds' reach is clipped exactly at the reach's cone
+// (the edge made by the cut is invisible); one with a corner that has no
+// picture otherwise is left out.
 
 #include <array>
 #include <cstdint>
@@ -64,7 +70,8 @@ class FaceGrid {
     std::vector<Real> at;
     std::vector<int> oldLine;
     std::vector<int> oldInterval;
-    std::vector<int> needs;  // pieces each interval asks for
+    std::vector<int> needs;    // pieces each interval asks for
+    std::vector<char> border;  // the interval has a picture at one end only
     void Reset();
     bool Refine(std::size_t most);
 

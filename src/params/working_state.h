@@ -1,10 +1,30 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "geometry/projection.h"
 #include "params/working_name.h"
 #include "platform/platform.h"
 
 namespace quilmora {
+
+// How curve mode writes the picture of a face (a 3DFACE, a SOLID, a mesh's
+// face, a thickness's walls): its grid of cells as 3DFACEs, the same cells
+// as one polyface mesh, or its visible edges alone as lines and polylines.
+enum class FaceOutput { Grid, Mesh, Outline };
+inline constexpr FaceOutput kDefaultFaceOutput = FaceOutput::Outline;
+
+// The names of the choices, as the command line and the settings give them.
+inline constexpr std::string_view FaceOutputName(FaceOutput faces) {
+  return faces == FaceOutput::Grid ? "grid" : faces == FaceOutput::Mesh ? "mesh" : "outline";
+}
+inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
+  for (const FaceOutput faces : {FaceOutput::Grid, FaceOutput::Mesh, FaceOutput::Outline}) {
+    if (name == FaceOutputName(faces)) return faces;
+  }
+  return std::nullopt;
+}
 
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
@@ -12,6 +32,7 @@ struct CurveSettings {
   bool on = false;
   Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
   bool flat = false;   // the picture written with Z 0 instead of the depth
+  FaceOutput faces = kDefaultFaceOutput;
 };
 
 // The one record of working state of the process, owned by the shell (or by

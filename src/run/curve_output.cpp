@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace quilmora {
 namespace {
@@ -230,6 +231,92 @@ void CurveWriter::Face(const curves::Face& face) {
   if (face.invisible != 0) Pair(" 70", std::to_string(face.invisible));
   vertices_ += 4;
   Extended();
+}
+
+void CurveWriter::Polyface(const std::vector<Point3>& vertices, const std::vector<FaceIndices>& faces) {
+  // One entity as a CAD program counts it: the VERTEX entities and the
+  // SEQEND are its parts.
+  const std::int64_t entities = entities_;
+  const std::string handle = Begin("POLYLINE", owner_);
+  if (markers_) Pair("100", "AcDbPolyFaceMesh");
+  Pair(" 66", "1");
+  const std::string_view origin[3] = {Codes()(10), Codes()(20), Codes()(30)};
+  writer_.WriteGroup(origin, 0, 0, 0);
+  Pair(" 70", "64");
+  Pair(" 71", std::to_string(vertices.size()));
+  Pair(" 72", std::to_string(faces.size()));
+  Extended();
+  for (const Point3& p : vertices) {
+    Begin("VERTEX", handle);
+    if (markers_) {
+      Pair("100", "AcDbVertex");
+      Pair("100", "AcDbPolyFaceMeshVertex");
+    }
+    Point(10, p);
+    Pair(" 70", "192");
+  }
+  static constexpr std::string_view kIndexCodes[4] = {" 71", " 72", " 73", " 74"};
+  for (const FaceIndices& face : faces) {
+    Begin("VERTEX", handle);
+    if (markers_) {
+      Pair("100", "AcDbVertex");
+      Pair("100", "AcDbFaceRecord");
+    }
+    // A face record's point is no point of the picture.
+    writer_.WriteGroup(origin, 0, 0, 0);
+    Pair(" 70", "128");
+    for (std::size_t k = 0; k < 4 && face[k] != 0; ++k) Pair(kIndexCodes[k], std::to_string(face[k]));
+  }
+  Begin("SEQEND", handle);
+  vertices_ += static_cast<std::int64_t>(vertices.size());
+  entities_ = entities + 1;
+}
+
+std::size_t PolyfaceBuilder::PointHash::operator()(const Point3& p) const {
+  const std::hash<Real> hash;
+  std::size_t h = hash(p.x);
+  h = h * 1000003u ^ hash(p.y);
+  return h * 1000003u ^ hash(p.z);
+}
+
+std::int32_t PolyfaceBuilder::Index(const Point3& p) {
+  const auto [at, added] = indices_.try_emplace(p, static_cast<std::int32_t>(vertices_.size() + 1));
+  if (added) vertices_.push_back(p);
+  return at->second;
+}
+
+void PolyfaceBuilder::Add(const std::vector<curves::Face>& cells) {
+  if (cells.empty()) return;
+  // At most four new vertices a cell.
+  if (vertices_.size() + 4 * cells.size() > kMostVertices || faces_.size() + cells.size() > kMostFaces) Flush();
+  for (const curves::Face& cell : cells) {
+    // A corner equal to the next one is dropped; the edge from each corner
+    // kept is the cell's edge from that corner.
+    std::size_t kept[4];
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (!PointEqual()(cell.corners[k], cell.corners[(k + 1) % 4])) kept[count++] = k;
+    }
+    if (count < 3) continue;
+    CurveWriter::FaceIndices face{0, 0, 0, 0};
+    for (std::size_t n = 0; n < count; ++n) {
+      const std::int32_t index = Index(cell.corners[kept[n]]);
+      face[n] = (cell.invisible & (1u << kept[n])) != 0 ? -index : index;
+    }
+    faces_.push_back(face);
+  }
+}
+
+bool PolyfaceBuilder::Flush() {
+  const bool any = !faces_.empty();
+  if (any) {
+    out_.Polyface(vertices_, faces_);
+    wrote_ = true;
+  }
+  vertices_.clear();
+  faces_.clear();
+  indices_.clear();
+  return any;
 }
 
 }  // namespace quilmora

@@ -1,15 +1,18 @@
 #pragma once
 
 // The entities the curve stage writes in place of a source entity: LINE,
-// 3D POLYLINE (with its VERTEX entities and SEQEND) and 3DFACE, each
+// 3D POLYLINE (with its VERTEX entities and SEQEND), 3DFACE and polyface
+// mesh (a POLYLINE too), each
 // carrying the source's common codes (layer, colour, true colour, linetype
 // and its scale, lineweight...), without its 102 groups. Where the source
 // has a handle, the first entity written for it keeps that handle and every
 // other gets a new one from the handle book; where it has subclass markers
 // (from R13 on), they are written, with the owner (330) of each entity.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +65,11 @@ class CurveWriter {
   void Line(const Point3& a, const Point3& b);
   void Polyline(const std::vector<Point3>& points, bool closed);
   void Face(const curves::Face& face);
+  // A polyface mesh: its vertices, then its faces of 1-based indices into
+  // them (0 after a triangle's third), a negative one beginning an edge
+  // that is not drawn. Counted as one entity, its vertices apart.
+  using FaceIndices = std::array<std::int32_t, 4>;
+  void Polyface(const std::vector<Point3>& vertices, const std::vector<FaceIndices>& faces);
 
   // Every point written gets Z 0.
   void SetFlat(bool flat) { flat_ = flat; }
@@ -99,6 +107,44 @@ class CurveWriter {
   Point3 low_, high_;
   std::int64_t entities_ = 0;
   std::int64_t vertices_ = 0;
+};
+
+// The cells of faces gathered into polyface meshes for one source entity:
+// cells share the vertices they have exactly in common; a mesh is written
+// when the next face's cells would take it beyond what a polyface holds
+// (its counts and indices are 16-bit), and at the end. A face's cells never
+// straddle two meshes.
+class PolyfaceBuilder {
+ public:
+  static constexpr std::size_t kMostVertices = 32767;
+  static constexpr std::size_t kMostFaces = 32767;
+
+  explicit PolyfaceBuilder(CurveWriter& out) : out_(out) {}
+  // The cells of one face.
+  void Add(const std::vector<curves::Face>& cells);
+  // Writes what is held; false when nothing was.
+  bool Flush();
+  // Some mesh was written since the last Reset.
+  bool wrote() const { return wrote_; }
+  void Reset() {
+    Flush();
+    wrote_ = false;
+  }
+
+ private:
+  struct PointHash {
+    std::size_t operator()(const Point3& p) const;
+  };
+  struct PointEqual {
+    bool operator()(const Point3& a, const Point3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  };
+  std::int32_t Index(const Point3& p);
+
+  CurveWriter& out_;
+  std::vector<Point3> vertices_;
+  std::vector<CurveWriter::FaceIndices> faces_;
+  std::unordered_map<Point3, std::int32_t, PointHash, PointEqual> indices_;
+  bool wrote_ = false;
 };
 
 }  // namespace quilmora

@@ -143,7 +143,7 @@ void CurveStage::Dispatch() {
     LwPolyline();
   } else if (type == "POLYLINE") {
     Polyline();
-  } else {
+  } else if (type != "MESH" || !SubdivisionMesh()) {
     ProjectOrCopy();
   }
 }
@@ -212,12 +212,6 @@ void CurveStage::Line() {
   if (!WriteChain(true)) LeaveOut();
 }
 
-bool CurveStage::WriteFace(const curves::Face& face) {
-  grid_.Cut(face);
-  for (const curves::Face& cell : grid_.cells()) out_.Face(cell);
-  return !grid_.cells().empty();
-}
-
 void CurveStage::Face3d() {
   const Record& record = entity_.records()[0];
   curves::Face face;
@@ -226,17 +220,25 @@ void CurveStage::Face3d() {
     return;
   }
   face.invisible = static_cast<std::uint8_t>(IntegerOf(entity_, record, 70, 0) & 15);
-  grid_.Cut(face);
-  if (grid_.cells().empty()) {
-    LeaveOut();
-    return;
-  }
-  if (grid_.whole()) {
-    RewriteMoved(grid_.cells()[0].corners.data(), 4);
+  if (faces_ == FaceOutput::Grid) {
+    grid_.Cut(face);
+    if (grid_.cells().empty()) {
+      LeaveOut();
+      return;
+    }
+    if (grid_.whole()) {
+      RewriteMoved(grid_.cells()[0].corners.data(), 4);
+      return;
+    }
+    out_.TakeSource(entity_, 0);
+    for (const curves::Face& cell : grid_.cells()) out_.Face(cell);
     return;
   }
   out_.TakeSource(entity_, 0);
-  for (const curves::Face& cell : grid_.cells()) out_.Face(cell);
+  BeginFaces();
+  const bool written = WriteFace(face);
+  EndFaces();
+  if (!written) LeaveOut();
 }
 
 void CurveStage::Solid() {
@@ -251,7 +253,10 @@ void CurveStage::Solid() {
   // A SOLID's corners run 1-2-4-3 around it.
   face.corners = {ocs.ToWorld(c[0]), ocs.ToWorld(c[1]), ocs.ToWorld(c[3]), ocs.ToWorld(c[2])};
   out_.TakeSource(entity_, 0);
-  if (!WriteFace(face)) LeaveOut();
+  BeginFaces();
+  const bool written = WriteFace(face);
+  EndFaces();
+  if (!written) LeaveOut();
 }
 
 void CurveStage::LwPolyline() {
@@ -303,6 +308,7 @@ void CurveStage::Polyline() {
     vertices.push_back(v);
   }
   out_.TakeSource(entity_, 0);
+  BeginFaces();
   bool written = false;
   if ((flags & 64) != 0) {
     // A polyface mesh: position vertices (64), then faces of 1-based
@@ -368,6 +374,7 @@ void CurveStage::Polyline() {
       written = WriteChain(false);
     }
   }
+  EndFaces();
   if (!written) LeaveOut();
 }
 

@@ -8,15 +8,19 @@
 // - LINE, 3D and 2D POLYLINE, LWPOLYLINE: their edges cut until the chords
 //   lie within the tolerance of the picture; an uncut LINE stays a LINE,
 //   anything else becomes 3D POLYLINEs;
-// - 3DFACE, SOLID, TRACE, polygon and polyface meshes: grids of 3DFACEs;
+// - 3DFACE, SOLID, TRACE, polygon and polyface meshes, MESH: grids of
+//   3DFACEs, polyface meshes of those cells, or their visible edges alone
+//   (SetFaces);
 // - every other entity: projected point by point, left out (and counted)
 //   when one of its points lies behind the eye.
 // 2D entities are taken from their object coordinate system into the world
 // first. The head and the tail are copied, but for the head's handle seed,
 // which is set above every handle written when the run ends.
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "curves/edge_chain.h"
@@ -25,6 +29,7 @@
 #include "curves/placement.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
+#include "params/working_state.h"
 #include "run/curve_output.h"
 #include "run/block_library.h"
 #include "run/gathered_entity.h"
@@ -52,6 +57,8 @@ class CurveStage final : public dxf::EntityHandler {
 
   // The picture written with Z 0 instead of the depth.
   void SetFlat(bool flat) { out_.SetFlat(flat); }
+  // How faces are written; the default unless set.
+  void SetFaces(FaceOutput faces) { faces_ = faces; }
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;
@@ -105,7 +112,19 @@ class CurveStage final : public dxf::EntityHandler {
   // Writes the runs of the chain as 3D POLYLINEs (a LINE's first run of two
   // points as the LINE itself, when `line`); false when it had none.
   bool WriteChain(bool line);
+  // The faces of one source entity (curve_faces.cpp), after its TakeSource:
+  // BeginFaces, WriteFace for each, EndFaces. WriteFace is false when the
+  // face has no picture at all.
+  void BeginFaces();
   bool WriteFace(const curves::Face& face);
+  void EndFaces();
+  bool WriteOutline(const curves::Face& face);
+  // Writes the chain's runs as the edges of a face: a run of two points as
+  // a LINE, a longer one as a 3D POLYLINE.
+  bool WriteEdgeRuns();
+  // A MESH: the faces of its vertex and face lists; false when they do not
+  // decode.
+  bool SubdivisionMesh();
   // The entity itself, its groups 10, 11... given `points` (the output
   // points of its ends or corners) in their order.
   void RewriteMoved(const Point3* points, std::size_t count);
@@ -139,6 +158,11 @@ class CurveStage final : public dxf::EntityHandler {
   CurveWriter out_;
   curves::EdgeChain chain_;
   curves::FaceGrid grid_;
+  FaceOutput faces_ = kDefaultFaceOutput;
+  PolyfaceBuilder mesh_{out_};
+  // The edges of the entity's faces drawn so far, each once: its two model
+  // ends in order.
+  std::set<std::array<Real, 6>> outlined_;
   GatheredEntity entity_;
   bool gathering_ = false;
   bool joining_ = false;     // VERTEX, ATTRIB and SEQEND entities join the one gathered

@@ -130,7 +130,7 @@ BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, 
   if (!CanCreate(state.outputDxfName.fileName())) return {BatchOutcome::OutputNotCreated, {}};
   SaveParameterFile(state);
   state.pointListing = request.listing;
-  state.curves = {request.curves, request.tolerance.value_or(0), request.flat};
+  state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces};
   return {BatchOutcome::Ran, TransformDxf(state, events, outputSink)};
 }
 

@@ -87,6 +87,7 @@ struct BatchJobRequest {
   bool curves = false;  // curve mode
   std::optional<Real> tolerance;  // curve mode's, > 0; otherwise the default
   bool flat = false;  // curve mode's picture with Z 0
+  FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
 };
 
 enum class BatchOutcome {

@@ -65,6 +65,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
     CurveStage stage(state.params, summary.tolerance, writer, listed);
     stage.SetInputName(input.name());
     stage.SetFlat(state.curves.flat);
+    stage.SetFaces(state.curves.faces);
     assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
     stage.Finish();
     const CurveCounts counts = stage.counts();

@@ -79,6 +79,7 @@ bool CurveStage::Thickness() {
   };
   bool written = false;
   out_.TakeSource(entity_, 0);
+  BeginFaces();
   std::vector<Point3>& along = points_;
   along.clear();
   if (type == "LINE" || type == "POINT") {
@@ -174,6 +175,7 @@ bool CurveStage::Thickness() {
       for (std::size_t k = 0; k + 1 < along.size(); ++k) written = wall(along[k], along[k + 1]) || written;
     }
   }
+  EndFaces();
   if (!written) LeaveOut();
   return true;
 }

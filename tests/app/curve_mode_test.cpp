@@ -1,10 +1,13 @@
-// Curve mode on the desktop: the check item and the tolerance dialog, each
+// Curve mode on the desktop: the check items, the tolerance dialog and the
+// faces dialog, each
 // remembered in the settings and restored at the next start, the dialog's
 // refusals, and the closing lines of a curve-mode run.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/curve_mode.h"
@@ -95,6 +98,46 @@ TEST_F(CurveModeTest, TheToleranceDialog) {
   shell_.OnCommand(kCommandTolerance);
   EXPECT_EQ(state_.curves.tolerance, 0);
   EXPECT_EQ(platform_.settings[kToleranceSetting], "");
+}
+
+// The faces dialog shows the choice in effect (the outline, at first),
+// takes and remembers the one chosen with OK, keeps it on Cancel; the next
+// start restores it, and a setting the program could not have written is
+// the default.
+TEST_F(CurveModeTest, TheFacesDialogChoosesAndIsRemembered) {
+  using Radios = platform::TransferRecord;
+  const auto radios = [](int a, int b, int c) {
+    return Radios{std::int16_t(a), std::int16_t(b), std::int16_t(c)};
+  };
+  EXPECT_EQ(state_.curves.faces, FaceOutput::Outline);
+  platform_.AnswerDialogOk(radios(0, 1, 0));
+  shell_.OnCommand(kCommandFaces);
+  EXPECT_EQ(state_.curves.faces, FaceOutput::Mesh);
+  EXPECT_EQ(platform_.settings[kFacesSetting], "mesh");
+  platform_.AnswerDialogCancel();
+  shell_.OnCommand(kCommandFaces);
+  EXPECT_EQ(state_.curves.faces, FaceOutput::Mesh);
+  platform_.AnswerDialogOk(radios(1, 0, 0));
+  shell_.OnCommand(kCommandFaces);
+  EXPECT_EQ(state_.curves.faces, FaceOutput::Grid);
+  EXPECT_EQ(platform_.settings[kFacesSetting], "grid");
+  const auto& dialogs = platform_.dialogs();
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_EQ(dialogs[0].templateName, "FACCE");
+  EXPECT_EQ(dialogs[0].shown, radios(0, 0, 1));
+  EXPECT_EQ(dialogs[1].shown, radios(0, 1, 0));
+  EXPECT_EQ(dialogs[2].shown, radios(0, 1, 0));
+
+  for (const auto& [setting, expected] : {std::pair{"grid", FaceOutput::Grid}, std::pair{"mesh", FaceOutput::Mesh},
+                                          std::pair{"outline", FaceOutput::Outline},
+                                          std::pair{"griglia", FaceOutput::Outline}}) {
+    platform::ScriptedPlatform next;
+    next.settings = {{kFacesSetting, setting}};
+    WorkingState state;
+    ShellWindow shell(state, next);
+    shell.Create();
+    EXPECT_EQ(state.curves.faces, expected) << setting;
+  }
 }
 
 // The closing lines of a curve-mode run: what it read and wrote, what it

@@ -52,6 +52,7 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"&Modo curve", 109},
                                                                              {"&Tolleranza del modo curve...", 111},
                                                                              {"&Immagine piana (modo curve)", 112},
+                                                                             {"&Facce del modo curve...", 113},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");

@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RadiusZero", {"-r", "0", "IN", "OUT"}, 64, "Il raggio deve essere positivo e maggiore di zero"},
         UsageCase{"RadiusNegative", {"-r", "-2", "IN", "OUT"}, 64, "Il raggio deve essere positivo"},
         UsageCase{"ToleranceWithoutCurves", {"--tolerance", "0.1", "IN", "OUT"}, 64, "--tolerance vale solo con --curves"},
+        UsageCase{"FacesWithoutCurves", {"--faces", "mesh", "IN", "OUT"}, 64, "--faces vale solo con --curves."},
+        UsageCase{"FacesUnknown", {"--curves", "--faces", "griglia", "IN", "OUT"}, 64,
+                  "Dati errati per --faces: grid, mesh oppure outline."},
         UsageCase{"ToleranceZero", {"--curves", "--tolerance", "0", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNegative", {"--curves", "--tolerance=-1", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNotANumber", {"--curves", "--tolerance", "1e", "IN", "OUT"}, 64, "Tolleranza"},
@@ -305,6 +308,32 @@ TEST_F(BatchCommandTest, ResultsSayWhereTheFilesWent) {
   EXPECT_TRUE(fs::exists(Path("uscita.cdr")));
 }
 
+// --faces reaches the run: a wall in front of the eye is its outline by
+// default, a polyface mesh with mesh, 3DFACEs with grid.
+TEST_F(BatchCommandTest, TheFacesOptionChoosesWhatAFaceBecomes) {
+  const std::string input =
+      Model("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\n3DFACE\r\n  8\r\n0\r\n 10\r\n-20\r\n 20\r\n3\r\n"
+            " 30\r\n-10\r\n 11\r\n20\r\n 21\r\n3\r\n 31\r\n-10\r\n 12\r\n20\r\n 22\r\n3\r\n 32\r\n10\r\n"
+            " 13\r\n-20\r\n 23\r\n3\r\n 33\r\n10\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  struct Case {
+    std::vector<std::string> faces;
+    const char* present;
+    const char* absent;
+  };
+  for (const Case& c : {Case{{}, "\r\nPOLYLINE\r\n", "3DFACE"}, Case{{"--faces", "outline"}, "\r\nPOLYLINE\r\n", "3DFACE"},
+                        Case{{"--faces", "mesh"}, "\r\n 70\r\n64\r\n", "3DFACE"},
+                        Case{{"--faces", "grid"}, "\r\n3DFACE\r\n", "\r\nPOLYLINE\r\n"}}) {
+    std::vector<std::string> arguments = {"-f", "--curves", "-r", "10"};
+    arguments.insert(arguments.end(), c.faces.begin(), c.faces.end());
+    arguments.insert(arguments.end(), {input, Path("uscita.dxf")});
+    const Outcome outcome = Cli(arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string written = ReadWholeFile(Path("uscita.dxf"));
+    EXPECT_NE(written.find(c.present), std::string::npos) << c.present;
+    EXPECT_EQ(written.find(c.absent), std::string::npos) << c.absent;
+  }
+}
+
 // Curve mode's summary: the tolerance, entities read and written, vertices
 // written, and what was left out behind the eye, by type.
 TEST_F(BatchCommandTest, CurveModeSaysWhatItReadAndWrote) {
@@ -330,7 +359,7 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "--curves", "--tolerance", "--flat", "Modo curve",
+                           "--curves", "--tolerance", "--flat", "--faces grid|mesh|outline", "Modo curve",
                            "Stato di uscita", "65 INPUT è un DXF binario o un disegno DWG",
                            "--picture FILE", "--picture-size", "--picture-frame",
                            "A4, A3"}) {

@@ -1,7 +1,9 @@
 // Faces through the grid: the cells cover the exact picture within the
 // tolerance, inner edges are invisible and outer ones keep the face's
 // visibility, triangles stay triangles, and a face crossing the eye's plane
-// keeps its part in front with the cut drawn invisible.
+// keeps its part in front with the cut drawn invisible; in every kind a
+// room's faces are covered without a cell shorter than the tolerance, and
+// a face straight one way in the picture is cut the other way only.
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,100 @@ TEST(FaceGrid, EdgeFlagsOfTheGrid) {
   int apex = 0;
   for (const Face& cell : grid.cells()) apex += Same(cell.corners[2], cell.corners[3]);
   EXPECT_GT(apex, 1);
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+using curves::Face;
+using curves::FaceGrid;
+using curves::PictureMap;
+
+Real PictureLength(const Point3& a, const Point3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The faces of a room about the eye at (0, 0, 1.6), radius 3, each drawn in
+// every kind: the back wall, a side wall, a floor and a slanted triangle,
+// all in front of the eye's plane and within the cylinder kinds' reach
+// (a cell clipped at the reach may be as thin as the cut makes it).
+struct RoomFace {
+  const char* name;
+  Face face;
+};
+const RoomFace kRoom[] = {
+    {"BackWall", {{{{-5, 8, 0}, {5, 8, 0}, {5, 8, 3.2L}, {-5, 8, 3.2L}}}, 0}},
+    {"SideWall", {{{{-5, 2, 0}, {-5, 8, 0}, {-5, 8, 3.2L}, {-5, 2, 3.2L}}}, 0}},
+    {"Floor", {{{{-5, 2, 0}, {5, 2, 0}, {5, 8, 0}, {-5, 8, 0}}}, 0}},
+    {"Slanted", {{{{-4, 3, 0.2L}, {3, 6, 0.5L}, {0, 5, 3}, {0, 5, 3}}}, 0}},
+};
+constexpr Point3 kEye{0, 0, 1.6L};
+constexpr Real kRoomTolerance = 0.003L;
+
+class RoomFaceTest : public ::testing::TestWithParam<int> {};
+
+// In every kind each face's cells cover its exact picture within the
+// tolerance, and no cut makes a cell shorter than the tolerance in the
+// picture: a cell cut from its neighbours along a direction is at least
+// the tolerance long that way on one of its two sides.
+TEST_P(RoomFaceTest, CellsCoverThePictureAndNoneIsSmallerThanTheTolerance) {
+  const ProjectionKind kind = static_cast<ProjectionKind>(GetParam());
+  const PictureMap picture({kEye, 3, kind}, kRoomTolerance);
+  FaceGrid grid(picture);
+  for (const RoomFace& room : kRoom) {
+    SCOPED_TRACE(room.name);
+    grid.Cut(room.face);
+    const std::vector<Face>& cells = grid.cells();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_LE(Straying(picture, room.face, cells), kRoomTolerance);
+    if (cells.size() == 1) continue;
+    for (const Face& cell : cells) {
+      const auto& c = cell.corners;
+      // A side of the cell inside the face (invisible) is a cut.
+      const bool cutAlongU = (cell.invisible & 2) != 0 || (cell.invisible & 8) != 0;
+      const bool cutAlongV = (cell.invisible & 1) != 0 || (cell.invisible & 4) != 0;
+      if (cutAlongU) {
+        EXPECT_GE(std::max(PictureLength(c[0], c[1]), PictureLength(c[3], c[2])), kRoomTolerance);
+      }
+      if (cutAlongV) {
+        EXPECT_GE(std::max(PictureLength(c[0], c[3]), PictureLength(c[1], c[2])), kRoomTolerance);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RoomFaceTest, ::testing::Range(1, 13),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
+
+// A face whose picture is straight along one of its directions is cut along
+// the other only: in the vertical panorama (kind 5) a wall's verticals stay
+// straight, so its cells are strips of its whole height; in the horizontal
+// one (kind 8) what runs along the axis does, so a wall's cells are strips
+// of its whole width. Every edge of the face drawn, a strip shows it by both
+// its sides on the face's border. (Each wall is seen under less than the
+// guard angle along the straight direction, which would cut it anyway.)
+TEST(FaceGrid, AFaceStraightOneWayIsCutTheOtherWayOnly) {
+  struct Case {
+    const char* name;
+    int kind;
+    Face face;
+    unsigned bordersKept;  // the edges every cell has on the face's border
+  };
+  const Case cases[] = {
+      {"SideWallPanorama", 5, {{{{-5, 2, 0}, {-5, 8, 0}, {-5, 8, 3.2L}, {-5, 2, 3.2L}}}, 0}, 1 | 4},
+      {"BackWallPanorama", 5, {{{{-3, 8, 0}, {3, 8, 0}, {3, 8, 3.2L}, {-3, 8, 3.2L}}}, 0}, 1 | 4},
+      {"BackWallHorizontalPanorama", 8, {{{{-3, 8, 0}, {3, 8, 0}, {3, 8, 3.2L}, {-3, 8, 3.2L}}}, 0}, 2 | 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PictureMap picture({kEye, 3, static_cast<ProjectionKind>(c.kind)}, kRoomTolerance);
+    FaceGrid grid(picture);
+    grid.Cut(c.face);
+    ASSERT_GT(grid.cells().size(), 2u);
+    for (const Face& cell : grid.cells()) EXPECT_EQ(cell.invisible & c.bordersKept, 0u);
+    EXPECT_LE(Straying(picture, c.face, grid.cells()), kRoomTolerance);
+  }
 }
 
 }  // namespace

@@ -245,6 +245,7 @@ namespace {
 // and its copy moved along the extrusion, and enough of them: a SOLID's
 // prism has its two ends and its sides, a circle's wall goes round.
 TEST_F(BlockExpansionTest, ThicknessBecomesTheFacesBetweenTheBaseAndItsCopy) {
+  state_.curves.faces = FaceOutput::Grid;
   struct Case {
     const char* name;
     Pairs entity;

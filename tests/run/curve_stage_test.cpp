@@ -174,8 +174,9 @@ TEST_F(CurveStageTest, AModelWithoutHandlesGetsNone) {
 // Planar entities from their object coordinates into the world: the
 // elevation (38, or the dummy point's Z) and the extrusion (0, 0, -1), which
 // mirrors X and Z; a SOLID's corners in the order 1-2-4-3; each becomes 3D
-// (a POLYLINE with the 3D flag, or 3DFACEs).
+// (a POLYLINE with the 3D flag, or, as a grid, 3DFACEs).
 TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
+  state_.curves.faces = FaceOutput::Grid;
   struct Case {
     const char* name;
     Pairs entity;
@@ -227,9 +228,10 @@ TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
   }
 }
 
-// Meshes become 3DFACEs: a polyface's negative index makes the edge it
+// Meshes become 3DFACEs in a grid: a polyface's negative index makes the edge it
 // begins invisible; a polygon mesh closed in N wraps around.
 TEST_F(CurveStageTest, MeshesBecomeFaces) {
+  state_.curves.faces = FaceOutput::Grid;
   const Pairs vertex = {{0, "VERTEX"}, {8, "0"}};
   Pairs polyface = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "64"},
                     {71, "3"},       {72, "1"}};
@@ -438,6 +440,7 @@ Real DistanceToRun(const Point3& q, const std::vector<Point3>& run) {
 // faces in front of the plane, with every kind.
 TEST_F(CurveStageTest, WarpedFacesAcrossTheEyesPlane) {
   UseFixture("warped_face_across_eye.dxf");
+  state_.curves.faces = FaceOutput::Grid;
   const Real clipDepth = -curves::PictureMap(state_.params, CurveTolerance(state_)).clipY();
   for (const ProjectionKind kind : {1, 4, 5, 8, 11}) {
     SCOPED_TRACE(kind);
@@ -487,6 +490,7 @@ TEST_F(CurveStageTest, MlineParametersOnlyInsideTheirLists) {
 // every entity drawn. 1e12 + 30 to 1e12 + 60 degrees is 310 to 340.
 TEST_F(CurveStageTest, HugeAnglesEnd) {
   UseFixture("arc_huge_angles.dxf");
+  state_.curves.faces = FaceOutput::Grid;
   for (const ProjectionKind kind : {1, 7}) {
     SCOPED_TRACE(kind);
     state_.params.kind = kind;
@@ -611,6 +615,241 @@ TEST_F(CurveStageTest, HatchSplineEdgesBesideOtherEdges) {
       EXPECT_LT(DistanceToRun(PictureMap(model), run), 1e-6L);
     }
     EXPECT_LT(DistanceToRun(PictureMap({0, 32, 0}), run), CurveTolerance(state_));
+  }
+}
+
+// A wall close in front of the eye, cut into a grid in every way of writing
+// faces; its bottom and top edges (the first and the third) not drawn.
+Pairs WallFace() {
+  return {{0, "3DFACE"}, {5, "2A"},  {330, "1F"}, {100, "AcDbEntity"}, {8, "MURI"}, {100, "AcDbFace"},
+          {10, "-20"},   {20, "3"},  {30, "-10"}, {11, "20"},          {21, "3"},   {31, "-10"},
+          {12, "20"},    {22, "3"},  {32, "10"},  {13, "-20"},         {23, "3"},   {33, "10"},
+          {70, "5"}};
+}
+
+// The polyface meshes of an output: each POLYLINE with its position
+// vertices and its faces' indices, checked as a reader would check them.
+struct Polyface {
+  Entity head;
+  std::vector<Point3> vertices;
+  std::vector<std::vector<int>> faces;
+};
+std::vector<Polyface> PolyfacesOf(const std::vector<Entity>& out) {
+  std::vector<Polyface> meshes;
+  for (const Entity& e : out) {
+    if (e.type == "POLYLINE") {
+      meshes.push_back({e, {}, {}});
+    } else if (e.type == "VERTEX" && !meshes.empty()) {
+      const int flags = std::stoi(e.Value(70));
+      if (flags == 192) {
+        meshes.back().vertices.push_back(e.At(10));
+      } else {
+        EXPECT_EQ(flags, 128);
+        std::vector<int> face;
+        for (int code = 71; code <= 74; ++code) {
+          if (e.Count(code) > 0) face.push_back(std::stoi(e.Value(code)));
+        }
+        meshes.back().faces.push_back(face);
+      }
+    }
+  }
+  for (const Polyface& mesh : meshes) {
+    EXPECT_EQ(mesh.head.Value(70), "64");
+    EXPECT_EQ(std::stoul(mesh.head.Value(71)), mesh.vertices.size());
+    EXPECT_EQ(std::stoul(mesh.head.Value(72)), mesh.faces.size());
+    EXPECT_LE(mesh.vertices.size(), 32767u);
+    EXPECT_LE(mesh.faces.size(), 32767u);
+    for (const std::vector<int>& face : mesh.faces) {
+      EXPECT_GE(face.size(), 3u);
+      for (const int index : face) {
+        EXPECT_NE(index, 0);
+        EXPECT_LE(static_cast<std::size_t>(std::abs(index)), mesh.vertices.size());
+      }
+    }
+  }
+  return meshes;
+}
+
+// The three ways of writing a face, on the same wall: the grid's 3DFACEs;
+// one polyface mesh holding the same cells, its vertices shared, counted as
+// one entity with its vertices apart, the inner edges and the face's hidden
+// ones invisible; the outline, the visible edges alone as two runs (the
+// hidden edges part them) of LINEs and 3D POLYLINEs, no face at all.
+TEST_F(CurveStageTest, TheThreeWaysOfWritingAFace) {
+  UseModel(Model(WallFace()));
+  state_.curves.faces = FaceOutput::Grid;
+  Run();
+  std::size_t cells = 0;
+  for (const Entity& e : Entities()) {
+    EXPECT_EQ(e.type, "3DFACE");
+    ++cells;
+  }
+  ASSERT_GT(cells, 4u);
+
+  state_.curves.faces = FaceOutput::Mesh;
+  DxfRunSummary summary = Run();
+  std::vector<Entity> out = Entities();
+  const std::vector<Polyface> meshes = PolyfacesOf(out);
+  ASSERT_EQ(meshes.size(), 1u);
+  const Polyface& mesh = meshes[0];
+  EXPECT_EQ(mesh.head.Value(5), "2A");
+  EXPECT_EQ(mesh.head.Value(100, 1), "AcDbPolyFaceMesh");
+  EXPECT_EQ(mesh.faces.size(), cells);
+  EXPECT_LT(mesh.vertices.size(), 4 * cells);  // shared
+  EXPECT_EQ(summary.entitiesWritten, 1);
+  EXPECT_EQ(summary.verticesWritten, static_cast<std::int64_t>(mesh.vertices.size()));
+  std::size_t hidden = 0, drawn = 0;
+  for (const std::vector<int>& face : mesh.faces) {
+    for (const int index : face) (index < 0 ? hidden : drawn) += 1;
+  }
+  EXPECT_GT(hidden, drawn);
+  EXPECT_GT(drawn, 0u);
+  EXPECT_EQ(out.back().type, "SEQEND");
+  std::set<std::string> handles;
+  for (const Entity& e : out) EXPECT_TRUE(handles.insert(e.Value(5)).second) << e.Value(5);
+
+  state_.curves.faces = FaceOutput::Outline;
+  summary = Run();
+  out = Entities();
+  int runs = 0;
+  for (const Entity& e : out) {
+    EXPECT_TRUE(e.type == "LINE" || e.type == "POLYLINE" || e.type == "VERTEX" || e.type == "SEQEND") << e.type;
+    if (e.type == "LINE" || e.type == "POLYLINE") ++runs;
+    if (e.type == "POLYLINE") {
+      EXPECT_EQ(e.Value(70), "8");
+    }
+  }
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(out[0].Value(5), "2A");
+  // The hidden edges' pictures, the top and bottom of the wall, are not
+  // among the points.
+  for (const Point3& hidden : {PictureMap({0, 3, 10}), PictureMap({0, 3, -10})}) {
+    for (const Entity& e : out) {
+      if (e.type != "VERTEX") continue;
+      const Point3 p = e.At(10);
+      EXPECT_GT(std::hypot(p.x - hidden.x, p.y - hidden.y), 1e-3L);
+    }
+  }
+}
+
+// A face whose edges are all drawn is one closed run in the outline; a face
+// whose edges are all hidden writes nothing and is not left out.
+TEST_F(CurveStageTest, AnOutlineIsClosedOrEmpty) {
+  Pairs face = WallFace();
+  face.back().second = "0";
+  UseModel(Model(face));
+  Run();
+  std::vector<Entity> out = Entities();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out[0].type, "POLYLINE");
+  EXPECT_EQ(out[0].Value(70), "9");
+  EXPECT_EQ(out.back().type, "SEQEND");
+  face.back().second = "15";
+  UseModel(Model(face));
+  const DxfRunSummary summary = Run();
+  EXPECT_TRUE(Entities().empty());
+  EXPECT_TRUE(summary.leftOut.empty());
+}
+
+// A polygon mesh of 200 by 200 vertices far ahead, each cell needing no
+// cut: its 39,601 faces do not fit one polyface (at most 32,767 vertices
+// and faces, its indices 16-bit), so they are split into meshes that each
+// hold, no face lost and no index outside its own mesh.
+TEST_F(CurveStageTest, APolyfaceMeshHoldsWhatItsIndicesCanReach) {
+  constexpr int kSide = 200;
+  Pairs mesh = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "16"},
+                {71, std::to_string(kSide)}, {72, std::to_string(kSide)}};
+  for (int m = 0; m < kSide; ++m) {
+    for (int n = 0; n < kSide; ++n) {
+      mesh.insert(mesh.end(), {{0, "VERTEX"}, {8, "0"}, {10, std::to_string(n * 0.01)}, {20, "500"},
+                               {30, std::to_string(m * 0.01)}, {70, "64"}});
+    }
+  }
+  mesh.insert(mesh.end(), {{0, "SEQEND"}, {8, "0"}});
+  UseModel(Model(mesh));
+  state_.curves.faces = FaceOutput::Mesh;
+  const DxfRunSummary summary = Run();
+  const std::vector<Polyface> meshes = PolyfacesOf(Entities());
+  ASSERT_GE(meshes.size(), 2u);
+  std::size_t faces = 0;
+  for (const Polyface& m : meshes) faces += m.faces.size();
+  EXPECT_EQ(faces, static_cast<std::size_t>((kSide - 1) * (kSide - 1)));
+  EXPECT_EQ(summary.entitiesWritten, static_cast<std::int64_t>(meshes.size()));
+}
+
+// A MESH (its vertex list 92 and 10s, its face list 93 and 90s, then its
+// edges and creases) takes the faces' path: a pyramid on a square base, its
+// apex ahead. The outline draws each of its 8 edges once (the base a
+// closed run, each side what the faces before it left); the grid is
+// 3DFACEs; a pentagon as one face is a fan whose cut is not drawn.
+TEST_F(CurveStageTest, AMeshIsDrawnFromItsFaces) {
+  const Pairs head = {{0, "MESH"}, {5, "40"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbSubDMesh"},
+                      {71, "2"},   {72, "0"},  {91, "0"}};
+  Pairs pyramid = head;
+  pyramid.push_back({92, "5"});
+  for (const auto& [x, y, z] : {std::tuple{"-1", "100", "-1"}, {"1", "100", "-1"}, {"1", "102", "-1"},
+                                {"-1", "102", "-1"}, {"0", "101", "1"}}) {
+    pyramid.insert(pyramid.end(), {{10, x}, {20, y}, {30, z}});
+  }
+  pyramid.push_back({93, "21"});
+  for (const char* v : {"4", "0", "1", "2", "3", "3", "0", "1", "4", "3", "1", "2", "4", "3", "2", "3", "4", "3",
+                        "3", "0", "4"}) {
+    pyramid.push_back({90, v});
+  }
+  pyramid.insert(pyramid.end(), {{94, "0"}, {95, "0"}, {90, "0"}});
+  UseModel(Model(pyramid));
+  DxfRunSummary summary = Run();
+  std::vector<Entity> out = Entities();
+  // The segments written: a LINE's one, a polyline's between its vertices.
+  const auto segments = [](const std::vector<Entity>& entities) {
+    int count = 0;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+      if (entities[i].type == "LINE") ++count;
+      if (entities[i].type != "POLYLINE") continue;
+      int vertices = 0;
+      for (std::size_t k = i + 1; k < entities.size() && entities[k].type == "VERTEX"; ++k) ++vertices;
+      count += vertices - 1 + (entities[i].Value(70) == "9" ? 1 : 0);
+    }
+    return count;
+  };
+  EXPECT_EQ(segments(out), 8);
+  EXPECT_TRUE(summary.copied.empty());
+  EXPECT_TRUE(summary.leftOut.empty());
+  state_.curves.faces = FaceOutput::Grid;
+  Run();
+  out = Entities();
+  EXPECT_EQ(out.size(), 5u);
+  for (const Entity& e : out) EXPECT_EQ(e.type, "3DFACE");
+
+  Pairs pentagon = head;
+  pentagon.push_back({92, "5"});
+  for (const auto& [x, z] : {std::pair{"0", "1"}, {"1", "0.3"}, {"0.6", "-1"}, {"-0.6", "-1"}, {"-1", "0.3"}}) {
+    pentagon.insert(pentagon.end(), {{10, x}, {20, "100"}, {30, z}});
+  }
+  pentagon.push_back({93, "6"});
+  for (const char* v : {"5", "0", "1", "2", "3", "4"}) pentagon.push_back({90, v});
+  UseModel(Model(pentagon));
+  state_.curves.faces = FaceOutput::Outline;
+  Run();
+  // The pentagon's own five edges, the fan's cut not among them.
+  EXPECT_EQ(segments(Entities()), 5);
+}
+
+// The sample room (examples/stanza.dxf) about the eye of the demo (centre
+// 0,0,1.6, radius 3), in every kind, with the default way of writing faces:
+// the output stays within 30 times the input.
+TEST_F(CurveStageTest, TheRoomStaysWithinThirtyTimesItsSizeInEveryKind) {
+  source_ = std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf";
+  inputContent_ = ReadWholeFile(source_);
+  WriteWholeFile(inputPath_, inputContent_);
+  state_.curves = CurveSettings{};
+  state_.curves.on = true;
+  state_.params.centre = {0, 0, 1.6L};
+  state_.params.radius = 3;
+  for (ProjectionKind kind = 1; kind <= 12; ++kind) {
+    state_.params.kind = kind;
+    Run();
+    EXPECT_LE(Output().size(), 30 * inputContent_.size()) << "kind " << kind;
   }
 }
 

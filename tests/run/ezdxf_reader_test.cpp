@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "params/working_name.h"
 #include "run_fixture.h"
@@ -193,6 +194,48 @@ TEST_F(EzdxfCurveTest, TheFixturesAndSeedsOutputsLoad) {
     }
     std::string report;
     EXPECT_TRUE(Python("ezdxf_audit.py", "--beside '" + inputPath_ + "'" + outputs, report)) << model << "\n" << report;
+  }
+}
+
+// Every way of writing faces (data/ezdxf_face_models.py: 3DFACEs, a SOLID,
+// polyface and polygon meshes, MESHes with faces of four and five corners,
+// a thickness) in every kind, and the sample room in kinds 1, 5, 7 and 9:
+// each output loads in ezdxf without recovery and passes its audit.
+TEST_F(EzdxfCurveTest, EveryWayOfWritingFacesLoadsAndPassesTheAudit) {
+  struct Model {
+    std::string path;
+    Point3 centre;
+    Real radius;
+    std::vector<ProjectionKind> kinds;
+  };
+  std::string out;
+  const std::string faces = Path("facce.dxf");
+  ASSERT_TRUE(Python("ezdxf_face_models.py", "'" + faces + "'", out)) << out;
+  const Model models[] = {{faces, {0, 0, 1.5L}, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                          {std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf", {0, 0, 1.6L}, 3, {1, 5, 7, 9}}};
+  state_.curves.on = true;
+  for (const Model& model : models) {
+    inputContent_ = ReadWholeFile(model.path);
+    WriteWholeFile(inputPath_, inputContent_);
+    state_.params.centre = model.centre;
+    state_.params.radius = model.radius;
+    std::string outputs;
+    for (const FaceOutput way : {FaceOutput::Grid, FaceOutput::Mesh, FaceOutput::Outline}) {
+      state_.curves.faces = way;
+      for (const ProjectionKind kind : model.kinds) {
+        const std::string output = Path(std::string(FaceOutputName(way)) + std::to_string(kind) + ".dxf");
+        state_.params.kind = kind;
+        state_.outputDxfName = DeriveWorkingName(output, "dxf");
+        const DxfRunSummary summary = Run();
+        EXPECT_TRUE(summary.copied.empty()) << model.path << " kind " << kind;
+        outputs += " '" + output + "'";
+      }
+    }
+    std::string report;
+    EXPECT_TRUE(Python("ezdxf_audit.py", outputs, report)) << model.path << "\n" << report;
+    if (model.path == faces) {
+      EXPECT_NE(report.find("mesh5.dxf POLYLINE=9\n"), std::string::npos) << "one polyface each\n" << report;
+    }
   }
 }
 

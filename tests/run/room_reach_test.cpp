@@ -25,6 +25,8 @@ class RoomReachTest : public RunTest, public ::testing::WithParamInterface<int> 
   void SetUp() override {
     RunTest::SetUp();
     state_.curves.on = true;
+    // The floor's faces as cells, so that the floor's picture reaches the cut.
+    state_.curves.faces = FaceOutput::Grid;
     state_.params.kind = static_cast<ProjectionKind>(GetParam());
     state_.params.centre = kEye;
     state_.params.radius = kRadius;
