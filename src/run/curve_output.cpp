@@ -39,6 +39,11 @@ std::string Hex(std::uint64_t value) {
   return text;
 }
 
+// The entities that belong to the one before them (a POLYLINE's vertices,
+// an INSERT's attributes, the end of either): no entity of their own, as a
+// CAD program counts.
+bool IsFollower(std::string_view type) { return type == "VERTEX" || type == "ATTRIB" || type == "SEQEND"; }
+
 }  // namespace
 
 bool ReadHandle(std::string_view value, std::uint64_t& handle) {
@@ -132,7 +137,7 @@ void CurveWriter::Point(int code, const Point3& p) {
 }
 
 std::string CurveWriter::Begin(std::string_view type, std::string_view owner) {
-  ++entities_;
+  if (!IsFollower(type)) ++entities_;
   Pair("  0", type);
   std::string handle;
   if (!handle_.empty()) {
@@ -161,7 +166,7 @@ void CurveWriter::Extended() {
 void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points,
                           bool fillZ, const Roles* roles) {
   const GatheredEntity::Record& r = entity.records()[record];
-  ++entities_;
+  if (record == 0 || !IsFollower(r.type)) ++entities_;
   first_ = false;
   for (std::size_t i = r.begin; i < r.end; ++i) {
     const GatheredEntity::Item& item = entity.items()[i];

@@ -69,7 +69,11 @@ class CurveWriter {
   // The box about every point written; false before the first.
   bool Extents(Point3& low, Point3& high) const;
 
+  // Entities as a CAD program counts them: a POLYLINE with its VERTEX
+  // entities and SEQEND is one, an INSERT with its ATTRIBs one.
   std::int64_t entitiesWritten() const { return entities_; }
+  // The points of the geometry written: a line's two ends, a polyline's
+  // vertices, a face's four corners, every point of an entity rewritten.
   std::int64_t verticesWritten() const { return vertices_; }
 
  private:
