@@ -168,6 +168,17 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
   const GatheredEntity::Record& r = entity.records()[record];
   if (record == 0 || !IsFollower(r.type)) ++entities_;
   first_ = false;
+  // The values to write: whether the record has a tag for each (which gets
+  // it) and whether it is written yet.
+  const std::vector<Value> noValues;
+  const std::vector<Value>& values = roles != nullptr ? roles->values : noValues;
+  std::vector<char> present(values.size(), 0), written(values.size(), 0);
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    for (std::size_t i = r.begin + 1; i < r.end && present[v] == 0; ++i) {
+      present[v] = entity.items()[i].group < 0 && entity.items()[i].tag.Is(values[v].code);
+    }
+  }
+  bool inserted = values.empty();
   for (std::size_t i = r.begin; i < r.end; ++i) {
     const GatheredEntity::Item& item = entity.items()[i];
     if (item.group < 0) {
@@ -177,7 +188,21 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
         writer_.WriteLine(code == 230 ? "1.0" : "0.0");
         continue;
       }
-      writer_.CopyTag(item.tag);
+      bool replaced = false;
+      for (std::size_t v = 0; v < values.size() && i > r.begin && !replaced; ++v) {
+        if (written[v] != 0 || !item.tag.Is(values[v].code)) continue;
+        writer_.CopyStreamLine(item.tag.codeLine);
+        writer_.WriteLine(values[v].text);
+        written[v] = 1;
+        replaced = true;
+      }
+      if (!replaced) writer_.CopyTag(item.tag);
+      if (!inserted && i > r.begin && item.tag.Is(roles->insertAfter)) {
+        inserted = true;
+        for (std::size_t v = 0; v < values.size(); ++v) {
+          if (present[v] == 0) writer_.WriteTag(values[v].code, values[v].text);
+        }
+      }
       continue;
     }
     const auto g = static_cast<std::size_t>(item.group);

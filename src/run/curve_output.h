@@ -52,9 +52,20 @@ class CurveWriter {
   // With `roles`: the groups it marks are directions, written as given and
   // kept out of the box; with its `pictureNormal`, the record's extrusion
   // (210, 220, 230) is written as the picture's normal (0, 0, 1).
+  //
+  // Its `values` give plain tags new values: the first tag of the record
+  // with a value's code gets its text; a value the record has no tag for
+  // is written after the record's first tag of code `insertAfter`, or not
+  // at all without one.
+  struct Value {
+    std::int32_t code = 0;
+    std::string text;
+  };
   struct Roles {
     std::vector<char> direction;  // by group index
     bool pictureNormal = false;
+    std::vector<Value> values;
+    std::int32_t insertAfter = 40;
   };
   void Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points, bool fillZ,
                const Roles* roles = nullptr);

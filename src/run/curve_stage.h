@@ -92,6 +92,11 @@ class CurveStage final : public dxf::EntityHandler {
   // picture carries a short step along it, to the length of `d`; false
   // without a picture there.
   bool DirectionAt(const Point3& at, const Point3& d, Point3& out) const;
+  // The new height, width, rotation... of a text or shape record whose
+  // insertion point lies at `anchor` in the world, as the picture carries
+  // them there; false, with none, where the picture has no size there.
+  bool GlyphValues(const GatheredEntity::Record& record, const Point3& anchor,
+                   std::vector<CurveWriter::Value>& values) const;
   // Writes the chain's runs for the source entity, or leaves it out.
   void WriteCurveChain();
 
