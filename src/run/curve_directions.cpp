@@ -75,24 +75,37 @@ bool IsGlyph(std::string_view type) {
   return type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT" || type == "SHAPE";
 }
 
-// A value as written in place of the entity's own.
-std::string ValueText(Real value) { return RealToText(value, 10); }
+// A value as written in place of the entity's own: in the file's own
+// precision, 6 decimals, as its coordinates are.
+std::string ValueText(Real value) {
+  char text[kRealFieldCapacity];
+  return std::string(text, RealToFieldChars(text, value, 0, 6));
+}
+// The defaults, as written.
+const std::string& TextOfOne() {
+  static const std::string text = ValueText(1);
+  return text;
+}
+const std::string& TextOfZero() {
+  static const std::string text = ValueText(0);
+  return text;
+}
 
 // An angle of the picture's plane in degrees, from 0 up to 360.
 std::string AngleText(const Point3& direction) {
+  static const std::string full = ValueText(360);
   Real degrees = std::atan2(direction.y, direction.x) * kDegrees;
   if (degrees < 0) degrees += 360;
   std::string text = ValueText(degrees);
-  if (text == ValueText(360)) text = ValueText(0);
+  if (text == full) text = TextOfZero();
   return text;
 }
 
 }  // namespace
 
-bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const Point3& anchor,
-                             std::vector<CurveWriter::Value>& values) const {
+bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs,
+                             const Point3& anchor, std::vector<CurveWriter::Value>& values) const {
   values.clear();
-  const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
   const bool mtext = record.type == "MTEXT";
   const bool given50 = FindTag(entity_, record, 50) != nullptr;
   const Real rotation = RealOf(entity_, record, 50, 0) / kDegrees;
@@ -138,11 +151,11 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const Point3&
     const dxf::Tag* given41 = FindTag(entity_, record, 41);
     const Real factor = RealOf(entity_, record, 41, 1) * alongBaseline / alongUp;
     const std::string text = ValueText(factor);
-    if (given41 != nullptr || text != ValueText(1)) values.push_back({41, text});
+    if (given41 != nullptr || text != TextOfOne()) values.push_back({41, text});
   }
   if (!directed) {
     const std::string angle = AngleText(b);
-    if (given50 || angle != ValueText(0)) values.push_back({50, angle});
+    if (given50 || angle != TextOfZero()) values.push_back({50, angle});
   }
   return true;
 }
@@ -233,8 +246,9 @@ bool CurveStage::Oriented(std::string_view type) {
       Point3 at;
       // The insertion point in the world, where its block puts it.
       if (PointOf(entity_, records[r], 10, at)) {
-        if (records[r].type != "MTEXT") at = OcsOf(entity_, records[r]).ToWorld(at);
-        GlyphValues(records[r], placement_.Apply(at), roles.values);
+        const curves::ObjectCoordinates ocs = OcsOf(entity_, records[r]);
+        if (records[r].type != "MTEXT") at = ocs.ToWorld(at);
+        GlyphValues(records[r], ocs, placement_.Apply(at), roles.values);
       }
     }
     out_.Rewrite(entity_, r, points_, true, &roles);

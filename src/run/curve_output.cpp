@@ -170,15 +170,15 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
   first_ = false;
   // The values to write: whether the record has a tag for each (which gets
   // it) and whether it is written yet.
-  const std::vector<Value> noValues;
-  const std::vector<Value>& values = roles != nullptr ? roles->values : noValues;
-  std::vector<char> present(values.size(), 0), written(values.size(), 0);
-  for (std::size_t v = 0; v < values.size(); ++v) {
+  const std::size_t valueCount = roles != nullptr ? std::min(roles->values.size(), kMostValues) : 0;
+  const Value* const values = valueCount > 0 ? roles->values.data() : nullptr;
+  std::array<char, kMostValues> present{}, written{};
+  for (std::size_t v = 0; v < valueCount; ++v) {
     for (std::size_t i = r.begin + 1; i < r.end && present[v] == 0; ++i) {
       present[v] = entity.items()[i].group < 0 && entity.items()[i].tag.Is(values[v].code);
     }
   }
-  bool inserted = values.empty();
+  bool inserted = valueCount == 0;
   for (std::size_t i = r.begin; i < r.end; ++i) {
     const GatheredEntity::Item& item = entity.items()[i];
     if (item.group < 0) {
@@ -189,7 +189,7 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
         continue;
       }
       bool replaced = false;
-      for (std::size_t v = 0; v < values.size() && i > r.begin && !replaced; ++v) {
+      for (std::size_t v = 0; v < valueCount && i > r.begin && !replaced; ++v) {
         if (written[v] != 0 || !item.tag.Is(values[v].code)) continue;
         writer_.CopyStreamLine(item.tag.codeLine);
         writer_.WriteLine(values[v].text);
@@ -199,7 +199,7 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
       if (!replaced) writer_.CopyTag(item.tag);
       if (!inserted && i > r.begin && item.tag.Is(roles->insertAfter)) {
         inserted = true;
-        for (std::size_t v = 0; v < values.size(); ++v) {
+        for (std::size_t v = 0; v < valueCount; ++v) {
           if (present[v] == 0) writer_.WriteTag(values[v].code, values[v].text);
         }
       }

@@ -53,10 +53,11 @@ class CurveWriter {
   // kept out of the box; with its `pictureNormal`, the record's extrusion
   // (210, 220, 230) is written as the picture's normal (0, 0, 1).
   //
-  // Its `values` give plain tags new values: the first tag of the record
-  // with a value's code gets its text; a value the record has no tag for
-  // is written after the record's first tag of code `insertAfter`, or not
-  // at all without one.
+  // Its `values` (the first kMostValues) give plain tags new values: the
+  // first tag of the record with a value's code gets its text; a value the
+  // record has no tag for is written after the record's first tag of code
+  // `insertAfter`, or not at all without one.
+  static constexpr std::size_t kMostValues = 8;
   struct Value {
     std::int32_t code = 0;
     std::string text;

@@ -21,6 +21,7 @@
 
 #include "curves/edge_chain.h"
 #include "curves/face_grid.h"
+#include "curves/ocs.h"
 #include "curves/picture_map.h"
 #include "curves/placement.h"
 #include "dxf/dxf_writer.h"
@@ -92,10 +93,11 @@ class CurveStage final : public dxf::EntityHandler {
   // picture carries a short step along it, to the length of `d`; false
   // without a picture there.
   bool DirectionAt(const Point3& at, const Point3& d, Point3& out) const;
-  // The new height, width, rotation... of a text or shape record whose
-  // insertion point lies at `anchor` in the world, as the picture carries
-  // them there; false, with none, where the picture has no size there.
-  bool GlyphValues(const GatheredEntity::Record& record, const Point3& anchor,
+  // The new height, width, rotation... of a text or shape record (of the
+  // object coordinates `ocs`) whose insertion point lies at `anchor` in the
+  // world, as the picture carries them there; false, with none, where the
+  // picture has no size there.
+  bool GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs, const Point3& anchor,
                    std::vector<CurveWriter::Value>& values) const;
   // Writes the chain's runs for the source entity, or leaves it out.
   void WriteCurveChain();

@@ -143,9 +143,9 @@ for item in rest:
         if tuple(e.dxf.get('extrusion', (0, 0, 1))) != (0, 0, 1):
             failures.append('%s: extrusion %s' % (name, e.dxf.extrusion))
         if typ == 'MTEXT':
-            near(name + ' height', e.dxf.char_height, height * du.magnitude, 1e-7)
+            near(name + ' height', e.dxf.char_height, height * du.magnitude, 1e-6)
             if width is not None:
-                near(name + ' box width', e.dxf.width, width * db.magnitude, 1e-7)
+                near(name + ' box width', e.dxf.width, width * db.magnitude, 1e-6)
             if e.dxf.hasattr('text_direction'):
                 direction = Vec3(e.dxf.text_direction)
                 unit = db.normalize()
@@ -157,11 +157,11 @@ for item in rest:
                 near(name + ' rotation', turn, 0, 1e-6)
             continue
         shape = typ == 'SHAPE'
-        near(name + ' height', e.dxf.size if shape else e.dxf.height, height * du.magnitude, 1e-7)
+        near(name + ' height', e.dxf.size if shape else e.dxf.height, height * du.magnitude, 1e-6)
         factor = width * db.magnitude / du.magnitude
         width_code = 'xscale' if shape else 'width'
-        near(name + ' width factor', e.dxf.get(width_code, 1), factor, 1e-7)
-        if not width_given and e.dxf.hasattr(width_code) and abs(factor - 1) < 1e-10:
+        near(name + ' width factor', e.dxf.get(width_code, 1), factor, 1e-6)
+        if not width_given and e.dxf.hasattr(width_code) and abs(factor - 1) < 1e-9:
             failures.append('%s: a width factor of 1 written' % name)
         turn = (e.dxf.get('rotation', 0) - degrees(db) + 180) % 360 - 180
         near(name + ' rotation', turn, 0, 1e-6)
