@@ -9,14 +9,28 @@
 // - texts (TEXT, MTEXT, ATTRIB, ATTDEF), inserts and shapes lie flat in
 //   the picture at their projected insertion point: their extrusion becomes
 //   the picture's normal, so that a text drawn on a wall reads upright
-//   instead of standing edge-on; their rotation stays their own.
+//   instead of standing edge-on;
+// - a text or a shape takes the picture's size and direction where it
+//   stands: with b its baseline and u its up direction in the world (from
+//   its object coordinates and rotation, through its block's map), and
+//   |P(v)| the length in the picture's plane of the picture of a short step
+//   along v at the insertion point, divided by the step's length, its
+//   height (40) becomes h |P(u)|, its width factor (41) w |P(b)| / |P(u)|,
+//   its rotation (50) the angle of P(b); an MTEXT's height h |P(u)|, its
+//   box width (41) w |P(b)|, its direction (11) P(b) made a unit (its
+//   rotation, without one, the angle of P(b)). A value the entity does not
+//   give is written only where it differs from its default. The oblique
+//   angle (51) stays as it was, and so do the heights an MTEXT's own
+//   formatting gives inside its text.
 
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 #include "curves/ocs.h"
 #include "run/curve_stage.h"
 #include "run/entity_values.h"
+#include "textio/real_format.h"
 
 namespace quilmora {
 namespace {
@@ -50,7 +64,101 @@ const Oriented* FindOriented(std::string_view type) {
 
 Real Length(const Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
+Point3 Cross(const Point3& a, const Point3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+constexpr Real kDegrees = 180 / std::numbers::pi_v<Real>;
+
+// Texts and shapes: their size and direction follow the picture.
+bool IsGlyph(std::string_view type) {
+  return type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT" || type == "SHAPE";
+}
+
+// A value as written in place of the entity's own: in the file's own
+// precision, 6 decimals, as its coordinates are.
+std::string ValueText(Real value) {
+  char text[kRealFieldCapacity];
+  return std::string(text, RealToFieldChars(text, value, 0, 6));
+}
+// The defaults, as written.
+const std::string& TextOfOne() {
+  static const std::string text = ValueText(1);
+  return text;
+}
+const std::string& TextOfZero() {
+  static const std::string text = ValueText(0);
+  return text;
+}
+
+// An angle of the picture's plane in degrees, from 0 up to 360.
+std::string AngleText(const Point3& direction) {
+  static const std::string full = ValueText(360);
+  Real degrees = std::atan2(direction.y, direction.x) * kDegrees;
+  if (degrees < 0) degrees += 360;
+  std::string text = ValueText(degrees);
+  if (text == full) text = TextOfZero();
+  return text;
+}
+
 }  // namespace
+
+bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs,
+                             const Point3& anchor, std::vector<CurveWriter::Value>& values) const {
+  values.clear();
+  const bool mtext = record.type == "MTEXT";
+  const bool given50 = FindTag(entity_, record, 50) != nullptr;
+  const Real rotation = RealOf(entity_, record, 50, 0) / kDegrees;
+  // The baseline and up directions in the world, of unit length before the
+  // block's map.
+  Point3 baseline = ocs.ToWorld({std::cos(rotation), std::sin(rotation), 0});
+  Point3 up = ocs.ToWorld({-std::sin(rotation), std::cos(rotation), 0});
+  Point3 direction;
+  const bool directed = mtext && PointOf(entity_, record, 11, direction);
+  if (directed) {
+    // An MTEXT's direction, made square to its extrusion.
+    const Point3 z = ocs.ToWorld({0, 0, 1});
+    const Real along = direction.x * z.x + direction.y * z.y + direction.z * z.z;
+    direction = {direction.x - along * z.x, direction.y - along * z.y, direction.z - along * z.z};
+    const Real length = Length(direction);
+    if (!(length > 0) || !std::isfinite(length)) return false;
+    baseline = {direction.x / length, direction.y / length, direction.z / length};
+    up = Cross(z, baseline);
+  }
+  Point3 b, u;
+  if (!DirectionAt(anchor, placement_.ApplyToDirection(baseline), b) ||
+      !DirectionAt(anchor, placement_.ApplyToDirection(up), u)) {
+    return false;
+  }
+  const Real alongBaseline = std::hypot(b.x, b.y);
+  const Real alongUp = std::hypot(u.x, u.y);
+  if (!(alongBaseline > 0) || !(alongUp > 0) || !std::isfinite(alongBaseline) || !std::isfinite(alongUp)) {
+    return false;
+  }
+  const auto scaled = [&](std::int32_t code, Real scale) {
+    Real value = 0;
+    const dxf::Tag* tag = FindTag(entity_, record, code);
+    if (tag == nullptr || !ParseRealWord(dxf::ValueWord(tag->valueLine), value) || !std::isfinite(value)) return;
+    values.push_back({code, ValueText(value * scale)});
+  };
+  scaled(40, alongUp);
+  if (mtext) {
+    scaled(41, alongBaseline);  // the box's width
+    scaled(46, alongUp);        // its height, where given
+    scaled(42, alongBaseline);  // the width and height of the text as last drawn
+    scaled(43, alongUp);
+  } else {
+    const dxf::Tag* given41 = FindTag(entity_, record, 41);
+    const Real factor = RealOf(entity_, record, 41, 1) * alongBaseline / alongUp;
+    const std::string text = ValueText(factor);
+    if (given41 != nullptr || text != TextOfOne()) values.push_back({41, text});
+  }
+  if (!directed) {
+    const std::string angle = AngleText(b);
+    if (given50 || angle != TextOfZero()) values.push_back({50, angle});
+  }
+  return true;
+}
 
 bool CurveStage::DirectionAt(const Point3& at, const Point3& d, Point3& out) const {
   const Real length = Length(d);
@@ -133,6 +241,16 @@ bool CurveStage::Oriented(std::string_view type) {
   for (std::size_t r = 0; r < records.size(); ++r) {
     const struct Oriented* kind = FindOriented(records[r].type);
     roles.pictureNormal = kind != nullptr && kind->pictureNormal;
+    roles.values.clear();
+    if (kind != nullptr && IsGlyph(records[r].type)) {
+      Point3 at;
+      // The insertion point in the world, where its block puts it.
+      if (PointOf(entity_, records[r], 10, at)) {
+        const curves::ObjectCoordinates ocs = OcsOf(entity_, records[r]);
+        if (records[r].type != "MTEXT") at = ocs.ToWorld(at);
+        GlyphValues(records[r], ocs, placement_.Apply(at), roles.values);
+      }
+    }
     out_.Rewrite(entity_, r, points_, true, &roles);
   }
   return true;

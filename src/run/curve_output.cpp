@@ -40,6 +40,11 @@ std::string Hex(std::uint64_t value) {
   return text;
 }
 
+// The entities that belong to the one before them (a POLYLINE's vertices,
+// an INSERT's attributes, the end of either): no entity of their own, as a
+// CAD program counts.
+bool IsFollower(std::string_view type) { return type == "VERTEX" || type == "ATTRIB" || type == "SEQEND"; }
+
 }  // namespace
 
 bool ReadHandle(std::string_view value, std::uint64_t& handle) {
@@ -134,7 +139,7 @@ void CurveWriter::Point(int code, const Point3& p) {
 }
 
 std::string CurveWriter::Begin(std::string_view type, std::string_view owner) {
-  ++entities_;
+  if (!IsFollower(type)) ++entities_;
   Pair("  0", type);
   std::string handle;
   if (!handle_.empty()) {
@@ -163,8 +168,19 @@ void CurveWriter::Extended() {
 void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points,
                           bool fillZ, const Roles* roles) {
   const GatheredEntity::Record& r = entity.records()[record];
-  ++entities_;
+  if (record == 0 || !IsFollower(r.type)) ++entities_;
   first_ = false;
+  // The values to write: whether the record has a tag for each (which gets
+  // it) and whether it is written yet.
+  const std::size_t valueCount = roles != nullptr ? std::min(roles->values.size(), kMostValues) : 0;
+  const Value* const values = valueCount > 0 ? roles->values.data() : nullptr;
+  std::array<char, kMostValues> present{}, written{};
+  for (std::size_t v = 0; v < valueCount; ++v) {
+    for (std::size_t i = r.begin + 1; i < r.end && present[v] == 0; ++i) {
+      present[v] = entity.items()[i].group < 0 && entity.items()[i].tag.Is(values[v].code);
+    }
+  }
+  bool inserted = valueCount == 0;
   for (std::size_t i = r.begin; i < r.end; ++i) {
     const GatheredEntity::Item& item = entity.items()[i];
     if (item.group < 0) {
@@ -174,7 +190,21 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
         writer_.WriteLine(code == 230 ? "1.0" : "0.0");
         continue;
       }
-      writer_.CopyTag(item.tag);
+      bool replaced = false;
+      for (std::size_t v = 0; v < valueCount && i > r.begin && !replaced; ++v) {
+        if (written[v] != 0 || !item.tag.Is(values[v].code)) continue;
+        writer_.CopyStreamLine(item.tag.codeLine);
+        writer_.WriteLine(values[v].text);
+        written[v] = 1;
+        replaced = true;
+      }
+      if (!replaced) writer_.CopyTag(item.tag);
+      if (!inserted && i > r.begin && item.tag.Is(roles->insertAfter)) {
+        inserted = true;
+        for (std::size_t v = 0; v < valueCount; ++v) {
+          if (present[v] == 0) writer_.WriteTag(values[v].code, values[v].text);
+        }
+      }
       continue;
     }
     const auto g = static_cast<std::size_t>(item.group);

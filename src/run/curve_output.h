@@ -55,9 +55,21 @@ class CurveWriter {
   // With `roles`: the groups it marks are directions, written as given and
   // kept out of the box; with its `pictureNormal`, the record's extrusion
   // (210, 220, 230) is written as the picture's normal (0, 0, 1).
+  //
+  // Its `values` (the first kMostValues) give plain tags new values: the
+  // first tag of the record with a value's code gets its text; a value the
+  // record has no tag for is written after the record's first tag of code
+  // `insertAfter`, or not at all without one.
+  static constexpr std::size_t kMostValues = 8;
+  struct Value {
+    std::int32_t code = 0;
+    std::string text;
+  };
   struct Roles {
     std::vector<char> direction;  // by group index
     bool pictureNormal = false;
+    std::vector<Value> values;
+    std::int32_t insertAfter = 40;
   };
   void Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points, bool fillZ,
                const Roles* roles = nullptr);
@@ -80,7 +92,11 @@ class CurveWriter {
   bool Extents(Point3& low, Point3& high) const;
   void SetBoxed(bool boxed) { boxed_ = boxed; }
 
+  // Entities as a CAD program counts them: a POLYLINE with its VERTEX
+  // entities and SEQEND is one, an INSERT with its ATTRIBs one.
   std::int64_t entitiesWritten() const { return entities_; }
+  // The points of the geometry written: a line's two ends, a polyline's
+  // vertices, a face's four corners, every point of an entity rewritten.
   std::int64_t verticesWritten() const { return vertices_; }
 
  private:

@@ -123,6 +123,7 @@ CurveCounts CurveStage::counts() const {
 }
 
 void CurveStage::Flush() {
+  ++counts_.entitiesRead;
   gathering_ = false;
   joining_ = false;
   entity_.Seal();

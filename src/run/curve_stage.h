@@ -25,6 +25,7 @@
 
 #include "curves/edge_chain.h"
 #include "curves/face_grid.h"
+#include "curves/ocs.h"
 #include "curves/picture_map.h"
 #include "curves/placement.h"
 #include "dxf/dxf_writer.h"
@@ -40,9 +41,13 @@ class TextFile;
 
 struct CurveCounts {
   std::int64_t points = 0;          // coordinate groups read
+  // Entities of the entity section read and written, as a CAD program
+  // counts them: a POLYLINE with its VERTEX entities and SEQEND is one, an
+  // INSERT with its ATTRIBs one.
+  std::int64_t entitiesRead = 0;
   std::int64_t notTransformed = 0;  // of which without a point projection (the listing's)
   std::int64_t entitiesWritten = 0;
-  std::int64_t verticesWritten = 0;
+  std::int64_t verticesWritten = 0;  // the points of the geometry written
   std::map<std::string, std::int64_t, std::less<>> leftOut;  // by type: behind the eye, or no picture
   std::map<std::string, std::int64_t, std::less<>> copied;   // by type: copied unchanged, not projected
   std::int64_t undefinedBlocks = 0;  // INSERTs of a block the model does not define, copied
@@ -95,6 +100,12 @@ class CurveStage final : public dxf::EntityHandler {
   // picture carries a short step along it, to the length of `d`; false
   // without a picture there.
   bool DirectionAt(const Point3& at, const Point3& d, Point3& out) const;
+  // The new height, width, rotation... of a text or shape record (of the
+  // object coordinates `ocs`) whose insertion point lies at `anchor` in the
+  // world, as the picture carries them there; false, with none, where the
+  // picture has no size there.
+  bool GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs, const Point3& anchor,
+                   std::vector<CurveWriter::Value>& values) const;
   // Writes the chain's runs for the source entity, or leaves it out.
   void WriteCurveChain();
 

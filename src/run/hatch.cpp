@@ -1,7 +1,8 @@
 // The curve stage's HATCH: its boundary paths, in the hatch's object
 // coordinates at its elevation, written as closed 3D polylines on its
 // layer; the fill (pattern or solid) is not drawn, and the run's summary
-// counts the hatches so drawn. A path is a polyline (with bulges) or a loop
+// counts the hatches so drawn (one whose every path lies behind the eye is
+// left out, and counted so). A path is a polyline (with bulges) or a loop
 // of edges: lines, circular arcs, elliptic arcs and splines. A hatch whose
 // paths cannot be read is copied unchanged and counted as such.
 
@@ -240,7 +241,6 @@ void CurveStage::Hatch() {
     CopyUnchanged();
     return;
   }
-  ++counts_.hatches;
   out_.TakeSource(entity_, 0);
   bool written = false;
   for (const std::vector<Piece>& loop : loops) {
@@ -253,7 +253,8 @@ void CurveStage::Hatch() {
     chain_.End(true);
     written = WriteChain(false) || written;
   }
-  if (!written) LeaveOut();
+  if (written) ++counts_.hatches;
+  else LeaveOut();
 }
 
 }  // namespace quilmora

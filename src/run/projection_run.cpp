@@ -59,6 +59,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
   TextFile* const listed = state.pointListing ? &listing : nullptr;
   DxfRunSummary summary;
   dxf::AssemblyCounts assembled;
+  std::int64_t curveEntities = 0;
   if (state.curves.on) {
     summary.curveMode = true;
     summary.tolerance = CurveTolerance(state);
@@ -71,6 +72,7 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
     const CurveCounts counts = stage.counts();
     summary.pointCount = counts.points;
     summary.notTransformed = counts.notTransformed;
+    curveEntities = counts.entitiesRead;
     summary.entitiesWritten = counts.entitiesWritten;
     summary.verticesWritten = counts.verticesWritten;
     summary.leftOut = counts.leftOut;
@@ -95,7 +97,9 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
 
   summary.someNotTransformed = summary.notTransformed > 0;
   summary.entitySectionFound = assembled.entitySectionFound;
-  summary.entities = assembled.entities;
+  // Curve mode counts entities as a CAD program does: a POLYLINE with its
+  // vertices is one.
+  summary.entities = state.curves.on ? curveEntities : assembled.entities;
   events.OnFinished(summary);
   return summary;
 }

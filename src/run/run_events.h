@@ -18,11 +18,14 @@ struct DxfRunSummary {
   std::int64_t notTransformed = 0;  // of which not transformed (flat groups included)
   bool someNotTransformed = false;
   bool entitySectionFound = false;  // the model has an entity section
-  std::int64_t entities = 0;        // entities in that section
+  // Entities in that section: each code 0 tag; in curve mode as a CAD
+  // program counts them, a POLYLINE with its VERTEX entities and SEQEND one,
+  // an INSERT with its ATTRIBs one.
+  std::int64_t entities = 0;
   // Curve mode only.
   bool curveMode = false;
   Real tolerance = 0;                 // the tolerance used
-  std::int64_t entitiesWritten = 0;   // VERTEX and SEQEND entities included, as in `entities`
+  std::int64_t entitiesWritten = 0;   // counted as `entities` is in curve mode
   std::int64_t verticesWritten = 0;   // points of the geometry written (a face's four corners each)
   std::map<std::string, std::int64_t, std::less<>> leftOut;  // entities left out behind the eye, by type
   std::map<std::string, std::int64_t, std::less<>> copied;   // copied unchanged, not projected, by type

@@ -159,7 +159,8 @@ TEST_F(CurveStageTest, ACutLineBecomesA3dPolyline) {
   ExpectNear(out[out.size() - 2].At(10), PictureMap({10, 3, 2}));
   EXPECT_GT(std::stoull(seed_, nullptr, 16), highest);
   EXPECT_GE(std::stoull(seed_, nullptr, 16), 0x30u);
-  EXPECT_EQ(summary.entitiesWritten, static_cast<std::int64_t>(out.size()));
+  // One entity, as a CAD program counts it; its vertices apart.
+  EXPECT_EQ(summary.entitiesWritten, 1);
   EXPECT_EQ(summary.verticesWritten, static_cast<std::int64_t>(out.size()) - 2);
 }
 
@@ -290,8 +291,45 @@ TEST_F(CurveStageTest, WhatLiesBehindTheEyeIsLeftOut) {
   EXPECT_EQ(out[3].type, "POINT");
   ExpectNear(out[3].At(10), PictureMap({1, 50, 0}));
   EXPECT_EQ(out[4].Value(1), "davanti");
-  EXPECT_EQ(summary.entities, 7);
-  EXPECT_EQ(summary.entitiesWritten, 5);
+  // As a CAD program counts them: the INSERT with its ATTRIB and SEQEND is
+  // one, read and written.
+  EXPECT_EQ(summary.entities, 5);
+  EXPECT_EQ(summary.entitiesWritten, 3);
+}
+
+// A HATCH counts as drawn ("Tratteggi disegnati dal solo contorno") only when
+// one of its boundary paths is drawn: one wholly behind the eye is left
+// out, and counted so, not as drawn.
+TEST_F(CurveStageTest, AHatchCountsAsDrawnOnlyWhenItsBoundaryIs) {
+  const auto square = [](const char* y0, const char* y1) {
+    return Pairs{{92, "2"}, {72, "0"}, {73, "1"}, {93, "4"}, {10, "0"}, {20, y0}, {10, "1"}, {20, y0},
+                 {10, "1"}, {20, y1}, {10, "0"}, {20, y1}, {97, "0"}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Pairs> paths;
+    std::int64_t drawn;
+    std::int64_t leftOut;
+  };
+  const Case cases[] = {
+      {"InFront", {square("20", "21")}, 1, 0},
+      {"Behind", {square("-21", "-20")}, 0, 1},
+      {"OnePathBehindOneInFront", {square("-21", "-20"), square("20", "21")}, 1, 0},
+      {"BothBehind", {square("-21", "-20"), square("-31", "-30")}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pairs hatch = {{0, "HATCH"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "1"},
+                   {2, "SOLID"}, {70, "1"}, {71, "0"}, {91, std::to_string(c.paths.size())}};
+    for (const Pairs& path : c.paths) hatch.insert(hatch.end(), path.begin(), path.end());
+    hatch.insert(hatch.end(), {{75, "0"}, {76, "1"}, {98, "0"}});
+    UseModel(Model(hatch));
+    const DxfRunSummary summary = Run();
+    EXPECT_EQ(summary.hatches, c.drawn);
+    const auto left = summary.leftOut.find("HATCH");
+    EXPECT_EQ(left == summary.leftOut.end() ? 0 : left->second, c.leftOut);
+    EXPECT_EQ(summary.entitiesWritten, c.drawn) << "a drawn hatch is one closed POLYLINE a path in front";
+  }
 }
 
 // The record of a curve-mode run ends with the mode and its tolerance; the

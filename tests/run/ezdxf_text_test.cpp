@@ -1,0 +1,69 @@
+// Texts in curve mode against the exact picture: a model of texts
+// (data/ezdxf_text_models.py: on the floor, rotated with a width factor,
+// aligned, on the back wall, straight ahead, on a side wall, an ATTDEF, a
+// SHAPE, an INSERT's ATTRIB, texts in blocks scaled unevenly, rotated and
+// on a wall, and from R2000 on MTEXTs on the floor, on a wall with a
+// direction and in a block) projected with every kind, deep and flat. Each
+// text's height, width factor (an MTEXT's box width), rotation or direction,
+// as ezdxf reads them, are those the closed form of the projection gives
+// for short steps along the text's baseline and up direction at its
+// insertion point (data/ezdxf_text_check.py).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "params/working_name.h"
+#include "run_fixture.h"
+
+namespace quilmora::testing {
+namespace {
+
+class EzdxfTextTest : public RunTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
+    }
+  }
+  bool Python(const std::string& script, const std::string& arguments, std::string& out) const {
+    const std::string command = "cd '" + std::string(QUILMORA_TEST_DATA) + "' && /usr/bin/python3 " + script + " " +
+                                arguments + " > '" + Path("py.out") + "' 2>&1";
+    const bool ok = std::system(command.c_str()) == 0;
+    out = ReadWholeFile(Path("py.out"));
+    return ok;
+  }
+};
+
+TEST_P(EzdxfTextTest, TextsTakeThePicturesScaleAndDirectionWhereTheyStand) {
+  std::string out;
+  ASSERT_TRUE(Python("ezdxf_text_models.py", std::string(GetParam()) + " '" + inputPath_ + "'", out)) << out;
+  inputContent_ = ReadWholeFile(inputPath_);
+  state_.params.centre = {0, 0, 1.5L};
+  state_.params.radius = 5;
+  state_.curves.on = true;
+  for (const bool flat : {false, true}) {
+    state_.curves.flat = flat;
+    std::string outputs;
+    for (ProjectionKind kind = 1; kind <= 12; ++kind) {
+      const std::string output = Path("testi" + std::to_string(kind) + ".dxf");
+      state_.params.kind = kind;
+      state_.outputDxfName = DeriveWorkingName(output, "dxf");
+      const DxfRunSummary summary = Run();
+      EXPECT_TRUE(summary.leftOut.empty()) << "kind " << kind;
+      outputs += " " + std::to_string(kind) + "='" + output + "'";
+    }
+    std::string report;
+    EXPECT_TRUE(Python("ezdxf_text_check.py",
+                       "'" + inputPath_ + "' 0 0 1.5 5" + std::string(flat ? " flat" : "") + outputs, report))
+        << (flat ? "flat\n" : "deep\n") << report;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EzdxfTextTest, ::testing::Values("R12", "R2000", "R2018"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace quilmora::testing
