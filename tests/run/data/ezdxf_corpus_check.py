@@ -18,15 +18,19 @@
 # (data/ezdxf_audit.py); that of a drawing ezdxf reads only with recovery
 # (a header written by another library, with an ENDSEC amid it, which is
 # copied) is read with recovery too, with no more audit errors than the
-# drawing. Every CIRCLE, ARC and ELLIPSE of the drawing, in
-# model space and in the blocks its INSERTs explode to (nested and arrayed,
-# layer 0 taking the INSERT's layer), is sampled densely along its own
-# parameter by ezdxf (a sweep of a full turn within 1e-9 of it, as from 0
-# to 6.28318530718 or from pi to 3 pi, is the whole curve), each sample
-# projected in closed form (data/ezdxf_projection.py) must lie within the
-# tolerance of an edge written on its layer; and every vertex of the 3D
-# POLYLINE written with a model-space curve's handle must lie within the
-# tolerance of that curve's exact picture.
+# drawing. A drawing's layer names that ezdxf reads but refuses on the
+# SEQEND it makes while loading a POLYLINE (a '?' in them) are replaced, in
+# a copy of each output, before ezdxf reads it.
+#
+# Every CIRCLE, ARC and ELLIPSE of the drawing, in model space and in the
+# blocks its INSERTs explode to (nested and arrayed, layer 0 taking the
+# INSERT's layer), is sampled densely along its own parameter by ezdxf (a
+# sweep of a full turn within 1e-9 of it, as from 0 to 6.28318530718 or
+# from pi to 3 pi, is the whole curve); each sample, projected in closed
+# form (data/ezdxf_projection.py), must lie within the tolerance of an edge
+# written on its layer; and every vertex of the 3D POLYLINE written with a
+# model-space curve's handle must lie within the tolerance of that curve's
+# exact picture.
 #
 # The drawing is read through a link in its folder, so the history the batch
 # command keeps beside its input is written there.
@@ -36,6 +40,7 @@ CHECKS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, CHECKS)
 import ezdxf
 from ezdxf import bbox, recover
+from ezdxf.lldxf.validator import is_valid_layer_name
 from ezdxf.math import arc_angle_span_deg
 from ezdxf_audit import audit
 from ezdxf_projection import project
@@ -51,7 +56,19 @@ AXIS_REACH = math.tan(math.radians(75))
 def view(doc):
     """The eye (x, y, z) and the radius, as strings the command line and
     the checks share, from the drawing's extents."""
-    box = bbox.extents(doc.modelspace(), fast=True) if doc is not None else None
+    box = None
+    if doc is not None:
+        try:
+            box = bbox.extents(doc.modelspace(), fast=True)
+        except Exception:
+            # (ezdxf cannot size some entities, as an MTEXT of a style the
+            # drawing does not define: the box of the others)
+            box = bbox.BoundingBox()
+            for e in doc.modelspace():
+                try:
+                    box.extend(bbox.extents([e], fast=True))
+                except Exception:
+                    pass
     if box is None or not box.has_data:
         low, high = (0.0, 0.0, 0.0), (1.0, 1.0, 0.0)
     else:
@@ -200,9 +217,29 @@ def recovered_audit(output, allowed, failures):
     return doc
 
 
+def refused_layers(model):
+    """The drawing's layer names ezdxf reads but refuses on an entity it
+    makes while loading (the SEQEND of a POLYLINE), as one with a '?'."""
+    return [layer.dxf.name for layer in model.layers if not is_valid_layer_name(layer.dxf.name)]
+
+
+def renamed_copy(output, names, encoding):
+    """A copy of OUTPUT with each of the layer names ezdxf refuses
+    replaced by a stand-in on every line that holds it alone."""
+    stand_in = {name.encode(encoding, 'replace'): ('QUILMORA_LAYER_%d' % i).encode() for i, name in enumerate(names)}
+    lines = open(output, 'rb').read().split(b'\r\n')
+    copy = output[:-4] + '-renamed.dxf'
+    with open(copy, 'wb') as out:
+        out.write(b'\r\n'.join(stand_in.get(line.strip(), line) for line in lines))
+    return copy, {name: 'QUILMORA_LAYER_%d' % i for i, name in enumerate(names)}
+
+
 def check_output(output, kind, pv, radius, tolerance, model, recovered):
     """The failures of one output: (cause, text) pairs; the figures."""
     failures, figures = [], {'ellipses': 0, 'arcs': 0, 'circles': 0, 'samples': 0}
+    renamed = {}
+    if model is not None and refused_layers(model):
+        output, renamed = renamed_copy(output, refused_layers(model), model.encoding)
     if recovered is None:
         texts = []
         doc = audit(output, texts)
@@ -214,6 +251,7 @@ def check_output(output, kind, pv, radius, tolerance, model, recovered):
     edges, polylines = written_edges(doc, tolerance)
     limit = tolerance * (1 + 1e-4) + 1e-9 * radius
     for e, layer, handle in curves(model):
+        layer = renamed.get(layer, layer)
         try:
             points = samples(e)
         except Exception as error:
@@ -226,6 +264,10 @@ def check_output(output, kind, pv, radius, tolerance, model, recovered):
         figures['samples'] += len(seen)
         picture = [project(kind, pv, radius, p) for p in seen]
         where = '%s %s on layer %s' % (e.dxftype(), handle or '(in a block)', layer)
+        if e.dxftype() == 'ELLIPSE':
+            where += ' (parameters %r to %r)' % (e.dxf.start_param, e.dxf.end_param)
+        elif e.dxftype() == 'ARC':
+            where += ' (angles %r to %r)' % (e.dxf.start_angle, e.dxf.end_angle)
         grid = edges.get(layer)
         if grid is None:
             failures.append(('curve beyond the tolerance', '%s: nothing is written on its layer' % where))
@@ -267,6 +309,8 @@ def run(cli, workdir, drawing, kinds):
             result['recovered'] = True
         except Exception as error:
             result['unreadable'] = str(error)
+    if model is not None and refused_layers(model):
+        result['renamed'] = True
     (cx, cy, cz), radius, tolerance = view(model)
     pv = (float(cx), float(cy), float(cz))
     result['view'] = {'centre': [cx, cy, cz], 'radius': radius, 'tolerance': tolerance}
@@ -299,7 +343,7 @@ def run(cli, workdir, drawing, kinds):
         failures, figures = check_output(output, kind, pv, float(radius), float(tolerance), model, recovered)
         for key, value in figures.items():
             result[key] = max(result[key], value)
-        for cause, text in failures[:20]:
+        for cause, text in failures:
             fail(cause, text)
     result['seconds'] = round(time.time() - started, 3)
     return result
@@ -337,6 +381,12 @@ def summary(root, listing, started):
     if recovered:
         print('\nRead by ezdxf only with recovery (curves checked from what it recovers): %d' % len(recovered))
         for d in recovered:
+            print('  ' + d)
+    renamed = [r['drawing'] for r in rows if r.get('renamed')]
+    if renamed:
+        print('\nWith layer names ezdxf refuses while it loads a POLYLINE (a \'?\' in them), the drawing\'s own: '
+              'checked in a copy of each output with those names replaced: %d' % len(renamed))
+        for d in renamed:
             print('  ' + d)
     unreadable = [r['drawing'] for r in rows if r.get('unreadable')]
     if unreadable:
