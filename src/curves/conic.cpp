@@ -17,12 +17,17 @@ Point3 Cross(const Point3& a, const Point3& b) {
 }
 Real Length(const Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
-// An end below the start taken a turn further; a sweep of no angle at all
-// (equal ends) is a whole turn, as CAD programs read it.
-Real EndAfter(Real from, Real to) {
-  while (to <= from) to += kTurn;
-  while (to - from > kTurn) to -= kTurn;
-  return to;
+// The sweep from `from` to `to` counter-clockwise, in (0, turn]: each end is
+// reduced modulo the turn in one step (exactly, whatever its size), an end
+// below the start taken a turn further. A sweep within kWholeShare of a
+// turn, or of none at all, is a whole turn: equal ends, as CAD programs read
+// them, and ends written a turn apart with their last digits rounded (0 to
+// 6.28318530718, pi to 3 pi). Not finite when an end is not.
+Real Sweep(Real from, Real to, Real turn) {
+  Real sweep = std::remainder(to, turn) - std::remainder(from, turn);
+  if (sweep < 0) sweep += turn;
+  if (sweep <= turn * kWholeShare || sweep >= turn * (1 - kWholeShare)) sweep = turn;
+  return sweep;
 }
 
 }  // namespace
@@ -34,7 +39,18 @@ Conic Conic::Arc(const ObjectCoordinates& ocs, const Point3& centre, Real radius
   const Point3 origin = ocs.ToWorld(centre);
   const Point3 x = Minus(ocs.ToWorld({centre.x + radius, centre.y, centre.z}), origin);
   const Point3 y = Minus(ocs.ToWorld({centre.x, centre.y + radius, centre.z}), origin);
-  return Conic(origin, x, y, from, EndAfter(from, to));
+  const Real start = std::remainder(from, kTurn);
+  return Conic(origin, x, y, start, start + Sweep(from, to, kTurn));
+}
+
+Conic Conic::DegreeArc(const ObjectCoordinates& ocs, const Point3& centre, Real radius, Real fromDegrees,
+                       Real toDegrees) {
+  constexpr Real kRadians = std::numbers::pi_v<Real> / 180;
+  const Real start = std::fmod(fromDegrees, 360);
+  Conic conic = Arc(ocs, centre, radius, 0, 1);
+  conic.from_ = start * kRadians;
+  conic.to_ = (start + Sweep(fromDegrees, toDegrees, 360)) * kRadians;
+  return conic;
 }
 
 Conic Conic::Ellipse(const Point3& centre, const Point3& major, const Point3& extrusion, Real ratio, Real from,
@@ -42,7 +58,8 @@ Conic Conic::Ellipse(const Point3& centre, const Point3& major, const Point3& ex
   const Point3 normal = Cross(extrusion, major);
   const Real length = Length(normal);
   const Point3 minor = length > 0 ? Times(normal, ratio * Length(major) / length) : Point3{};
-  return Conic(centre, major, minor, from, EndAfter(from, to));
+  const Real start = std::remainder(from, kTurn);
+  return Conic(centre, major, minor, start, start + Sweep(from, to, kTurn));
 }
 
 Conic Conic::Bulge(const ObjectCoordinates& ocs, const Point3& a, const Point3& b, Real bulge) {

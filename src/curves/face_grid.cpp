@@ -1,6 +1,7 @@
 #include "curves/face_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace quilmora::curves {
@@ -45,8 +46,11 @@ void FaceGrid::Cut(const Face& given) {
   const bool triangle = Same(face.corners[2], face.corners[3]);
   const int count = triangle ? 3 : 4;
 
-  // The polygon in front of the clipping plane.
-  Corner polygon[5];
+  // The polygon in front of the clipping plane: each of the face's corners
+  // in front, and a corner where an edge crosses the plane; at most the four
+  // corners and a cut on each edge (six for a warped face whose corners
+  // alternate in front of and behind the plane).
+  std::array<Corner, 8> polygon;
   int corners = 0;
   bool clipped = false;
   const Real clipY = picture_.clipY();
@@ -57,12 +61,12 @@ void FaceGrid::Cut(const Face& given) {
     const bool invisible = (face.invisible & Bit(triangle && i == 2 ? 3 : i)) != 0;
     const bool pIn = p.y >= clipY;
     const bool qIn = q.y >= clipY;
-    if (pIn) polygon[corners++] = {p, invisible};
+    if (pIn) polygon[static_cast<std::size_t>(corners++)] = {p, invisible};
     if (pIn != qIn) {
       clipped = true;
       const Point3 cut = Lerp(p, q, (clipY - p.y) / (q.y - p.y));
       // Leaving the front half the cut runs along the plane: invisible.
-      polygon[corners++] = {cut, pIn ? true : invisible};
+      polygon[static_cast<std::size_t>(corners++)] = {cut, pIn ? true : invisible};
     }
     if (!pIn) clipped = true;
   }
@@ -73,24 +77,25 @@ void FaceGrid::Cut(const Face& given) {
     whole_ = cells_.size() == 1;
     return;
   }
-  // Convex: a fan of at most a quadrilateral and a triangle, the diagonal
-  // invisible.
-  const auto piece = [&](int a, int b, int c, int d, bool closingInvisible) {
+  // A fan from the first corner: quadrilaterals, and a triangle when the
+  // count of corners is odd; the diagonals between pieces invisible, the
+  // polygon's own edges as they were.
+  const auto at = [&](int i) -> const Corner& { return polygon[static_cast<std::size_t>(i)]; };
+  const int last = corners - 1;
+  int i = 1;
+  for (; i + 2 <= last; i += 2) {
     Face f;
-    f.corners = {polygon[a].point, polygon[b].point, polygon[c].point, polygon[d].point};
-    const bool tri = c == d;
-    f.invisible = static_cast<std::uint8_t>((polygon[a].invisible ? 1 : 0) | (polygon[b].invisible ? 2 : 0) |
-                                            (!tri && polygon[c].invisible ? 4 : 0) |
-                                            (tri ? 4 : 0) | (closingInvisible ? 8 : 0));
+    f.corners = {at(0).point, at(i).point, at(i + 1).point, at(i + 2).point};
+    f.invisible = static_cast<std::uint8_t>((i == 1 ? at(0).invisible : true) | (at(i).invisible ? 2 : 0) |
+                                            (at(i + 1).invisible ? 4 : 0) |
+                                            ((i + 2 == last ? at(last).invisible : true) ? 8 : 0));
     CutPiece(f);
-  };
-  if (corners == 3) piece(0, 1, 2, 2, polygon[2].invisible);
-  if (corners == 4) piece(0, 1, 2, 3, polygon[3].invisible);
-  if (corners == 5) {
-    piece(0, 1, 2, 3, true);
+  }
+  if (i + 1 == last) {
     Face f;
-    f.corners = {polygon[0].point, polygon[3].point, polygon[4].point, polygon[4].point};
-    f.invisible = static_cast<std::uint8_t>(1 | (polygon[3].invisible ? 2 : 0) | 4 | (polygon[4].invisible ? 8 : 0));
+    f.corners = {at(0).point, at(i).point, at(last).point, at(last).point};
+    f.invisible = static_cast<std::uint8_t>((i == 1 ? at(0).invisible : true) | (at(i).invisible ? 2 : 0) | 4 |
+                                            (at(last).invisible ? 8 : 0));
     CutPiece(f);
   }
 }

@@ -16,8 +16,6 @@
 namespace quilmora {
 namespace {
 
-constexpr Real kRadiansPerDegree = std::numbers::pi_v<Real> / 180;
-
 // A polyline's vertex in its object coordinates, with the bulge of the
 // segment it begins.
 struct BulgedVertex {
@@ -85,9 +83,9 @@ bool CurveStage::Conic(bool circle, bool ellipse) {
   } else {
     const Real radius = RealOf(entity_, record, 40, 0);
     if (!(radius > 0)) return false;
-    const Real from = circle ? 0 : RealOf(entity_, record, 50, 0) * kRadiansPerDegree;
-    const Real to = circle ? 2 * std::numbers::pi_v<Real> : RealOf(entity_, record, 51, 360) * kRadiansPerDegree;
-    conic = curves::Conic::Arc(curves::ObjectCoordinates(extrusion), centre, radius, from, to);
+    const Real from = circle ? 0 : RealOf(entity_, record, 50, 0);
+    const Real to = circle ? 360 : RealOf(entity_, record, 51, 360);
+    conic = curves::Conic::DegreeArc(curves::ObjectCoordinates(extrusion), centre, radius, from, to);
   }
   chain_.Begin();
   chain_.AddCurve(*conic);

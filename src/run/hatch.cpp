@@ -180,7 +180,7 @@ void CurveStage::Hatch() {
           Real from = start, to = end;
           CounterClockwise(ccw, from, to);
           curve = std::make_unique<curves::Conic>(
-              curves::Conic::Arc(curves::ObjectCoordinates({0, 0, 1}), centre, radius, from * kRadians, to * kRadians));
+              curves::Conic::DegreeArc(curves::ObjectCoordinates({0, 0, 1}), centre, radius, from, to));
         } else if (kind == 3) {
           const Point3 centre = in.Point(10);
           const Point3 major = in.Point(11);
@@ -191,8 +191,8 @@ void CurveStage::Hatch() {
           if (!(ratio > 0 && ratio <= 1) || (major.x == 0 && major.y == 0)) break;
           CounterClockwise(ccw, start, end);
           const bool whole = std::fabs(end - start) >= 360;
-          const Real from = EllipseParameter(ratio, start);
-          Real to = whole ? from + 2 * std::numbers::pi_v<Real> : EllipseParameter(ratio, end);
+          const Real from = EllipseParameter(ratio, std::fmod(start, 360));
+          Real to = whole ? from + 2 * std::numbers::pi_v<Real> : EllipseParameter(ratio, std::fmod(end, 360));
           if (to <= from) to += 2 * std::numbers::pi_v<Real>;
           curve = std::make_unique<curves::Conic>(curves::Conic::Ellipse(centre, major, {0, 0, 1}, ratio, from, to));
         } else if (kind == 4) {
@@ -208,9 +208,12 @@ void CurveStage::Hatch() {
             control.push_back(in.Point(10));
             if (rational && in.Peek(42)) weights.push_back(in.Number(42));
           }
-          // Fit data (from R2010 on): a 97 followed by its fit points, or
-          // by the path's own 97 when there are none.
-          if (in.Peek(97) && (in.Peek(11, 1) || in.Peek(97, 1))) {
+          // Fit data (from R2010 on): a 97 and its fit points. Before the
+          // path's last edge a 97 can be nothing else; after it, a 97 is
+          // the fit count when the fit points or the path's own 97 (its
+          // boundary objects) follow, and the path's own otherwise.
+          const bool lastEdge = e + 1 == edges;
+          if (in.Peek(97) && (!lastEdge || in.Peek(11, 1) || in.Peek(97, 1))) {
             const std::int32_t fit = in.Integer(97);
             for (std::int32_t k = 0; k < fit && !in.failed(); ++k) in.Point(11);
             if (fit > 0 && in.Peek(12)) in.Point(12);

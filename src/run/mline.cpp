@@ -20,16 +20,23 @@ void CurveStage::Mline() {
     std::vector<Real> offsets;  // by element
   };
   std::vector<Vertex> vertices;
-  std::int32_t flags = 0, elements = 0, parameters = 0;
-  bool first = false;  // the next 41 is the element's first parameter
+  std::int32_t flags = 0, elements = 0;
+  // The 41s still to come in the current element's list of parameters (its
+  // 74 count), all of the last vertex; the first of them is the offset.
+  std::int32_t parameters = 0;
+  bool first = false;
   for (std::size_t i = record.begin + 1; i < record.end; ++i) {
     const GatheredEntity::Item& item = entity_.items()[i];
     if (item.group >= 0) {
       const GatheredEntity::Group& group = entity_.groups()[static_cast<std::size_t>(item.group)];
       Point3 p = group.point;
       if (group.flat) p.z = 0;
-      if (item.tag.Is(11)) vertices.push_back({p, {0, 0, 0}, {}});
-      else if (item.tag.Is(13) && !vertices.empty()) vertices.back().miter = p;
+      if (item.tag.Is(11)) {
+        vertices.push_back({p, {0, 0, 0}, {}});
+        parameters = 0;
+      } else if (item.tag.Is(13) && !vertices.empty()) {
+        vertices.back().miter = p;
+      }
       continue;
     }
     const dxf::Tag& tag = item.tag;
@@ -37,14 +44,21 @@ void CurveStage::Mline() {
     Real real = 0;
     if (tag.Is(71) && ParseIntegerWord(dxf::ValueWord(tag.valueLine), integer)) flags = integer;
     if (tag.Is(73) && ParseIntegerWord(dxf::ValueWord(tag.valueLine), integer)) elements = integer;
-    if (tag.Is(74) && ParseIntegerWord(dxf::ValueWord(tag.valueLine), integer) && !vertices.empty()) {
-      parameters = integer;
+    if (tag.Is(74) && !vertices.empty()) {
+      // A list that cannot be read holds no parameters; its element keeps
+      // its place, at no offset.
+      parameters = ParseIntegerWord(dxf::ValueWord(tag.valueLine), integer) && integer > 0 ? integer : 0;
       first = true;
       vertices.back().offsets.push_back(0);
     }
-    if (tag.Is(41) && first && parameters > 0 && ParseRealWord(dxf::ValueWord(tag.valueLine), real) &&
-        std::isfinite(real)) {
-      vertices.back().offsets.back() = real;
+    if (tag.Is(75)) parameters = 0;
+    // A 41 outside a list (before the vertex's first 74, or past its count)
+    // is no parameter.
+    if (tag.Is(41) && parameters > 0) {
+      --parameters;
+      if (first && ParseRealWord(dxf::ValueWord(tag.valueLine), real) && std::isfinite(real)) {
+        vertices.back().offsets.back() = real;
+      }
       first = false;
     }
   }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -124,11 +123,9 @@ bool CurveStage::Thickness() {
     Point3 centre;
     const Real radius = RealOf(entity_, head, 40, 0);
     if (!PointOf(entity_, head, 10, centre) || !(radius > 0)) return false;
-    constexpr Real kRadians = std::numbers::pi_v<Real> / 180;
     const bool circle = type == "CIRCLE";
-    const curves::Conic conic = curves::Conic::Arc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0) * kRadians,
-                                                   circle ? 2 * std::numbers::pi_v<Real>
-                                                          : RealOf(entity_, head, 51, 360) * kRadians);
+    const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0),
+                                                         circle ? 360 : RealOf(entity_, head, 51, 360));
     Sample(picture_, placement_, conic, along);
     for (std::size_t i = 0; i + 1 < along.size(); ++i) written = wall(along[i], along[i + 1]) || written;
   } else {

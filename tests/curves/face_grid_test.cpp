@@ -79,6 +79,12 @@ const FaceCase kFaces[] = {
     {"CornerBehind", {{{{0, -2, 0}, {6, 4, 1}, {0, 10, 2}, {-6, 4, 1}}}, 0}, 11},
     {"FloorUnderTheEyeVerticalCylinder", {{{{-3, -2, -2}, {3, -2, -2}, {3, 6, -2}, {-3, 6, -2}}}, 0}, 3},
     {"WallBesideTheEyeHorizontalCylinder", {{{{-2, -2, -3}, {-2, 6, -3}, {-2, 6, 3}, {-2, -2, 3}}}, 0}, 7},
+    // Warped, its corners in front of the eye and behind it in turn: six
+    // corners after the cut.
+    {"WarpedAcrossTheEye", {{{{-5, 6, -3}, {5, -4, -3}, {5, 6, 3}, {-5, -4, 3}}}, 0}, 1},
+    {"WarpedAcrossTheEyeEdgesHidden", {{{{-5, 6, -3}, {5, -4, -3}, {5, 6, 3}, {-5, -4, 3}}}, 1 | 4}, 11},
+    {"WarpedAcrossTheEyeFirstBehind", {{{{5, -4, -3}, {5, 6, 3}, {-5, -4, 3}, {-5, 6, -3}}}, 2 | 8}, 5},
+    {"WarpedAcrossTheEyeAllHidden", {{{{-5, 6, -3}, {5, -4, -3}, {5, 6, 3}, {-5, -4, 3}}}, 15}, 8},
 };
 
 class FaceGridTest : public ::testing::TestWithParam<FaceCase> {};
@@ -133,7 +139,55 @@ TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
   if (c.face.invisible == 15) {
     EXPECT_EQ(visibleEdges, 0);
   }
-  EXPECT_LE(Straying(picture, c.face, cells), kTolerance);
+  if (std::string(c.name).find("Warped") == std::string::npos) {
+    EXPECT_LE(Straying(picture, c.face, cells), kTolerance);
+    return;
+  }
+  // A warped face's pieces span the polygon of its corners and cuts, not
+  // its bilinear surface: each of its visible edges, where in front of the
+  // plane, lies on the visible edges of the cells, and each visible edge of
+  // a cell on a visible edge of the face (none on a diagonal between
+  // pieces).
+  std::vector<std::vector<Point3>> visibleSides;
+  for (int e = 0; e < 4; ++e) {
+    if (!(c.face.invisible & (1 << e))) {
+      visibleSides.push_back(ExactPicture(picture, c.face.corners[static_cast<std::size_t>(e)],
+                                          c.face.corners[static_cast<std::size_t>((e + 1) % 4)], 0, 1, 4000));
+    }
+  }
+  for (const Face& cell : cells) {
+    for (int f = 0; f < 4; ++f) {
+      if (cell.invisible & (1 << f)) continue;
+      for (const Point3& p : {cell.corners[static_cast<std::size_t>(f)], cell.corners[static_cast<std::size_t>((f + 1) % 4)]}) {
+        // Close to the eye's plane the samples are too coarse to measure.
+        if (p.z > -0.05L) continue;
+        Real best = 1e30L;
+        for (const std::vector<Point3>& side : visibleSides) {
+          for (std::size_t i = 0; i + 1 < side.size(); ++i) best = std::min(best, curves::PictureDistance(p, side[i], side[i + 1]));
+        }
+        EXPECT_LE(best, kTolerance / 100) << "a visible edge of a cell off the face's visible edges";
+      }
+    }
+  }
+  for (int e = 0; e < 4; ++e) {
+    if (c.face.invisible & (1 << e)) continue;
+    const Point3& a = c.face.corners[static_cast<std::size_t>(e)];
+    const Point3& b = c.face.corners[static_cast<std::size_t>((e + 1) % 4)];
+    for (int k = 0; k <= 200; ++k) {
+      const Point3 model = curves::Lerp(a, b, Real(k) / 200);
+      Point3 q;
+      if (model.y < picture.clipY() + 1e-3L || !picture.Map(model, q)) continue;
+      Real best = 1e30L;
+      for (const Face& cell : cells) {
+        for (int f = 0; f < 4; ++f) {
+          if (cell.invisible & (1 << f)) continue;
+          best = std::min(best, curves::PictureDistance(q, cell.corners[static_cast<std::size_t>(f)],
+                                                        cell.corners[static_cast<std::size_t>((f + 1) % 4)]));
+        }
+      }
+      EXPECT_LE(best, kTolerance) << "edge " << e << " at " << k;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceGridTest, ::testing::ValuesIn(kFaces),

@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <mutex>
+#include <numbers>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -361,6 +368,219 @@ TEST_F(CurveStageTest, DirectionsAreCarriedAndTextsLieInThePicture) {
     const Real length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
     ExpectNear(d, {step.x / length, step.y / length, step.z / length});
     EXPECT_GT(std::fabs(d.y), 0.5L) << "up in the model, up in the picture";
+  }
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// Ends the test program when what it guards runs past `seconds`: an endless
+// run fails, with its name, rather than holding the suite.
+class Watchdog {
+ public:
+  Watchdog(std::string what, int seconds) : thread_([this, what, seconds] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+      std::fprintf(stderr, "%s: still running after %d s\n", what.c_str(), seconds);
+      std::_Exit(1);
+    }
+  }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// The written 3D POLYLINEs, by layer: each run's vertices, its first again
+// at the end when it is closed.
+std::map<std::string, std::vector<std::vector<Point3>>> RunsByLayer(const std::vector<Entity>& out) {
+  std::map<std::string, std::vector<std::vector<Point3>>> runs;
+  std::vector<Point3>* run = nullptr;
+  bool closed = false;
+  for (const Entity& e : out) {
+    if (e.type == "POLYLINE") {
+      run = &runs[e.Value(8)].emplace_back();
+      closed = (std::stoi(e.Value(70)) & 1) != 0;
+    } else if (e.type == "VERTEX" && run != nullptr) {
+      run->push_back(e.At(10));
+    } else if (e.type == "SEQEND" && run != nullptr) {
+      if (closed && !run->empty()) run->push_back(run->front());
+      run = nullptr;
+    }
+  }
+  return runs;
+}
+
+// The least distance from `q` to the run's segments, in the picture's
+// plane.
+Real DistanceToRun(const Point3& q, const std::vector<Point3>& run) {
+  Real best = 1e30L;
+  for (std::size_t i = 0; i + 1 < run.size(); ++i) best = std::min(best, curves::PictureDistance(q, run[i], run[i + 1]));
+  return best;
+}
+
+// A warped face (a 3DFACE, one with edges hidden, a polyface's face and a
+// polygon mesh's cell) whose corners lie in front of the eye and behind it
+// in turn: six corners after the cut at the eye's plane. Each is cut into
+// faces in front of the plane, with every kind.
+TEST_F(CurveStageTest, WarpedFacesAcrossTheEyesPlane) {
+  UseFixture("warped_face_across_eye.dxf");
+  const Real clipDepth = -curves::PictureMap(state_.params, CurveTolerance(state_)).clipY();
+  for (const ProjectionKind kind : {1, 4, 5, 8, 11}) {
+    SCOPED_TRACE(kind);
+    state_.params.kind = kind;
+    const DxfRunSummary summary = Run();
+    EXPECT_TRUE(summary.leftOut.empty());
+    std::map<std::string, int> faces;
+    for (const Entity& e : Entities()) {
+      ASSERT_EQ(e.type, "3DFACE");
+      ++faces[e.Value(8)];
+      for (int k = 0; k < 4; ++k) {
+        const Point3 p = e.At(10 + k);
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_LE(p.z, clipDepth + 1e-6L);
+      }
+    }
+    for (const char* layer : {"FACCIA", "FACCIA_LATI", "POLIFACCIA", "MAGLIA"}) EXPECT_GT(faces[layer], 1) << layer;
+  }
+}
+
+// An MLINE's 41s are parameters only inside the list a 74 opens for the
+// vertex and its element: a 41 before the vertex's first list (after a
+// list of the vertex before that ended short) is none, and a list's later
+// parameters are no offset.
+TEST_F(CurveStageTest, MlineParametersOnlyInsideTheirLists) {
+  UseFixture("mline_offset_before_list.dxf");
+  Run();
+  const auto runs = RunsByLayer(Entities());
+  ASSERT_EQ(runs.count("MALFORMATA"), 1u);
+  const std::vector<std::vector<Point3>>& lines = runs.at("MALFORMATA");
+  ASSERT_EQ(lines.size(), 2u);
+  // The vertices (-2, 20), (2, 20), (4, 22), their miters along Y; the
+  // offsets 0, 0.25, 0.25 for the first element and 0, -0.25, -0.25 for
+  // the second.
+  const Point3 expected[2][3] = {{{-2, 20, 0}, {2, 20.25L, 0}, {4, 22.25L, 0}},
+                                 {{-2, 20, 0}, {2, 19.75L, 0}, {4, 21.75L, 0}}};
+  for (int element = 0; element < 2; ++element) {
+    const std::vector<Point3>& line = lines[static_cast<std::size_t>(element)];
+    ExpectNear(line.front(), PictureMap(expected[element][0]));
+    ExpectNear(line.back(), PictureMap(expected[element][2]));
+    EXPECT_LT(DistanceToRun(PictureMap(expected[element][1]), line), 1e-9L) << "element " << element;
+  }
+}
+
+// ARC angles and ELLIPSE parameters of 1e12, 1e20, 1e300 and 1e4000, a
+// thick ARC's, and a HATCH's arc and elliptic edges: each run ends at once,
+// every entity drawn. 1e12 + 30 to 1e12 + 60 degrees is 310 to 340.
+TEST_F(CurveStageTest, HugeAnglesEnd) {
+  UseFixture("arc_huge_angles.dxf");
+  for (const ProjectionKind kind : {1, 7}) {
+    SCOPED_TRACE(kind);
+    state_.params.kind = kind;
+    DxfRunSummary summary;
+    {
+      const Watchdog watchdog("HugeAnglesEnd", 60);
+      summary = Run();
+    }
+    EXPECT_TRUE(summary.leftOut.empty());
+    EXPECT_TRUE(summary.copied.empty());
+    EXPECT_EQ(summary.hatches, 1);
+    const std::vector<Entity> out = Entities();
+    const auto runs = RunsByLayer(out);
+    for (const char* layer : {"ARCO_1E12", "ARCO_1E20", "ARCO_1E300", "ARCO_1E4000", "ELLISSE_1E12", "ELLISSE_1E300",
+                              "TRATTEGGIO"}) {
+      EXPECT_EQ(runs.count(layer), 1u) << layer;
+    }
+    int thick = 0;
+    for (const Entity& e : out) thick += e.type == "3DFACE" && e.Value(8) == "ARCO_SPESSO";
+    EXPECT_GT(thick, 0);
+    if (runs.count("ARCO_1E12") == 0) continue;
+    const std::vector<Point3>& arc = runs.at("ARCO_1E12").front();
+    const auto on = [](Real degrees) {
+      const Real a = degrees * std::numbers::pi_v<Real> / 180;
+      return Point3{2 * std::cos(a), 30 + 2 * std::sin(a), 0};
+    };
+    ExpectNear(arc.front(), PictureMap(on(310)));
+    ExpectNear(arc.back(), PictureMap(on(340)));
+  }
+}
+
+// Whole turns as drawings write them: an ELLIPSE from 0 to 6.28318530718
+// (a little above 2 pi), one from pi to 3 pi (on a wall), an ARC from 10 to
+// 370 degrees. Each is one closed 3D POLYLINE, and its exact picture, all
+// round, lies within the tolerance of it, and each of its vertices on the
+// exact picture.
+TEST_F(CurveStageTest, WholeTurnsWrittenRoundedStayWhole) {
+  UseFixture("full_ellipse_rounded_turn.dxf");
+  struct Case {
+    const char* layer;
+    Point3 centre, major, minor;
+    Real from;  // radians
+  };
+  const Real pi = std::numbers::pi_v<Real>;
+  const Case cases[] = {
+      {"ELLISSE_ARROTONDATA", {0, 30, -2}, {4, 0, 0}, {0, 2, 0}, 0},
+      {"ELLISSE_PI_3PI", {1, 25, 2}, {2, 0, 0}, {0, 0, 1.2L}, pi},
+      {"ARCO_10_370", {-1, 20, -2}, {2, 0, 0}, {0, 2, 0}, 10 * pi / 180},
+  };
+  for (const ProjectionKind kind : {1, 5, 12}) {
+    state_.params.kind = kind;
+    Run();
+    const auto runs = RunsByLayer(Entities());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.layer) + " kind " + std::to_string(kind));
+      ASSERT_EQ(runs.count(c.layer), 1u);
+      ASSERT_EQ(runs.at(c.layer).size(), 1u);
+      const std::vector<Point3>& run = runs.at(c.layer).front();
+      ASSERT_GT(run.size(), 16u);
+      ExpectNear(run.front(), run.back());
+      std::vector<Point3> exact;
+      for (int i = 0; i <= 4000; ++i) {
+        const Real t = c.from + 2 * pi * i / 4000;
+        exact.push_back(PictureMap({c.centre.x + c.major.x * std::cos(t) + c.minor.x * std::sin(t),
+                                    c.centre.y + c.major.y * std::cos(t) + c.minor.y * std::sin(t),
+                                    c.centre.z + c.major.z * std::cos(t) + c.minor.z * std::sin(t)}));
+      }
+      Real worst = 0;
+      for (const Point3& q : exact) worst = std::max(worst, DistanceToRun(q, run));
+      EXPECT_LE(worst, CurveTolerance(state_) * 1.0001L);
+      for (const Point3& v : run) EXPECT_LT(DistanceToRun(v, exact), 1e-5L) << "a vertex off the exact picture";
+    }
+  }
+}
+
+// HATCH paths with a spline edge and a line edge, in either order, the
+// spline with an empty fit list (97 0) or with fit points and tangents:
+// each path is read, drawn in the picture as one closed run through the
+// line's ends and the spline's middle (0, 32), none copied.
+TEST_F(CurveStageTest, HatchSplineEdgesBesideOtherEdges) {
+  UseFixture("hatch_spline_edge_then_line.dxf");
+  const DxfRunSummary summary = Run();
+  EXPECT_TRUE(summary.copied.empty());
+  EXPECT_EQ(summary.hatches, 3);
+  const auto runs = RunsByLayer(Entities());
+  for (const char* layer : {"SPLINE_POI_LINEA", "LINEA_POI_SPLINE", "SPLINE_CON_PUNTI"}) {
+    SCOPED_TRACE(layer);
+    ASSERT_EQ(runs.count(layer), 1u);
+    ASSERT_EQ(runs.at(layer).size(), 1u);
+    const std::vector<Point3>& run = runs.at(layer).front();
+    for (const Point3& model : {Point3{2, 30, 0}, Point3{-2, 30, 0}}) {
+      EXPECT_LT(DistanceToRun(PictureMap(model), run), 1e-6L);
+    }
+    EXPECT_LT(DistanceToRun(PictureMap({0, 32, 0}), run), CurveTolerance(state_));
   }
 }
 

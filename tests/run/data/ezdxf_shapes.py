@@ -28,6 +28,7 @@ msp.add_circle((0, 0.2, 1.5), 1, dxfattribs={**on("circle_close"), "extrusion": 
 msp.add_arc((2, 6, 0), 4, 30, 300, dxfattribs=on("arc_floor"))
 msp.add_arc((1, 2, 12), 3, 300, 60, dxfattribs={**on("arc_wall_wrapping"), "extrusion": (0, -1, 0)})
 msp.add_arc((0, 1, 0), 5, 200, 340, dxfattribs={**on("arc_behind"), "extrusion": (0, 0, -1)})
+msp.add_arc((-1, 7, 0.5), 2, 10, 370, dxfattribs=on("arc_whole_past_turn"))
 
 if modern:
     # Ellipses, full and partial, in several planes (major axis and
@@ -38,6 +39,11 @@ if modern:
     msp.add_ellipse((-3, 5, 0), (0, 2, 2), 0.3, 5.0, 1.0,
                     dxfattribs={**on("ellipse_slanted_wrapping"), "extrusion": (1, 0, 0)})
     msp.add_ellipse((0, 0.5, 1.5), (3, 0, 0), 0.5, dxfattribs={**on("ellipse_across"), "extrusion": (0, 0, 1)})
+    # Whole turns as drawings write them: the end a little above 2 pi
+    # (rounded to 12 digits), and pi to 3 pi.
+    msp.add_ellipse((0, 12, 0.5), (3, 0, 0), 0.5, 0, 6.28318530718, dxfattribs=on("ellipse_whole_rounded"))
+    msp.add_ellipse((-2, 10, 2), (2, 0, 0), 0.6, math.pi, 3 * math.pi,
+                    dxfattribs={**on("ellipse_pi_to_three_pi"), "extrusion": (0, -1, 0)})
     # Bulges of both signs, open and closed, in and out of the world's plane.
     msp.add_lwpolyline([(0, 4, 0.5), (3, 4, -1.5), (3, 8, 0), (0, 8, 2)], format="xyb",
                        dxfattribs={**on("lwpolyline_bulges"), "elevation": 0.5})
