@@ -2,8 +2,9 @@
 # Every drawing of LibreCAD's library (Debian's librecad-data, read where it
 # is installed) through the batch command in curve mode, for kinds 2 and 5,
 # with the eye and radius chosen from each drawing's extents; each output
-# loaded and audited in ezdxf and every circle, arc and ellipse of the
-# drawing checked against its exact picture (tests/run/data/ezdxf_corpus_check.py).
+# loaded and audited in ezdxf, and every circle, arc, ellipse, line,
+# polyline, spline and hatch boundary of the drawing, blocks included,
+# checked against its exact picture (tests/run/data/ezdxf_corpus_check.py).
 # Prints the table of drawings, entities, curves checked, failures by cause
 # and time, and the command that reproduces each failure; fails if any.
 #

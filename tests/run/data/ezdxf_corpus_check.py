@@ -22,15 +22,16 @@
 # SEQEND it makes while loading a POLYLINE (a '?' in them) are replaced, in
 # a copy of each output, before ezdxf reads it.
 #
-# Every CIRCLE, ARC and ELLIPSE of the drawing, in model space and in the
-# blocks its INSERTs explode to (nested and arrayed, layer 0 taking the
-# INSERT's layer), is sampled densely along its own parameter by ezdxf (a
-# sweep of a full turn within 1e-9 of it, as from 0 to 6.28318530718 or
-# from pi to 3 pi, is the whole curve); each sample, projected in closed
-# form (data/ezdxf_projection.py), must lie within the tolerance of an edge
-# written on its layer; and every vertex of the 3D POLYLINE written with a
-# model-space curve's handle must lie within the tolerance of that curve's
-# exact picture.
+# Every CIRCLE, ARC and ELLIPSE of the drawing, and its LINEs, SPLINEs, 2D
+# and 3D polylines and HATCH boundaries, in model space and in the blocks
+# its INSERTs and DIMENSIONs explode to (nested and arrayed, layer 0 taking
+# the INSERT's layer), is sampled densely by ezdxf (a curve along its own
+# parameter, a sweep of a full turn within 1e-9 of it, as from 0 to
+# 6.28318530718 or from pi to 3 pi, being the whole curve); each sample,
+# projected in closed form (data/ezdxf_projection.py), must lie within the
+# tolerance of an edge written on its layer; and every vertex of the 3D
+# POLYLINE written with a model-space circle's, arc's or ellipse's handle
+# must lie within the tolerance of that curve's exact picture.
 #
 # The drawing is read through a link in its folder, so the history the batch
 # command keeps beside its input is written there.
@@ -39,6 +40,7 @@ import json, math, os, re, shlex, subprocess, sys, time
 CHECKS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, CHECKS)
 import ezdxf
+import ezdxf.path
 from ezdxf import bbox, recover
 from ezdxf.lldxf.validator import is_valid_layer_name
 from ezdxf.math import arc_angle_span_deg
@@ -87,24 +89,62 @@ def ellipse_span(start, end):
     return span
 
 
-def samples(e):
-    """Dense world points along a CIRCLE, ARC or ELLIPSE."""
+def straight(a, b, step):
+    """Points along the segment a-b, at most `step` apart (64 at most)."""
+    count = max(1, min(64, math.ceil(math.dist(a, b) / step)))
+    return [tuple(a[k] + (b[k] - a[k]) * i / count for k in range(3)) for i in range(count + 1)]
+
+
+def samples(e, step, flatness):
+    """Dense world points along what an entity draws: CIRCLE, ARC and
+    ELLIPSE by their own parameter, SPLINE by ezdxf's B-spline, LINE and the
+    straight edges at most `step` apart, polylines edge by edge (bulges as
+    ezdxf's arcs), a HATCH's boundary paths flattened by ezdxf within
+    `flatness`."""
     t = e.dxftype()
-    if t == 'CIRCLE':
-        start, span = 0.0, 360.0
-    elif t == 'ARC':
-        start = e.dxf.start_angle
-        span = arc_angle_span_deg(start, e.dxf.end_angle)
-        if span == 0:
-            return []
-    else:
-        start = e.dxf.start_param
-        span = ellipse_span(start, e.dxf.end_param)
-    return [tuple(v) for v in e.vertices([start + span * i / SAMPLES for i in range(SAMPLES + 1)])]
+    if t in ('CIRCLE', 'ARC', 'ELLIPSE'):
+        if t == 'CIRCLE':
+            start, span = 0.0, 360.0
+        elif t == 'ARC':
+            start = e.dxf.start_angle
+            span = arc_angle_span_deg(start, e.dxf.end_angle)
+            if span == 0:
+                return []
+        else:
+            start = e.dxf.start_param
+            span = ellipse_span(start, e.dxf.end_param)
+        return [tuple(v) for v in e.vertices([start + span * i / SAMPLES for i in range(SAMPLES + 1)])]
+    if t == 'LINE':
+        return straight(tuple(e.dxf.start), tuple(e.dxf.end), step)
+    if t == 'SPLINE':
+        tool = e.construction_tool()
+        return [tuple(v) for v in tool.points([tool.max_t * i / SAMPLES for i in range(SAMPLES + 1)])]
+    if t in ('LWPOLYLINE', 'POLYLINE'):
+        return [p for v in e.virtual_entities() if v.dxftype() in ('LINE', 'ARC') for p in samples(v, step, flatness)]
+    if t == 'HATCH':
+        out = []
+        for path in ezdxf.path.from_hatch(e):
+            points = [tuple(v) for v in path.flattening(flatness)]
+            for a, b in zip(points, points[1:]):
+                out += straight(a, b, step)
+        return out
+    return []
+
+
+CHECKED = {'ELLIPSE': 'ellipses', 'ARC': 'arcs', 'CIRCLE': 'circles', 'LINE': 'lines', 'LWPOLYLINE': 'polylines',
+           'POLYLINE': 'polylines', 'SPLINE': 'splines', 'HATCH': 'hatches'}
+
+
+def drawn(e):
+    """Whether curve mode draws the entity as the edges `samples` takes."""
+    t = e.dxftype()
+    if t == 'POLYLINE':
+        return not (e.is_polygon_mesh or e.is_poly_face_mesh)
+    return t in CHECKED
 
 
 def curves(doc):
-    """(entity, layer, model-space handle or None) of every curve drawn."""
+    """(entity, layer, model-space handle or None) of every entity checked."""
     def exploded(insert, layer, depth):
         if depth > 16:
             return
@@ -118,12 +158,12 @@ def curves(doc):
                 own = layer if v.dxf.layer == '0' else v.dxf.layer
                 if v.dxftype() in ('INSERT', 'DIMENSION'):
                     yield from exploded(v, own, depth + 1)
-                elif v.dxftype() in ('CIRCLE', 'ARC', 'ELLIPSE'):
+                elif drawn(v):
                     yield v, own, None
 
     for e in doc.modelspace():
         t = e.dxftype()
-        if t in ('CIRCLE', 'ARC', 'ELLIPSE'):
+        if drawn(e):
             yield e, e.dxf.layer, e.dxf.handle
         elif t in ('INSERT', 'DIMENSION'):
             yield from exploded(e, e.dxf.layer, 0)
@@ -234,9 +274,9 @@ def renamed_copy(output, names, encoding):
     return copy, {name: 'QUILMORA_LAYER_%d' % i for i, name in enumerate(names)}
 
 
-def check_output(output, kind, pv, radius, tolerance, model, recovered):
+def check_output(output, kind, pv, radius, tolerance, model, recovered, size):
     """The failures of one output: (cause, text) pairs; the figures."""
-    failures, figures = [], {'ellipses': 0, 'arcs': 0, 'circles': 0, 'samples': 0}
+    failures, figures = [], dict.fromkeys(list(CHECKED.values()) + ['samples'], 0)
     renamed = {}
     if model is not None and refused_layers(model):
         output, renamed = renamed_copy(output, refused_layers(model), model.encoding)
@@ -253,14 +293,14 @@ def check_output(output, kind, pv, radius, tolerance, model, recovered):
     for e, layer, handle in curves(model):
         layer = renamed.get(layer, layer)
         try:
-            points = samples(e)
+            points = samples(e, size / 256, tolerance / 10)
         except Exception as error:
             failures.append(('checker: curve not sampled', '%s %s: %s' % (e.dxftype(), handle, error)))
             continue
         seen = [p for p in points if has_picture(kind, pv, p)]
         if not seen:
             continue
-        figures[{'ELLIPSE': 'ellipses', 'ARC': 'arcs', 'CIRCLE': 'circles'}[e.dxftype()]] += 1
+        figures[CHECKED[e.dxftype()]] += 1
         figures['samples'] += len(seen)
         picture = [project(kind, pv, radius, p) for p in seen]
         where = '%s %s on layer %s' % (e.dxftype(), handle or '(in a block)', layer)
@@ -281,10 +321,11 @@ def check_output(output, kind, pv, radius, tolerance, model, recovered):
                              '%s: %d of its %d samples lie farther than the tolerance %s from what is written, '
                              'up to %.6g' % (where, len(far), len(picture), tolerance, worst)))
             continue
-        if handle in polylines and len(seen) == len(points):
+        if e.dxftype() in ('CIRCLE', 'ARC', 'ELLIPSE') and handle in polylines and len(seen) == len(points):
             exact = Edges(zip(picture, picture[1:]), max(4 * tolerance, 1e-12), tolerance)
-            stray = max((exact.nearest(v) for v in polylines[handle]), default=0)
-            if stray > limit:
+            strays = [v for v in polylines[handle] if exact.nearest(v) > limit]
+            if strays:
+                stray = max(min(distance(v, a, b) for a, b in zip(picture, picture[1:])) for v in strays[:20])
                 failures.append(('curve beyond the tolerance',
                                  '%s: a vertex written lies %.6g from its exact picture (tolerance %s)' % (where, stray, tolerance)))
     return failures, figures
@@ -297,8 +338,8 @@ def run(cli, workdir, drawing, kinds):
     if os.path.lexists(link):
         os.remove(link)
     os.symlink(os.path.abspath(drawing), link)
-    result = {'drawing': drawing, 'entities': 0, 'ellipses': 0, 'arcs': 0, 'circles': 0, 'samples': 0,
-              'failures': []}
+    result = {'drawing': drawing, 'entities': 0, 'failures': []}
+    result.update(dict.fromkeys(list(CHECKED.values()) + ['samples'], 0))
     model, recovered = None, None
     try:
         model = ezdxf.readfile(drawing)
@@ -340,7 +381,7 @@ def run(cli, workdir, drawing, kinds):
         read = re.search(r'Entità lette: (\d+)', said)
         if read:
             result['entities'] = int(read.group(1))
-        failures, figures = check_output(output, kind, pv, float(radius), float(tolerance), model, recovered)
+        failures, figures = check_output(output, kind, pv, float(radius), float(tolerance), model, recovered, 2 * float(radius))
         for key, value in figures.items():
             result[key] = max(result[key], value)
         for cause, text in failures:
@@ -372,11 +413,13 @@ def summary(root, listing, started):
                 seen.add(key)
                 failed.append((r['drawing'], f))
     total = lambda k: sum(r.get(k, 0) for r in rows)
-    print('| Drawings | Entities read | Ellipses checked | Arcs | Circles | Samples per kind | Failing drawings | Time |')
-    print('|---:|---:|---:|---:|---:|---:|---:|---:|')
-    print('| %d | %d | %d | %d | %d | %d | %d | %.0f s (%.0f s of drawing runs) |' % (
-        len(rows), total('entities'), total('ellipses'), total('arcs'), total('circles'), total('samples'),
-        sum(1 for r in rows if r['failures']), float(seconds), total('seconds')))
+    print('| Drawings | Entities read | Ellipses checked | Arcs | Circles | Lines | Polylines | Splines | Hatches '
+          '| Samples per kind | Failing drawings | Time |')
+    print('|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|')
+    print('| %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.0f s (%.0f s in the checks) |' % (
+        len(rows), total('entities'), total('ellipses'), total('arcs'), total('circles'), total('lines'),
+        total('polylines'), total('splines'), total('hatches'), total('samples'),
+        sum(1 for r in rows if r['failures']), seconds, total('seconds')))
     recovered = [r['drawing'] for r in rows if r.get('recovered')]
     if recovered:
         print('\nRead by ezdxf only with recovery (curves checked from what it recovers): %d' % len(recovered))
@@ -393,7 +436,9 @@ def summary(root, listing, started):
         print('\nNot readable by ezdxf at all (outputs audited, curves not checked): %d' % len(unreadable))
         for d in unreadable:
             print('  ' + d)
-    if causes:
+    if not causes:
+        print('\nNo failure.')
+    else:
         print('\n| Failure | Count | Drawings |')
         print('|---|---:|---:|')
         for cause, (count, drawings) in sorted(causes.items()):
