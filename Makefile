@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo test unit bench perf fuzz sanitize portable install package package-test clean
+.PHONY: all deps build demo test unit corpus bench perf fuzz sanitize portable install package package-test clean
 FUZZ_SECONDS ?= 300
 FUZZ_FORKS ?= 1
 
@@ -40,6 +40,14 @@ unit:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)
+
+# Every drawing of LibreCAD's library in curve mode, checked in ezdxf (long;
+# not part of `make test`, which runs a handful of them).
+corpus:
+	@scripts/install-deps.sh test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	scripts/corpus.sh $(BUILD)
 
 bench: build
 	$(BUILD)/bin/quilmora_bench

@@ -5,7 +5,8 @@
 #
 #   scripts/install-deps.sh [build|test|fuzz|package]
 #
-# build: what `make demo` needs; test: also what the tests use; fuzz: also
+# build: what `make demo` needs; test: also what the tests use (and `make
+# corpus`, LibreCAD's library of drawings); fuzz: also
 # the clang tool chain for the fuzzers and the sanitizer build; package: what
 # building, checking and installing the Debian package needs.
 set -euo pipefail
@@ -21,7 +22,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf
   xvfb x11-utils openbox
-  poppler-utils
+  poppler-utils librecad-data
 )
 fuzz_packages=(
   clang-14 libclang-rt-14-dev
