@@ -18,22 +18,7 @@
 namespace quilmora::testing {
 namespace {
 
-class EzdxfBlockTest : public RunTest, public ::testing::WithParamInterface<const char*> {
- protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
-    }
-  }
-  bool Python(const std::string& script, const std::string& arguments, std::string& out) const {
-    const std::string command = "cd '" + std::string(QUILMORA_TEST_DATA) + "' && /usr/bin/python3 " + script + " " +
-                                arguments + " > '" + Path("py.out") + "' 2>&1";
-    const bool ok = std::system(command.c_str()) == 0;
-    out = ReadWholeFile(Path("py.out"));
-    return ok;
-  }
-};
+class EzdxfBlockTest : public EzdxfRunTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EzdxfBlockTest, ExplodedBlocksLieWithinTheToleranceOfTheirPicture) {
   std::string out;

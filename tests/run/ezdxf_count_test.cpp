@@ -29,21 +29,8 @@ struct CountCase {
 };
 void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
-class EzdxfCountTest : public RunTest, public ::testing::WithParamInterface<CountCase> {
+class EzdxfCountTest : public EzdxfRunTest, public ::testing::WithParamInterface<CountCase> {
  protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
-    }
-  }
-  bool Python(const std::string& script, const std::string& arguments, std::string& out) const {
-    const std::string command = "cd '" + std::string(QUILMORA_TEST_DATA) + "' && /usr/bin/python3 " + script + " " +
-                                arguments + " > '" + Path("py.out") + "' 2>&1";
-    const bool ok = std::system(command.c_str()) == 0;
-    out = ReadWholeFile(Path("py.out"));
-    return ok;
-  }
   // The count ezdxf_count.py gives for `path`.
   std::int64_t EzdxfCount(const std::string& path) {
     std::string out;

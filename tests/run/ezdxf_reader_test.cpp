@@ -28,32 +28,7 @@ struct ModelCase {
 };
 void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
-class EzdxfReaderTest : public RunTest, public ::testing::WithParamInterface<ModelCase> {
- protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    // The python3 first on PATH may be another installation without ezdxf.
-    for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-      if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
-        python_ = candidate;
-        break;
-      }
-    }
-    if (python_.empty()) GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
-  }
-
-  // Runs a script of the test data with `arguments`; its standard output and
-  // error in `out`.
-  bool Python(const std::string& script, const std::string& arguments, std::string& out) const {
-    const std::string command = python_ + " '" + std::string(QUILMORA_TEST_DATA) + "/" + script + "' " + arguments +
-                                " > '" + Path("py.out") + "' 2>&1";
-    const bool ok = std::system(command.c_str()) == 0;
-    out = ReadWholeFile(Path("py.out"));
-    return ok;
-  }
-
-  std::string python_;
-};
+class EzdxfReaderTest : public EzdxfRunTest, public ::testing::WithParamInterface<ModelCase> {};
 
 TEST_P(EzdxfReaderTest, EveryKindMovesEveryPointAndKeepsEveryOtherTag) {
   const ModelCase& c = GetParam();

@@ -20,22 +20,7 @@
 namespace quilmora::testing {
 namespace {
 
-class EzdxfTextTest : public RunTest, public ::testing::WithParamInterface<const char*> {
- protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
-    }
-  }
-  bool Python(const std::string& script, const std::string& arguments, std::string& out) const {
-    const std::string command = "cd '" + std::string(QUILMORA_TEST_DATA) + "' && /usr/bin/python3 " + script + " " +
-                                arguments + " > '" + Path("py.out") + "' 2>&1";
-    const bool ok = std::system(command.c_str()) == 0;
-    out = ReadWholeFile(Path("py.out"));
-    return ok;
-  }
-};
+class EzdxfTextTest : public EzdxfRunTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EzdxfTextTest, TextsTakeThePicturesScaleAndDirectionWhereTheyStand) {
   std::string out;
@@ -53,7 +38,7 @@ TEST_P(EzdxfTextTest, TextsTakeThePicturesScaleAndDirectionWhereTheyStand) {
       state_.outputDxfName = DeriveWorkingName(output, "dxf");
       const DxfRunSummary summary = Run();
       EXPECT_TRUE(summary.leftOut.empty()) << "kind " << kind;
-      outputs += " " + std::to_string(kind) + "='" + output + "'";
+      outputs.append(" ").append(std::to_string(kind)).append("='").append(output).append("'");
     }
     std::string report;
     EXPECT_TRUE(Python("ezdxf_text_check.py",

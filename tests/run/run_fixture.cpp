@@ -82,4 +82,25 @@ GroupValues RunTest::Expected(const Point3& point, Point3& projected) const {
   return GroupValues{Field(projected.x, 14, 6), Field(projected.z, 14, 6), Field(-point.y, 14, 6), transformed};
 }
 
+void EzdxfRunTest::SetUp() {
+  RunTest::SetUp();
+  // The python3 first on PATH may be another installation without ezdxf.
+  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+    if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
+      python_ = candidate;
+      break;
+    }
+  }
+  if (python_.empty()) GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
+}
+
+bool EzdxfRunTest::Python(const std::string& script, const std::string& arguments, std::string& out) const {
+  const std::string data = QUILMORA_TEST_DATA;
+  const std::string command = "cd '" + data + "' && " + python_ + " '" + data + "/" + script + "' " + arguments +
+                              " > '" + Path("py.out") + "' 2>&1";
+  const bool ok = std::system(command.c_str()) == 0;
+  out = ReadWholeFile(Path("py.out"));
+  return ok;
+}
+
 }  // namespace quilmora::testing

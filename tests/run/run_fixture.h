@@ -79,4 +79,16 @@ class RunTest : public ::testing::Test {
   StopHandler previousHandler_ = nullptr;
 };
 
+// A run test that checks its outputs with the Python scripts of the test
+// data (ezdxf); skipped where no python3 with ezdxf is installed.
+class EzdxfRunTest : public RunTest {
+ protected:
+  void SetUp() override;
+  // Runs a script of the test data with `arguments`, in the test data's
+  // folder; its standard output and error in `out`.
+  bool Python(const std::string& script, const std::string& arguments, std::string& out) const;
+
+  std::string python_;
+};
+
 }  // namespace quilmora::testing
