@@ -16,14 +16,27 @@ namespace {
 using platform::ControlKind;
 using platform::DialogTemplate;
 
-DialogTemplate MakeToleranceTemplate() {
+// The frame both curve-mode dialogs share: name, caption, size and font.
+DialogTemplate CurveDialog(const char* name, const char* caption) {
   DialogTemplate dialog;
-  dialog.name = "TOLLERANZA";
-  dialog.caption = "Tolleranza del modo curve";
+  dialog.name = name;
+  dialog.caption = caption;
   dialog.width = 231;
   dialog.height = 123;
   dialog.fontName = "Helv";
   dialog.fontPoints = 8;
+  return dialog;
+}
+
+// The dividing line and the buttons below a curve-mode dialog's controls.
+void AddOkAndCancel(DialogTemplate& dialog) {
+  dialog.controls.push_back(MakeControl(-1, ControlKind::DividingLine, "", 1, 84, 230, 1));
+  dialog.controls.push_back(MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26));
+  dialog.controls.push_back(MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26));
+}
+
+DialogTemplate MakeToleranceTemplate() {
+  DialogTemplate dialog = CurveDialog("TOLLERANZA", "Tolleranza del modo curve");
   platform::ControlTemplate field = MakeControl(kFieldTolerance, ControlKind::EditField, "", 62, 28, 70, 12);
   field.capacity = kToleranceCapacity;
   dialog.controls = {
@@ -31,10 +44,8 @@ DialogTemplate MakeToleranceTemplate() {
       MakeControl(-1, ControlKind::Label, "Tolleranza", 15, 30, 44, 8),
       field,
       MakeControl(-1, ControlKind::Label, "Vuoto: il raggio diviso 1000.", 15, 50, 190, 8),
-      MakeControl(-1, ControlKind::DividingLine, "", 1, 84, 230, 1),
-      MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26),
-      MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26),
   };
+  AddOkAndCancel(dialog);
   return dialog;
 }
 
@@ -44,19 +55,9 @@ constexpr const char* kFaceChoiceTexts[] = {"Griglia di 3Dfacce (grid)", "Mesh p
                                             "Solo i contorni visibili (outline)"};
 
 DialogTemplate MakeFacesTemplate() {
-  DialogTemplate dialog;
-  dialog.name = "FACCE";
-  dialog.caption = "Facce del modo curve";
-  dialog.width = 231;
-  dialog.height = 123;
-  dialog.fontName = "Helv";
-  dialog.fontPoints = 8;
-  dialog.controls = {
-      MakeControl(-1, ControlKind::RecessedFrame, "Come si scrivono le facce.", 9, 7, 213, 67),
-      MakeControl(-1, ControlKind::DividingLine, "", 1, 84, 230, 1),
-      MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 75, 93, 37, 26),
-      MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26),
-  };
+  DialogTemplate dialog = CurveDialog("FACCE", "Facce del modo curve");
+  dialog.controls = {MakeControl(-1, ControlKind::RecessedFrame, "Come si scrivono le facce.", 9, 7, 213, 67)};
+  AddOkAndCancel(dialog);
   for (int i = 0; i < 3; ++i) {
     dialog.controls.push_back(MakeControl(kFirstFacesButton + i, ControlKind::RadioButton, kFaceChoiceTexts[i], 19,
                                           22 + 16 * i, 190, 10));
