@@ -192,23 +192,26 @@ void FaceGrid::CutPiece(const Face& piece) {
       if (!picture_.Map(from, pFrom) || !picture_.Map(to, pTo)) return 1;
       return picture_.PiecesNeeded(from, to, pFrom, pTo);
     };
-    // What passed in the round before, on a line and an interval both of
-    // that round, passes again.
     // The picture's border lies between a point with a picture and one
     // without: the cut closes in on it, however small the cells get, until
-    // the rounds end.
+    // the rounds end; but where the border is the cylinders' reach, whose
+    // cut each cell takes exactly (ClipCell), the lines ask only for the
+    // part within it.
+    const bool closeIn = !picture_.hasReach();
     u_.border.assign(nu - 1, 0);
     v_.border.assign(nv - 1, 0);
+    // What passed in the round before, on a line and an interval both of
+    // that round, passes again.
     for (std::size_t j = 0; j < nv; ++j) {
       for (std::size_t i = 0; i + 1 < nu; ++i) {
-        if (mapped_[j * nu + i] != mapped_[j * nu + i + 1]) u_.border[i] = 1;
+        if (closeIn && mapped_[j * nu + i] != mapped_[j * nu + i + 1]) u_.border[i] = 1;
         if (v_.oldLine[j] >= 0 && u_.oldInterval[i] >= 0) continue;
         u_.needs[i] = std::max(u_.needs[i], need(j * nu + i, j * nu + i + 1));
       }
     }
     for (std::size_t j = 0; j + 1 < nv; ++j) {
       for (std::size_t i = 0; i < nu; ++i) {
-        if (mapped_[j * nu + i] != mapped_[(j + 1) * nu + i]) v_.border[j] = 1;
+        if (closeIn && mapped_[j * nu + i] != mapped_[(j + 1) * nu + i]) v_.border[j] = 1;
         if (u_.oldLine[i] >= 0 && v_.oldInterval[j] >= 0) continue;
         v_.needs[j] = std::max(v_.needs[j], need(j * nu + i, (j + 1) * nu + i));
       }
