@@ -104,7 +104,8 @@ bool TooManyBlockCopies(std::string_view model) {
   int inserts = 0;
   bool inInsert = false;
   long columns = 1, rows = 1;
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+  // In pairs, a code line then its value line, as the reader takes them.
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     const std::string_view codeText = Trimmed(lines[i]);
     const std::string_view value = Trimmed(lines[i + 1]);
     int code = -1;

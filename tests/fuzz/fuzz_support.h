@@ -39,8 +39,9 @@ bool CurveOutputIsSound(std::string_view model, const std::string& output);
 // counts (70, 71) over every level of nesting, with no bound of its own
 // yet: an input with more than kMostInserts INSERTs, or an INSERT asking
 // for more than kMostInsertCopies copies, is left out rather than reported
-// as a hang. Read loosely, as the fuzzer's inputs are: any line "70" or
-// "71" after an INSERT (before the next entity) is taken for its count.
+// as a hang. Read in pairs of lines as the reader reads them: a code 70 or
+// 71 after an INSERT (before the next entity) is taken for its count, and
+// a count that is no number for too many.
 inline constexpr int kMostInserts = 4;
 inline constexpr long kMostInsertCopies = 4;
 bool TooManyBlockCopies(std::string_view model);
