@@ -7,6 +7,7 @@ CMAKE_FLAGS ?=
 .PHONY: all deps build demo test unit corpus bench perf fuzz sanitize portable install package package-test clean
 FUZZ_SECONDS ?= 300
 FUZZ_FORKS ?= 1
+FUZZ_NAMES ?=
 
 all: build
 
@@ -56,7 +57,7 @@ perf: build
 	scripts/perf.sh $(BUILD) 20 200
 
 fuzz:
-	scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_FORKS)
+	scripts/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_FORKS) $(FUZZ_NAMES)
 
 sanitize:
 	scripts/sanitize.sh

@@ -120,8 +120,13 @@ void ExportPictureCommand(platform::Platform& platform, platform::WindowId windo
     platform::ShowAlert(platform, "Il nome del file immagine deve finire con .svg, .pdf o .png.", kExportCaption, 2);
     return;
   }
-  if (!picture::WritePictureFile(*picture.picture(), path, *format, picture::PictureSize{}))
-    platform::ShowAlertWithName(platform, "Non ho scritto il file immagine: ", path, kExportCaption, 3);
+  // What failed is said below the name, as the stop alert says it.
+  if (const picture::PictureWriteResult written =
+          picture::WritePictureFile(*picture.picture(), path, *format, picture::PictureSize{});
+      !written) {
+    platform::ShowAlertWithName(platform, "Non ho scritto il file immagine: ", path, kExportCaption, 3,
+                                "\nOperazione: " + written.failure.operation + "\nCausa: " + written.failure.reason);
+  }
 }
 
 }  // namespace quilmora

@@ -1,6 +1,8 @@
 #include "cli/batch_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "params/working_state.h"
 #include "picture/picture_builder.h"
 #include "textio/real_format.h"
+#include "textio/stop.h"
 
 namespace quilmora::cli {
 namespace {
@@ -91,22 +94,44 @@ class BatchRunEvents final : public RunEvents {
 };
 
 // The picture may be neither model, and must be writable where it goes: a
-// file that can be replaced, or a new one in a writable folder.
+// file that can be replaced, or a new name, in a folder where the new
+// picture can be made (it is made beside the name, then takes it).
 int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
   std::error_code error;
-  const fs::path path(picture.file);
+  fs::path path(picture.file);
   for (const std::string& model : {request.input, request.output}) {
     if (fs::equivalent(path, fs::path(model), error) || fs::absolute(path, error) == fs::absolute(model, error)) {
       PrintError("Il file immagine non può essere uno dei modelli: " + picture.file);
       return kExitCannotCreate;
     }
   }
+  if (fs::is_symlink(path, error)) {
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    if (!error) path = resolved;
+  }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const bool exists = fs::exists(path, error);
-  const bool writable = exists ? fs::is_regular_file(path, error) && access(path.c_str(), W_OK) == 0
-                               : fs::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
-  if (!writable) {
-    PrintError("Non posso scrivere il file immagine: " + picture.file);
+  std::string reason;
+  const auto refusedBy = [&reason](int number) {
+    StopDetail detail;
+    detail.systemMessage = std::strerror(number);
+    reason = StopReason(number, detail);
+  };
+  if (fs::exists(path, error)) {
+    if (fs::is_directory(path, error)) {
+      refusedBy(EISDIR);
+    } else if (!fs::is_regular_file(path, error)) {
+      reason = "il nome non è quello di un file ordinario";
+    } else if (access(path.c_str(), W_OK) != 0) {
+      refusedBy(errno);
+    }
+  }
+  if (reason.empty() && !fs::is_directory(folder, error)) {
+    refusedBy(fs::exists(folder, error) ? ENOTDIR : ENOENT);
+  } else if (reason.empty() && access(folder.c_str(), W_OK | X_OK) != 0) {
+    refusedBy(errno);
+  }
+  if (!reason.empty()) {
+    PrintError("Non posso scrivere il file immagine: " + picture.file + " (" + reason + ")");
     return kExitCannotCreate;
   }
   return 0;
@@ -114,8 +139,11 @@ int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
 
 int WritePicture(picture::DisplayList& list, const WorkingState& state, const PictureRequest& picture) {
   if (picture.frame) list.SetFrame(picture::FrameOfKind(state.params));
-  if (!picture::WritePictureFile(list, picture.file, picture.format, picture.size)) {
-    PrintError("Non ho scritto il file immagine: " + picture.file);
+  if (const picture::PictureWriteResult written =
+          picture::WritePictureFile(list, picture.file, picture.format, picture.size);
+      !written) {
+    PrintError("Non ho scritto il file immagine: " + picture.file + " (" +
+               picture::DescribePictureFailure(written.failure) + ")");
     return kExitCannotCreate;
   }
   PrintResult("File immagine: ", picture.file);

@@ -127,7 +127,10 @@ int main(int argc, char** argv) {
              "congelati e i lati invisibili non si disegnano. --picture-size è la larghezza del PNG in pixel "
              "(predefinita 2000, l'altezza secondo il disegno) oppure la pagina dell'SVG e del PDF: A4, A3 "
              "(orizzontali) o LARGHEZZAxALTEZZA in millimetri (predefinita A4); il disegno vi sta con un "
-             "margine. Un disegno molto grande si sfoltisce a ciò che si vede, e il comando lo dice.");
+             "margine. Un disegno molto grande si sfoltisce a ciò che si vede, e il comando lo dice. L'immagine "
+             "si scrive in un file nuovo nella stessa cartella e prende il nome solo quando è completa: se non "
+             "riesce, il comando dice quale operazione è fallita e perché, e un'immagine che aveva già quel nome "
+             "resta com'era.");
   app.allow_extras();
 
   std::string input, output, kindText, centreText, radiusText, parameterFile;

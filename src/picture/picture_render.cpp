@@ -2,13 +2,22 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
+
+#include "textio/stop.h"
 
 namespace quilmora::picture {
 namespace {
@@ -25,40 +34,151 @@ void SetColour(cairo_t* cairo, Rgb colour) {
 
 bool OnPixels(cairo_t* cairo) { return cairo_surface_get_type(cairo_get_target(cairo)) == CAIRO_SURFACE_TYPE_IMAGE; }
 
-int DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
-  if (!list.frame()) return 0;
+// On an SVG surface every stroke carries its owner in its miter limit: the
+// frame's kFirstStrokeTag, layer L's kFirstStrokeTag + 1 + L. The joins are
+// round, so the limit changes nothing drawn, and Cairo writes it into every
+// path it writes; the paths are grouped by it afterwards and the limit put
+// back to Cairo's own. Cairo leaves out a stroke wholly outside the page,
+// so the paths cannot be told apart by counting them.
+constexpr double kFirstStrokeTag = 1000;
+constexpr double kCairoMiterLimit = 10;
+
+bool Tagged(cairo_t* cairo) { return cairo_surface_get_type(cairo_get_target(cairo)) == CAIRO_SURFACE_TYPE_SVG; }
+
+// Cairo holds coordinates in 24.8 fixed point: beyond about 8.4 million
+// units from the surface's origin they wrap round, and a line drawn there
+// comes out anywhere on the surface. What reaches beyond the clip by more
+// than kSafeReach is cut off there, so far outside that no cut end, no join
+// and no line width can be seen.
+constexpr double kSafeReach = 1 << 20;
+
+struct SafeBox {
+  double left, top, right, bottom;
+  bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+SafeBox SafeBoxOf(cairo_t* cairo) {
+  double left, top, right, bottom;
+  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+  return {left - kSafeReach, top - kSafeReach, right + kSafeReach, bottom + kSafeReach};
+}
+
+// The part of the segment from (x0, y0) to (x1, y1) inside the box, as the
+// parameters t0 <= t1 of its ends along it (Liang and Barsky); false when
+// none of it is inside.
+bool CutToBox(const SafeBox& box, double x0, double y0, double x1, double y1, double& t0, double& t1) {
+  t0 = 0;
+  t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {x0 - box.left, box.right - x0, y0 - box.top, box.bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// A polyline of device points drawn as far as it lies inside the box: a new
+// sub-path wherever it comes back in.
+template <typename PointAt>
+void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointAt pointAt) {
+  bool penDown = false;
+  auto [x0, y0] = pointAt(0);
+  for (std::uint32_t i = 1; i < count; ++i) {
+    const auto [x1, y1] = pointAt(i);
+    double t0, t1;
+    // A point too far for a double is beyond every box.
+    const bool finite = std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    if (!finite || !CutToBox(box, x0, y0, x1, y1, t0, t1)) {
+      penDown = false;
+    } else {
+      if (!penDown || t0 > 0) cairo_move_to(cairo, x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0);
+      cairo_line_to(cairo, x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1);
+      penDown = t1 == 1;
+    }
+    x0 = x1;
+    y0 = y1;
+  }
+}
+
+void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
+  if (!list.frame()) return;
   const KindFrame& f = *list.frame();
   const double half = OnPixels(cairo) ? 0.5 : 0;
   const double cx = (f.centreX - list.originX()) * view.scale + view.offsetX + half;
   const double cy = view.offsetY + half - (f.centreY - list.originY()) * view.scale;
   const double reach = f.reach * view.scale;
+  if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(reach)) return;
   double left, top, right, bottom;
   cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+  const SafeBox box = SafeBoxOf(cairo);
+  const auto cutLine = [&](double x0, double y0, double x1, double y1) {
+    CutPolyline(cairo, box, 2, [&](std::uint32_t i) { return i == 0 ? std::pair(x0, y0) : std::pair(x1, y1); });
+  };
+  const bool inside = box.Holds(cx - reach, cy - reach) && box.Holds(cx + reach, cy + reach);
   switch (f.shape) {
     case FrameShape::Disc:
-      cairo_new_sub_path(cairo);
-      cairo_arc(cairo, cx, cy, reach, 0, 2 * std::numbers::pi);
+      if (inside) {
+        cairo_new_sub_path(cairo);
+        cairo_arc(cairo, cx, cy, reach, 0, 2 * std::numbers::pi);
+      } else {
+        // Larger than the safe box (a view zoomed far in): the arc across
+        // the box (from the centre, within the angles of the box's corners,
+        // or the whole turn when the centre is inside it), as a polygon
+        // whose sides stray from the circle by at most a quarter of a unit,
+        // as Cairo's own arcs do, cut to the box.
+        double from = 0, span = 2 * std::numbers::pi;
+        if (!box.Holds(cx, cy)) {
+          const double first = std::atan2(box.top - cy, box.left - cx);
+          double low = 0, high = 0;
+          for (const double x : {box.left, box.right}) {
+            for (const double y : {box.top, box.bottom}) {
+              const double turn = std::remainder(std::atan2(y - cy, x - cx) - first, 2 * std::numbers::pi);
+              low = std::min(low, turn);
+              high = std::max(high, turn);
+            }
+          }
+          from = first + low;
+          span = high - low;
+        }
+        const double steps = std::clamp(std::ceil(span * std::sqrt(2 * reach)), 16.0, 65536.0);
+        const auto n = static_cast<std::uint32_t>(steps);
+        CutPolyline(cairo, box, n + 1, [&](std::uint32_t i) {
+          const double angle = from + span * i / n;
+          return std::pair(cx + reach * std::cos(angle), cy + reach * std::sin(angle));
+        });
+      }
       break;
     case FrameShape::Square:
-      cairo_rectangle(cairo, cx - reach, cy - reach, 2 * reach, 2 * reach);
+      if (inside) {
+        cairo_rectangle(cairo, cx - reach, cy - reach, 2 * reach, 2 * reach);
+      } else {
+        const double xs[] = {cx - reach, cx + reach, cx + reach, cx - reach, cx - reach};
+        const double ys[] = {cy - reach, cy - reach, cy + reach, cy + reach, cy - reach};
+        CutPolyline(cairo, box, 5, [&](std::uint32_t i) { return std::pair(xs[i], ys[i]); });
+      }
       break;
     case FrameShape::VerticalBand:
-      for (const double x : {cx - reach, cx + reach}) {
-        cairo_move_to(cairo, x, top);
-        cairo_line_to(cairo, x, bottom);
-      }
+      for (const double x : {cx - reach, cx + reach}) cutLine(x, top, x, bottom);
       break;
     case FrameShape::HorizontalBand:
-      for (const double y : {cy - reach, cy + reach}) {
-        cairo_move_to(cairo, left, y);
-        cairo_line_to(cairo, right, y);
-      }
+      for (const double y : {cy - reach, cy + reach}) cutLine(left, y, right, y);
       break;
   }
   cairo_set_source_rgb(cairo, kFrameGrey, kFrameGrey, kFrameGrey);
   cairo_set_line_width(cairo, lineWidth);
+  if (Tagged(cairo)) cairo_set_miter_limit(cairo, kFirstStrokeTag);
   cairo_stroke(cairo);
-  return 1;
 }
 
 }  // namespace
@@ -82,8 +202,7 @@ View FitView(const DisplayList& list, const Bounds& extent, double width, double
   return view;
 }
 
-Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
-  Strokes strokes;
+void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
   cairo_save(cairo);
   cairo_set_source_rgb(cairo, 1, 1, 1);
   cairo_paint(cairo);
@@ -94,7 +213,7 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
     cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
   }
   cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
-  strokes.frame = DrawFrame(cairo, list, view, lineWidth);
+  DrawFrame(cairo, list, view, lineWidth);
   cairo_set_line_width(cairo, lineWidth);
 
   // The pieces layer by layer, each layer's in the order they came.
@@ -120,21 +239,23 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
   double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
   cairo_clip_extents(cairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
   const bool cull = OnPixels(cairo);
+  const bool tagged = Tagged(cairo);
+  const SafeBox box = SafeBoxOf(cairo);
   const double reach = lineWidth + 1;
   for (std::uint32_t layer = 0; layer + 1 < starts.size(); ++layer) {
     if (starts[layer] == starts[layer + 1]) continue;
-    int layerStrokes = 0;
+    if (tagged) cairo_set_miter_limit(cairo, kFirstStrokeTag + 1 + layer);
     for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {
       // Cairo fills a stroke as one polygon: a few hundred segments a
       // stroke keep that quick, where one of a whole layer would not be.
       const Rgb colour = pieces[order[k]].colour;
       std::uint32_t end = k, segments = 0;
       double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+      bool cut = false;  // some vertex beyond the safe box
       while (end < starts[layer + 1] &&
              (end == k || (pieces[order[end]].colour == colour && segments < kSegmentsPerStroke))) {
         const Piece& piece = pieces[order[end++]];
         segments += piece.count;
-        if (!cull) continue;
         const Vertex* v = vertices + piece.first;
         for (std::uint32_t i = 0; i < piece.count; ++i) {
           const double x = v[i].x * s + ox, y = oy - v[i].y * s;
@@ -142,6 +263,7 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
           right = std::max(right, x);
           top = std::min(top, y);
           bottom = std::max(bottom, y);
+          cut = cut || !box.Holds(x, y);
         }
       }
       const std::uint32_t first = k;
@@ -156,20 +278,23 @@ Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, d
         const double x0 = v[0].x * s + ox, y0 = oy - v[0].y * s;
         if (piece.count == 1) {
           // A point: a square dot as wide as a line.
+          if (cut && !box.Holds(x0, y0)) continue;
           cairo_move_to(cairo, x0 - dot, y0);
           cairo_line_to(cairo, x0 + dot, y0);
+          continue;
+        }
+        if (cut) {
+          CutPolyline(cairo, box, piece.count,
+                      [&](std::uint32_t i) { return std::pair(v[i].x * s + ox, oy - v[i].y * s); });
           continue;
         }
         cairo_move_to(cairo, x0, y0);
         for (std::uint32_t i = 1; i < piece.count; ++i) cairo_line_to(cairo, v[i].x * s + ox, oy - v[i].y * s);
       }
       cairo_stroke(cairo);
-      ++layerStrokes;
     }
-    strokes.layers.emplace_back(layer, layerStrokes);
   }
   cairo_restore(cairo);
-  return strokes;
 }
 
 void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
@@ -281,102 +406,252 @@ std::string GroupId(std::string_view name) {
   return id;
 }
 
-// Cairo's SVG with each layer's paths inside a group named after it.
-bool GroupLayers(std::string& svg, const DisplayList& list, const Strokes& strokes) {
+// The owner of an SVG path from its miter limit's tag: 0 for the frame,
+// 1 + L for layer L; false when the path carries none.
+bool PathOwner(std::string_view path, std::uint64_t& owner, std::size_t& tagAt, std::size_t& tagEnd) {
+  constexpr std::string_view kKey = "stroke-miterlimit:";
+  const std::size_t key = path.find(kKey);
+  if (key == std::string_view::npos) return false;
+  tagAt = key + kKey.size();
+  std::uint64_t tag = 0;
+  const auto [end, error] = std::from_chars(path.data() + tagAt, path.data() + path.size(), tag);
+  if (error != std::errc() || end == path.data() + path.size() || *end != ';' ||
+      tag < static_cast<std::uint64_t>(kFirstStrokeTag))
+    return false;
+  tagEnd = static_cast<std::size_t>(end - path.data());
+  owner = tag - static_cast<std::uint64_t>(kFirstStrokeTag);
+  return true;
+}
+
+// Cairo's SVG with each layer's paths inside a group named after it, and
+// every miter limit Cairo's own again.
+bool GroupLayers(std::string& svg, const DisplayList& list) {
   std::vector<std::string> used;
   std::string out;
-  out.reserve(svg.size() + strokes.layers.size() * 64);
+  out.reserve(svg.size() + list.layers().size() * 64);
+  constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  std::uint64_t current = kNone;
   std::size_t at = 0;
-  const auto copyPaths = [&](int count) {
-    for (int i = 0; i < count; ++i) {
-      const std::size_t path = svg.find("<path", at);
-      if (path == std::string::npos) return false;
-      const std::size_t end = svg.find("/>", path);
-      if (end == std::string::npos) return false;
-      out.append(svg, at, end + 2 - at);
-      at = end + 2;
+  for (std::size_t path = svg.find("<path", at); path != std::string::npos; path = svg.find("<path", at)) {
+    const std::size_t end = svg.find("/>", path);
+    if (end == std::string::npos) return false;
+    const std::string_view element = std::string_view(svg).substr(path, end + 2 - path);
+    std::uint64_t owner = 0;
+    std::size_t tagAt = 0, tagEnd = 0;
+    if (!PathOwner(element, owner, tagAt, tagEnd) || (owner > 0 && owner - 1 >= list.layers().size())) return false;
+    if (owner != current && current != kNone && current > 0) out += "\n</g>\n";
+    out.append(svg, at, path - at);
+    if (owner != current && owner > 0) {
+      const std::string& name = list.layers()[owner - 1].name;
+      std::string id = GroupId(name);
+      const std::string base = id;
+      for (int n = 2; std::find(used.begin(), used.end(), id) != used.end(); ++n) id = base + "-" + std::to_string(n);
+      used.push_back(id);
+      out += "<g id=\"" + XmlEscaped(id) + "\"><title>" + XmlEscaped(name) + "</title>\n";
     }
-    return true;
-  };
-  if (!copyPaths(strokes.frame)) return false;
-  for (const auto& [layer, count] : strokes.layers) {
-    const std::string& name = list.layers()[layer].name;
-    std::string id = GroupId(name);
-    const std::string base = id;
-    for (int n = 2; std::find(used.begin(), used.end(), id) != used.end(); ++n) id = base + "-" + std::to_string(n);
-    used.push_back(id);
-    const std::size_t next = svg.find("<path", at);
-    if (next == std::string::npos) return false;
-    out.append(svg, at, next - at);
-    at = next;
-    out += "<g id=\"" + XmlEscaped(id) + "\"><title>" + XmlEscaped(name) + "</title>\n";
-    if (!copyPaths(count)) return false;
-    out += "\n</g>\n";
+    current = owner;
+    out.append(element.substr(0, tagAt));
+    char limit[16];
+    const auto written = std::to_chars(limit, limit + sizeof limit, static_cast<int>(kCairoMiterLimit));
+    out.append(limit, written.ptr);
+    out.append(element.substr(tagEnd));
+    at = end + 2;
   }
+  if (current != kNone && current > 0) out += "\n</g>\n";
   out.append(svg, at, std::string::npos);
   svg = std::move(out);
   return true;
 }
 
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+// ---- the file, made beside the picture's name and put in its place ----
+
+std::string ReasonOfError(int error) {
+  StopDetail detail;
+  detail.systemMessage = std::strerror(error);
+  return StopReason(error, detail);
 }
 
-// Draws the list fitted into the surface; false when Cairo failed.
-bool DrawFitted(cairo_surface_t* surface, const DisplayList& list, double width, double height, double margin,
-                double lineWidth, Strokes* strokes) {
+PictureWriteResult Failed(std::string operation, std::string reason) {
+  PictureWriteResult result;
+  result.failure = {std::move(operation), std::move(reason)};
+  return result;
+}
+
+// Cairo's status in the program's words where a user can act on it.
+std::string ReasonOfCairo(cairo_status_t status) {
+  switch (status) {
+    case CAIRO_STATUS_NO_MEMORY: return ReasonOfError(ENOMEM);
+    case CAIRO_STATUS_INVALID_SIZE: return "dimensioni dell'immagine non valide";
+    case CAIRO_STATUS_INVALID_MATRIX: return "trasformazione del disegno non valida";
+    case CAIRO_STATUS_WRITE_ERROR: return "errore di scrittura";
+    default: return std::string("errore della libreria grafica (") + cairo_status_to_string(status) + ")";
+  }
+}
+
+// The new picture in a file of its own in the target's folder, named so
+// that it clashes with nothing (".NAME.NUMBER.tmp", made exclusively),
+// with the target's permissions if it exists. It takes the target's place
+// only when it is whole and on the disk; until then, and on any failure,
+// the target is as it was, and the file is removed when the object goes.
+class PictureFile {
+ public:
+  ~PictureFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+
+  std::optional<PictureWriteResult> Create(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // A link is followed: the picture goes where it points.
+    fs::path target = path;
+    if (fs::is_symlink(target, error)) {
+      const fs::path resolved = fs::weakly_canonical(target, error);
+      if (!error) target = resolved;
+    }
+    target_ = target.string();
+    struct stat existing {};
+    mode_t mode = 0666;
+    if (::stat(target_.c_str(), &existing) == 0) {
+      if (S_ISDIR(existing.st_mode)) return Failed("creazione", ReasonOfError(EISDIR));
+      if (!S_ISREG(existing.st_mode)) return Failed("creazione", "il nome non è quello di un file ordinario");
+      mode = existing.st_mode & 07777;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    static std::atomic<unsigned> made{0};
+    const unsigned long long seed =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string leaf = ".";
+      leaf += target.filename().string();
+      leaf += '.';
+      leaf += std::to_string(::getpid());
+      leaf += '-';
+      leaf += std::to_string((seed + made++) % 1000000007);
+      leaf += ".tmp";
+      const std::string name = (folder / leaf).string();
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (fd_ >= 0) {
+        temporary_ = name;
+        // Made with the target's permissions as far as the mask lets them;
+        // a picture replaced keeps its own.
+        if (existing.st_mode != 0) (void)::fchmod(fd_, mode);
+        return std::nullopt;
+      }
+      if (errno != EEXIST) return Failed("creazione", ReasonOfError(errno));
+    }
+    return Failed("creazione", ReasonOfError(EEXIST));
+  }
+
+  // Cairo's stream: every byte written, or the write's error kept.
+  static cairo_status_t Stream(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<PictureFile*>(closure)->Write(reinterpret_cast<const char*>(data), length)
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
+  }
+
+  bool Write(const char* data, std::size_t length) {
+    while (length > 0 && error_ == 0) {
+      const ssize_t written = ::write(fd_, data, length);
+      if (written < 0) {
+        if (errno != EINTR) error_ = errno;
+        continue;
+      }
+      if (written == 0) error_ = ENOSPC;
+      data += written;
+      length -= static_cast<std::size_t>(written);
+    }
+    return error_ == 0;
+  }
+
+  // The failure of a Cairo status: the write's own error when the stream
+  // failed, otherwise Cairo's.
+  PictureWriteResult CairoFailure(cairo_status_t status) const {
+    if (error_ != 0) return Failed("scrittura", ReasonOfError(error_));
+    if (status == CAIRO_STATUS_WRITE_ERROR) return Failed("scrittura", ReasonOfCairo(status));
+    return Failed("disegno", ReasonOfCairo(status));
+  }
+
+  // On the disk, then in the target's place.
+  PictureWriteResult Finish() {
+    if (error_ != 0) return Failed("scrittura", ReasonOfError(error_));
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return Failed("scrittura", ReasonOfError(errno));
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) return Failed("chiusura", ReasonOfError(errno));
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed("sostituzione", ReasonOfError(errno));
+    temporary_.clear();
+    PictureWriteResult result;
+    result.written = true;
+    return result;
+  }
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Draws the list fitted into the surface; Cairo's status.
+cairo_status_t DrawFitted(cairo_surface_t* surface, const DisplayList& list, double width, double height,
+                          double margin, double lineWidth) {
   cairo_t* cairo = cairo_create(surface);
-  const Strokes drawn = DrawPicture(cairo, list, FitView(list, list.ExtentWithFrame(), width, height, margin), lineWidth);
-  if (strokes != nullptr) *strokes = drawn;
-  const bool ok = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
+  DrawPicture(cairo, list, FitView(list, list.ExtentWithFrame(), width, height, margin), lineWidth);
+  const cairo_status_t status = cairo_status(cairo);
   cairo_destroy(cairo);
-  return ok;
+  return status;
 }
 
 }  // namespace
 
-bool WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
-                      const PictureSize& size) {
-  bool ok = false;
+std::string DescribePictureFailure(const PictureFailure& failure) {
+  return failure.operation + ": " + failure.reason;
+}
+
+PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
+                                    const PictureSize& size) {
+  PictureFile file;
+  if (std::optional<PictureWriteResult> refused = file.Create(path)) return *refused;
   const double pageWidth = size.pageWidthMm * kPointsPerMm, pageHeight = size.pageHeightMm * kPointsPerMm;
   const double pageMargin = kPageMarginMm * kPointsPerMm;
   const double pageLine = 0.25 * kPointsPerMm;
+  cairo_status_t status = CAIRO_STATUS_SUCCESS;
   switch (format) {
     case PictureFormat::Png: {
       const int width = size.pixels, height = PngHeight(list, width);
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-      ok = DrawFitted(surface, list, width, height, width / 50.0, 1, nullptr) &&
-           cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+      status = cairo_surface_status(surface);
+      if (status == CAIRO_STATUS_SUCCESS) status = DrawFitted(surface, list, width, height, width / 50.0, 1);
+      if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, PictureFile::Stream, &file);
       cairo_surface_destroy(surface);
       break;
     }
     case PictureFormat::Pdf: {
-      cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pageWidth, pageHeight);
-      ok = DrawFitted(surface, list, pageWidth, pageHeight, pageMargin, pageLine, nullptr);
+      cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(PictureFile::Stream, &file, pageWidth, pageHeight);
+      status = cairo_surface_status(surface);
+      if (status == CAIRO_STATUS_SUCCESS) status = DrawFitted(surface, list, pageWidth, pageHeight, pageMargin, pageLine);
       cairo_surface_finish(surface);
-      ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+      if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
       cairo_surface_destroy(surface);
       break;
     }
     case PictureFormat::Svg: {
       std::string svg;
       cairo_surface_t* surface = cairo_svg_surface_create_for_stream(AppendToString, &svg, pageWidth, pageHeight);
-      Strokes strokes;
-      ok = DrawFitted(surface, list, pageWidth, pageHeight, pageMargin, pageLine, &strokes);
+      status = cairo_surface_status(surface);
+      if (status == CAIRO_STATUS_SUCCESS) status = DrawFitted(surface, list, pageWidth, pageHeight, pageMargin, pageLine);
       cairo_surface_finish(surface);
-      ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && GroupLayers(svg, list, strokes) &&
-           WriteBytes(path, svg);
+      if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
       cairo_surface_destroy(surface);
+      if (status != CAIRO_STATUS_SUCCESS) break;
+      if (!GroupLayers(svg, list)) return Failed("disegno", "il disegno SVG della libreria grafica non ha la forma attesa");
+      if (!file.Write(svg.data(), svg.size())) return file.Finish();
       break;
     }
   }
-  // What was begun is no picture: nothing of it stays.
-  std::error_code ignored;
-  if (!ok && std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
-  return ok;
+  if (status != CAIRO_STATUS_SUCCESS) return file.CairoFailure(status);
+  return file.Finish();
 }
 
 }  // namespace quilmora::picture

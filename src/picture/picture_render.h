@@ -30,18 +30,13 @@ struct View {
 // origin) into width x height with `margin` on every side, centred.
 View FitView(const DisplayList& list, const Bounds& extent, double width, double height, double margin);
 
-// How many strokes the drawing took, in their order: the frame's, then each
-// layer's that has pieces. An SVG surface writes one path for each stroke,
-// which is how the SVG's layers become groups.
-struct Strokes {
-  int frame = 0;
-  std::vector<std::pair<std::uint32_t, int>> layers;  // layer index, strokes
-};
-
 // Paints the whole clip white, then the frame and the drawing, lines
 // `lineWidth` wide in the surface's units. On pixels, pieces wholly
-// outside the clip are left out.
-Strokes DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth);
+// outside the clip are left out. Whatever the view, what lies further than
+// a million units outside the clip is cut off (Cairo's coordinates wrap
+// round beyond about 8 million), so a view zoomed far in or a drawing far
+// outside a frame's band draws what a larger surface would show there.
+void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth);
 
 // Draws into pixels the caller owns: 32 bits a pixel, the top byte unused
 // and red, green, blue below it in the machine's own order (Cairo's RGB24,
@@ -72,10 +67,30 @@ inline constexpr int kMaxPixels = 16384;
 // (each 10 to 5000). False when SIZE does not fit the format.
 bool ReadPictureSize(std::string_view text, PictureFormat format, PictureSize& size);
 
-// The list in the file `path`; false, with the file removed, when it
-// cannot be written.
-bool WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
-                      const PictureSize& size);
+// Why a picture file was not written, in Italian: the operation
+// ("creazione", "disegno", "scrittura", "chiusura", "sostituzione") and its
+// reason ("permesso negato", "il disco è pieno", "memoria esaurita", ...).
+struct PictureFailure {
+  std::string operation;
+  std::string reason;
+};
+
+// "scrittura: il disco è pieno".
+std::string DescribePictureFailure(const PictureFailure& failure);
+
+struct PictureWriteResult {
+  bool written = false;
+  PictureFailure failure;  // when not written
+  explicit operator bool() const { return written; }
+};
+
+// The list in the file `path`. The picture is made in a new file beside it
+// (in the same folder, under a name of its own) and takes the name only
+// once it is whole and on the disk: on any failure that file is removed,
+// and a picture that had the name before is left as it was. A link is
+// followed; a picture replaced keeps its permissions.
+PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
+                                    const PictureSize& size);
 
 // The PNG's height for a width, from the drawing's shape.
 int PngHeight(const DisplayList& list, int width);

@@ -46,10 +46,11 @@ void ShowAlert(Platform& platform, std::string_view text, std::string_view capti
 }
 
 void ShowAlertWithName(Platform& platform, std::string_view prefix, std::string_view name,
-                       std::string_view caption, int kind) {
+                       std::string_view caption, int kind, std::string_view detail) {
   std::string text(prefix);
   text += name.substr(0, Utf8PrefixLength(name, 80));
   text.resize(Utf8PrefixLength(text, 100));
+  text += detail;
   ShowAlert(platform, text, caption, kind);
 }
 

@@ -164,7 +164,14 @@ TEST_F(DesktopPictureTest, TheExportWritesThePictureInTheChosenFormatOrSaysWhyNo
   };
   for (const Case& c : {Case{"vista.svg", "", "<?xml"}, Case{"vista.PDF", "", "%PDF"}, Case{"vista.png", "", "\x89PNG"},
                         Case{"vista.txt", "Il nome del file immagine deve finire con .svg, .pdf o .png.", ""},
-                        Case{"manca/vista.png", "Non ho scritto il file immagine: " + PathOf("manca/vista.png"), ""}}) {
+                        Case{"manca/vista.png",
+                             "Non ho scritto il file immagine: " + PathOf("manca/vista.png") +
+                                 "\nOperazione: creazione\nCausa: il file o la cartella non esiste",
+                             ""},
+                        Case{"vista.svg/altra.png",
+                             "Non ho scritto il file immagine: " + PathOf("vista.svg/altra.png") +
+                                 "\nOperazione: creazione\nCausa: una parte del percorso non è una cartella",
+                             ""}}) {
     platform_.ClearJournal();
     platform_.AnswerSaveDialog(PathOf(c.name));
     shell_.OnCommand(kCommandExportPicture);
@@ -179,6 +186,7 @@ TEST_F(DesktopPictureTest, TheExportWritesThePictureInTheChosenFormatOrSaysWhyNo
       EXPECT_FALSE(std::filesystem::exists(PathOf(c.name))) << c.name;
     }
   }
+  EXPECT_TRUE(Contents("vista.svg").starts_with("<?xml")) << "the picture written first is as it was";
   // Cancel writes nothing.
   platform_.ClearJournal();
   platform_.AnswerSaveDialog(std::nullopt);

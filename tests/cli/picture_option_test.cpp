@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli_fixture.h"
 
 namespace quilmora {
@@ -42,10 +44,66 @@ TEST_F(BatchCommandTest, APictureThatCannotBeWrittenIsRefusedFirst) {
   fs::create_directory(Path("vista.png"));
   const Outcome outcome = Cli({"--picture", "vista.png", input, Path("uscita.dxf")});
   EXPECT_EQ(outcome.status, 73);
-  EXPECT_NE(outcome.err.find("Non posso scrivere il file immagine: vista.png"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err, "Non posso scrivere il file immagine: vista.png (il nome è quello di una cartella)\n");
   EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
   EXPECT_FALSE(fs::exists(Path("modello.hst")));
   EXPECT_TRUE(fs::is_directory(Path("vista.png")));
+}
+
+// The room around the eye in curve mode with its kind's frame: in the
+// kinds of a band some of its strokes lie wholly off the page, which Cairo
+// writes no path for, and the picture is whole all the same.
+TEST_F(BatchCommandTest, TheRoomsPictureWithItsFrameInEveryKindAndFormat) {
+  const std::string input = Model(ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf"));
+  for (int kind = 1; kind <= 12; ++kind) {
+    for (const char* leaf : {"vista.svg", "vista.pdf", "vista.png"}) {
+      const Outcome outcome = Cli({"-f", "--curves", "-k", std::to_string(kind), "-c", "0,0,1.6", "-r", "3",
+                                   "--picture", leaf, "--picture-frame", input, Path("uscita.dxf")});
+      EXPECT_EQ(outcome.status, 0) << "kind " << kind << " " << leaf << ": " << outcome.err;
+    }
+  }
+}
+
+// A picture that fails after the run says why, and the picture that had
+// its name is as it was: Cairo finds no memory for a PNG of 16384 by 16384
+// pixels.
+TEST_F(BatchCommandTest, APictureThatFailsSaysWhyAndKeepsTheOldOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer cannot run within an address space limit";
+#else
+  const std::string input = Model(ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf"));
+  WriteWholeFile(Path("vista.png"), "immagine di prima");
+  const rlim_t memory = rlim_t{512} << 20;
+  const Outcome outcome = Cli({"-k", "3", "-c", "0,0,1.6", "-r", "3", "--picture", "vista.png", "--picture-size",
+                               "16384", "--picture-frame", input, Path("uscita.dxf")},
+                              As::TestUser, {.addressSpace = memory});
+  EXPECT_EQ(outcome.status, 73) << outcome.err;
+  EXPECT_EQ(outcome.err, "Non ho scritto il file immagine: vista.png (disegno: memoria esaurita)\n");
+  EXPECT_EQ(ReadWholeFile(Path("vista.png")), "immagine di prima");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(Path(""))) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"modello.dxf", "modello.hst", "uscita.dxf",
+                                             "uscita.prp", "vista.png"}));
+#endif
+}
+
+// The new picture is made beside its name: a folder where no file can be
+// made refuses the picture before the run, even when the picture there
+// could be written over.
+TEST_F(BatchCommandTest, APictureInAFolderThatCannotTakeANewFileIsRefusedFirst) {
+  const std::string input = Input("code_spellings.dxf");
+  fs::create_directory(Path("immagini"));
+  WriteWholeFile(Path("immagini/vista.svg"), "immagine di prima");
+  fs::permissions(Path("immagini/vista.svg"), fs::perms::all);
+  testing::MakeReadOnly(Path("immagini"));
+  const Outcome outcome =
+      Cli({"--picture", Path("immagini/vista.svg"), input, Path("uscita.dxf")}, As::Unprivileged);
+  ASSERT_NE(outcome.status, testing::kPrivilegesKept) << "privileges could not be dropped";
+  EXPECT_EQ(outcome.status, 73);
+  EXPECT_EQ(outcome.err, "Non posso scrivere il file immagine: " + Path("immagini/vista.svg") + " (permesso negato)\n");
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  EXPECT_EQ(ReadWholeFile(Path("immagini/vista.svg")), "immagine di prima");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,62 @@ bool WrittenLines(std::string_view text, std::vector<std::string_view>& lines) {
     start = end + 2;
   }
   return true;
+}
+
+bool CurveOutputIsSound(std::string_view model, const std::string& output) {
+  std::vector<std::string_view> out;
+  if (!WrittenLines(output, out)) return false;
+  const std::vector<std::string_view> in = ReaderLines(model);
+  for (const std::string_view line : out) {
+    std::string lower(line);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("inf") == std::string::npos && lower.find("nan") == std::string::npos) continue;
+    bool copied = false;
+    for (const std::string_view source : in) copied = copied || source == line;
+    if (!copied) return false;
+  }
+  return true;
+}
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool TooManyBlockCopies(std::string_view model) {
+  const std::vector<std::string_view> lines = ReaderLines(model);
+  int inserts = 0;
+  bool inInsert = false;
+  long columns = 1, rows = 1;
+  // In pairs, a code line then its value line, as the reader takes them.
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string_view codeText = Trimmed(lines[i]);
+    const std::string_view value = Trimmed(lines[i + 1]);
+    int code = -1;
+    std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
+    if (code == 0) {
+      inInsert = value.size() == 6;
+      for (std::size_t k = 0; inInsert && k < 6; ++k)
+        inInsert = std::toupper(static_cast<unsigned char>(value[k])) == "INSERT"[k];
+      inserts += inInsert;
+      if (inserts > kMostInserts) return true;
+      columns = rows = 1;
+      continue;
+    }
+    if (!inInsert || (code != 70 && code != 71)) continue;
+    long count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end == value.data()) count = kMostInsertCopies + 1;
+    if (count < -kMostInsertCopies) count = kMostInsertCopies + 1;
+    (code == 70 ? columns : rows) = count < 0 ? -count : count;
+    if (columns > kMostInsertCopies || rows > kMostInsertCopies || columns * rows > kMostInsertCopies) return true;
+  }
+  return false;
 }
 
 }  // namespace quilmora::fuzz

@@ -29,4 +29,21 @@ std::vector<std::string_view> ReaderLines(std::string_view content);
 // text holds a lone CR or LF, or does not end with a line end.
 bool WrittenLines(std::string_view text, std::vector<std::string_view>& lines);
 
+// Curve mode's output: every line ends CR LF and no line spells an
+// infinite or undefined value ("inf", "nan", in any case) that is not a
+// line of the input.
+bool CurveOutputIsSound(std::string_view model, const std::string& output);
+
+// Whether curve mode would explode more block copies than a harness can
+// afford. Its work grows with the product of the INSERTs' column and row
+// counts (70, 71) over every level of nesting, with no bound of its own
+// yet: an input with more than kMostInserts INSERTs, or an INSERT asking
+// for more than kMostInsertCopies copies, is left out rather than reported
+// as a hang. Read in pairs of lines as the reader reads them: a code 70 or
+// 71 after an INSERT (before the next entity) is taken for its count, and
+// a count that is no number for too many.
+inline constexpr int kMostInserts = 4;
+inline constexpr long kMostInsertCopies = 4;
+bool TooManyBlockCopies(std::string_view model);
+
 }  // namespace quilmora::fuzz

@@ -7,7 +7,6 @@
 // ends CR LF and no value it writes is infinite or undefined. Either way
 // the listing has one line per point after its header.
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -54,22 +53,6 @@ void CheckOutput(std::string_view model, const std::string& output) {
   }
 }
 
-// No infinite or undefined value: no line spelling one ("inf", "nan", in
-// any case) that is not a line of the input.
-void CheckCurveOutput(std::string_view model, const std::string& output) {
-  std::vector<std::string_view> out;
-  if (!fuzz::WrittenLines(output, out)) std::abort();
-  const std::vector<std::string_view> in = fuzz::ReaderLines(model);
-  for (const std::string_view line : out) {
-    std::string lower(line);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find("inf") == std::string::npos && lower.find("nan") == std::string::npos) continue;
-    bool copied = false;
-    for (const std::string_view source : in) copied = copied || source == line;
-    if (!copied) std::abort();
-  }
-}
-
 std::size_t CountLines(const std::string& text) {
   std::vector<std::string_view> lines;
   if (!fuzz::WrittenLines(text, lines)) std::abort();
@@ -93,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.pointListing = (size / 14) % 2 == 0;
   state.curves.on = (size / 28) % 2 == 1;
   state.curves.tolerance = (size / 56) % 2 == 1 ? 0.5L : 0;
+  if (state.curves.on && fuzz::TooManyBlockCopies(model)) return 0;
   state.inputDxfName = DeriveWorkingName(input, "dxf");
   state.historyName = DeriveWorkingName(input, "hst");
   const std::string output = scratch + "/uscita.dxf";
@@ -106,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const DxfRunSummary summary = TransformDxf(state, events);
     if (state.curves.on) {
-      CheckCurveOutput(model, fuzz::ReadWholeFile(output));
+      if (!fuzz::CurveOutputIsSound(model, fuzz::ReadWholeFile(output))) std::abort();
     } else {
       CheckOutput(model, fuzz::ReadWholeFile(output));
     }

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "picture_fixture.h"
+#include "support/unprivileged.h"
 
 namespace quilmora::picture {
 namespace {
@@ -162,10 +168,147 @@ TEST_F(PictureFileTest, ABandsViewReachesAlongItAsFarAsCurveModeDraws) {
 TEST_F(PictureFileTest, AFileThatCannotBeWrittenLeavesNothing) {
   const std::string file = dir_.PathOf("manca/immagine.svg");
   for (const PictureFormat format : {PictureFormat::Svg, PictureFormat::Pdf, PictureFormat::Png}) {
-    EXPECT_FALSE(WritePictureFile(Sample(), file, format, PictureSize{}));
+    const PictureWriteResult written = WritePictureFile(Sample(), file, format, PictureSize{});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(DescribePictureFailure(written.failure), "creazione: il file o la cartella non esiste");
     EXPECT_FALSE(std::filesystem::exists(file));
   }
 }
+
+// The layers' groups of an SVG whose frame leaves some strokes wholly off
+// the page (Cairo may write no path for those): a band across the page, one
+// layer inside it, one far beyond it on either side, one inside again.
+TEST_F(PictureFileTest, SvgGroupsTheLayersWhateverLiesOffThePage) {
+  for (const int kind : {0, 3, 4, 5, 6, 7, 8}) {
+    SCOPED_TRACE(kind);
+    DisplayList list;
+    const double inside[] = {-1, -1, 1, 1}, across[] = {-1, 1, 1, -1};
+    const double beyond[] = {-400, -400, -300, -300}, farther[] = {400, 400, 300, 300};
+    list.AddPolyline(inside, 2, false, 0xFF0000, list.LayerIndex("DENTRO"));
+    list.AddPolyline(beyond, 2, false, 0x00FF00, list.LayerIndex("FUORI"));
+    list.AddPolyline(farther, 2, false, 0x00FF00, list.LayerIndex("FUORI"));
+    list.AddPolyline(across, 2, false, 0x0000FF, list.LayerIndex("ANCORA"));
+    if (kind != 0) {
+      ProjectionParams params;
+      params.kind = kind;
+      params.radius = 2;
+      list.SetFrame(FrameOfKind(params));
+    }
+    const std::string file = dir_.PathOf("fascia.svg");
+    const PictureWriteResult written = WritePictureFile(list, file, PictureFormat::Svg, PictureSize{});
+    ASSERT_TRUE(written) << DescribePictureFailure(written.failure);
+    // Each group with its paths' colours; the frame's path outside them.
+    std::string out = Python(R"(
+import sys, re, xml.etree.ElementTree as ET
+s = '{http://www.w3.org/2000/svg}'
+root = ET.parse(sys.argv[1]).getroot()
+print(sorted(set(re.findall(r'stroke-miterlimit:([^;]*);', open(sys.argv[1]).read()))))
+top = root.find(s + 'g')
+print('outside', [p.get('style').split('stroke:')[1].split(';')[0] for p in top.findall(s + 'path')])
+for g in top.findall(s + 'g'):
+    print(g.get('id'), [p.get('style').split('stroke:')[1].split(';')[0] for p in g.findall(s + 'path')])
+)", file);
+    // Far off the page the layer's paths may be left out.
+    if (kind != 0) {
+      for (const char* offPage : {"FUORI ['rgb(0%,100%,0%)']\n", "FUORI []\n"})
+        if (const std::size_t at = out.find(offPage); at != std::string::npos) out.erase(at, std::strlen(offPage));
+    }
+    const std::string frame = kind == 0 ? "[]" : "['rgb(60%,60%,60%)']";
+    const std::string offPage = kind == 0 ? "FUORI ['rgb(0%,100%,0%)']\n" : "";  // without a frame it is on the page
+    EXPECT_EQ(out, "['10']\noutside " + frame + "\nDENTRO ['rgb(100%,0%,0%)']\n" + offPage +
+                       "ANCORA ['rgb(0%,0%,100%)']\n");
+  }
+}
+
+// Everything in the folder but `kept`: what a failed or finished picture
+// must not leave behind.
+std::vector<std::string> OtherFiles(const std::string& folder, const std::string& kept) {
+  std::vector<std::string> others;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename() != kept) others.push_back(entry.path().filename().string());
+  return others;
+}
+
+TEST_F(PictureFileTest, APictureReplacedKeepsItsPermissionsAndLeavesNothingElse) {
+  const std::string file = dir_.Put("vista.svg", "vecchia");
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  ASSERT_TRUE(WritePictureFile(Sample(), file, PictureFormat::Svg, PictureSize{}));
+  EXPECT_TRUE(dir_.Contents("vista.svg").starts_with("<?xml"));
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_TRUE(OtherFiles(dir_.PathOf(""), "vista.svg").empty());
+}
+
+// Failures injected in a child process (unprivileged, so that a read-only
+// folder binds): each is told with its operation and reason, the picture
+// that had the name is as it was, and nothing else is left in the folder.
+struct FailureCase {
+  const char* name;
+  enum { ReadOnlyFolder, FileSizeLimit, MemoryLimit } injected;
+  PictureFormat format;
+  const char* expected;  // DescribePictureFailure
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureFailureTest : public PictureFileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PictureFailureTest, SaysWhyAndLeavesTheOldPictureAsItWas) {
+  const FailureCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  if (c.injected == FailureCase::MemoryLimit) GTEST_SKIP() << "AddressSanitizer cannot run within an address space limit";
+#endif
+  const std::string folder = dir_.PathOf("immagini");
+  std::filesystem::create_directory(folder);
+  testing::OpenToEveryone(folder);
+  const std::string file = folder + "/vista";
+  const std::string before(3000, 'x');
+  testing::WriteWholeFile(file, before);
+  std::filesystem::permissions(file, std::filesystem::perms::all);
+  if (c.injected == FailureCase::ReadOnlyFolder) testing::MakeReadOnly(folder);
+  // A tall drawing: the widest PNG is as tall, a gigabyte of pixels.
+  DisplayList list = Sample();
+  const double tall[] = {0, 0, 0, 100};
+  list.AddPolyline(tall, 2, false, 0, 0);
+  const std::string reasonFile = dir_.PathOf("causa");
+  testing::OpenToEveryone(dir_.PathOf(""));
+  const int status = testing::RunUnprivileged([&] {
+    if (c.injected == FailureCase::FileSizeLimit) {
+      const rlimit limit{200, 200};
+      if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+    }
+    if (c.injected == FailureCase::MemoryLimit) {
+      const rlimit limit{rlim_t{512} << 20, rlim_t{512} << 20};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+    }
+    PictureSize size;
+    size.pixels = kMaxPixels;
+    const PictureWriteResult written = WritePictureFile(list, file, c.format, size);
+    // The reason goes out through a pipe-like file the child may write.
+    if (std::FILE* out = std::fopen(reasonFile.c_str(), "w")) {
+      std::fputs(DescribePictureFailure(written.failure).c_str(), out);
+      std::fclose(out);
+    }
+    return written ? 0 : 2;
+  });
+  ASSERT_NE(status, testing::kPrivilegesKept) << "privileges could not be dropped";
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(testing::ReadWholeFile(reasonFile), c.expected);
+  EXPECT_EQ(testing::ReadWholeFile(file), before);
+  EXPECT_TRUE(OtherFiles(folder, "vista").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PictureFailureTest,
+    ::testing::Values(
+        FailureCase{"ReadOnlyFolderSvg", FailureCase::ReadOnlyFolder, PictureFormat::Svg, "creazione: permesso negato"},
+        FailureCase{"ReadOnlyFolderPng", FailureCase::ReadOnlyFolder, PictureFormat::Png, "creazione: permesso negato"},
+        FailureCase{"FullSvg", FailureCase::FileSizeLimit, PictureFormat::Svg, "scrittura: il file è troppo grande"},
+        FailureCase{"FullPdf", FailureCase::FileSizeLimit, PictureFormat::Pdf, "scrittura: il file è troppo grande"},
+        FailureCase{"FullPng", FailureCase::FileSizeLimit, PictureFormat::Png, "scrittura: il file è troppo grande"},
+        FailureCase{"NoMemoryForThePixels", FailureCase::MemoryLimit, PictureFormat::Png,
+                    "disegno: memoria esaurita"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeRow {
   const char* text;

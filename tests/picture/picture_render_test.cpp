@@ -57,5 +57,40 @@ TEST(DrawPictureOnPixels, AZoomedWindowShowsWhatALargerOneShowsThere) {
   EXPECT_GT(drawn, kWidth * kHeight / 20) << "the window shows a part of the drawing";
 }
 
+// Far beyond the window (a view zoomed far in, a drawing far outside a
+// band) a line is still drawn where it crosses the window, and nothing
+// else: Cairo's own coordinates would wrap round there and draw it anywhere.
+TEST(DrawPictureOnPixels, LinesAndFramesFarBeyondTheWindowAreDrawnWhereTheyCrossIt) {
+  for (const double far : {1e6, 9e6, 1e9, 1e12}) {
+    SCOPED_TRACE(far);
+    constexpr int kSize = 200;
+    DisplayList list;
+    const double across[] = {-10, 0, far, 0};   // along row 100
+    const double down[] = {50, far, 50, 50};    // column 50, from far above down to row 50
+    const double diagonal[] = {-far, -far, -far / 2, -far / 2};  // wholly beyond, below left
+    list.AddPolyline(across, 2, false, 0x000000, list.LayerIndex("0"));
+    list.AddPolyline(down, 2, false, 0x000000, list.LayerIndex("0"));
+    list.AddPolyline(diagonal, 2, false, 0x000000, list.LayerIndex("0"));
+    // A disc whose edge is column 150 on the window, its centre far to the left.
+    list.SetFrame(KindFrame{FrameShape::Disc, 150 - far, 100, far});
+    View view;  // model X and Y are the window's x and 100 - y
+    view.offsetX = -10;
+    view.offsetY = 100;
+    std::vector<std::uint32_t> pixels(kSize * kSize);
+    DrawPictureOnPixels(reinterpret_cast<unsigned char*>(pixels.data()), kSize, kSize, kSize * 4, list, view, 1);
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const std::uint32_t shown = pixels[y * kSize + x] & 0xFFFFFF;
+        std::uint32_t expected = 0xFFFFFF;
+        if (x == 150) expected = 0x999999;
+        if (y == 100 || (x == 50 && y < 50)) expected = 0;  // the butt end at row 50's centre
+        wrong += shown != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
 }  // namespace quilmora::picture
