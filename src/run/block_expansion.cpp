@@ -348,7 +348,10 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
   while (!frames.empty()) {
     Frame& frame = frames.back();
     if (frame.next == frame.block->entities.size()) {
-      if (++frame.column == frame.columns) {
+      // An empty block draws nothing in any cell: its array ends at once.
+      if (frame.block->entities.empty()) {
+        frame.row = frame.rows;
+      } else if (++frame.column == frame.columns) {
         frame.column = 0;
         ++frame.row;
       }

@@ -126,6 +126,27 @@ TEST_F(BlockExpansionTest, DeepNestingAndArraysAreExploded) {
   EXPECT_EQ(Count("\r\nINSERT\r\n"), 0);
 }
 
+// An empty block draws nothing in any cell of an array, inserted directly
+// (the fixture), inside another block, or beside a block that draws.
+TEST_F(BlockExpansionTest, AnEmptyBlockInAnArrayDrawsNothing) {
+  UseFixture("empty_block_in_an_array.dxf");
+  EXPECT_EQ(Run().entitiesWritten, 0);
+
+  Pairs blocks = Block("VUOTO", {});
+  Pairs outer = Insert("VUOTO");
+  outer.insert(outer.end(), {{70, "4"}, {71, "3"}, {44, "1"}, {45, "1"}});
+  for (const auto& p : Block("FILA", outer)) blocks.push_back(p);
+  for (const auto& p : Block("B0", kFarLine)) blocks.push_back(p);
+  Pairs entities = Insert("FILA");
+  entities.insert(entities.end(), {{70, "2"}});
+  Pairs drawn = Insert("B0");
+  drawn.insert(drawn.end(), {{70, "2"}, {44, "0.5"}});
+  entities.insert(entities.end(), drawn.begin(), drawn.end());
+  UseModel(Model(blocks, entities));
+  EXPECT_EQ(Run().entitiesWritten, 2);
+  EXPECT_EQ(Count("\r\nLINE\r\n"), 2);
+}
+
 // Copied as they were, never projected: paper space, viewports, what cannot
 // be projected (counted by type) and the INSERT of an undefined block
 // (counted), with its attributes.

@@ -71,6 +71,11 @@ void RunTest::UseFixture(const std::string& fixture) {
 }
 
 void RunTest::UseModel(std::string_view content) {
+  // A fixture used before in the same test is checked before it is left.
+  if (!source_.empty()) {
+    EXPECT_EQ(ReadWholeFile(source_), inputContent_) << "the fixture was changed";
+  }
+  source_.clear();
   inputContent_ = std::string(content);
   WriteWholeFile(inputPath_, content);
 }

@@ -55,7 +55,8 @@ class RunTest : public ::testing::Test {
   // Copies tests/run/data/<fixture> to the temporary directory as the input
   // model and names the working files after it and after "uscita.dxf".
   void UseFixture(const std::string& fixture);
-  // Writes `content` as the input model (for generated models).
+  // Writes `content` as the input model (for generated models), in place of
+  // any fixture used before.
   void UseModel(std::string_view content);
   // Runs TransformDxf with the test's state into events_; a stop is thrown
   // as Stopped.
