@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dxf/tag.h"
 #include "support/reader_lines.h"
 #include "textio/stop.h"
 
@@ -82,8 +83,11 @@ bool CurveOutputIsSound(std::string_view model, const std::string& output) {
     std::string lower(line);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.find("inf") == std::string::npos && lower.find("nan") == std::string::npos) continue;
+    // A line of the input, or a value the head keeps as the model gave it:
+    // the number word of an input line, in a field of its own width.
+    const std::string_view word = dxf::ValueWord(line);
     bool copied = false;
-    for (const std::string_view source : in) copied = copied || source == line;
+    for (const std::string_view source : in) copied = copied || source == line || dxf::ValueWord(source) == word;
     if (!copied) return false;
   }
   return true;

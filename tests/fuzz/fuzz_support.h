@@ -31,7 +31,7 @@ bool WrittenLines(std::string_view text, std::vector<std::string_view>& lines);
 
 // Curve mode's output: every line ends CR LF and no line spells an
 // infinite or undefined value ("inf", "nan", in any case) that is not a
-// line of the input.
+// line of the input or the number word of one (a head value kept as read).
 bool CurveOutputIsSound(std::string_view model, const std::string& output);
 
 // Whether curve mode would explode more block copies than a harness can
