@@ -11,7 +11,6 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "params/working_name.h"
 #include "params/working_state.h"
 #include "run/projection_run.h"
 #include "textio/stop.h"
@@ -47,14 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.curves.flat = (data[1] & 1) != 0;
   state.curves.tolerance = kTolerances[(data[1] >> 1) % 8];
   state.pointListing = (data[1] & 0x10) != 0;
-  state.inputDxfName = DeriveWorkingName(input, "dxf");
-  state.historyName = DeriveWorkingName(input, "hst");
-  const std::string output = scratch + "/uscita.dxf";
-  state.outputDxfName = DeriveWorkingName(output, "dxf");
-  state.parameterName = DeriveWorkingName(output, "prp");
-  state.listingName = DeriveWorkingName(output, "cdr");
-  std::remove((scratch + "/modello.hst").c_str());
-  std::remove((scratch + "/uscita.cdr").c_str());
+  const std::string output = fuzz::NameRunFiles(state);
 
   SilentRunEvents events;
   try {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dxf/tag.h"
+#include "params/working_name.h"
 #include "support/reader_lines.h"
 #include "textio/stop.h"
 
@@ -132,6 +133,20 @@ bool TooManyBlockCopies(std::string_view model) {
     if (columns > kMostInsertCopies || rows > kMostInsertCopies || columns * rows > kMostInsertCopies) return true;
   }
   return false;
+}
+
+std::string NameRunFiles(WorkingState& state) {
+  const std::string& scratch = ScratchDirectory();
+  const std::string input = scratch + "/modello.dxf";
+  const std::string output = scratch + "/uscita.dxf";
+  state.inputDxfName = DeriveWorkingName(input, "dxf");
+  state.historyName = DeriveWorkingName(input, "hst");
+  state.outputDxfName = DeriveWorkingName(output, "dxf");
+  state.parameterName = DeriveWorkingName(output, "prp");
+  state.listingName = DeriveWorkingName(output, "cdr");
+  std::remove((scratch + "/modello.hst").c_str());
+  std::remove((scratch + "/uscita.cdr").c_str());
+  return output;
 }
 
 }  // namespace quilmora::fuzz

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "params/working_state.h"
+
 namespace quilmora::fuzz {
 
 struct Stopped {
@@ -16,6 +18,12 @@ struct Stopped {
 // Installs the unwinding stop handler and makes the scratch directory once;
 // the directory is removed when the process ends normally.
 const std::string& ScratchDirectory();
+
+// Names a run's files in the scratch directory: the input model
+// "modello.dxf" and its history, the output "uscita.dxf" and its parameter
+// file and listing; the history and listing an earlier input left are
+// removed. Returns the output's path.
+std::string NameRunFiles(WorkingState& state);
 
 // Writes `data` to `path`, replacing it.
 void WriteWholeFile(const std::string& path, std::string_view data);

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "params/working_name.h"
 #include "params/working_state.h"
 #include "picture/display_list.h"
 #include "picture/kind_frame.h"
@@ -54,13 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.params.radius = (data[1] & 0x80) != 0 ? 3 : 5;
   state.curves.on = curves;
   state.curves.flat = (data[0] & 0x80) != 0;
-  state.inputDxfName = DeriveWorkingName(input, "dxf");
-  state.historyName = DeriveWorkingName(input, "hst");
-  const std::string output = scratch + "/uscita.dxf";
-  state.outputDxfName = DeriveWorkingName(output, "dxf");
-  state.parameterName = DeriveWorkingName(output, "prp");
-  state.listingName = DeriveWorkingName(output, "cdr");
-  std::remove((scratch + "/modello.hst").c_str());
+  const std::string output = fuzz::NameRunFiles(state);
 
   picture::DisplayList list;
   picture::PictureBuilder builder(list);

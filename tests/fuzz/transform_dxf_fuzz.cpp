@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "params/working_name.h"
 #include "params/working_state.h"
 #include "run/projection_run.h"
 #include "textio/real_format.h"
@@ -77,14 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.curves.on = (size / 28) % 2 == 1;
   state.curves.tolerance = (size / 56) % 2 == 1 ? 0.5L : 0;
   if (state.curves.on && fuzz::TooManyBlockCopies(model)) return 0;
-  state.inputDxfName = DeriveWorkingName(input, "dxf");
-  state.historyName = DeriveWorkingName(input, "hst");
-  const std::string output = scratch + "/uscita.dxf";
-  state.outputDxfName = DeriveWorkingName(output, "dxf");
-  state.parameterName = DeriveWorkingName(output, "prp");
-  state.listingName = DeriveWorkingName(output, "cdr");
-  std::remove((scratch + "/modello.hst").c_str());
-  std::remove((scratch + "/uscita.cdr").c_str());
+  const std::string output = fuzz::NameRunFiles(state);
 
   SilentRunEvents events;
   try {
