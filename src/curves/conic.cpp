@@ -4,18 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "curves/point_math.h"
+
 namespace quilmora::curves {
 namespace {
 
 constexpr Real kTurn = 2 * std::numbers::pi_v<Real>;
 
-Point3 Plus(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3 Minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 Times(const Point3& a, Real k) { return {a.x * k, a.y * k, a.z * k}; }
-Point3 Cross(const Point3& a, const Point3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Real Length(const Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
 // The sweep from `from` to `to` counter-clockwise, in (0, turn]: each end is
 // reduced modulo the turn in one step (exactly, whatever its size), an end

@@ -14,7 +14,6 @@ struct Corner {
   bool invisible = false;
 };
 
-bool Same(const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 std::uint8_t Bit(int edge) { return static_cast<std::uint8_t>(1u << edge); }
 
@@ -22,7 +21,7 @@ std::uint8_t Bit(int edge) { return static_cast<std::uint8_t>(1u << edge); }
 Point3 PieceAt(const Face& piece, Real u, Real v) {
   const auto& c = piece.corners;
   const Point3 low = Lerp(c[0], c[1], u);
-  const Point3 high = Same(c[3], c[2]) ? c[2] : Lerp(c[3], c[2], u);
+  const Point3 high = c[3] == c[2] ? c[2] : Lerp(c[3], c[2], u);
   return Lerp(low, high, v);
 }
 
@@ -44,7 +43,7 @@ void FaceGrid::Cut(const Face& given) {
   }
   cells_.clear();
   whole_ = false;
-  const bool triangle = Same(face.corners[2], face.corners[3]);
+  const bool triangle = face.corners[2] == face.corners[3];
   const int count = triangle ? 3 : 4;
 
   // The polygon in front of the clipping plane: each of the face's corners
@@ -300,7 +299,7 @@ void FaceGrid::ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invis
   Corner polygon[16];
   int count = 0;
   const auto add = [&](const Point3& p, bool hidden) {
-    if (count > 0 && Same(polygon[count - 1].point, p)) {
+    if (count > 0 && polygon[count - 1].point == p) {
       polygon[count - 1].invisible = hidden;
       return;
     }
@@ -319,7 +318,7 @@ void FaceGrid::ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invis
       if (parts[k].to < 1) add(Lerp(p, q, parts[k].to), true);
     }
   }
-  if (count > 1 && Same(polygon[count - 1].point, polygon[0].point)) --count;
+  if (count > 1 && polygon[count - 1].point == polygon[0].point) --count;
   if (count < 3) return;
   Point3 mapped[16];
   for (int k = 0; k < count; ++k) {

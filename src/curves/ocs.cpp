@@ -2,12 +2,10 @@
 
 #include <cmath>
 
+#include "curves/point_math.h"
+
 namespace quilmora::curves {
 namespace {
-
-Point3 Cross(const Point3& a, const Point3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 Point3 Unit(const Point3& a) {
   const Real length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);

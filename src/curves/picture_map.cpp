@@ -8,8 +8,6 @@
 namespace quilmora::curves {
 namespace {
 
-Real Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3 Minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // The coefficients of q(t) = A t^2 + B t + C along an edge.
 struct Quadratic {
@@ -78,7 +76,7 @@ std::size_t PictureMap::Visible(const Point3& a, const Point3& b, std::array<Int
   Real hi = 1;
   if (d0 < 0) lo = d0 / (d0 - d1);
   if (d1 < 0) hi = d0 / (d0 - d1);
-  if (!(lo < hi) && !(a.x == b.x && a.y == b.y && a.z == b.z)) return 0;
+  if (!(lo < hi) && !(a == b)) return 0;
   if (axis_ == Axis::None) {
     out[0] = {lo, hi};
     return 1;

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 
+#include "curves/point_math.h"
 #include "geometry/cylinder.h"
 #include "geometry/projection.h"
 
@@ -120,13 +121,5 @@ class PictureMap {
 Real PictureDistance(const Point3& q, const Point3& a, const Point3& b);
 // Its square.
 Real PictureDistance2(const Point3& q, const Point3& a, const Point3& b);
-
-// The point a share `t` of the way from `a` to `b`; the ends themselves for
-// 0 and 1, so that shared corners and vertices stay exactly the same.
-inline Point3 Lerp(const Point3& a, const Point3& b, Real t) {
-  if (t == 0) return a;
-  if (t == 1) return b;
-  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
 
 }  // namespace quilmora::curves

@@ -4,18 +4,15 @@
 #include <cmath>
 #include <utility>
 
+#include "curves/point_math.h"
+
 namespace quilmora::curves {
 namespace {
 
-Point3 Minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 Times(const Point3& a, Real k) { return {a.x * k, a.y * k, a.z * k}; }
 Point3 Sum(const Point3& a, const Point3& b, Real ka, Real kb) {
   return {a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb};
 }
-Real Length(const Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-Real CrossLength(const Point3& a, const Point3& b) {
-  return Length({a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x});
-}
+Real CrossLength(const Point3& a, const Point3& b) { return Length(Cross(a, b)); }
 Point3 Scaled(const Point3& a, Real length) {
   const Real l = Length(a);
   return l > 0 ? Times(a, length / l) : Point3{};

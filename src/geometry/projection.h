@@ -13,6 +13,8 @@ struct Point3 {
   Real x = 0;
   Real y = 0;
   Real z = 0;
+  // The same point to the last bit of each coordinate.
+  friend bool operator==(const Point3&, const Point3&) = default;
 };
 
 // A 16-bit signed number: 1 to 12 are the projections, any other value

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "curves/ocs.h"
+#include "curves/point_math.h"
 #include "run/curve_stage.h"
 #include "run/entity_values.h"
 #include "textio/real_format.h"
@@ -62,11 +63,8 @@ const Oriented* FindOriented(std::string_view type) {
   return nullptr;
 }
 
-Real Length(const Point3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-
-Point3 Cross(const Point3& a, const Point3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using curves::Cross;
+using curves::Length;
 
 constexpr Real kDegrees = 180 / std::numbers::pi_v<Real>;
 

@@ -24,7 +24,6 @@
 namespace quilmora {
 namespace {
 
-bool Same(const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // A face's edge as a key: its ends, the lesser first.
 std::array<Real, 6> EdgeKey(const Point3& a, const Point3& b) {
@@ -72,7 +71,7 @@ bool CurveStage::WriteEdgeRuns() {
 
 bool CurveStage::WriteOutline(const curves::Face& face) {
   const auto& c = face.corners;
-  const bool triangle = Same(c[2], c[3]);
+  const bool triangle = c[2] == c[3];
   const std::size_t count = triangle ? 3 : 4;
   // Which edges are drawn: visible, not a point, not drawn before.
   bool drawn[4] = {false, false, false, false};
@@ -82,7 +81,7 @@ bool CurveStage::WriteOutline(const curves::Face& face) {
     const Point3& b = c[(k + 1) % count];
     // A triangle's third edge is the face's fourth.
     const unsigned bit = 1u << (triangle && k == 2 ? 3 : k);
-    if ((face.invisible & bit) != 0 || Same(a, b)) continue;
+    if ((face.invisible & bit) != 0 || a == b) continue;
     if (!outlined_.insert(EdgeKey(a, b)).second) continue;
     drawn[k] = true;
     ++drawnCount;

@@ -264,9 +264,8 @@ void CurveWriter::Face(const curves::Face& face) {
 }
 
 void CurveWriter::Polyface(const std::vector<Point3>& vertices, const std::vector<FaceIndices>& faces) {
-  // One entity as a CAD program counts it: the VERTEX entities and the
-  // SEQEND are its parts.
-  const std::int64_t entities = entities_;
+  // One entity as a CAD program counts it (Begin counts neither the VERTEX
+  // entities nor the SEQEND).
   const std::string handle = Begin("POLYLINE", owner_);
   if (markers_) Pair("100", "AcDbPolyFaceMesh");
   Pair(" 66", "1");
@@ -299,7 +298,6 @@ void CurveWriter::Polyface(const std::vector<Point3>& vertices, const std::vecto
   }
   Begin("SEQEND", handle);
   vertices_ += static_cast<std::int64_t>(vertices.size());
-  entities_ = entities + 1;
 }
 
 std::size_t PolyfaceBuilder::PointHash::operator()(const Point3& p) const {
@@ -325,7 +323,7 @@ void PolyfaceBuilder::Add(const std::vector<curves::Face>& cells) {
     std::size_t kept[4];
     std::size_t count = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-      if (!PointEqual()(cell.corners[k], cell.corners[(k + 1) % 4])) kept[count++] = k;
+      if (cell.corners[k] != cell.corners[(k + 1) % 4]) kept[count++] = k;
     }
     if (count < 3) continue;
     CurveWriter::FaceIndices face{0, 0, 0, 0};

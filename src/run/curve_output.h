@@ -151,15 +151,12 @@ class PolyfaceBuilder {
   struct PointHash {
     std::size_t operator()(const Point3& p) const;
   };
-  struct PointEqual {
-    bool operator()(const Point3& a, const Point3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
-  };
   std::int32_t Index(const Point3& p);
 
   CurveWriter& out_;
   std::vector<Point3> vertices_;
   std::vector<CurveWriter::FaceIndices> faces_;
-  std::unordered_map<Point3, std::int32_t, PointHash, PointEqual> indices_;
+  std::unordered_map<Point3, std::int32_t, PointHash> indices_;
   bool wrote_ = false;
 };
 

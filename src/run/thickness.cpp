@@ -117,7 +117,7 @@ bool CurveStage::Thickness() {
     for (int i = 0; i < 4; ++i) {
       const Point3& a = w[i];
       const Point3& b = w[(i + 1) % 4];
-      if (a.x == b.x && a.y == b.y && a.z == b.z) continue;
+      if (a == b) continue;
       written = wall(a, b) || written;
     }
   } else if (type == "CIRCLE" || type == "ARC") {
