@@ -113,4 +113,21 @@ std::string_view ProjectionKindName(int kind);
 // the point is not strictly in front of the centre or the kind is not 1 to 12.
 bool ProjectPoint(const ProjectionParams& params, const Point3& point, Point3& result);
 
+// The output's axes for a model point whose projection is `projected`: the
+// projected X, the projected Z, and minus the model's Y as the depth.
+inline Point3 OutputAxes(const Point3& projected, const Point3& model) {
+  return {projected.x, projected.z, -model.y};
+}
+
+// The one rule by which a projected point is written, by the run, its
+// listing, its picture and the preview alike: the point projected into
+// `last`; where it is not transformed, `last` keeps the X and Z of the last
+// projected point ((0, 0, 0) before the first). `written` gets the output's
+// axes of `last` (OutputAxes). Returns whether the point was transformed.
+inline bool ProjectKeepingLast(const ProjectionParams& params, const Point3& model, Point3& last, Point3& written) {
+  const bool transformed = ProjectPoint(params, model, last);
+  written = OutputAxes(last, model);
+  return transformed;
+}
+
 }  // namespace quilmora
