@@ -11,7 +11,7 @@
 
 #include "params/working_name.h"
 #include "params/working_state.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "support/scratch.h"
 
 namespace quilmora {

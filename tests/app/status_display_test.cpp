@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "params/working_name.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace quilmora::testing {
 namespace {
