@@ -1,5 +1,5 @@
-// The desktop program: Qt's application object, the Qt platform, the stop
-// that ends the program on an unrecoverable error, then the shell.
+// The desktop program: Qt's application object, the Qt platform, then the
+// shell, whose failures end in the Qt stop alert.
 
 #include <QApplication>
 
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("quilmora");
 
   quilmora::platform::QtPlatform platform;
-  quilmora::platform::InstallQtStopHandler(platform);
-  return quilmora::RunDesktopShell(platform);
+  return quilmora::RunDesktopShell(
+      platform, [&platform](const quilmora::Failure& failure) { quilmora::platform::EndWithStopAlert(platform, failure); });
 }

@@ -32,7 +32,8 @@ class DesktopDialogs final : public DesktopJobDialogs {
     return true;
   }
   void InputMissing(const WorkingState& state) override {
-    platform::ShowAlertWithName(platform_, "NON ESISTE il file: ", state.inputDxfName.text(), "File modello 3D", 3);
+    platform::ShowAlertWithName(platform_, OutcomeText(JobEnd::InputMissing), state.inputDxfName.text(),
+                                "File modello 3D", 3);
   }
   void InputNotText(const WorkingState& state, dxf::ModelFormat format) override {
     platform::ShowAlert(platform_, RefusedInputMessage(state, format), "File modello 3D", 3);
@@ -40,8 +41,7 @@ class DesktopDialogs final : public DesktopJobDialogs {
   void PromptOutput() override { PromptOutputFile(platform_, area_); }
   bool ChooseOutput(std::string& chosen) override { return FileDialog(chosen); }
   void OutputIsInput() override {
-    platform::ShowAlert(platform_, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.",
-                        "File uscita DXF", 3);
+    platform::ShowAlert(platform_, OutcomeText(JobEnd::OutputIsInput), "File uscita DXF", 3);
   }
   bool ConfirmOutput(bool exists) override {
     int answer = platform::kButtonYes;
@@ -92,25 +92,24 @@ class DesktopDialogs final : public DesktopJobDialogs {
 
 }  // namespace
 
-void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
+JobOutcome ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
                        std::string& fileName, DesktopPicture* picture) {
   const StatusArea area = MeasureStatusArea(platform, mainWindow);
   ClearStatusArea(platform, area);
   DesktopDialogs dialogs(platform, mainWindow, area, fileName, picture);
   RunStatusLines status(platform, state, mainWindow, area.statusLeft, area.statusBase);
-  if (picture == nullptr) {
-    RunDesktopJob(state, dialogs, status);
-    return;
-  }
+  if (picture == nullptr) return RunDesktopJob(state, dialogs, status);
   std::shared_ptr<picture::DisplayList> list = picture->NewRunPicture();
   picture::PictureBuilder builder(*list);
-  RunDesktopJob(state, dialogs, status, &builder);
+  const JobOutcome outcome = RunDesktopJob(state, dialogs, status, &builder);
+  if (outcome.end == JobEnd::Stopped) return outcome;
   if (!dialogs.parametersAccepted()) {
     picture->EndPreview();
-    return;
+    return outcome;
   }
   builder.Finish();
   picture->ShowRun(std::move(list), state.params);
+  return outcome;
 }
 
 }  // namespace quilmora

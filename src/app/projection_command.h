@@ -5,6 +5,7 @@
 #include "app/desktop_picture.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
+#include "run/projection_job.h"
 
 namespace quilmora {
 
@@ -14,8 +15,9 @@ namespace quilmora {
 // `fileName` is the main window's buffer through which each file dialog
 // receives its filter and returns the chosen path. With `picture`, the
 // parameter dialogs preview the input model behind them and the run's
-// output model is shown after it.
-void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
+// output model is shown after it. Returns how the job ended: a stop is the
+// caller's to show.
+JobOutcome ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
                        std::string& fileName, DesktopPicture* picture = nullptr);
 
 }  // namespace quilmora

@@ -162,8 +162,8 @@ TEST_F(ProjectionJobTest, DesktopAsksAgainForAModelThatIsNoTextDxf) {
 // The batch command's order: every refusal comes before any file is touched.
 struct BatchCase {
   const char* name;
-  BatchOutcome outcome;
-  void (*prepare)(ProjectionJobTest& test, BatchJobRequest& request);
+  JobEnd end;
+  void (*prepare)(ProjectionJobTest& test, JobRequest& request);
 };
 
 void PrintTo(const BatchCase& row, std::ostream* out) { *out << row.name; }
@@ -175,15 +175,15 @@ class BatchOrderTest : public ProjectionJobTest, public ::testing::WithParamInte
 };
 
 TEST_P(BatchOrderTest, RefusalsTouchNothing) {
-  BatchJobRequest request;
+  JobRequest request;
   request.input = inputPath_;
   request.output = Path("uscita.dxf");
   request.radius = 5;
   GetParam().prepare(*this, request);
   const bool outputExisted = fs::exists(Path("uscita.dxf"));
-  const BatchJobResult result = RunBatchJob(state_, request, events_);
-  EXPECT_EQ(result.outcome, GetParam().outcome);
-  if (result.outcome == BatchOutcome::Ran) return;
+  const JobOutcome result = RunBatchJob(state_, request, events_);
+  EXPECT_EQ(result.end, GetParam().end);
+  if (result.end == JobEnd::Ran) return;
   EXPECT_EQ(fs::exists(Path("uscita.dxf")), outputExisted);
   EXPECT_FALSE(fs::exists(Path("uscita.prp")));
   EXPECT_FALSE(fs::exists(Path("modello.hst")));
@@ -194,36 +194,36 @@ TEST_P(BatchOrderTest, RefusalsTouchNothing) {
 }
 
 const BatchCase kBatchCases[] = {
-    {"Runs", BatchOutcome::Ran, [](ProjectionJobTest&, BatchJobRequest&) {}},
-    {"ParameterFileMissing", BatchOutcome::ParameterFileMissing,
-     [](ProjectionJobTest& t, BatchJobRequest& r) { r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp"); }},
-    {"InputMissing", BatchOutcome::InputMissing,
-     [](ProjectionJobTest& t, BatchJobRequest& r) { r.input = static_cast<BatchOrderTest&>(t).At("manca.dxf"); }},
-    {"BinaryDxfInput", BatchOutcome::InputNotText,
-     [](ProjectionJobTest& t, BatchJobRequest& r) {
+    {"Runs", JobEnd::Ran, [](ProjectionJobTest&, JobRequest&) {}},
+    {"ParameterFileMissing", JobEnd::ParameterFileMissing,
+     [](ProjectionJobTest& t, JobRequest& r) { r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp"); }},
+    {"InputMissing", JobEnd::InputMissing,
+     [](ProjectionJobTest& t, JobRequest& r) { r.input = static_cast<BatchOrderTest&>(t).At("manca.dxf"); }},
+    {"BinaryDxfInput", JobEnd::InputNotText,
+     [](ProjectionJobTest& t, JobRequest& r) {
        r.input = static_cast<BatchOrderTest&>(t).At("binario.dxf");
        WriteWholeFile(r.input, std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0", 24));
      }},
-    {"DwgInput", BatchOutcome::InputNotText,
-     [](ProjectionJobTest& t, BatchJobRequest& r) {
+    {"DwgInput", JobEnd::InputNotText,
+     [](ProjectionJobTest& t, JobRequest& r) {
        r.input = static_cast<BatchOrderTest&>(t).At("disegno.dxf");
        WriteWholeFile(r.input, "AC1015");
      }},
-    {"OutputIsInputByAnotherName", BatchOutcome::OutputIsInput,
-     [](ProjectionJobTest& t, BatchJobRequest& r) {
+    {"OutputIsInputByAnotherName", JobEnd::OutputIsInput,
+     [](ProjectionJobTest& t, JobRequest& r) {
        auto& test = static_cast<BatchOrderTest&>(t);
        fs::create_hard_link(test.Input(), test.At("altro.dxf"));
        r.output = test.At("altro.dxf");
      }},
-    {"OutputExists", BatchOutcome::OutputExists,
-     [](ProjectionJobTest& t, BatchJobRequest&) {
+    {"OutputExists", JobEnd::OutputExists,
+     [](ProjectionJobTest& t, JobRequest&) {
        WriteWholeFile(static_cast<BatchOrderTest&>(t).At("uscita.dxf"), "old");
      }},
-    {"DanglingLinkAsOutput", BatchOutcome::OutputExists,
-     [](ProjectionJobTest& t, BatchJobRequest&) {
+    {"DanglingLinkAsOutput", JobEnd::OutputExists,
+     [](ProjectionJobTest& t, JobRequest&) {
        fs::create_symlink("nowhere.dxf", static_cast<BatchOrderTest&>(t).At("uscita.dxf"));
      }},
-    {"RadiusZero", BatchOutcome::InvalidRadius, [](ProjectionJobTest&, BatchJobRequest& r) { r.radius = 0; }},
+    {"RadiusZero", JobEnd::InvalidRadius, [](ProjectionJobTest&, JobRequest& r) { r.radius = 0; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchOrderTest, ::testing::ValuesIn(kBatchCases),
@@ -238,12 +238,12 @@ TEST_F(ProjectionJobTest, BatchParameterPrecedence) {
   chosen.params = {{0, 0, 0}, 3, 2};
   SaveParameterFile(chosen);
 
-  BatchJobRequest request;
+  JobRequest request;
   request.input = inputPath_;
   request.output = Path("uscita.dxf");
   request.force = true;
   request.kind = 9;
-  ASSERT_EQ(RunBatchJob(state_, request, events_).outcome, BatchOutcome::Ran);
+  ASSERT_EQ(RunBatchJob(state_, request, events_).end, JobEnd::Ran);
   EXPECT_EQ(ReadBack("uscita.prp").radius, 7);
   EXPECT_EQ(ReadBack("uscita.prp").kind, 9);
 
@@ -251,9 +251,62 @@ TEST_F(ProjectionJobTest, BatchParameterPrecedence) {
   request.parameterFile = Path("scelto.prp");
   request.kind.reset();
   request.radius = 8;
-  ASSERT_EQ(RunBatchJob(second, request, events_).outcome, BatchOutcome::Ran);
+  ASSERT_EQ(RunBatchJob(second, request, events_).end, JobEnd::Ran);
   EXPECT_EQ(ReadBack("uscita.prp").radius, 8);
   EXPECT_EQ(ReadBack("uscita.prp").kind, 2);
+}
+
+// A failure in the run ends either order as its outcome, with what is
+// known of it; the run began but did not finish.
+TEST_F(ProjectionJobTest, AStopIsTheOutcomeOfEitherOrder) {
+  const std::string broken = Path("rotto.dxf");
+  WriteWholeFile(broken, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1,5\r\n  0\r\nENDSEC\r\n");
+  for (const bool desktop : {true, false}) {
+    SCOPED_TRACE(desktop ? "desktop" : "batch");
+    WorkingState state;
+    events_.lines.clear();
+    JobOutcome outcome;
+    if (desktop) {
+      ScriptedDialogs dialogs;
+      dialogs.inputs = {broken};
+      dialogs.outputs = {Path("uscita.dxf")};
+      dialogs.confirmations = {true};
+      dialogs.typedRadius = 5;
+      outcome = RunDesktopJob(state, dialogs, events_);
+    } else {
+      JobRequest request;
+      request.input = broken;
+      request.output = Path("uscita.dxf");
+      request.radius = 5;
+      request.force = true;
+      outcome = RunBatchJob(state, request, events_);
+    }
+    EXPECT_EQ(outcome.end, JobEnd::Stopped);
+    EXPECT_EQ(outcome.failure.failureNumber, kFailureInvalidNumber);
+    EXPECT_EQ(outcome.failure.detail.fileName, broken);
+    EXPECT_EQ(outcome.failure.detail.lineNumber, 8);
+    EXPECT_EQ(events_.lines, (std::vector<std::string>{"started", "reading"}));
+  }
+}
+
+// Each refusal's message, from the one table both programs use.
+TEST_F(ProjectionJobTest, OutcomeMessages) {
+  WorkingState state;
+  TakeInputName(state, "/m/casa.dxf");
+  TakeOutputName(state, "/m/vista.dxf");
+  state.parameterName = DeriveWorkingName("/m/scelti.prp", "prp");
+  const std::pair<JobEnd, std::string> rows[] = {
+      {JobEnd::ParameterFileMissing, "NON ESISTE il file: /m/scelti.prp"},
+      {JobEnd::InputMissing, "NON ESISTE il file: /m/casa.dxf"},
+      {JobEnd::OutputIsInput, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando."},
+      {JobEnd::OutputExists, "Un file DXF con questo nome esiste già: /m/vista.dxf. Usare --force per sostituirlo."},
+      {JobEnd::InvalidRadius, "Il raggio deve essere positivo e maggiore di zero"},
+      {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
+  };
+  for (const auto& [end, message] : rows) EXPECT_EQ(OutcomeMessage({end}, state), message);
+  EXPECT_EQ(OutcomeMessage({JobEnd::InputNotText, {}, dxf::ModelFormat::Dwg}, state),
+            "Il file /m/casa.dxf è un disegno DWG, non un file DXF di testo. Salvarlo come DXF di testo (ASCII) e "
+            "riprovare.");
 }
 
 }  // namespace

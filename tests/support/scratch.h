@@ -58,25 +58,7 @@ class ScratchDirectory {
   std::filesystem::path dir_;
 };
 
-struct Stopped {
-  int failureNumber;
-  StopDetail detail;
-};
-
-[[noreturn]] inline void ThrowingStop(int failureNumber, const StopDetail& detail) {
-  throw Stopped{failureNumber, detail};
-}
-
-// Installs ThrowingStop for its lifetime.
-class StopTrap {
- public:
-  StopTrap() : previous_(SetStopHandler(ThrowingStop)) {}
-  ~StopTrap() { SetStopHandler(previous_); }
-  StopTrap(const StopTrap&) = delete;
-  StopTrap& operator=(const StopTrap&) = delete;
-
- private:
-  StopHandler previous_;
-};
+// A stop, as a test catches it.
+using Stopped = Failure;
 
 }  // namespace quilmora::testing
