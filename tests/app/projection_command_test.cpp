@@ -8,7 +8,7 @@
 
 #include "app/projection_command.h"
 #include "app/shell_texts.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "dialog_records.h"
 #include "params/parameter_file.h"
 #include "params/working_name.h"
@@ -276,9 +276,9 @@ TEST_F(ProjectionCommandTest, StatusPositionsComeFromTheClientSizeAtTheStart) {
   };
   for (const Row& row : {Row{{800, 600}, 430, 220}, Row{{371, 100}, -70, 5}, Row{{372, 170}, 0, 6}}) {
     platform_.SetClientSize(row.size);
-    const StatusArea area = MeasureStatusArea(platform_, platform_.mainWindow());
-    EXPECT_EQ(area.statusBase, row.statusBase);
-    EXPECT_EQ(area.statusLeft, row.statusLeft);
+    const StatusArea area(platform_, state_, platform_.mainWindow());
+    EXPECT_EQ(area.statusBase(), row.statusBase);
+    EXPECT_EQ(area.statusLeft(), row.statusLeft);
   }
   platform_.SetClientSize({371, 100});
   platform_.ClearJournal();
