@@ -502,7 +502,7 @@ TEST_F(ShellQtTest, EnterInTheOverwriteQuestionKeepsTheExistingOutput) {
 // middle with the file name whole, and the line "Leggo il file: ..." goes
 // whole at the end, whatever the font made of its blanks.
 TEST_F(ShellQtTest, TheRunsLinesFitTheWindowAndLeaveNothingBehind) {
-  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  platform::ClientArea* area = platform_->mainWindow()->statusArea();
   const QFontMetrics metrics(area->font());
   std::filesystem::path deep = dir_;
   while (metrics.horizontalAdvance(QString::fromStdString(deep.string())) < 2 * area->width())
@@ -557,7 +557,7 @@ namespace {
 
 TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
   Put("modello.dxf", kModel);
-  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  platform::ClientArea* area = platform_->mainWindow()->statusArea();
   std::shared_ptr<const picture::DisplayList> kindTwo;
   {
     ModalScript script;
