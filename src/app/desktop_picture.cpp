@@ -4,7 +4,7 @@
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 #include "textio/stop.h"
 
 namespace quilmora {

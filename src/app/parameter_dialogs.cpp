@@ -8,7 +8,7 @@
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 #include "textio/real_format.h"
 
 namespace quilmora {

@@ -4,7 +4,7 @@
 #include "app/status_area.h"
 #include "picture/picture_builder.h"
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 namespace quilmora {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/desktop_picture.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 namespace quilmora {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 namespace quilmora {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "picture/picture_render.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 namespace quilmora::cli {
 

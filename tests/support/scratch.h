@@ -1,8 +1,8 @@
 #pragma once
 
 // What most tests share: a private temporary directory that is removed
-// afterwards, whole-file reading and writing, and a stop that throws so that a
-// test can assert the failure number and then look at the files on disk.
+// afterwards, whole-file reading and writing, and the stop as a test catches
+// it, to assert the failure number and then look at the files on disk.
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 #include <filesystem>
 #include <system_error>
@@ -106,6 +106,19 @@ constexpr OutcomeRow kOutcomeTexts[] = {
     {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
 };
 
+JobOutcome Ended(JobEnd end) {
+  JobOutcome outcome;
+  outcome.end = end;
+  return outcome;
+}
+
+// What stopped a job.
+JobOutcome Stopped(const Failure& failure) {
+  JobOutcome outcome = Ended(JobEnd::Stopped);
+  outcome.failure = failure;
+  return outcome;
+}
+
 // The desktop program's part of the job: the dialogs, then the run.
 JobEnd DesktopSteps(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
                     dxf::EntityHandler* outputSink, DxfRunSummary& summary) {
@@ -127,32 +140,36 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   // As the menu's load command: the chosen parameter file first.
   if (request.parameterFile) {
     state.parameterName = DeriveWorkingName(*request.parameterFile, "prp");
-    if (!CanOpenForReading(state.parameterName.fileName())) return {JobEnd::ParameterFileMissing};
+    if (!CanOpenForReading(state.parameterName.fileName())) return Ended(JobEnd::ParameterFileMissing);
     state.parametersLoaded = true;
     RestoreParameterFile(state);
   }
 
   TakeInputName(state, request.input);
-  if (!CanOpenForReading(state.inputDxfName.fileName())) return {JobEnd::InputMissing};
+  if (!CanOpenForReading(state.inputDxfName.fileName())) return Ended(JobEnd::InputMissing);
   if (const dxf::ModelFormat format = InputFormat(state); format != dxf::ModelFormat::Text) {
-    return {JobEnd::InputNotText, {}, format};
+    JobOutcome refused = Ended(JobEnd::InputNotText);
+    refused.inputFormat = format;
+    return refused;
   }
   TakeOutputName(state, request.output);
-  if (OutputIsInput(state)) return {JobEnd::OutputIsInput};
-  if (!request.force && Exists(state.outputDxfName)) return {JobEnd::OutputExists};
+  if (OutputIsInput(state)) return Ended(JobEnd::OutputIsInput);
+  if (!request.force && Exists(state.outputDxfName)) return Ended(JobEnd::OutputExists);
 
   // The options over the parameters in effect.
   RestoreParametersOfOutput(state);
   if (request.kind) state.params.kind = *request.kind;
   if (request.centre) state.params.centre = *request.centre;
   if (request.radius) state.params.radius = *request.radius;
-  if (!RadiusIsValid(state.params)) return {JobEnd::InvalidRadius};
+  if (!RadiusIsValid(state.params)) return Ended(JobEnd::InvalidRadius);
 
-  if (!CanCreate(state.outputDxfName.fileName())) return {JobEnd::OutputNotCreated};
+  if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
   state.pointListing = request.listing;
   state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces};
-  return {JobEnd::Ran, TransformDxf(state, events, outputSink)};
+  JobOutcome ran = Ended(JobEnd::Ran);
+  ran.summary = TransformDxf(state, events, outputSink);
+  return ran;
 }
 
 }  // namespace
@@ -185,7 +202,7 @@ JobOutcome RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEve
   JobOutcome outcome;
   if (const std::optional<Failure> failure =
           CatchFailure([&] { outcome.end = DesktopSteps(state, dialogs, events, outputSink, outcome.summary); })) {
-    return {JobEnd::Stopped, {}, dxf::ModelFormat::Text, *failure};
+    return Stopped(*failure);
   }
   return outcome;
 }
@@ -195,7 +212,7 @@ JobOutcome RunBatchJob(WorkingState& state, const JobRequest& request, RunEvents
   JobOutcome outcome;
   if (const std::optional<Failure> failure =
           CatchFailure([&] { outcome = BatchSteps(state, request, events, outputSink); })) {
-    return {JobEnd::Stopped, {}, dxf::ModelFormat::Text, *failure};
+    return Stopped(*failure);
   }
   return outcome;
 }

@@ -2,7 +2,7 @@
 // desktop program's with a scripted double of its dialogs, the batch
 // command's as a table of the ways it can end.
 
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <filesystem>
 
 #include "params/parameter_file.h"
-#include "run_fixture.h"
+#include "params/working_name.h"
+#include "run/run_fixture.h"
+#include "support/scratch.h"
 
 namespace quilmora::testing {
 namespace {
@@ -62,13 +64,17 @@ class ScriptedDialogs : public DesktopJobDialogs {
   }
 };
 
-class ProjectionJobTest : public RunTest {
+// A model in a directory of its own, checked unchanged at the end.
+class ProjectionJobTest : public ::testing::Test, protected ScratchDirectory {
  protected:
+  ProjectionJobTest() : ScratchDirectory("quilmora-job") {}
   void SetUp() override {
-    RunTest::SetUp();
-    UseFixture("head_copy.dxf");
-    state_ = WorkingState{};
+    inputContent_ = ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data/head_copy.dxf");
+    ASSERT_FALSE(inputContent_.empty());
+    inputPath_ = Put("modello.dxf", inputContent_);
   }
+  void TearDown() override { EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_) << "the input model was changed"; }
+  std::string Path(const std::string& leaf) const { return PathOf(leaf); }
   std::string Saved(Real radius, ProjectionKind kind) {
     WorkingState saved;
     saved.parameterName = DeriveWorkingName(Path("uscita.prp"), "prp");
@@ -82,6 +88,11 @@ class ProjectionJobTest : public RunTest {
     RestoreParameterFile(read);
     return read.params;
   }
+
+  WorkingState state_;
+  RecordedRunEvents events_;
+  std::string inputPath_;
+  std::string inputContent_;
 };
 
 // A missing input and the input itself as output are asked again; an
@@ -303,8 +314,14 @@ TEST_F(ProjectionJobTest, OutcomeMessages) {
       {JobEnd::InvalidRadius, "Il raggio deve essere positivo e maggiore di zero"},
       {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
   };
-  for (const auto& [end, message] : rows) EXPECT_EQ(OutcomeMessage({end}, state), message);
-  EXPECT_EQ(OutcomeMessage({JobEnd::InputNotText, {}, dxf::ModelFormat::Dwg}, state),
+  JobOutcome outcome;
+  for (const auto& [end, message] : rows) {
+    outcome.end = end;
+    EXPECT_EQ(OutcomeMessage(outcome, state), message);
+  }
+  outcome.end = JobEnd::InputNotText;
+  outcome.inputFormat = dxf::ModelFormat::Dwg;
+  EXPECT_EQ(OutcomeMessage(outcome, state),
             "Il file /m/casa.dxf è un disegno DWG, non un file DXF di testo. Salvarlo come DXF di testo (ASCII) e "
             "riprovare.");
 }
