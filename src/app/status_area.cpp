@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -91,9 +90,7 @@ void StatusArea::OnStarted(const WorkingState& state) {
 
 void StatusArea::OnReading(const WorkingState& state) {
   canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, "Leggo il file: ", state.inputDxfName.fileName());
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(std::string(state.inputDxfName.fileName()), error);
-  total_ = error ? 0 : size;
+  total_ = InputBytes(state);
   pacer_.Start(clock_ ? clock_() : SteadySeconds());
 }
 

@@ -74,9 +74,7 @@ class BatchRunEvents final : public RunEvents {
  public:
   void OnStarted(const WorkingState&) override {}
   void OnReading(const WorkingState& state) override {
-    std::error_code sizeError;
-    const std::uintmax_t size = fs::file_size(fs::path(state.inputDxfName.fileName()), sizeError);
-    progress_.emplace(sizeError ? 0 : size);
+    progress_.emplace(InputBytes(state));
   }
   void OnProgress(std::uint64_t bytesConsumed) override {
     if (progress_) progress_->OnProgress(bytesConsumed);

@@ -5,11 +5,21 @@
 // its progress bar and summary. The run itself draws and prints nothing.
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "params/working_state.h"
 #include "run/run_summary.h"
 
 namespace quilmora {
+
+// The size of the input in bytes, the whole of a run's progress; 0 when it
+// cannot be known.
+inline std::uint64_t InputBytes(const WorkingState& state) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(state.inputDxfName.fileName()), error);
+  return error ? 0 : size;
+}
 
 class RunEvents {
  public:
