@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_stop_handler.h"
 

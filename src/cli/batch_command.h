@@ -28,7 +28,7 @@ struct PictureRequest {
 // One projection command, as the desktop program would run it with the same
 // choices, and its picture when asked. Results go to standard output,
 // messages to standard error. Returns the exit status: a stop's is its
-// failure number, told by PrintStop.
+// failure number, told by PrintBatchStop.
 int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequest>& picture = std::nullopt);
 
 // The stop text and its detail line on standard error, on a line of their

@@ -4,7 +4,9 @@
 // output that is the input, the parameters in their order of precedence,
 // the parameter file, and the run with its records. Each step is written
 // once here; the two programs differ only in the order of the steps and in
-// how they ask and tell, and each order is stated once below.
+// how they ask and tell, and each order is stated once below. A job returns
+// how it ended (JobOutcome): a refusal, the run's summary, or the failure
+// that stopped it; it never ends the process, and draws or prints nothing.
 
 #include <optional>
 #include <string>

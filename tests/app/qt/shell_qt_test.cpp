@@ -31,7 +31,7 @@
 #include "app/parameter_dialogs.h"
 #include "app/shell_texts.h"
 #include "app/shell_window.h"
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 #include "geometry/projection.h"
 #include "modal_script.h"
 #include "params/working_state.h"

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 
 #include "app/boxes.h"
 #include "app/shell_window.h"
