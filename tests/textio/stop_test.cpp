@@ -125,7 +125,7 @@ TEST_F(PrintStopDeathTest, TellsTheStopLeavingWhatHadReachedTheDisk) {
 
 // An allocation the system cannot satisfy is a stop with 203 where it is
 // caught. (AddressSanitizer's allocator reports such a request itself.)
-TEST(CatchFailureMemory, ExhaustedMemoryIs203) {
+TEST(CatchFailureMemoryDeathTest, ExhaustedMemoryIs203) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer ends the process on an impossible allocation itself";
 #else
@@ -137,7 +137,14 @@ TEST(CatchFailureMemory, ExhaustedMemoryIs203) {
   });
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->failureNumber, kFailureOutOfMemory);
-  EXPECT_EQ(DescribeStop(failure->failureNumber, failure->detail), "errore 203: memoria esaurita");
+  // Told as every stop is told.
+  EXPECT_EXIT(
+      {
+        PrintStop(*failure);
+        std::exit(failure->failureNumber);
+      },
+      ::testing::ExitedWithCode(kFailureOutOfMemory),
+      "^ERRORE NON RECUPERABILE\\. TERMINO IL PROGRAMMA\\.\nerrore 203: memoria esaurita\n$");
 #endif
 }
 
