@@ -329,6 +329,18 @@ TEST_P(ProjectionStopTest, TheFailureReachesTheStop) {
   EXPECT_EQ(platform_.pendingScripts(), 0u);
 }
 
+// A failure of another menu command reaches the same stop: a parameter
+// file loaded from the menu that holds no numbers.
+TEST_F(ProjectionStopTest, AFailureOfTheLoadCommandReachesTheStop) {
+  shell_.Create();
+  Put("scelti.prp", "Parametri\r\nx y z\r\n");
+  platform_.AnswerFileDialog(PathOf("scelti.prp"));
+  EXPECT_THROW(shell_.OnCommand(kCommandLoadParameters), Failure);
+  ASSERT_EQ(stops_.size(), 1u);
+  EXPECT_EQ(stops_[0].failureNumber, kFailureInvalidNumber);
+  EXPECT_EQ(stops_[0].detail.fileName, PathOf("scelti.prp"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectionStopTest,
     ::testing::Values(StopCase{"ParameterFileBesideTheOutput", "Parametri\r\nx y z\r\n", kSmallModel.data(), false,
