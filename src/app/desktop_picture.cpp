@@ -5,7 +5,7 @@
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 #include "textio/stop.h"
 
 namespace quilmora {
@@ -17,10 +17,6 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
   return a.kind == b.kind && a.radius == b.radius && a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
          a.centre.z == b.centre.z;
 }
-
-// A preview that cannot read its model ends without stopping the program.
-struct PreviewUnreadable {};
-[[noreturn]] void EndPreviewRead(int, const StopDetail&) { throw PreviewUnreadable{}; }
 
 }  // namespace
 
@@ -53,13 +49,8 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   if (!RadiusIsValid(params)) return;
   if (previewModelInput_ != input) {
     previewModel_ = std::make_unique<picture::PreviewModel>();
-    const StopHandler outer = SetStopHandler(EndPreviewRead);
-    try {
-      picture::ReadPreviewModel(input, *previewModel_);
-    } catch (const PreviewUnreadable&) {
-      previewModel_.reset();
-    }
-    SetStopHandler(outer);
+    // A model that cannot be read shows nothing; the program goes on.
+    if (CatchFailure([&] { picture::ReadPreviewModel(input, *previewModel_); })) previewModel_.reset();
     previewModelInput_ = input;
   }
   previewParams_ = params;

@@ -36,7 +36,6 @@ void RunTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-run-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   dir_ = pattern;
-  previousHandler_ = SetStopHandler(ThrowingStop);
   state_.params.centre = {0, 0, 0};
   state_.params.radius = 5;
   state_.params.kind = 1;
@@ -50,7 +49,6 @@ void RunTest::SetUp() {
 }
 
 void RunTest::TearDown() {
-  SetStopHandler(previousHandler_);
   if (!inputContent_.empty() || !source_.empty()) {
     EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_) << "the input model was changed";
     if (!source_.empty()) {

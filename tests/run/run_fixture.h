@@ -77,7 +77,6 @@ class RunTest : public ::testing::Test {
   std::string inputContent_;  // the input as it was before the run
 
  private:
-  StopHandler previousHandler_ = nullptr;
 };
 
 // A run test that checks its outputs with the Python scripts of the test
