@@ -8,12 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
 
-#include "params/working_name.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -47,14 +45,10 @@ TEST_P(EzdxfCountTest, EntitiesReadAndWrittenAreThoseACadProgramCounts) {
   const CountCase& c = GetParam();
   const std::string model = c.model;
   if (model == "stanza" || model == "casa") {
-    source_ = std::string(QUILMORA_SOURCE_DIR) + "/examples/" + model + ".dxf";
-    inputContent_ = ReadWholeFile(source_);
-    WriteWholeFile(inputPath_, inputContent_);
+    UseExample(model);
   } else {
-    std::string out;
     const std::string form = model == "ezdxf_models.py" ? " lf" : "";
-    ASSERT_TRUE(Python(model, std::string(c.version) + form + " '" + inputPath_ + "'", out)) << out;
-    inputContent_ = ReadWholeFile(inputPath_);
+    ASSERT_NO_FATAL_FAILURE(WriteModel(model, c.version + form));
   }
   state_.params.kind = c.kind;
   state_.params.centre = c.centre;

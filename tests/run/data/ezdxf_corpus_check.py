@@ -15,7 +15,7 @@
 # degrees: far from the eye's plane and from the vertical cylinder's axis.
 #
 # Each output must load in ezdxf without recovery and pass its audit
-# (data/ezdxf_audit.py); that of a drawing ezdxf reads only with recovery
+# (the audit of data/ezdxf_common.py); that of a drawing ezdxf reads only with recovery
 # (a header written by another library, with an ENDSEC amid it, which is
 # copied) is read with recovery too, with no more audit errors than the
 # drawing. A drawing's layer names that ezdxf reads but refuses on the
@@ -28,7 +28,7 @@
 # the INSERT's layer), is sampled densely by ezdxf (a curve along its own
 # parameter, a sweep of a full turn within 1e-9 of it, as from 0 to
 # 6.28318530718 or from pi to 3 pi, being the whole curve); each sample,
-# projected in closed form (data/ezdxf_projection.py), must lie within the
+# projected in closed form (data/ezdxf_common.py), must lie within the
 # tolerance of an edge written on its layer; and every vertex of the 3D
 # POLYLINE written with a model-space circle's, arc's or ellipse's handle
 # must lie within the tolerance of that curve's exact picture.
@@ -44,8 +44,7 @@ import ezdxf.path
 from ezdxf import bbox, recover
 from ezdxf.lldxf.validator import is_valid_layer_name
 from ezdxf.math import arc_angle_span_deg
-from ezdxf_audit import audit
-from ezdxf_projection import project
+from ezdxf_common import audit, project
 
 SAMPLES = 1000
 TIME_LIMIT = 60

@@ -1,4 +1,4 @@
-# ezdxf_shape_check.py INPUT CX CY CZ RADIUS KIND TOLERANCE OUTPUT [flat]
+# ezdxf_shape_check.py INPUT CX CY CZ RADIUS tolerance=TOLERANCE [flat] KIND=OUTPUT
 # Checks a curve-mode OUTPUT of a model of curves (ezdxf_shapes.py, one
 # case per layer) against the exact curves as ezdxf reads them: each curve
 # is sampled densely along its own parameter (circles and arcs by angle,
@@ -13,14 +13,12 @@
 import math, sys
 import ezdxf
 from ezdxf.math import bulge_to_arc, Vec3
-from ezdxf_audit import audit
-from ezdxf_projection import project
+from ezdxf_common import arguments, audit, finish, one_output, project
 
 SAMPLES = 2000
-source, cx, cy, cz, radius, kind, tolerance, output = sys.argv[1:9]
-flat = len(sys.argv) > 9 and sys.argv[9] == "flat"
-pv = (float(cx), float(cy), float(cz))
-radius, kind, tolerance = float(radius), int(kind), float(tolerance)
+args = arguments()
+source, pv, radius, tolerance, flat = args.source, args.pv, args.r, args.tolerance, args.flat
+kind, output = one_output(args)
 clip_y = pv[1] + radius * 1e-6
 REACH = math.tan(math.radians(75))
 
@@ -180,6 +178,4 @@ if doc is not None:
             head = doc.header[name]
             if max(abs(a - b) for a, b in zip(head, corner)) > 1e-5:
                 failures.append("%s %s is not the box's %s" % (name, tuple(head), tuple(corner)))
-for failure in failures[:40]:
-    print(failure)
-sys.exit(1 if failures else 0)
+finish(failures)
