@@ -14,7 +14,7 @@
 import math, sys
 import ezdxf
 import ezdxf.path
-from ezdxf_common import arguments, audit, finish, one_output, project
+from ezdxf_common import arguments, audit, distance, finish, one_output, project
 
 args = arguments()
 source, pv, r, tolerance = args.source, args.pv, args.r, args.tolerance
@@ -99,14 +99,6 @@ for e in doc.modelspace():
     written.setdefault(key, []).extend(zip(ps, ps[1:]))
 for e in doc.layout('Layout1'):
     copied.append('paper ' + e.dxftype())
-
-
-def distance(q, a, b):
-    ax, ay, bx, by = a[0], a[1], b[0], b[1]
-    dx, dy = bx - ax, by - ay
-    length = dx * dx + dy * dy
-    s = 0 if length == 0 else max(0, min(1, ((q[0] - ax) * dx + (q[1] - ay) * dy) / length))
-    return math.hypot(q[0] - ax - s * dx, q[1] - ay - s * dy)
 
 
 # The edges written, by key, in cells of a grid for the nearest search.

@@ -1,7 +1,8 @@
 # What the ezdxf checks of the run tests share (tests/run/run_fixture.h
 # calls them): the closed forms of the twelve projections, the audit every
-# curve-mode output must pass, the one form of a checker's arguments, and
-# the one way a checker reports.
+# curve-mode output must pass, the one form of a checker's arguments, the
+# one way a checker reports, and what the checks of curves measure with (the
+# distance to a segment, the cylinders' reach along their axis).
 #
 # A checker's arguments, as the tests pass them:
 #   INPUT PVX PVY PVZ R [tolerance=T] [flat] KIND=OUTPUT...
@@ -84,6 +85,31 @@ def audit(path, failures, allowed=0):
                 if not all(math.isfinite(c) for c in v.dxf.location):
                     failures.append('%s: vertex not finite' % path)
     return doc
+
+
+def distance(q, a, b):
+    """The distance in the picture's plane from q to the segment a-b."""
+    ex, ey = b[0] - a[0], b[1] - a[1]
+    length2 = ex * ex + ey * ey
+    t = 0 if length2 == 0 else max(0, min(1, ((q[0] - a[0]) * ex + (q[1] - a[1]) * ey) / length2))
+    return math.hypot(q[0] - a[0] - t * ex, q[1] - a[1] - t * ey)
+
+
+# Beyond this many radii along a cylinder's axis per radius off it (tan 75
+# degrees: seen at most 75 degrees from the plane through PV across the
+# axis) a picture may be cut away.
+AXIS_REACH = math.tan(math.radians(75))
+
+
+def within_axis_reach(kind, pv, p):
+    """For the cylinder kinds, whether p lies within the reach along the
+    axis; for the others, always."""
+    dx, dy, dz = p[0] - pv[0], p[1] - pv[1], p[2] - pv[2]
+    if kind in (3, 4, 5):
+        return abs(dz) <= AXIS_REACH * math.hypot(dx, dy)
+    if kind in (6, 7, 8):
+        return abs(dx) <= AXIS_REACH * math.hypot(dy, dz)
+    return True
 
 
 Arguments = namedtuple('Arguments', 'source pv r tolerance flat outputs')

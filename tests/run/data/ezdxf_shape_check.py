@@ -13,28 +13,19 @@
 import math, sys
 import ezdxf
 from ezdxf.math import bulge_to_arc, Vec3
-from ezdxf_common import arguments, audit, finish, one_output, project
+from ezdxf_common import arguments, audit, distance, finish, one_output, project, within_axis_reach
 
 SAMPLES = 2000
 args = arguments()
 source, pv, radius, tolerance, flat = args.source, args.pv, args.r, args.tolerance, args.flat
 kind, output = one_output(args)
 clip_y = pv[1] + radius * 1e-6
-REACH = math.tan(math.radians(75))
 
 
 def has_picture(p):
     """In front of the eye's plane and, for the cylinder kinds, within the
-    reach along the axis: seen at most 75 degrees from the plane through PV
-    across the axis (tan 75 degrees radii along it per radius off)."""
-    dx, dy, dz = p[0] - pv[0], p[1] - pv[1], p[2] - pv[2]
-    if p[1] < clip_y:
-        return False
-    if kind in (3, 4, 5):
-        return abs(dz) <= REACH * math.hypot(dx, dy)
-    if kind in (6, 7, 8):
-        return abs(dx) <= REACH * math.hypot(dy, dz)
-    return True
+    reach along the axis."""
+    return p[1] >= clip_y and within_axis_reach(kind, pv, p)
 
 
 def spaced(a, b, count=SAMPLES):
@@ -82,13 +73,6 @@ def exact(e):
         points = [(v.dxf.location.x, v.dxf.location.y, v.dxf.bulge) for v in e.vertices]
         return bulged(e.ocs(), e.dxf.elevation.z, points, e.is_closed)
     raise ValueError(kind)
-
-
-def distance(q, a, b):
-    ex, ey = b[0] - a[0], b[1] - a[1]
-    length2 = ex * ex + ey * ey
-    t = 0 if length2 == 0 else max(0, min(1, ((q[0] - a[0]) * ex + (q[1] - a[1]) * ey) / length2))
-    return math.hypot(q[0] - a[0] - t * ex, q[1] - a[1] - t * ey)
 
 
 def nearest(q, segments, hint):
