@@ -65,12 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"R2000TrailingBlanks", "R2000", "trailing_blanks"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace quilmora::testing
-
-namespace quilmora::testing {
-namespace {
-
 // Curve mode on the same models, the eye among their entities so that some
 // lie behind it, cross its plane or pass close to it: every output loads in
 // ezdxf without recovery, its audit finds no error, its handles are unique
@@ -192,12 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Models, EzdxfCurveTest,
                          ::testing::Values(ModelCase{"R12", "R12", "lf"}, ModelCase{"R2000", "R2000", "lf"},
                                            ModelCase{"R2018", "R2018", "lf"}, ModelCase{"R12CrLf", "R12", "crlf"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace quilmora::testing
-
-namespace quilmora::testing {
-namespace {
 
 // Curves of the model (data/ezdxf_shapes.py, one case per layer: circles on
 // the floor, on walls, slanted and across the eye's plane; arcs; full and
