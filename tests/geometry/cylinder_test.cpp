@@ -18,7 +18,7 @@ using CylinderCase = testing::ProjectionCase;
 
 Point3 ProjectCylinder(ProjectionKind kind, const Point3& centre, Real radius, const Point3& point) {
   Point3 result{-99, -99, -99};
-  if (kind <= VerticalCylinderDeveloped) {
+  if (FindProjectionKind(kind)->family == ProjectionFamily::VerticalCylinder) {
     ProjectVerticalCylinder(kind, centre, radius, point, result);
   } else {
     ProjectHorizontalCylinder(kind, centre, radius, point, result);
