@@ -50,7 +50,7 @@ TEST_P(EzdxfReaderTest, EveryKindMovesEveryPointAndKeepsEveryOtherTag) {
   }
   std::string report;
   EXPECT_TRUE(Check("ezdxf_check.py", outputs, report)) << report;
-  EXPECT_NE(report.find("points " + std::to_string(points3d) + "\n"), std::string::npos)
+  EXPECT_EQ(Answer(report, "points"), std::to_string(points3d))
       << "the reader's 3D groups are the run's transformed points\n" << report;
   EXPECT_GT(points3d, 10);
 }
@@ -177,7 +177,7 @@ TEST_F(EzdxfCurveTest, EveryWayOfWritingFacesLoadsAndPassesTheAudit) {
     std::string report;
     EXPECT_TRUE(Audit(outputs, report)) << model.path << "\n" << report;
     if (model.path == faces) {
-      EXPECT_NE(report.find("mesh5.dxf POLYLINE=9\n"), std::string::npos) << "one polyface each\n" << report;
+      EXPECT_EQ(Answer(report, Path("mesh5.dxf")), "POLYLINE=9") << "one polyface each\n" << report;
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "params/working_name.h"
 #include "support/needed_tool.h"
+#include "support/reader_lines.h"
 #include "textio/real_format.h"
 
 namespace quilmora::testing {
@@ -160,6 +161,15 @@ bool EzdxfRunTest::Check(const std::string& script, const std::vector<KindOutput
     arguments.append(" ").append(std::to_string(output.kind)).append("=").append(Quoted(output.path));
   }
   return Python(script, arguments, report);
+}
+
+std::optional<std::string> EzdxfRunTest::Answer(const std::string& report, const std::string& key) {
+  for (const std::string_view line : ReaderLines(report)) {
+    if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == ' ') {
+      return std::string(line.substr(key.size() + 1));
+    }
+  }
+  return std::nullopt;
 }
 
 bool EzdxfRunTest::Audit(const std::vector<KindOutput>& outputs, std::string& report, const std::string& beside) const {

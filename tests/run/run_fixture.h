@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,8 +122,12 @@ class EzdxfRunTest : public RunTest {
     return Check(script, outputs, report, CheckOptions{});
   }
   // Loads and audits `outputs` (data/ezdxf_audit.py), allowing as many audit
-  // errors as `beside` has when it is named.
+  // errors as `beside` has when it is named; its answer has a line
+  // "<path> <TYPE>=<count>..." for each output it loads.
   bool Audit(const std::vector<KindOutput>& outputs, std::string& report, const std::string& beside = "") const;
+  // What a script answers after `key`: the rest of its first line that
+  // begins with `key` and a blank, or nullopt when no line does.
+  static std::optional<std::string> Answer(const std::string& report, const std::string& key);
 
   std::string python_;
 };
