@@ -138,8 +138,9 @@ void EzdxfRunTest::WriteModel(const std::string& script, const std::string& argu
 }
 
 void EzdxfRunTest::UseExample(const std::string& name) {
-  UseModel(ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/examples/" + name + ".dxf"));
-  source_ = std::string(QUILMORA_SOURCE_DIR) + "/examples/" + name + ".dxf";
+  const std::string example = std::string(QUILMORA_SOURCE_DIR) + "/examples/" + name + ".dxf";
+  UseModel(ReadWholeFile(example));
+  source_ = example;  // checked, as a fixture is, after the test
 }
 
 EzdxfRunTest::KindOutput EzdxfRunTest::RunKind(ProjectionKind kind, const std::string& stem) {
