@@ -54,7 +54,7 @@ class DesktopDialogs final : public DesktopJobDialogs {
     area_.Clear();
     return answer == platform::kButtonYes;
   }
-  void OutputNotCreated() override { ReportOutputNotCreated(platform_, area_); }
+  void OutputNotCreated(const std::optional<Failure>& why) override { ReportOutputNotCreated(platform_, area_, why); }
   void PromptParameters() override { area_.PromptParameters(); }
   void ChooseKind(WorkingState& state) override {
     if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);

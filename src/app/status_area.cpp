@@ -8,6 +8,7 @@
 
 #include "platform/alerts.h"
 #include "job/projection_job.h"
+#include "params/parameter_values.h"
 
 namespace quilmora {
 namespace {
@@ -66,8 +67,10 @@ void StatusArea::PromptParameters() {
               "IL PIANO FINALE DI RAPPRESENTAZIONE E' PARALLELO AL PIANO XZ."});
 }
 
-void ReportOutputNotCreated(platform::Platform& platform, StatusArea& area) {
-  platform::ShowAlert(platform, OutcomeText(JobEnd::OutputNotCreated), "Proiezione file DXF", 3);
+void ReportOutputNotCreated(platform::Platform& platform, StatusArea& area, const std::optional<Failure>& why) {
+  std::string text(OutcomeText(JobEnd::OutputNotCreated));
+  if (why) text += "\n" + DescribeFileFailure(*why);
+  platform::ShowAlert(platform, text, "Proiezione file DXF", 3);
   area.Clear();
 }
 
@@ -87,6 +90,7 @@ double SteadySeconds() {
 }  // namespace
 
 void StatusArea::OnStarted(const WorkingState& state) {
+  curveFlat_ = state.curves.flat;
   canvas_.SetCursor(cursors_.wait);
   canvas_.DrawStatusLine(window_, 10, statusBase_, kInputModelLabel, state.inputDxfName.fileName());
   canvas_.DrawStatusLine(window_, 10, statusBase_ + 20, kOutputModelLabel, state.outputDxfName.fileName());
@@ -141,7 +145,15 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
       line += (line.empty() ? "  " : "; ") + std::string("tratteggi senza riempimento: ") +
               std::to_string(summary.hatches);
     }
+    // A model without entities says so first, as the batch command does.
+    if (const std::string_view note = NoEntitiesNote(summary); !note.empty())
+      line = "  " + std::string(note) + (line.empty() ? "" : ";" + line.substr(1));
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 40, line, {});
+    // The tolerance used, and whether the picture was written flat.
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 20,
+                           "  " + std::string(kCurveToleranceLabel) + ToleranceText(summary.tolerance) +
+                               (curveFlat_ ? ". " + std::string(kFlatPictureText) : std::string()),
+                           {});
   } else if (SomeNotTransformedShown(summary)) {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80,
                            "  " + std::string(kSomeNotTransformedText) + std::string(50, ' '), {});

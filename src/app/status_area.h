@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "params/working_state.h"
 #include "platform/platform.h"
 #include "run/run_events.h"
+#include "textio/stop.h"
 
 namespace quilmora {
 
@@ -93,9 +95,11 @@ class StatusArea final : public RunEvents {
   std::function<double()> clock_;
   ProgressPacer pacer_;
   std::uint64_t total_ = 0;
+  bool curveFlat_ = false;  // the run's flat picture, told in its summary
 };
 
-// "Non ho creato il file DXF di uscita.", then the area cleared.
-void ReportOutputNotCreated(platform::Platform& platform, StatusArea& area);
+// "Non ho creato il file DXF di uscita.", below it the file and the reason
+// when its creation failed (`why`), then the area cleared.
+void ReportOutputNotCreated(platform::Platform& platform, StatusArea& area, const std::optional<Failure>& why);
 
 }  // namespace quilmora

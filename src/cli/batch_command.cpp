@@ -34,8 +34,9 @@ void PrintResult(std::string_view label, std::string_view value) {
 std::string Shown(const WorkingName& name) { return std::string(name.fileName()); }
 
 // What a curve-mode run read and wrote, and what it left out.
-void PrintCurveSummary(const DxfRunSummary& summary) {
-  PrintResult("Modo curve, tolleranza: ", ToleranceText(summary.tolerance));
+void PrintCurveSummary(const DxfRunSummary& summary, bool flat) {
+  PrintResult(kCurveToleranceLabel, ToleranceText(summary.tolerance));
+  if (flat) PrintResult("", kFlatPictureText);
   PrintResult("Entità lette: ", std::to_string(summary.entities));
   PrintResult("Entità scritte: ", std::to_string(summary.entitiesWritten));
   PrintResult("Vertici scritti: ", std::to_string(summary.verticesWritten));
@@ -64,7 +65,7 @@ void PrintSummary(const WorkingState& state, const DxfRunSummary& summary) {
   if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
   PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
   if (SomeNotTransformedShown(summary)) PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
-  if (summary.curveMode) PrintCurveSummary(summary);
+  if (summary.curveMode) PrintCurveSummary(summary, state.curves.flat);
   PrintResult("", kEndText);
   if (SomeNotTransformedShown(summary)) PrintResult("", kSomeNotTransformedText);
 }

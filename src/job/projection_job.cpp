@@ -1,5 +1,6 @@
 #include "job/projection_job.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +20,15 @@ bool Exists(const WorkingName& name) {
   return fs::exists(fs::symlink_status(fs::path(name.fileName()), error));
 }
 
+// Why `name` could not be created, as a stop tells it.
+Failure CreationFailure(int failureNumber, const std::string& name) {
+  Failure failure{failureNumber, {}};
+  failure.detail.operation = "creazione";
+  failure.detail.fileName = name;
+  failure.detail.systemMessage = std::strerror(failureNumber);
+  return failure;
+}
+
 bool ChooseInput(WorkingState& state, DesktopJobDialogs& dialogs) {
   for (;;) {
     std::string chosen;
@@ -34,13 +44,13 @@ bool ChooseInput(WorkingState& state, DesktopJobDialogs& dialogs) {
   }
 }
 
-// Settles the output and creates it empty.
-bool ChooseOutput(WorkingState& state, DesktopJobDialogs& dialogs) {
+// Settles the output and creates it empty; `why` tells a failed creation.
+bool ChooseOutput(WorkingState& state, DesktopJobDialogs& dialogs, std::optional<Failure>& why) {
   dialogs.PromptOutput();
   for (;;) {
     std::string chosen;
     if (!dialogs.ChooseOutput(chosen)) {
-      dialogs.OutputNotCreated();
+      dialogs.OutputNotCreated(std::nullopt);
       return false;
     }
     TakeOutputName(state, chosen);
@@ -49,8 +59,11 @@ bool ChooseOutput(WorkingState& state, DesktopJobDialogs& dialogs) {
       continue;
     }
     if (!dialogs.ConfirmOutput(CanOpenForReading(state.outputDxfName.fileName()))) continue;
-    if (CanCreate(state.outputDxfName.fileName())) return true;
-    dialogs.OutputNotCreated();
+    const std::string name(state.outputDxfName.fileName());
+    const int failure = CreateFailure(name);
+    if (failure == 0) return true;
+    why = CreationFailure(failure, name);
+    dialogs.OutputNotCreated(why);
     return false;
   }
 }
@@ -121,9 +134,12 @@ JobOutcome Stopped(const Failure& failure) {
 
 // The desktop program's part of the job: the dialogs, then the run.
 JobEnd DesktopSteps(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
-                    dxf::EntityHandler* outputSink, DxfRunSummary& summary) {
+                    dxf::EntityHandler* outputSink, DxfRunSummary& summary, Failure& notCreated) {
   if (!ChooseInput(state, dialogs)) return JobEnd::Cancelled;
-  if (!ChooseOutput(state, dialogs)) return JobEnd::OutputNotCreated;
+  if (std::optional<Failure> why; !ChooseOutput(state, dialogs, why)) {
+    if (why) notCreated = *why;
+    return JobEnd::OutputNotCreated;
+  }
   RestoreParametersOfOutput(state);
   dialogs.PromptParameters();
   dialogs.ChooseKind(state);
@@ -201,7 +217,9 @@ JobOutcome RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEve
                          dxf::EntityHandler* outputSink) {
   JobOutcome outcome;
   if (const std::optional<Failure> failure =
-          CatchFailure([&] { outcome.end = DesktopSteps(state, dialogs, events, outputSink, outcome.summary); })) {
+          CatchFailure([&] {
+            outcome.end = DesktopSteps(state, dialogs, events, outputSink, outcome.summary, outcome.failure);
+          })) {
     return Stopped(*failure);
   }
   return outcome;

@@ -61,7 +61,7 @@ struct JobOutcome {
   JobEnd end = JobEnd::Ran;
   DxfRunSummary summary;  // of the run, when it ran
   dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
-  Failure failure;  // what stopped the job, when it stopped
+  Failure failure;  // what stopped the job, when it stopped; why the output was not created
 };
 
 // What the programs tell of an end that is a refusal, from one table: the
@@ -94,7 +94,10 @@ class DesktopJobDialogs {
   // Whether the output may be emptied: asked only when it `exists`; true
   // when it does not.
   virtual bool ConfirmOutput(bool exists) = 0;
-  virtual void OutputNotCreated() = 0;
+  // The output was not created: `why` tells the failure of its creation
+  // (the file and the system's reason), none when the user cancelled the
+  // output dialog.
+  virtual void OutputNotCreated(const std::optional<Failure>& why) = 0;
   // The kind dialog, then the centre and radius dialog: false when it was
   // cancelled. The parameter file is saved however it ended.
   virtual void PromptParameters() = 0;

@@ -67,10 +67,13 @@ ValueRefusal ReadRadius(std::string_view text, Real& radius) {
 }
 
 ValueRefusal ReadTolerance(std::string_view text, Real& tolerance) {
-  if (text.find_first_not_of(' ') == std::string_view::npos) {
+  const std::size_t last = text.find_last_not_of(' ');
+  if (last == std::string_view::npos) {
     tolerance = 0;
     return ValueRefusal::None;
   }
+  // Blanks after the number, as a field keeps them when typed, are no part of it.
+  text = text.substr(0, last + 1);
   Real read = 0;
   if (!ReadNumber(text, read)) return ValueRefusal::NotANumber;
   if (!(read > 0)) return ValueRefusal::NotPositive;
@@ -78,12 +81,29 @@ ValueRefusal ReadTolerance(std::string_view text, Real& tolerance) {
   return ValueRefusal::None;
 }
 
-std::string ToleranceText(Real tolerance) {
-  if (!(tolerance > 0)) return {};
-  std::string text = RealToFieldText(tolerance, 1, 10);
+namespace {
+
+std::string DecimalText(Real value, int decimals) {
+  std::string text = RealToFieldText(value, 1, decimals);
   while (text.size() > 1 && text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   return text;
+}
+
+}  // namespace
+
+std::string ToleranceText(Real tolerance) {
+  if (!(tolerance > 0)) return {};
+  // Ten decimals, or as many more as a typed value needs to read back as it
+  // was (0.00012345678901 is not 0.0001234568).
+  constexpr int kDecimals = 10;
+  constexpr int kMostDecimals = 20;
+  for (int decimals = kDecimals; decimals <= kMostDecimals; ++decimals) {
+    const std::string text = DecimalText(tolerance, decimals);
+    Real read = 0;
+    if (ReadNumber(text, read) && read == tolerance) return text;
+  }
+  return DecimalText(tolerance, kDecimals);
 }
 
 }  // namespace quilmora

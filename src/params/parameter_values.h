@@ -36,7 +36,8 @@ ValueRefusal ReadCentre(std::string_view text, Point3& centre);
 ValueRefusal ReadRadius(std::string_view text, Real& radius);
 
 // Curve mode's tolerance: blanks alone (or nothing) are the default, 0; a
-// positive number is taken; `tolerance` is set only when taken.
+// positive number, with blanks before or after it, is taken; `tolerance` is
+// set only when taken.
 ValueRefusal ReadTolerance(std::string_view text, Real& tolerance);
 // The tolerance as the dialog, the settings and the batch command's summary
 // show it: empty for the default, otherwise its shortest exact text.

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -56,13 +58,15 @@ bool CanOpenForReading(std::string_view name) {
   return true;
 }
 
-bool CanCreate(std::string_view name) {
-  if (NamesNoFile(name)) return false;
+int CreateFailure(std::string_view name) {
+  if (NamesNoFile(name)) return ENOENT;
   TextFile file;
-  if (TryCreateForWriting(file, name) != 0) return false;
+  if (const int failure = TryCreateForWriting(file, name); failure != 0) return failure;
   CloseFile(file);
-  return true;
+  return 0;
 }
+
+bool CanCreate(std::string_view name) { return CreateFailure(name) == 0; }
 
 bool NameTheSameFile(std::string_view a, std::string_view b) {
   const WorkingName first{std::string(a)};

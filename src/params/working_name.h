@@ -41,6 +41,9 @@ bool CanOpenForReading(std::string_view name);
 // True when the file can be created; it then exists and is empty. A file that
 // cannot be created or emptied is left as it was. An empty name gives false.
 bool CanCreate(std::string_view name);
+// As CanCreate: 0 when the file was created, otherwise the failure number
+// (the system's errno; ENOENT for an empty name).
+int CreateFailure(std::string_view name);
 
 // True when both names exist and are one file (the same device and inode):
 // another spelling of the path, a symbolic or a hard link. Writing to one of

@@ -37,6 +37,9 @@ inline constexpr const char* kInputModelLabel = "File modello 3D di ingresso: ";
 inline constexpr const char* kOutputModelLabel = "File modello 3D di uscita: ";
 inline constexpr const char* kEndText = "F I N E     E L A B O R A Z I O N E";
 inline constexpr const char* kSomeNotTransformedText = "ALCUNI PUNTI NON SONO STATI TRASFORMATI";
+// Curve mode's tolerance (followed by its text) and its flat picture.
+inline constexpr const char* kCurveToleranceLabel = "Modo curve, tolleranza: ";
+inline constexpr const char* kFlatPictureText = "Immagine piana: Z 0 invece della profondità";
 
 // Whether the summary tells of points left as they were: in the default
 // mode only (curve mode tells what it left out by entity).

@@ -84,6 +84,16 @@ std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail) {
   return text;
 }
 
+std::string DescribeFileFailure(const Failure& failure) {
+  const StopDetail& detail = failure.detail;
+  std::string text;
+  if (!detail.fileName.empty()) text += "File: " + detail.fileName;
+  if (!detail.operation.empty()) text += (text.empty() ? "" : "\n") + ("Operazione: " + detail.operation);
+  if (const std::string reason = StopReason(failure.failureNumber, detail); !reason.empty())
+    text += (text.empty() ? "" : "\n") + ("Causa: " + reason);
+  return text;
+}
+
 void PrintStop(const Failure& failure) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n%s\n", kStopText, DescribeStop(failure.failureNumber, failure.detail).c_str());

@@ -76,6 +76,12 @@ std::string DescribeStop(int failureNumber, const StopDetail& detail);
 // errore: 106".
 std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail);
 
+// What a refused file operation that does not stop the program tells below
+// its message, one fact a line: the file, the operation and the reason, each
+// only when known ("File: /modelli/uscita.dxf\nOperazione: creazione\n
+// Causa: permesso negato").
+std::string DescribeFileFailure(const Failure& failure);
+
 // The console's account of a stop: what standard output holds is passed on
 // first, then the stop text and the detail line go to standard error.
 void PrintStop(const Failure& failure);

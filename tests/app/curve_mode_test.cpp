@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -146,6 +147,7 @@ TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
   StatusArea lines(platform_, shell_.cursors(), shell_.window());
   DxfRunSummary summary;
   summary.curveMode = true;
+  summary.entitySectionFound = true;
   summary.entities = 12;
   summary.entitiesWritten = 40;
   summary.verticesWritten = 150;
@@ -176,6 +178,44 @@ TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
   for (const std::string& line : platform_.journal()) drawn += line + "\n";
   EXPECT_NE(drawn.find("Nessuna entità tralasciata dietro l'occhio"), std::string::npos) << drawn;
   EXPECT_EQ(drawn.find("Copiate"), std::string::npos) << drawn;
+}
+
+// What the batch command prints of a curve-mode run the window says too:
+// the tolerance used, the flat picture, and a model without entities.
+TEST_F(CurveModeTest, TheClosingLinesTellTheToleranceTheFlatPictureAndAnEmptyModel) {
+  struct Case {
+    Real tolerance;
+    bool flat;
+    bool section;
+    std::int64_t entities;
+    std::string toleranceLine;  // drawn whole at statusBase - 20
+    std::string noteLine;       // at statusBase - 40
+  };
+  const std::string left = "line 220,";
+  for (const Case& c :
+       {Case{0.004L, false, true, 3, "  Modo curve, tolleranza: 0.004", ""},
+        Case{0.5L, true, true, 3, "  Modo curve, tolleranza: 0.5. Immagine piana: Z 0 invece della profondità", ""},
+        Case{0.01L, false, true, 0, "  Modo curve, tolleranza: 0.01",
+             "  Il modello non contiene entità: la sezione ENTITIES è vuota."},
+        Case{0.01L, true, false, 0, "  Modo curve, tolleranza: 0.01. Immagine piana: Z 0 invece della profondità",
+             "  Il modello non contiene entità: non ha la sezione ENTITIES."}}) {
+    SCOPED_TRACE(c.toleranceLine);
+    StatusArea lines(platform_, shell_.cursors(), shell_.window());
+    WorkingState state;
+    state.curves.on = true;
+    state.curves.flat = c.flat;
+    DxfRunSummary summary;
+    summary.curveMode = true;
+    summary.tolerance = c.tolerance;
+    summary.entitySectionFound = c.section;
+    summary.entities = c.entities;
+    platform_.ClearJournal();
+    lines.OnStarted(state);
+    lines.OnFinished(summary);
+    const auto& journal = platform_.journal();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), left + "410 " + c.toleranceLine), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), left + "390 " + c.noteLine), journal.end());
+  }
 }
 
 }  // namespace

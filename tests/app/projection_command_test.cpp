@@ -152,14 +152,26 @@ TEST_F(ProjectionCommandTest, AnExistingOutputAnsweredNoIsKeptAndTheOutputDialog
   EXPECT_EQ(Contents("vecchio.dxf"), "dati");
 }
 
-TEST_F(ProjectionCommandTest, AnOutputThatCannotBeCreatedEndsTheCommand) {
-  platform_.AnswerFileDialog(input_);
-  platform_.AnswerFileDialog(PathOf("manca/uscita.dxf"));
-  Project();
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{kNotCreated});
-  EXPECT_TRUE(platform_.dialogs().empty());
-  EXPECT_EQ(platform_.journal().back(), kClear);
-  ExpectAllScriptsUsed();
+// Told with the file and the reason below the text.
+TEST_F(ProjectionCommandTest, AnOutputThatCannotBeCreatedEndsTheCommandSayingWhy) {
+  Put("documento", "x");
+  struct Case {
+    const char* output;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"manca/uscita.dxf", "il file o la cartella non esiste"},
+                        Case{"documento/uscita.dxf", "una parte del percorso non è una cartella"}}) {
+    platform_.ClearJournal();
+    platform_.AnswerFileDialog(input_);
+    platform_.AnswerFileDialog(PathOf(c.output));
+    Project();
+    EXPECT_EQ(platform_.messages().back().text, std::string(kNotCreated) + "\nFile: " + PathOf(c.output) +
+                                                    "\nOperazione: creazione\nCausa: " + c.reason);
+    EXPECT_EQ(platform_.messages().back().caption, "Proiezione file DXF");
+    EXPECT_TRUE(platform_.dialogs().empty());
+    EXPECT_EQ(platform_.journal().back(), kClear);
+    ExpectAllScriptsUsed();
+  }
 }
 
 TEST_F(ProjectionCommandTest, CancelInTheCentreDialogWritesTheParametersAndRunsNothing) {

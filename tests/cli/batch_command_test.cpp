@@ -347,8 +347,15 @@ TEST_F(BatchCommandTest, CurveModeSaysWhatItReadAndWrote) {
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("Modo curve, tolleranza: 0.5\n"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("Entità tralasciate dietro l'occhio, "), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.find("Immagine piana"), std::string::npos) << outcome.out;
   EXPECT_NE(ReadWholeFile(Path("modello.hst")).find("Modo curve, tolleranza          0.5000000000\r\n"),
             std::string::npos);
+  // The flat picture is named below the tolerance.
+  outcome = Cli({"-f", "--curves", "--flat", "--tolerance", "0.5", "-c", "0,1000,0", input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Modo curve, tolleranza: 0.5\nImmagine piana: Z 0 invece della profondità\n"),
+            std::string::npos)
+      << outcome.out;
 }
 
 TEST_F(BatchCommandTest, HelpAndVersion) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <deque>
 #include <filesystem>
 
@@ -44,7 +46,9 @@ class ScriptedDialogs : public DesktopJobDialogs {
     confirmations.pop_front();
     return answer;
   }
-  void OutputNotCreated() override { journal.push_back("not created"); }
+  void OutputNotCreated(const std::optional<Failure>& why) override {
+    journal.push_back(why ? "not created: " + DescribeFileFailure(*why) : "not created");
+  }
   void PromptParameters() override { journal.push_back("prompt parameters"); }
   void ChooseKind(WorkingState& state) override { journal.push_back("kind " + std::to_string(state.params.kind)); }
   bool EditCentreAndRadius(WorkingState& state) override {
@@ -144,6 +148,31 @@ TEST_F(ProjectionJobTest, DesktopCancelsLeaveNoFile) {
     EXPECT_EQ(dialogs.journal.back(), atInput ? "input cancelled" : "not created");
     EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
     EXPECT_FALSE(fs::exists(Path("uscita.prp")));
+  }
+}
+
+// An output that cannot be created is told with its file and the system's
+// reason, and the outcome keeps them.
+TEST_F(ProjectionJobTest, DesktopTellsWhyTheOutputWasNotCreated) {
+  WriteWholeFile(Path("file"), "x");
+  struct Case {
+    const char* output;
+    int error;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"manca/uscita.dxf", ENOENT, "il file o la cartella non esiste"},
+                        Case{"file/uscita.dxf", ENOTDIR, "una parte del percorso non è una cartella"}}) {
+    SCOPED_TRACE(c.output);
+    ScriptedDialogs dialogs;
+    dialogs.inputs = {inputPath_};
+    dialogs.outputs = {Path(c.output)};
+    WorkingState state;
+    const JobOutcome outcome = RunDesktopJob(state, dialogs, events_);
+    EXPECT_EQ(outcome.end, JobEnd::OutputNotCreated);
+    EXPECT_EQ(outcome.failure.failureNumber, c.error);
+    EXPECT_EQ(outcome.failure.detail.fileName, Path(c.output));
+    EXPECT_EQ(dialogs.journal.back(), "not created: File: " + Path(c.output) +
+                                          "\nOperazione: creazione\nCausa: " + c.reason);
   }
 }
 

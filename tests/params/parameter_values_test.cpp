@@ -87,6 +87,11 @@ TEST(ReadTolerance, APositiveNumberOrNothing) {
   const ToleranceCase cases[] = {
       {"0.01", ValueRefusal::None, 0.01L, "0.01"},
       {"  2.5", ValueRefusal::None, 2.5L, "2.5"},
+      {"0.05 ", ValueRefusal::None, 0.05L, "0.05"},
+      {" 0.125   ", ValueRefusal::None, 0.125L, "0.125"},
+      {"0.00012345678901", ValueRefusal::None, 0.00012345678901L, "0.00012345678901"},
+      {"0.00000000001", ValueRefusal::None, 0.00000000001L, "0.00000000001"},
+      {"0.05 1", ValueRefusal::NotANumber, 3, "3"},
       {"1e-3", ValueRefusal::None, 0.001L, "0.001"},
       {"", ValueRefusal::None, 0, ""},
       {"   ", ValueRefusal::None, 0, ""},
