@@ -162,9 +162,11 @@ const DialogTemplate& CentreRadiusDialog::Template() {
   return dialog;
 }
 
-int CentreRadiusDialog::Run(CentreRadiusTexts& texts, platform::DialogObserver* observer) {
+int CentreRadiusDialog::Run(CentreRadiusTexts& texts, platform::DialogObserver* observer, int focusId) {
   platform::TransferRecord record(texts.texts.begin(), texts.texts.end());
-  if (RunDialog(platform_, Template(), owner_, record, observer) != platform::kButtonOk)
+  DialogTemplate dialog = Template();
+  dialog.focusId = focusId;
+  if (RunDialog(platform_, dialog, owner_, record, observer) != platform::kButtonOk)
     return platform::kButtonCancel;
   texts = CentreRadiusTextsOf(record, texts);
   return platform::kButtonOk;
@@ -212,12 +214,13 @@ bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, plat
                          platform::DialogObserver* observer) {
   ProjectionParams& params = state.params;
   bool ok = true;
+  int focus = kFieldCentreX;
   for (;;) {
     CentreRadiusTexts fields;
     fields.texts = {FieldText(params.centre.x), FieldText(params.centre.y), FieldText(params.centre.z),
                     FieldText(params.radius)};
     CentreRadiusDialog dialog(platform, owner);
-    if (dialog.Run(fields, observer) != platform::kButtonOk) {
+    if (dialog.Run(fields, observer, focus) != platform::kButtonOk) {
       ok = false;
       break;
     }
@@ -238,6 +241,14 @@ bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, plat
                           kBadDataCaption, 3);
     }
     if (centre == ValueRefusal::None && radius == ValueRefusal::None) break;
+    // The dialog reopens in the first field the user must mend.
+    focus = kFieldRadius;
+    if (centre != ValueRefusal::None) {
+      for (int i = 2; i >= 0; --i) {
+        Point3 single;
+        if (ReadCentre({fields.texts[i], "0", "0"}, single) != ValueRefusal::None) focus = kFieldCentreX + i;
+      }
+    }
   }
   return ok;
 }

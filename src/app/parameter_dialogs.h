@@ -53,8 +53,9 @@ class CentreRadiusDialog {
   CentreRadiusDialog(platform::Platform& platform, platform::WindowId owner)
       : platform_(platform), owner_(owner) {}
   static const platform::DialogTemplate& Template();
-  // As KindDialog::Run, for the four texts.
-  int Run(CentreRadiusTexts& texts, platform::DialogObserver* observer = nullptr);
+  // As KindDialog::Run, for the four texts; the dialog opens with the focus
+  // in the field `focusId` (X unless told).
+  int Run(CentreRadiusTexts& texts, platform::DialogObserver* observer = nullptr, int focusId = kFieldCentreX);
 
  private:
   platform::Platform& platform_;
@@ -84,7 +85,8 @@ void ChooseProjectionKind(WorkingState& state, platform::Platform& platform, pla
                           platform::DialogObserver* observer = nullptr);
 
 // The centre-and-radius dialog, reopened until the values are valid or the
-// user cancels. True when it ended with OK.
+// user cancels, with the focus in the first refused field. True when it
+// ended with OK.
 bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, platform::WindowId owner,
                          platform::DialogObserver* observer = nullptr);
 

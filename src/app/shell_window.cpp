@@ -24,7 +24,7 @@ platform::MenuTemplate MakeMainMenu() {
         separator,
         {"&Modo curve", kCommandCurveMode},
         {"&Tolleranza del modo curve...", kCommandTolerance},
-        {"&Immagine piana (modo curve)", kCommandFlatPicture},
+        {"Immagine pia&na (modo curve)", kCommandFlatPicture},
         {"&Facce del modo curve...", kCommandFaces},
         separator,
         {"&Esci da Quilmora", kCommandExit}}},

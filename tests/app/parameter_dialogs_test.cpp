@@ -184,6 +184,26 @@ TEST_F(DialogTest, TheCentreDialogReopensUntilTheValuesAreValid) {
   EXPECT_EQ(state_.params.radius, 2);
 }
 
+// A refused value reopens the dialog in its field: the radius, or the first
+// coordinate that is refused; the first opening is in X.
+TEST_F(DialogTest, TheReopenedCentreDialogHasTheFocusInTheRefusedField) {
+  struct Case {
+    platform::TransferRecord typed;
+    int focus;
+  };
+  for (const Case& c : {Case{Fields("1", "2", "3", "0"), kFieldRadius}, Case{Fields("1", "2", "3", "x"), kFieldRadius},
+                        Case{Fields("x", "2", "3", "0"), kFieldCentreX}, Case{Fields("1", "y", "3", "5"), kFieldCentreY},
+                        Case{Fields("1", "2", kUnsaved, "-1"), kFieldCentreZ}}) {
+    platform_.ClearJournal();
+    platform_.AnswerDialogOk(c.typed);
+    platform_.AnswerDialogCancel();
+    EXPECT_FALSE(EditCentreAndRadius(state_, platform_, Owner()));
+    ASSERT_EQ(platform_.dialogs().size(), 2u);
+    EXPECT_EQ(platform_.dialogs()[0].focusId, kFieldCentreX);
+    EXPECT_EQ(platform_.dialogs()[1].focusId, c.focus) << std::get<std::string>(c.typed[3]);
+  }
+}
+
 // What the dialog kept, even when the user then cancels, is saved in a
 // parameter file that reads back.
 TEST_F(DialogTest, WhatTheDialogKeepsIsSavedReadably) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <set>
+
 #include "app/boxes.h"
 #include "app/shell_texts.h"
 #include "app/desktop_shell.h"
@@ -51,13 +55,37 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"", 0},
                                                                              {"&Modo curve", 109},
                                                                              {"&Tolleranza del modo curve...", 111},
-                                                                             {"&Immagine piana (modo curve)", 112},
+                                                                             {"Immagine pia&na (modo curve)", 112},
                                                                              {"&Facce del modo curve...", 113},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");
   EXPECT_EQ(items(menu.popups[1]),
             (std::vector<std::pair<std::string, int>>{{"&Indice", 105}, {"", 0}, {"I&nformazioni su...", 106}}));
+}
+
+// The letter after "&" is the access key: every item and every popup has
+// exactly one, and no two items of a popup (or two popups) share one.
+TEST(MenuTest, EveryItemHasAnAccessKeyOfItsOwn) {
+  const auto key = [](const std::string& text) {
+    const std::size_t mark = text.find('&');
+    EXPECT_NE(mark, std::string::npos) << text;
+    if (mark == std::string::npos || mark + 1 >= text.size()) return '\0';
+    EXPECT_EQ(text.find('&', mark + 1), std::string::npos) << text;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[mark + 1])));
+  };
+  std::set<char> popupKeys;
+  for (const platform::MenuPopup& popup : MainMenu().popups) {
+    EXPECT_TRUE(popupKeys.insert(key(popup.text)).second) << popup.text;
+    std::map<char, std::string> itemKeys;
+    for (const platform::MenuItem& item : popup.items) {
+      if (item.separator()) continue;
+      const char letter = key(item.text);
+      EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(letter))) << item.text;
+      const auto [at, fresh] = itemKeys.emplace(letter, item.text);
+      EXPECT_TRUE(fresh) << item.text << " and " << at->second << " share '" << letter << "'";
+    }
+  }
 }
 
 TEST(BoxesTest, TheIntroLinesVerbatimInTheirOrder) {

@@ -163,7 +163,7 @@ int ScriptedPlatform::RunModalDialog(const DialogTemplate& dialog, WindowId owne
   --openDialogs_;
   if (result == kButtonOk) record = working;
   else result = kButtonCancel;
-  dialogs_.push_back({dialog.name, owner, std::move(shown), result, record});
+  dialogs_.push_back({dialog.name, owner, std::move(shown), result, record, dialog.focusId});
   journal_.push_back("dialog " + dialog.name + (result == kButtonOk ? " ok" : " cancel"));
   return result;
 }

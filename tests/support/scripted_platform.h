@@ -34,6 +34,7 @@ class ScriptedPlatform : public Platform {
     TransferRecord shown;     // the record as the dialog was filled
     int result = 0;
     TransferRecord returned;  // the record after the dialog
+    int focusId = -1;         // the template's control with the focus at the start
   };
   struct Drawn {
     WindowId window = kNoWindow;
