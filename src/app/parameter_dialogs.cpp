@@ -44,9 +44,11 @@ DialogTemplate MakeKindTemplate() {
   };
   for (int kind = kFirstKind; kind <= kLastKind; ++kind) {
     const int width = (kind == 2 || kind == 6) ? 180 : 172;
-    dialog.controls.push_back(Control(kFirstKindButton + kind - 1, ControlKind::RadioButton,
-                                      std::string(ProjectionKindName(kind)), 19, 21 + 14 * (kind - 1), width,
-                                      10));
+    ControlTemplate button = Control(kFirstKindButton + kind - 1, ControlKind::RadioButton,
+                                     std::string(ProjectionKindName(kind)), 19, 21 + 14 * (kind - 1), width, 10);
+    // Tab reaches every kind, not only the two buttons.
+    button.tabStop = true;
+    dialog.controls.push_back(button);
   }
   return dialog;
 }

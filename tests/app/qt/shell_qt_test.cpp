@@ -175,12 +175,14 @@ TEST_F(ShellQtTest, TheKindDialogShowsTwelveButtonsAndTheCurrentKind) {
       ASSERT_NE(radio, nullptr);
       EXPECT_EQ(radio->text().toStdString(), ProjectionKindName(kind));
       EXPECT_EQ(radio->isChecked(), kind == 3);
-      EXPECT_FALSE(radio->focusPolicy() & Qt::TabFocus);
+      EXPECT_TRUE(radio->focusPolicy() & Qt::TabFocus);
       EXPECT_GE(radio->width(), radio->sizeHint().width()) << kind;  // the caption is not cut
     }
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
     EXPECT_TRUE(ok->isDefault());
-    EXPECT_EQ(TabChain(dialog, ok), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(TabChain(dialog, ok), (std::vector<std::string>{"1", "2", "1000", "1001", "1002", "1003", "1004",
+                                                               "1005", "1006", "1007", "1008", "1009", "1010",
+                                                               "1011"}));
     // The selection moves within the group.
     dialog->findChild<QRadioButton*>(QStringLiteral("1010"))->click();
     EXPECT_FALSE(dialog->findChild<QRadioButton*>(QStringLiteral("1002"))->isChecked());
@@ -215,6 +217,31 @@ TEST_F(ShellQtTest, TheKindIsChosenFromTheKeyboard) {
   EXPECT_EQ(state_.params.kind, 5);
   ChooseProjectionKind(state_, *platform_, shell_->window());
   EXPECT_EQ(state_.params.kind, 11);
+}
+
+// Tab, pressed as the user presses it, goes round every control of the kind
+// dialog: OK, Annulla and the group of the twelve kinds (within which the
+// arrows move), and back to OK.
+TEST_F(ShellQtTest, TabInTheKindDialogReachesEveryControl) {
+  state_.params.kind = 3;
+  ModalScript script;
+  script.Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [](QWidget* dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000);
+    std::vector<std::string> reached;
+    for (int press = 0; press < 6; ++press) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      reached.push_back(focus->objectName().toStdString());
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, (std::vector<std::string>{"1", "2", "1000", "1", "2", "1000"}));
+    // Tab moved the focus, not the selection.
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("1002"))->isChecked());
+    Press(dialog, "2");
+  });
+  ChooseProjectionKind(state_, *platform_, shell_->window());
+  EXPECT_EQ(state_.params.kind, 3);
 }
 
 // The values that showed without their first character: they show whole,
