@@ -86,9 +86,10 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
   state.curves.flat = platform.ReadSetting(kFlatPictureSetting) == "1";
   // A setting the program could not have written is the default.
   state.curves.faces = ReadFaceOutput(platform.ReadSetting(kFacesSetting)).value_or(kDefaultFaceOutput);
-  // An item starts unchecked: only a switch remembered as on is shown.
-  if (state.curves.on) platform.SetMenuCheck(window, kCommandCurveMode, true);
-  if (state.curves.flat) platform.SetMenuCheck(window, kCommandFlatPicture, true);
+  // Each check item is told its state from the start, unchecked too, so the
+  // menu draws every switch alike.
+  platform.SetMenuCheck(window, kCommandCurveMode, state.curves.on);
+  platform.SetMenuCheck(window, kCommandFlatPicture, state.curves.flat);
 }
 
 namespace {

@@ -44,6 +44,7 @@ void ShellWindow::Create() {
   window_ = platform_.CreateMainWindow(kApplicationName, kIconName, MainMenu(), *this);
   picture_.SetWindow(window_);
   cursors_ = LoadShellCursors(platform_);
+  platform_.SetMenuCheck(window_, kCommandPointListing, state_.pointListing);
   RestoreCurveSettings(state_, platform_, window_);
   platform_.ShowMaximized(window_);
 }

@@ -100,7 +100,7 @@ TEST_F(DialogTest, TheKindDialogHasTwelveButtonsNamedAfterTheKinds) {
     if (control.kind != platform::ControlKind::RadioButton) continue;
     ids.push_back(control.id);
     EXPECT_EQ(control.text, ProjectionKindName(control.id - kFirstKindButton + 1));
-    EXPECT_FALSE(control.tabStop);
+    EXPECT_TRUE(control.tabStop);  // Tab reaches the group
   }
   EXPECT_EQ(ids, (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011}));
 }

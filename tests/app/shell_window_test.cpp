@@ -28,7 +28,11 @@ TEST(StartupTest, IntroBoxWithoutOwnerThenTheMaximizedMainWindow) {
   EXPECT_EQ(platform.dialogs()[0].owner, platform::kNoWindow);
   EXPECT_EQ(platform.journal()[0], "dialog INIZIO cancel");
   EXPECT_EQ(platform.journal()[1], std::string("main-window ") + kApplicationName);
-  EXPECT_EQ(platform.journal()[2], "show-maximized");
+  // Each switch of the menu is a check item from the start.
+  EXPECT_EQ(platform.journal()[2], "menu-check 107 off");
+  EXPECT_EQ(platform.journal()[3], "menu-check 109 off");
+  EXPECT_EQ(platform.journal()[4], "menu-check 112 off");
+  EXPECT_EQ(platform.journal()[5], "show-maximized");
   EXPECT_TRUE(platform.shownMaximized());
   EXPECT_EQ(platform.mainWindowTitle(), "Quilmora 1.0 - Crea deformazioni prospettiche di modelli 3D su modelli 3D.");
   // The exit command closed without a question: no run had started.

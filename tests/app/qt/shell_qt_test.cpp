@@ -154,6 +154,15 @@ TEST_F(ShellQtTest, TheMenuBarHoldsMenu100) {
     }
   }
 
+  // Every switch is drawn as a check item from the start, checked or not.
+  for (const int command : {kCommandPointListing, kCommandCurveMode, kCommandFlatPicture}) {
+    EXPECT_TRUE(Action(command)->isCheckable()) << command;
+    EXPECT_FALSE(Action(command)->isChecked()) << command;
+  }
+  for (const int command : {kCommandProject, kCommandExportPicture, kCommandLoadParameters, kCommandTolerance,
+                            kCommandFaces, kCommandExit, kCommandHelpIndex, kCommandAbout}) {
+    EXPECT_FALSE(Action(command)->isCheckable()) << command;
+  }
   EXPECT_FALSE(Action(kCommandPointListing)->isChecked());
   Action(kCommandPointListing)->trigger();
   EXPECT_TRUE(state_.pointListing);
