@@ -96,21 +96,22 @@ void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
   if (const std::optional<ProjectionParams> params = reading_(base_, record)) picture_.Preview(input_, *params);
 }
 
-void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture) {
+std::optional<std::string> ExportPictureCommand(platform::Platform& platform, platform::WindowId window,
+                                                const DesktopPicture& picture, std::string proposed) {
   if (picture.picture() == nullptr) {
     platform::ShowAlert(platform, "Non c'è ancora un'immagine da esportare: eseguire prima una proiezione.",
                         kExportCaption, 2);
-    return;
+    return std::nullopt;
   }
-  std::string path;
+  std::string path = std::move(proposed);
   if (!platform.FileSaveDialog(window, kExportCaption,
                                {"Immagine PNG (*.png)", "Disegno SVG (*.svg)", "Documento PDF (*.pdf)"}, path)) {
-    return;
+    return std::nullopt;
   }
   const std::optional<picture::PictureFormat> format = picture::PictureFormatOf(path);
   if (!format) {
     platform::ShowAlert(platform, "Il nome del file immagine deve finire con .svg, .pdf o .png.", kExportCaption, 2);
-    return;
+    return std::nullopt;
   }
   // What failed is said below the name, as the stop alert says it.
   if (const picture::PictureWriteResult written =
@@ -118,7 +119,9 @@ void ExportPictureCommand(platform::Platform& platform, platform::WindowId windo
       !written) {
     platform::ShowAlertWithName(platform, "Non ho scritto il file immagine: ", path, kExportCaption, 3,
                                 "\nOperazione: " + written.failure.operation + "\nCausa: " + written.failure.reason);
+    return std::nullopt;
   }
+  return path;
 }
 
 }  // namespace quilmora

@@ -88,7 +88,10 @@ class ParameterPreview final : public platform::DialogObserver {
 
 // The menu command "&Esporta immagine...": the last run's picture saved as
 // SVG, PDF or PNG (by the extension the user gives or the filter chosen),
-// drawn from the same display list as the window.
-void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture);
+// drawn from the same display list as the window. The dialog proposes
+// `proposed` (a path; empty for none). Returns the file written, none when
+// nothing was.
+std::optional<std::string> ExportPictureCommand(platform::Platform& platform, platform::WindowId window,
+                                                const DesktopPicture& picture, std::string proposed = {});
 
 }  // namespace quilmora

@@ -1,5 +1,8 @@
 #include "app/parameter_load_command.h"
 
+#include "app/file_folders.h"
+#include "app/parameter_dialogs.h"
+#include "app/status_area.h"
 #include "params/parameter_file.h"
 #include "params/working_name.h"
 #include "platform/alerts.h"
@@ -12,13 +15,22 @@ constexpr const char* kCaption = "File parametri";
 
 }  // namespace
 
+std::string LoadedValuesText(const ProjectionParams& params) {
+  std::string text = "Centro X " + FieldText(params.centre.x) + ", Y " + FieldText(params.centre.y) + ", Z " +
+                     FieldText(params.centre.z) + "; raggio " + FieldText(params.radius) + "; tipo " +
+                     std::to_string(params.kind);
+  if (params.kind >= kFirstKind && params.kind <= kLastKind) text += ": " + std::string(ProjectionKindName(params.kind));
+  return text;
+}
+
 void ParameterLoadCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                          std::string& fileName) {
-  fileName = "*.prp";
+                          std::string& fileName, std::string& folder) {
+  fileName = FileDialogBuffer(folder, "*.prp");
   if (!platform.FileOpenDialog(mainWindow, fileName)) {
     platform::ShowAlert(platform, "NON HO CARICATO I PARAMETRI DI TRASFORMAZIONE", kCaption, 3);
     return;
   }
+  folder = FolderOf(fileName);
   state.parameterName = DeriveWorkingName(fileName, "prp");
   if (!CanOpenForReading(state.parameterName.fileName())) {
     platform::ShowAlertWithName(platform, "NON ESISTE il file: ", state.parameterName.text(), kCaption, 3);
@@ -26,6 +38,8 @@ void ParameterLoadCommand(WorkingState& state, platform::Platform& platform, pla
   }
   state.parametersLoaded = true;
   RestoreParameterFile(state);
+  StatusArea area(platform, ShellCursors{}, mainWindow);
+  area.ShowDone("Parametri caricati dal file: ", state.parameterName.fileName(), LoadedValuesText(state.params));
 }
 
 }  // namespace quilmora

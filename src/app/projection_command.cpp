@@ -1,5 +1,6 @@
 #include "app/projection_command.h"
 
+#include "app/file_folders.h"
 #include "app/parameter_dialogs.h"
 #include "app/status_area.h"
 #include "picture/picture_builder.h"
@@ -16,16 +17,18 @@ constexpr const char* kDxfFilter = "*.dxf";
 // name buffer, the alerts and the parameter dialogs.
 class DesktopDialogs final : public DesktopJobDialogs {
  public:
-  DesktopDialogs(platform::Platform& platform, platform::WindowId mainWindow, StatusArea& area,
-                 std::string& fileName, DesktopPicture* picture)
-      : platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName), picture_(picture) {}
+  DesktopDialogs(const WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
+                 StatusArea& area, std::string& fileName, DesktopPicture* picture)
+      : state_(state), platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName),
+        picture_(picture) {}
 
   // Whether the parameter dialogs ended with OK: the run follows.
   bool parametersAccepted() const { return accepted_; }
 
   bool ChooseInput(std::string& chosen) override {
     area_.PromptInputFile();
-    if (!FileDialog(chosen)) {
+    // In the folder of the input chosen last.
+    if (!FileDialog(FolderOf(state_.inputDxfName.fileName()), chosen)) {
       area_.Clear();
       return false;
     }
@@ -39,7 +42,11 @@ class DesktopDialogs final : public DesktopJobDialogs {
     platform::ShowAlert(platform_, RefusedInputMessage(state, format), "File modello 3D", 3);
   }
   void PromptOutput() override { area_.PromptOutputFile(); }
-  bool ChooseOutput(std::string& chosen) override { return FileDialog(chosen); }
+  // In the folder of the output chosen last; the first time, in the input's.
+  bool ChooseOutput(std::string& chosen) override {
+    const WorkingName& last = state_.outputDxfName.empty() ? state_.inputDxfName : state_.outputDxfName;
+    return FileDialog(FolderOf(last.fileName()), chosen);
+  }
   void OutputIsInput() override {
     platform::ShowAlert(platform_, OutcomeText(JobEnd::OutputIsInput), "File uscita DXF", 3);
   }
@@ -75,13 +82,14 @@ class DesktopDialogs final : public DesktopJobDialogs {
   void ParametersDone() override { area_.Clear(); }
 
  private:
-  bool FileDialog(std::string& chosen) {
-    fileName_ = kDxfFilter;
+  bool FileDialog(const std::string& folder, std::string& chosen) {
+    fileName_ = FileDialogBuffer(folder, kDxfFilter);
     if (!platform_.FileOpenDialog(area_.window(), fileName_)) return false;
     chosen = fileName_;
     return true;
   }
 
+  const WorkingState& state_;
   platform::Platform& platform_;
   platform::WindowId mainWindow_;
   StatusArea& area_;
@@ -96,7 +104,7 @@ JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, p
                              platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture) {
   StatusArea area(platform, cursors, mainWindow);
   area.Clear();
-  DesktopDialogs dialogs(platform, mainWindow, area, fileName, picture);
+  DesktopDialogs dialogs(state, platform, mainWindow, area, fileName, picture);
   if (picture == nullptr) return RunDesktopJob(state, dialogs, area);
   std::shared_ptr<picture::DisplayList> list = picture->NewRunPicture();
   picture::PictureBuilder builder(*list);

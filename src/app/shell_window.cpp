@@ -1,5 +1,7 @@
 #include "app/shell_window.h"
 
+#include <filesystem>
+
 #include "app/boxes.h"
 #include "app/curve_mode.h"
 #include "app/projection_command.h"
@@ -65,8 +67,8 @@ void ShellWindow::Stop(const Failure& failure) {
 
 void ShellWindow::Dispatch(int commandId) {
   switch (commandId) {
-    case kCommandExportPicture: ExportPictureCommand(platform_, window_, picture_); break;
-    case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_); break;
+    case kCommandExportPicture: ExportPicture(); break;
+    case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_, folders_.parameters); break;
     case kCommandPointListing: TogglePointListing(); break;
     case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
@@ -77,6 +79,25 @@ void ShellWindow::Dispatch(int commandId) {
     case kCommandAbout: ShowAbout(); break;
     default: break;
   }
+}
+
+// The dialog proposes the output's name with the extension of the picture
+// exported last (PNG at first), in the output's folder; what was written is
+// then told in the status area.
+void ShellWindow::ExportPicture() {
+  std::string proposed;
+  if (!state_.outputDxfName.empty()) {
+    std::filesystem::path output(state_.outputDxfName.fileName());
+    proposed = output.replace_extension(pictureExtension_).string();
+  }
+  const std::optional<std::string> written = ExportPictureCommand(platform_, window_, picture_, proposed);
+  if (!written) return;
+  const std::string extension = std::filesystem::path(*written).extension().string();
+  if (!extension.empty()) pictureExtension_ = extension.substr(1);
+  StatusArea area(platform_, cursors_, window_);
+  const picture::DisplayList& list = *picture_.picture();
+  area.ShowDone("Immagine esportata nel file: ", *written,
+                list.thinned() ? "Immagine sfoltita: " + picture::ThinningText(list) : std::string());
 }
 
 bool ShellWindow::ConfirmExit() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/desktop_picture.h"
+#include "app/file_folders.h"
 #include "app/status_area.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
@@ -50,6 +51,7 @@ class ShellWindow : public platform::MainWindowEvents {
 
  private:
   void Dispatch(int commandId);
+  void ExportPicture();
   [[noreturn]] void Stop(const Failure& failure);
 
   WorkingState& state_;
@@ -57,6 +59,8 @@ class ShellWindow : public platform::MainWindowEvents {
   platform::WindowId window_ = platform::kNoWindow;
   ShellCursors cursors_;
   std::string fileName_;
+  FileFolders folders_;
+  std::string pictureExtension_ = "png";  // of the picture exported last
   DesktopPicture picture_;
   DesktopStop stop_;
 };

@@ -67,6 +67,12 @@ void StatusArea::PromptParameters() {
               "IL PIANO FINALE DI RAPPRESENTAZIONE E' PARALLELO AL PIANO XZ."});
 }
 
+void StatusArea::ShowDone(std::string_view prefix, std::string_view path, std::string_view detail) {
+  Clear();
+  canvas_.DrawStatusLine(window_, kPromptX, statusBase_, prefix, path);
+  if (!detail.empty()) canvas_.DrawStatusLine(window_, kPromptX, ToPixels(statusBase_ + kLineSpacing), detail, {});
+}
+
 void ReportOutputNotCreated(platform::Platform& platform, StatusArea& area, const std::optional<Failure>& why) {
   std::string text(OutcomeText(JobEnd::OutputNotCreated));
   if (why) text += "\n" + DescribeFileFailure(*why);

@@ -73,6 +73,10 @@ class StatusArea final : public RunEvents {
   void PromptInputFile();
   void PromptOutputFile();
   void PromptParameters();
+  // What a command did, where the prompts go: the area cleared, then
+  // `prefix` with `path` on one status line and `detail` on the next (none
+  // when empty).
+  void ShowDone(std::string_view prefix, std::string_view path, std::string_view detail = {});
 
   void OnStarted(const WorkingState& state) override;
   void OnReading(const WorkingState& state) override;

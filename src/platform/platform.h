@@ -183,9 +183,12 @@ class Platform : public StatusCanvas {
   }
 
   // The file-save dialog titled `title`, offering `filters` ("Immagine PNG
-  // (*.png)"); on OK `path` holds the chosen file's full path, the chosen
+  // (*.png)"). It opens with the name of `path` proposed, in its folder, and
+  // the filter of its extension chosen (empty: no name, where the last file
+  // dialog was). On OK `path` holds the chosen file's full path, the chosen
   // filter's extension added when the user typed none, and the call returns
-  // true. An existing file is replaced only after the user agrees.
+  // true; on Cancel it is left as it was. An existing file is replaced only
+  // after the user agrees.
   virtual bool FileSaveDialog(WindowId /*owner*/, std::string_view /*title*/,
                               const std::vector<std::string>& /*filters*/, std::string& /*path*/) {
     return false;

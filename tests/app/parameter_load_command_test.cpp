@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,10 +30,11 @@ class LoadCommandTest : public ::testing::Test, protected testing::ScratchDirect
     EXPECT_EQ(state_.params.radius, radius);
     EXPECT_EQ(state_.params.kind, kind);
   }
-  void Load() { ParameterLoadCommand(state_, platform_, platform_.mainWindow(), fileName_); }
+  void Load() { ParameterLoadCommand(state_, platform_, platform_.mainWindow(), fileName_, folder_); }
   WorkingState state_;
   platform::ScriptedPlatform platform_;
   std::string fileName_;
+  std::string folder_;
 };
 
 TEST_F(LoadCommandTest, CancelledLoadChangesNothing) {
@@ -72,12 +74,40 @@ TEST_F(LoadCommandTest, LoadReadsTheParameterFileOfTheChosenName) {
   EXPECT_TRUE(state_.parametersLoaded);
   EXPECT_EQ(fileName_, PathOf("casa.dxf"));
   ExpectParams(1, 2, 3, 4, 5);
+  // What was loaded is told where the prompts go: the file and the values.
+  EXPECT_EQ(platform_.journal(),
+            (std::vector<std::string>{"file-dialog *.prp", "fill 0,0,800,600",
+                                      "line 10,430 Parametri caricati dal file: " + PathOf("casa.prp"),
+                                      "line 10,450 Centro X 1.00000, Y 2.00000, Z 3.00000; raggio 4.00000; tipo 5: " +
+                                          std::string(ProjectionKindName(5))}));
 
   // A later failed load does not take parametersLoaded back.
   platform_.AnswerFileDialog(std::nullopt);
   Load();
   EXPECT_TRUE(state_.parametersLoaded);
   ExpectParams(1, 2, 3, 4, 5);
+}
+
+// The dialog opens in the folder of the file it chose last, one that did
+// not exist too; a cancel keeps it.
+TEST_F(LoadCommandTest, TheDialogOpensInTheFolderOfTheLastLoad) {
+  std::filesystem::create_directory(dir_ / "parametri");
+  Put("parametri/a.prp", "x\r\n1 2 3\r\n4\r\n5\r\n");
+  platform_.AnswerFileDialog(PathOf("parametri/a.prp"));
+  platform_.AnswerFileDialog(PathOf("assente.prp"));
+  platform_.AnswerFileDialog(std::nullopt);
+  for (int i = 0; i < 3; ++i) Load();
+  EXPECT_EQ(platform_.fileDialogFilters(),
+            (std::vector<std::string>{"*.prp", PathOf("parametri") + "/*.prp", PathOf("") + "*.prp"}));
+  EXPECT_EQ(folder_, dir_.string());
+}
+
+// A kind outside the twelve is told by its number alone.
+TEST(LoadedValuesTextTest, TheValuesAsTheDialogShowsThem) {
+  EXPECT_EQ(LoadedValuesText({{-1.5L, 123456789, 0}, 0.25L, 0}),
+            "Centro X -1.50000, Y 123457E3, Z 0.00000; raggio 0.25000; tipo 0");
+  EXPECT_EQ(LoadedValuesText({{0, 0, 0}, 1, 12}),
+            "Centro X 0.00000, Y 0.00000, Z 0.00000; raggio 1.00000; tipo 12: " + std::string(ProjectionKindName(12)));
 }
 
 }  // namespace

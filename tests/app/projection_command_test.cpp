@@ -91,7 +91,8 @@ TEST_F(ProjectionCommandTest, MissingInputIsNamedAndTheInputDialogReopens) {
   EXPECT_EQ(platform_.messages()[0].icon, platform::MessageIcon::Stop);
   EXPECT_EQ(Count("beep stop"), 1);
   EXPECT_EQ(Count(kInputPrompt), 2);
-  EXPECT_EQ(platform_.fileDialogFilters(), (std::vector<std::string>{"*.dxf", "*.dxf"}));
+  // Reopened in the folder of the name chosen.
+  EXPECT_EQ(platform_.fileDialogFilters(), (std::vector<std::string>{"*.dxf", PathOf("") + "*.dxf"}));
   EXPECT_EQ(state_.inputDxfName, missing);
   EXPECT_EQ(state_.historyName, DeriveWorkingName(PathOf("assente.dxf"), "hst"));
   EXPECT_EQ(platform_.journal().back(), kClear);
@@ -279,6 +280,58 @@ TEST_F(ProjectionCommandTest, AFailedLoadStillLetsTheOutputsParametersIn) {
   EXPECT_FALSE(state_.parametersLoaded);
   ASSERT_EQ(platform_.dialogs().size(), 2u);
   EXPECT_EQ(platform_.dialogs()[0].shown, KindButtons({5}));
+}
+
+// Each file dialog opens in the folder of the file it chose last, whatever
+// the others chose since; the export proposes the output's name, with the
+// extension of the picture exported last (PNG at first), in the output's
+// folder, and says what it wrote.
+TEST_F(ProjectionCommandTest, EachFileDialogOpensInItsOwnFolder) {
+  for (const char* folder : {"modelli", "uscite", "immagini", "parametri"}) std::filesystem::create_directory(dir_ / folder);
+  Put("modelli/casa.dxf", kSmallModel);
+  Put("parametri/p.prp", "x\r\n0 0 0\r\n10\r\n1\r\n");
+  const auto run = [this] {
+    platform_.AnswerFileDialog(PathOf("modelli/casa.dxf"));
+    platform_.AnswerFileDialog(PathOf("uscite/uscita.dxf"));
+    if (Exists("uscite/uscita.dxf")) platform_.AnswerMessage(platform::kButtonYes);
+    platform_.AnswerDialogCancel();
+    platform_.AnswerDialogOk(Fields("0", "0", "0", "10"));
+    Project();
+  };
+  run();
+  EXPECT_EQ(platform_.fileDialogFilters(), (std::vector<std::string>{"*.dxf", PathOf("modelli") + "/*.dxf"}));
+  platform_.AnswerSaveDialog(PathOf("immagini/vista.svg"));
+  shell_.OnCommand(kCommandExportPicture);
+  platform_.AnswerFileDialog(PathOf("parametri/p.prp"));
+  shell_.OnCommand(kCommandLoadParameters);
+  platform_.ClearJournal();
+  run();
+  platform_.AnswerSaveDialog(std::nullopt);
+  shell_.OnCommand(kCommandExportPicture);
+  platform_.AnswerFileDialog(std::nullopt);
+  shell_.OnCommand(kCommandLoadParameters);
+  EXPECT_EQ(platform_.fileDialogFilters(), (std::vector<std::string>{PathOf("modelli") + "/*.dxf",
+                                                                      PathOf("uscite") + "/*.dxf",
+                                                                      PathOf("parametri") + "/*.prp"}));
+  EXPECT_EQ(platform_.saveProposals(), std::vector<std::string>{PathOf("uscite/uscita.svg")});
+  ExpectAllScriptsUsed();
+}
+
+TEST_F(ProjectionCommandTest, AnExportAndALoadSayWhatTheyDid) {
+  platform_.AnswerFileDialog(input_);
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+  platform_.AnswerDialogCancel();
+  platform_.AnswerDialogOk(Fields("0", "0", "0", "10"));
+  Project();
+  platform_.ClearJournal();
+  platform_.AnswerSaveDialog(PathOf("vista.png"));
+  shell_.OnCommand(kCommandExportPicture);
+  EXPECT_EQ(platform_.saveProposals(), std::vector<std::string>{PathOf("uscita.png")});
+  EXPECT_TRUE(platform_.messages().empty());
+  EXPECT_EQ(platform_.journal(), (std::vector<std::string>{"save-dialog Esporta immagine", kClear,
+                                                           "line 10,430 Immagine esportata nel file: " +
+                                                               PathOf("vista.png")}));
+  EXPECT_TRUE(Exists("vista.png"));
 }
 
 TEST_F(ProjectionCommandTest, StatusPositionsComeFromTheClientSizeAtTheStart) {

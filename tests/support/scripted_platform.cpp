@@ -64,6 +64,7 @@ void ScriptedPlatform::ClearJournal() {
   drawn_.clear();
   fileFilters_.clear();
   saveDialogs_.clear();
+  saveProposals_.clear();
   pictures_.clear();
   progress_.clear();
 }
@@ -173,6 +174,7 @@ bool ScriptedPlatform::FileSaveDialog(WindowId, std::string_view title, const st
   std::string joined;
   for (const std::string& filter : filters) joined += (joined.empty() ? "" : "|") + filter;
   saveDialogs_.push_back(joined);
+  saveProposals_.push_back(path);
   journal_.push_back("save-dialog " + std::string(title));
   if (saveAnswers_.empty()) throw std::logic_error("unscripted save dialog " + std::string(title));
   std::optional<std::string> answer = std::move(saveAnswers_.front());

@@ -97,6 +97,8 @@ class ScriptedPlatform : public Platform {
   const std::vector<Progress>& progress() const { return progress_; }
   // The filters of each file-save dialog, joined by "|".
   const std::vector<std::string>& saveDialogs() const { return saveDialogs_; }
+  // The path each file-save dialog was opened with (what it proposed).
+  const std::vector<std::string>& saveProposals() const { return saveProposals_; }
   bool MenuChecked(int commandId) const;
   CursorHandle currentCursor() const { return cursor_; }
   WindowId mainWindow() const { return mainWindow_; }
@@ -155,6 +157,7 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> fileFilters_;
   std::deque<std::optional<std::string>> saveAnswers_;
   std::vector<std::string> saveDialogs_;
+  std::vector<std::string> saveProposals_;
   std::vector<Picture> pictures_;
   std::vector<Progress> progress_;
   DialogObserver* observer_ = nullptr;

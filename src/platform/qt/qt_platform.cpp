@@ -483,7 +483,15 @@ int QtPlatform::RunDialog(const DialogTemplate& dialog, WindowId owner, Transfer
 
 bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
                                 std::string& path) {
-  QFileDialog dialog(Widget(owner), FromUtf8(title), fileDialogDirectory_);
+  // The name proposed, in its folder when that exists.
+  QString start = fileDialogDirectory_;
+  QString proposedName;
+  if (!path.empty()) {
+    const QFileInfo proposed(FromFileName(path));
+    if (proposed.absoluteDir().exists()) start = proposed.absolutePath();
+    proposedName = proposed.fileName();
+  }
+  QFileDialog dialog(Widget(owner), FromUtf8(title), start);
   dialog.setObjectName(QStringLiteral("fileSaveDialog"));
   PrepareFileDialog(dialog, QFileDialog::AcceptSave);
   QStringList names;
@@ -498,13 +506,24 @@ bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const st
   if (!names.isEmpty()) dialog.setDefaultSuffix(suffixOf(names.front()));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  if (!proposedName.isEmpty()) {
+    // The filter of the proposed name's extension, then the name.
+    const QString suffix = QFileInfo(proposedName).suffix();
+    for (const QString& name : names) {
+      if (suffix.isEmpty() || suffixOf(name).compare(suffix, Qt::CaseInsensitive) != 0) continue;
+      dialog.selectNameFilter(name);
+      dialog.setDefaultSuffix(suffixOf(name));
+      break;
+    }
+    dialog.selectFile(proposedName);
+  }
   dialog.resize(FileDialogSize(dialog));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
-  const QString chosenPath = QDir::cleanPath(QDir(fileDialogDirectory_).absoluteFilePath(chosen.front()));
+  const QString chosenPath = QDir::cleanPath(QDir(start).absoluteFilePath(chosen.front()));
   fileDialogDirectory_ = QFileInfo(chosenPath).absolutePath();
   path = ToFileName(chosenPath);
   return true;

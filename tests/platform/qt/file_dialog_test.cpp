@@ -145,3 +145,49 @@ TEST(FileOpenDialog, SpeaksItalianAndShowsItsColumnsWhole) {
 
 }  // namespace
 }  // namespace quilmora::platform
+
+namespace quilmora::platform {
+namespace {
+
+// The save dialog opens on the name proposed, in its folder, with the filter
+// of its extension chosen; Enter takes it as it stands.
+TEST(FileSaveDialog, OpensOnTheProposedNameInItsFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("uscite")));
+  QtPlatform platform;
+  platform.SetFileDialogDirectory(root.path());
+  const std::vector<std::string> filters = {"Immagine PNG (*.png)", "Disegno SVG (*.svg)", "Documento PDF (*.pdf)"};
+  struct Case {
+    QString proposed;  // below the root
+    QString directory;
+    QString filter;
+  };
+  for (const Case& c : {Case{QStringLiteral("uscite/casa.svg"), QStringLiteral("uscite"), QStringLiteral("Disegno SVG (*.svg)")},
+                        Case{QStringLiteral("uscite/casa.png"), QStringLiteral("uscite"), QStringLiteral("Immagine PNG (*.png)")},
+                        Case{QStringLiteral("manca/casa.pdf"), QString(), QStringLiteral("Documento PDF (*.pdf)")}}) {
+    SCOPED_TRACE(c.proposed.toStdString());
+    std::string path = QDir(root.path()).filePath(c.proposed).toStdString();
+    QString directory, filter, name;
+    {
+      auto answer = ModalAnswer::For<QFileDialog>([&](QFileDialog* dialog) {
+        directory = dialog->directory().absolutePath();
+        filter = dialog->selectedNameFilter();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        name = field->text();
+        QTest::keyClick(field, Qt::Key_Return);
+      });
+      ASSERT_TRUE(platform.FileSaveDialog(kNoWindow, "Esporta immagine", filters, path));
+    }
+    const QString folder = c.directory.isEmpty() ? root.path() : QDir(root.path()).filePath(c.directory);
+    EXPECT_EQ(directory, QDir(folder).absolutePath());
+    EXPECT_EQ(filter, c.filter);
+    EXPECT_EQ(name, QFileInfo(c.proposed).fileName());
+    EXPECT_EQ(path, QDir(folder).filePath(QFileInfo(c.proposed).fileName()).toStdString());
+    platform.SetFileDialogDirectory(root.path());
+  }
+}
+
+}  // namespace
+}  // namespace quilmora::platform
