@@ -31,6 +31,13 @@ std::string PictureNote(const picture::DisplayList& list, bool preview, const Pr
   return note;
 }
 
+std::string UnreadablePreviewNote(const Failure& failure) {
+  std::string where = failure.detail.lineNumber > 0 ? "riga " + std::to_string(failure.detail.lineNumber) : "";
+  const std::string reason = StopReason(failure.failureNumber, failure.detail);
+  if (!reason.empty()) where += (where.empty() ? "" : ": ") + reason;
+  return "Anteprima non disponibile: il modello non si legge" + (where.empty() ? "" : " (" + where + ")");
+}
+
 std::shared_ptr<picture::DisplayList> DesktopPicture::NewRunPicture() const {
   return std::make_shared<picture::DisplayList>();
 }
@@ -50,14 +57,15 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   if (previewModelInput_ != input) {
     previewModel_ = std::make_unique<picture::PreviewModel>();
     // A model that cannot be read shows nothing; the program goes on.
-    if (CatchFailure([&] { picture::ReadPreviewModel(input, *previewModel_); })) previewModel_.reset();
+    previewFailure_ = CatchFailure([&] { picture::ReadPreviewModel(input, *previewModel_); });
+    if (previewFailure_) previewModel_.reset();
     previewModelInput_ = input;
   }
   previewParams_ = params;
   previewInput_ = input;
   if (previewModel_ == nullptr) {
     preview_.reset();
-    platform_.ShowPicture(window_, nullptr, {});
+    platform_.ShowPicture(window_, nullptr, previewFailure_ ? UnreadablePreviewNote(*previewFailure_) : "");
     return;
   }
   auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);

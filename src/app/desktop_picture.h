@@ -14,12 +14,18 @@
 #include "picture/display_list.h"
 #include "picture/preview_model.h"
 #include "platform/platform.h"
+#include "textio/stop.h"
 
 namespace quilmora {
 
 // The note drawn in the picture's corner: for a preview "Anteprima: " and
 // the kind's name; for a thinned picture what the thinning left out.
 std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params);
+
+// The note of a preview whose model cannot be read: why, and where when the
+// line is known ("Anteprima non disponibile: il modello non si legge (riga
+// 12: formato numerico non valido)").
+std::string UnreadablePreviewNote(const Failure& failure);
 
 class DesktopPicture {
  public:
@@ -36,8 +42,8 @@ class DesktopPicture {
   // picture::kPreviewVertexBudget vertices), unless the preview
   // shows just that already. The model is read once, at its first preview,
   // and kept in its preview form until the preview ends. Nothing is
-  // written; a model that cannot be read shows no preview, and the run will
-  // say why.
+  // written; a model that cannot be read shows no preview, only the note
+  // of why (UnreadablePreviewNote).
   void Preview(const std::string& input, const ProjectionParams& params);
   // The preview ends: the last run's picture again, if any.
   void EndPreview();
@@ -58,6 +64,7 @@ class DesktopPicture {
   std::string previewInput_;
   // The input model read for the preview, null when it could not be read.
   std::unique_ptr<picture::PreviewModel> previewModel_;
+  std::optional<Failure> previewFailure_;  // why it could not be read
   std::optional<std::string> previewModelInput_;
 };
 

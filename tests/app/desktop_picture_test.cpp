@@ -114,10 +114,18 @@ TEST_F(DesktopPictureTest, AModelThatCannotBeReadShowsNoPreviewAndDoesNotStop) {
   DesktopPicture picture(platform_);
   picture.SetWindow(platform_.mainWindow());
   Put("rotto.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\nnon un numero\r\n");
-  for (const std::string& path : {PathOf("manca.dxf"), PathOf("rotto.dxf")}) {
-    EXPECT_NO_THROW(picture.Preview(path, ProjectionParams{}));
+  struct Case {
+    std::string path;
+    std::string note;  // why, in the picture's corner
+  };
+  for (const Case& c :
+       {Case{PathOf("manca.dxf"), "Anteprima non disponibile: il modello non si legge (il file o la cartella non esiste)"},
+        Case{PathOf("rotto.dxf"),
+             "Anteprima non disponibile: il modello non si legge (riga 8: formato numerico non valido)"}}) {
+    EXPECT_NO_THROW(picture.Preview(c.path, ProjectionParams{}));
     ASSERT_FALSE(platform_.pictures().empty());
-    EXPECT_EQ(platform_.pictures().back().list, nullptr) << path;
+    EXPECT_EQ(platform_.pictures().back().list, nullptr) << c.path;
+    EXPECT_EQ(platform_.pictures().back().note, c.note);
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("manca.dxf")));
 }

@@ -264,15 +264,18 @@ void ClientArea::paintEvent(QPaintEvent*) {
       painter.drawImage(QRectF(shift.dx, shift.dy, drawn.width() * shift.scale, drawn.height() * shift.scale),
                         drawing_);
     }
-    if (!note_.isEmpty()) {
-      const QFontMetrics metrics(font());
-      const QRect box(5, 5, metrics.horizontalAdvance(note_) + 10, metrics.height() + 4);
-      painter.fillRect(box, Qt::white);
-      painter.setPen(Qt::darkGray);
-      painter.drawText(box, Qt::AlignCenter, note_);
-    }
   } else {
     for (const QRect& filled : white_) painter.fillRect(filled, Qt::white);
+  }
+  // The note over the picture's corner (or alone, when the picture could not
+  // be made): its box lets the lines behind it show through, so the frame is
+  // never cut.
+  if (!note_.isEmpty()) {
+    const QFontMetrics metrics(font());
+    const QRect box(5, 5, metrics.horizontalAdvance(note_) + 10, metrics.height() + 4);
+    painter.fillRect(box, QColor(255, 255, 255, 170));
+    painter.setPen(Qt::darkGray);
+    painter.drawText(box, Qt::AlignCenter, note_);
   }
   if (!canvas_.isNull()) painter.drawImage(QPoint(0, 0), canvas_);
 }
