@@ -124,6 +124,23 @@ class ShellQtTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   QAction* Action(int commandId) const { return platform_->mainWindow()->MenuAction(commandId); }
+  // Whether the status line at `y` shows `prefix` and `path` as the window
+  // draws them: the same text drawn anew at the top, where nothing else is,
+  // gives the same pixels.
+  bool StatusLineShows(int y, const QString& prefix, const QString& path = {}) const {
+    platform::ClientArea* area = platform_->mainWindow()->statusArea();
+    const QFontMetrics metrics(area->font());
+    const int width = area->width();
+    const QString shown =
+        prefix + (path.isEmpty() ? QString()
+                                 : platform::ElidePath(metrics, path, width - 10 - metrics.horizontalAdvance(prefix)));
+    platform_->DrawText(platform::kMainWindowId, 10, 0, shown.toStdString());
+    const QImage picture = area->grab().toImage();
+    const bool same = picture.copy(0, y, width, metrics.height()) == picture.copy(0, 0, width, metrics.height());
+    platform_->FillWhite(platform::kMainWindowId, platform::Rect{0, 0, width, metrics.height()});
+    return same;
+  }
+  int StatusBase() const { return platform_->GetClientSize(platform::kMainWindowId).height - 170; }
 
   std::filesystem::path dir_;
   WorkingState state_;
@@ -627,6 +644,10 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
   ModalScript save;
   save.Then("save dialog", IsFileDialog, [this](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Esporta immagine"));
+    // The output's name proposed, with the first filter's extension, in its folder.
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(), dir_.string());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("vista.png"));
     Choose(PathOf("vista"), w);  // the first filter's extension is added
   });
   Action(kCommandExportPicture)->trigger();
@@ -634,6 +655,10 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
   ASSERT_FALSE(exported.isNull());
   EXPECT_EQ(exported.width(), 2000);
   EXPECT_EQ(Contents("modello.dxf"), kModel);
+  EXPECT_TRUE(StatusLineShows(StatusBase(), QStringLiteral("Immagine esportata nel file: "),
+                              QString::fromStdString(PathOf("vista.png"))));
+  EXPECT_FALSE(StatusLineShows(StatusBase(), QStringLiteral("Immagine esportata nel file: "),
+                               QString::fromStdString(PathOf("altra.png"))));
 }
 
 }  // namespace
@@ -641,6 +666,74 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
 
 namespace quilmora::testing {
 namespace {
+
+// What a load of parameters loaded, on two status lines of the real window.
+TEST_F(ShellQtTest, ALoadOfParametersSaysWhatItLoaded) {
+  Put("casa.prp", "x\r\n1 2 3\r\n4\r\n5\r\n");
+  ModalScript script;
+  script.Then("file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("casa.prp"), w); });
+  Action(kCommandLoadParameters)->trigger();
+  EXPECT_TRUE(state_.parametersLoaded);
+  EXPECT_TRUE(StatusLineShows(StatusBase(), QStringLiteral("Parametri caricati dal file: "),
+                              QString::fromStdString(PathOf("casa.prp"))));
+  EXPECT_TRUE(StatusLineShows(StatusBase() + 20,
+                              QString::fromStdString("Centro X 1.00000, Y 2.00000, Z 3.00000; raggio 4.00000; tipo 5: " +
+                                                     std::string(ProjectionKindName(5)))));
+}
+
+// The output that cannot be created, told in the real window's alert with
+// the file and the reason.
+TEST_F(ShellQtTest, AnOutputThatCannotBeCreatedIsToldWithItsReason) {
+  Put("modello.dxf", kModel);
+  QString text;
+  {
+    ModalScript script;
+    script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
+        .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("manca/uscita.dxf"), w); })
+        .Then("Non ho creato il file DXF di uscita.", IsMessageBox, [&](QWidget* box) {
+          text = qobject_cast<QMessageBox*>(box)->text();
+          PressButtonText(box, QStringLiteral("OK"));
+        });
+    Action(kCommandProject)->trigger();
+  }
+  EXPECT_EQ(text.toStdString(), "Non ho creato il file DXF di uscita.\nFile: " + PathOf("manca/uscita.dxf") +
+                                    "\nOperazione: creazione\nCausa: il file o la cartella non esiste");
+  EXPECT_TRUE(state_.noRunYet);
+}
+
+// The tolerance field takes all its 16 characters as they are typed, and a
+// blank after the number.
+TEST_F(ShellQtTest, TheToleranceFieldTakesLongValuesAndATrailingBlank) {
+  struct Case {
+    QString typed;
+    Real tolerance;
+    std::string setting;
+  };
+  for (const Case& c : {Case{QStringLiteral("0.00012345678901"), 0.00012345678901L, "0.00012345678901"},
+                        Case{QStringLiteral("0.05 "), 0.05L, "0.05"}}) {
+    ModalScript script;
+    script.Then("TOLLERANZA", IsTemplate("TOLLERANZA"), [&](QWidget* dialog) {
+      auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("1560"));
+      ASSERT_NE(field, nullptr);
+      field->selectAll();
+      QTest::keyClicks(field, c.typed);
+      EXPECT_EQ(field->text(), c.typed);
+      Press(dialog, "1");
+    });
+    Action(kCommandTolerance)->trigger();
+    EXPECT_EQ(state_.curves.tolerance, c.tolerance) << c.setting;
+    EXPECT_EQ(platform_->ReadSetting(kToleranceSetting), c.setting);
+  }
+  // Shown again as it was typed.
+  ModalScript again;
+  again.Then("TOLLERANZA", IsTemplate("TOLLERANZA"), [](QWidget* dialog) {
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("1560"))->text(), QStringLiteral("0.05"));
+    Press(dialog, "2");
+  });
+  Action(kCommandTolerance)->trigger();
+  // The settings outlive the test: the next starts from the default.
+  platform_->WriteSetting(kToleranceSetting, "");
+}
 
 // Curve mode through the real window: the check item shows the mode, the
 // tolerance dialog takes a typed value into its 16-character field, and
