@@ -15,6 +15,7 @@
 #include "params/working_name.h"
 #include "run/run_fixture.h"
 #include "support/scratch.h"
+#include "support/unprivileged.h"
 
 namespace quilmora::testing {
 namespace {
@@ -174,6 +175,30 @@ TEST_F(ProjectionJobTest, DesktopTellsWhyTheOutputWasNotCreated) {
     EXPECT_EQ(dialogs.journal.back(), "not created: File: " + Path(c.output) +
                                           "\nOperazione: creazione\nCausa: " + c.reason);
   }
+}
+
+// A read-only folder refuses the output as permission denied.
+TEST_F(ProjectionJobTest, DesktopTellsAReadOnlyFolderAsPermissionDenied) {
+  fs::create_directory(Path("protetta"));
+  testing::OpenToEveryone(dir_);
+  testing::MakeReadOnly(Path("protetta"));
+  const std::string output = Path("protetta/uscita.dxf");
+  // The child tells what it was told: 0 when the dialogs heard the file and
+  // "permesso negato".
+  const int status = testing::RunUnprivileged([&] {
+    ScriptedDialogs dialogs;
+    dialogs.inputs = {inputPath_};
+    dialogs.outputs = {output};
+    WorkingState state;
+    const JobOutcome outcome = RunDesktopJob(state, dialogs, events_);
+    return outcome.failure.failureNumber == EACCES &&
+                   dialogs.journal.back() ==
+                       "not created: File: " + output + "\nOperazione: creazione\nCausa: permesso negato"
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(status, 0) << testing::kPrivilegesKept << ": privileges could not be dropped";
+  EXPECT_FALSE(fs::exists(output));
 }
 
 // A binary DXF and a drawing in the native format are refused as a missing
