@@ -134,7 +134,7 @@ class BasicEntityAssembler : public AssemblerCore {
   void Pump(Handler& handler, bool ended) {
     while (place_ != Place::Done && (ended || stream_.queued() >= kPumpLookahead)) {
       const Step step = place_ == Place::Head      ? HeadStep(handler)
-                        : place_ == Place::Section ? SectionStep(handler)
+                        : place_ == Place::Section ? SectionSteps<true>(handler)
                                                    : TailStep(handler);
       if (step == Step::Next) place_ = place_ == Place::Head ? Place::Section : Place::Tail;
       if (step == Step::End) place_ = Place::Done;
@@ -158,10 +158,7 @@ class BasicEntityAssembler : public AssemblerCore {
   }
   template <typename Handler>
   bool PassSection(Handler& handler) {
-    for (;;) {
-      const Step step = SectionStep(handler);
-      if (step != Step::More) return step == Step::Next;
-    }
+    return SectionSteps<false>(handler) == Step::Next;
   }
   template <typename Handler>
   void PassTail(Handler& handler) {
@@ -170,8 +167,8 @@ class BasicEntityAssembler : public AssemblerCore {
   }
   template <typename Handler>
   Step HeadStep(Handler& handler);
-  template <typename Handler>
-  Step SectionStep(Handler& handler);
+  template <bool kOnce, typename Handler>
+  Step SectionSteps(Handler& handler);
   template <typename Handler>
   Step TailStep(Handler& handler) {
     const Tag* tag = stream_.Peek(0);
@@ -218,33 +215,46 @@ typename BasicEntityAssembler<Source>::Step BasicEntityAssembler<Source>::HeadSt
   return Step::Next;
 }
 
-// One tag or group of the section; the pair 0 ENDSEC, which goes to the
-// tail, ends it (Next), and so does the input's end (End).
+// The section's tags and groups, up to the pair 0 ENDSEC, which goes to
+// the tail (Next), or the input's end (End); with `kOnce`, one tag or group
+// (More when the section goes on). The run's loop keeps its state in
+// locals.
 template <typename Source>
-template <typename Handler>
-typename BasicEntityAssembler<Source>::Step BasicEntityAssembler<Source>::SectionStep(Handler& handler) {
-  const Tag* tag = stream_.Peek(0);
-  if (tag == nullptr) {
-    if (inEntity_) handler.OnEntityEnd();
-    inEntity_ = false;
-    return Step::End;
+template <bool kOnce, typename Handler>
+typename BasicEntityAssembler<Source>::Step BasicEntityAssembler<Source>::SectionSteps(Handler& handler) {
+  bool inEntity = inEntity_;
+  Step result = Step::More;
+  for (;;) {
+    const Tag* tag = stream_.Peek(0);
+    if (tag == nullptr) {
+      if (inEntity) handler.OnEntityEnd();
+      inEntity = false;
+      result = Step::End;
+      break;
+    }
+    if (OpensGroup(*tag)) {
+      PassGroup(handler);
+      if constexpr (kOnce) break;
+      continue;
+    }
+    if (tag->Is(0)) {
+      if (inEntity) handler.OnEntityEnd();
+      inEntity = false;
+      if (IsValue(*tag, "ENDSEC")) {
+        result = Step::Next;
+        break;
+      }
+      handler.OnEntityStart(*tag);
+      ++counts_.entities;
+      inEntity = true;
+    } else {
+      handler.OnTag(*tag, Part::Section);
+    }
+    Passed(1);
+    if constexpr (kOnce) break;
   }
-  if (OpensGroup(*tag)) {
-    PassGroup(handler);
-    return Step::More;
-  }
-  if (tag->Is(0)) {
-    if (inEntity_) handler.OnEntityEnd();
-    inEntity_ = false;
-    if (IsValue(*tag, "ENDSEC")) return Step::Next;
-    handler.OnEntityStart(*tag);
-    ++counts_.entities;
-    inEntity_ = true;
-  } else {
-    handler.OnTag(*tag, Part::Section);
-  }
-  Passed(1);
-  return Step::More;
+  inEntity_ = inEntity;
+  return result;
 }
 
 // The one way through a coordinate group (see the head of the file).
