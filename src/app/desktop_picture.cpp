@@ -1,9 +1,13 @@
 #include "app/desktop_picture.h"
 
+#include <algorithm>
+
 #include "app/parameter_dialogs.h"
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
 #include "platform/alerts.h"
+#include "run/preview_run.h"
+#include "run/run_pipeline.h"
 #include "run/projection_job.h"
 #include "textio/stop.h"
 
@@ -17,15 +21,25 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
          a.centre.z == b.centre.z;
 }
 
+bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
+  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces));
+}
+
+// The window's size when it has none yet (not shown): a full screen's.
+constexpr int kUnknownWidth = 1920;
+constexpr int kUnknownHeight = 1080;
+
 // A preview that cannot read its model ends without stopping the program.
 struct PreviewUnreadable {};
 [[noreturn]] void EndPreviewRead(int, const StopDetail&) { throw PreviewUnreadable{}; }
 
 }  // namespace
 
-std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params) {
+std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params,
+                        bool curveMode) {
   std::string note;
   if (preview) note = "Anteprima: " + std::string(ProjectionKindName(params.kind));
+  if (preview && curveMode) note += " (modo curve)";
   if (list.thinned()) {
     note += note.empty() ? "Immagine sfoltita: " : " (sfoltita: ";
     note += picture::ThinningText(list);
@@ -46,10 +60,51 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   platform_.ShowPicture(window_, run_, runNote_);
 }
 
-void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params) {
-  if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input) return;
+Real PreviewTolerance(const ProjectionParams& params, Real runTolerance, int width, int height) {
+  const std::optional<picture::KindFrame> frame = picture::FrameOfKind(params);
+  const int pixels = std::max(width, height);
+  if (!frame || pixels <= 0) return runTolerance;
+  return std::max(runTolerance, static_cast<Real>(frame->reach) / pixels);
+}
+
+std::shared_ptr<picture::DisplayList> DesktopPicture::CurvePreview(const std::string& input,
+                                                                   const ProjectionParams& params,
+                                                                   const CurveSettings& curves) {
+  WorkingState state;
+  state.params = params;
+  state.curves = curves;
+  platform::ClientSize size = platform_.GetClientSize(window_);
+  if (size.width <= 0 || size.height <= 0) size = {kUnknownWidth, kUnknownHeight};
+  const Real tolerance = PreviewTolerance(params, CurveTolerance(state), size.width, size.height);
+  auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
+  picture::PictureBuilder builder(*list);
+  const StopHandler outer = SetStopHandler(EndPreviewRead);
+  try {
+    RunWithoutFile(state, tolerance, input, builder);
+    builder.Finish();
+  } catch (const PreviewUnreadable&) {
+    list.reset();
+  }
+  SetStopHandler(outer);
+  if (list != nullptr) list->SetFrame(picture::FrameOfKind(params));
+  return list;
+}
+
+void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves) {
+  if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input &&
+      SameCurves(previewCurves_, curves)) {
+    return;
+  }
   // A radius the run would refuse projects nothing worth seeing.
   if (!RadiusIsValid(params)) return;
+  if (curves.on) {
+    previewParams_ = params;
+    previewInput_ = input;
+    previewCurves_ = curves;
+    preview_ = CurvePreview(input, params, curves);
+    platform_.ShowPicture(window_, preview_, preview_ == nullptr ? std::string() : PictureNote(*preview_, true, params, true));
+    return;
+  }
   if (previewModelInput_ != input) {
     previewModel_ = std::make_unique<picture::PreviewModel>();
     const StopHandler outer = SetStopHandler(EndPreviewRead);
@@ -63,6 +118,7 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   }
   previewParams_ = params;
   previewInput_ = input;
+  previewCurves_ = curves;
   if (previewModel_ == nullptr) {
     preview_.reset();
     platform_.ShowPicture(window_, nullptr, {});
@@ -101,7 +157,9 @@ std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const Projec
 }
 
 void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
-  if (const std::optional<ProjectionParams> params = reading_(base_, record)) picture_.Preview(input_, *params);
+  if (const std::optional<ProjectionParams> params = reading_(base_, record)) {
+    picture_.Preview(input_, *params, curves_);
+  }
 }
 
 void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture) {
