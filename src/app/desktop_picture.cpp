@@ -1,7 +1,5 @@
 #include "app/desktop_picture.h"
 
-#include <algorithm>
-
 #include "app/parameter_dialogs.h"
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
@@ -60,13 +58,6 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   platform_.ShowPicture(window_, run_, runNote_);
 }
 
-Real PreviewTolerance(const ProjectionParams& params, Real runTolerance, int width, int height) {
-  const std::optional<picture::KindFrame> frame = picture::FrameOfKind(params);
-  const int pixels = std::max(width, height);
-  if (!frame || pixels <= 0) return runTolerance;
-  return std::max(runTolerance, static_cast<Real>(frame->reach) / pixels);
-}
-
 std::shared_ptr<picture::DisplayList> DesktopPicture::CurvePreview(const std::string& input,
                                                                    const ProjectionParams& params,
                                                                    const CurveSettings& curves) {
@@ -75,7 +66,7 @@ std::shared_ptr<picture::DisplayList> DesktopPicture::CurvePreview(const std::st
   state.curves = curves;
   platform::ClientSize size = platform_.GetClientSize(window_);
   if (size.width <= 0 || size.height <= 0) size = {kUnknownWidth, kUnknownHeight};
-  const Real tolerance = PreviewTolerance(params, CurveTolerance(state), size.width, size.height);
+  const Real tolerance = picture::PreviewTolerance(params, CurveTolerance(state), size.width, size.height);
   auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
   picture::PictureBuilder builder(*list);
   const StopHandler outer = SetStopHandler(EndPreviewRead);

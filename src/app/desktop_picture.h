@@ -24,12 +24,6 @@ namespace quilmora {
 std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params,
                         bool curveMode = false);
 
-// The tolerance of curve mode's preview: the run's (`runTolerance`), or half
-// a pixel of a window of `width` x `height` pixels showing the kind's frame
-// when that is coarser: a chord within half a pixel of the curve lights the
-// pixels the curve lights, so a finer one costs time and shows nothing. A
-// pixel is taken at its smallest, the frame's reach across the larger side.
-Real PreviewTolerance(const ProjectionParams& params, Real runTolerance, int width, int height);
 
 class DesktopPicture {
  public:
@@ -51,7 +45,8 @@ class DesktopPicture {
   //
   // With `curves` on, the preview is the run's own pipeline into the
   // picture with no file behind it (run/preview_run.h): the curves, cuts
-  // and clipping the run will write, at PreviewTolerance for the window;
+  // and clipping the run will write, at picture::PreviewTolerance for the
+  // window;
   // the model is read again at each change.
   void Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves = {});
   // The preview ends: the last run's picture again, if any.

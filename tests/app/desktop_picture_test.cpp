@@ -139,7 +139,7 @@ TEST(PreviewTolerance, HalfAPixelOrTheRunsWhenCoarser) {
       {{{0, 0, 0}, 2, 13}, 1e-3L, 1000, 500, 1e-3L},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(PreviewTolerance(row.params, row.run, row.width, row.height), row.expected)
+    EXPECT_EQ(picture::PreviewTolerance(row.params, row.run, row.width, row.height), row.expected)
         << row.params.kind << " " << row.width << "x" << row.height;
   }
 }
