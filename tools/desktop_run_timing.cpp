@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, [&] {
     const StatusArea area = MeasureStatusArea(platform, shell.window());
     const auto start = std::chrono::steady_clock::now();
-    RunStatusLines status(platform, state, shell.window(), area.statusLeft, area.statusBase);
+    RunStatusLines status(platform, shell.cursors(), shell.window(), area.statusLeft, area.statusBase);
     TransformDxf(state, status);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QCoreApplication::exit(0);

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   int status = 1;
   QTimer::singleShot(500, [&] {
     const StatusArea area = MeasureStatusArea(platform, shell.window());
-    RunStatusLines lines(platform, state, shell.window(), area.statusLeft, area.statusBase);
+    RunStatusLines lines(platform, shell.cursors(), shell.window(), area.statusLeft, area.statusBase);
     std::shared_ptr<picture::DisplayList> list = picture.NewRunPicture();
     picture::PictureBuilder builder(*list);
     TransformDxf(state, lines, &builder);

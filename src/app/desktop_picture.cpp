@@ -1,5 +1,6 @@
 #include "app/desktop_picture.h"
 
+#include "app/display_list_picture.h"
 #include "app/parameter_dialogs.h"
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
@@ -55,7 +56,7 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   runNote_ = PictureNote(*list, false, params);
   run_ = std::move(list);
   ForgetPreview();
-  platform_.ShowPicture(window_, run_, runNote_);
+  platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
 std::shared_ptr<picture::DisplayList> DesktopPicture::CurvePreview(const std::string& input,
@@ -118,13 +119,13 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
   previewModel_->Draw(params, *list);
   preview_ = std::move(list);
-  platform_.ShowPicture(window_, preview_, PictureNote(*preview_, true, params));
+  platform_.ShowPicture(window_, PictureOf(preview_), PictureNote(*preview_, true, params));
 }
 
 void DesktopPicture::EndPreview() {
   if (!previewParams_) return;
   ForgetPreview();
-  platform_.ShowPicture(window_, run_, runNote_);
+  platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
 void DesktopPicture::ForgetPreview() {

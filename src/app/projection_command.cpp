@@ -92,12 +92,12 @@ class DesktopDialogs final : public DesktopJobDialogs {
 
 }  // namespace
 
-void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                       std::string& fileName, DesktopPicture* picture) {
+void ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
+                       platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture) {
   const StatusArea area = MeasureStatusArea(platform, mainWindow);
   ClearStatusArea(platform, area);
   DesktopDialogs dialogs(platform, mainWindow, area, fileName, picture);
-  RunStatusLines status(platform, state, mainWindow, area.statusLeft, area.statusBase);
+  RunStatusLines status(platform, cursors, mainWindow, area.statusLeft, area.statusBase);
   if (picture == nullptr) {
     RunDesktopJob(state, dialogs, status);
     return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/desktop_picture.h"
+#include "app/status_display.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
 
@@ -14,8 +15,9 @@ namespace quilmora {
 // `fileName` is the main window's buffer through which each file dialog
 // receives its filter and returns the chosen path. With `picture`, the
 // parameter dialogs preview the input model behind them and the run's
-// output model is shown after it.
-void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                       std::string& fileName, DesktopPicture* picture = nullptr);
+// output model is shown after it. The run shows the wait cursor of
+// `cursors` and then the arrow.
+void ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
+                       platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture = nullptr);
 
 }  // namespace quilmora

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/desktop_picture.h"
+#include "app/status_display.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
 
@@ -18,9 +19,10 @@ class ShellWindow : public platform::MainWindowEvents {
       : state_(state), platform_(platform), picture_(platform) {}
 
   // Creates the window on screen with its title, icon and menu, loads the
-  // wait and arrow cursors into the working state and shows it maximized.
+  // wait and arrow cursors and shows it maximized.
   void Create();
   platform::WindowId window() const { return window_; }
+  const ShellCursors& cursors() const { return cursors_; }
   // The buffer every file dialog of the program is given.
   std::string& fileName() { return fileName_; }
   // The picture shown beneath the status lines.
@@ -41,6 +43,7 @@ class ShellWindow : public platform::MainWindowEvents {
   WorkingState& state_;
   platform::Platform& platform_;
   platform::WindowId window_ = platform::kNoWindow;
+  ShellCursors cursors_;
   std::string fileName_;
   DesktopPicture picture_;
 };

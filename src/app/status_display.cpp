@@ -31,6 +31,10 @@ void DrawPrompt(platform::StatusCanvas& canvas, const StatusArea& area, std::ini
 
 }  // namespace
 
+ShellCursors LoadShellCursors(platform::StatusCanvas& canvas) {
+  return {canvas.LoadCursor(platform::CursorKind::Wait), canvas.LoadCursor(platform::CursorKind::Arrow)};
+}
+
 StatusArea MeasureStatusArea(platform::StatusCanvas& canvas, platform::WindowId window) {
   const platform::ClientSize size = canvas.GetClientSize(window);
   StatusArea area;
@@ -91,7 +95,7 @@ double SteadySeconds() {
 }  // namespace
 
 void RunStatusLines::OnStarted(const WorkingState& state) {
-  canvas_.SetCursor(state_.waitCursor);
+  canvas_.SetCursor(cursors_.wait);
   canvas_.DrawStatusLine(window_, 10, base_, "File modello 3D di ingresso: ", state.inputDxfName.fileName());
   canvas_.DrawStatusLine(window_, 10, base_ + 20, "File modello 3D di uscita: ", state.outputDxfName.fileName());
 }
@@ -156,7 +160,7 @@ void RunStatusLines::OnFinished(const DxfRunSummary& summary) {
   } else {
     canvas_.DrawStatusLine(window_, left_, base_ - 80, std::string(98, ' '), {});
   }
-  canvas_.SetCursor(state_.arrowCursor);
+  canvas_.SetCursor(cursors_.arrow);
 }
 
 }  // namespace quilmora

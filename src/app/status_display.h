@@ -24,6 +24,14 @@ struct StatusArea {
   std::int16_t statusLeft = 5;  // half the client width - 180, at least 5
 };
 
+// The wait and arrow cursors, loaded once when the main window is created:
+// the desktop shell's own, not the working state's.
+struct ShellCursors {
+  platform::CursorHandle wait = 0;
+  platform::CursorHandle arrow = 0;
+};
+ShellCursors LoadShellCursors(platform::StatusCanvas& canvas);
+
 StatusArea MeasureStatusArea(platform::StatusCanvas& canvas, platform::WindowId window);
 
 // Draws the whole text with its top left corner at (x, y), at once.
@@ -70,9 +78,9 @@ class ProgressPacer {
 // input's size) until its closing lines are drawn.
 class RunStatusLines final : public RunEvents {
  public:
-  RunStatusLines(platform::StatusCanvas& canvas, const WorkingState& state, platform::WindowId window,
+  RunStatusLines(platform::StatusCanvas& canvas, const ShellCursors& cursors, platform::WindowId window,
                  std::int16_t statusLeft, std::int16_t statusBase)
-      : canvas_(canvas), state_(state), window_(window), left_(statusLeft), base_(statusBase) {}
+      : canvas_(canvas), cursors_(cursors), window_(window), left_(statusLeft), base_(statusBase) {}
 
   void OnStarted(const WorkingState& state) override;
   void OnReading(const WorkingState& state) override;
@@ -84,7 +92,7 @@ class RunStatusLines final : public RunEvents {
 
  private:
   platform::StatusCanvas& canvas_;
-  const WorkingState& state_;
+  ShellCursors cursors_;
   platform::WindowId window_;
   int left_;
   int base_;

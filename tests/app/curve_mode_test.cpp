@@ -144,7 +144,7 @@ TEST_F(CurveModeTest, TheFacesDialogChoosesAndIsRemembered) {
 // left out behind the eye, and what it copied as it was.
 TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
   const StatusArea area = MeasureStatusArea(platform_, shell_.window());
-  RunStatusLines lines(platform_, state_, shell_.window(), area.statusLeft, area.statusBase);
+  RunStatusLines lines(platform_, shell_.cursors(), shell_.window(), area.statusLeft, area.statusBase);
   DxfRunSummary summary;
   summary.curveMode = true;
   summary.entities = 12;

@@ -264,7 +264,7 @@ TEST_F(DesktopPictureTest, ALongRunShowsItsProgressAndTakesItAwayBeforeItsClosin
   for (const double step : {0.4, 0.001}) {  // a long run, a short one
     platform_.ClearJournal();
     double now = 0;
-    RunStatusLines status(platform_, state_, platform_.mainWindow(), 220, 430);
+    RunStatusLines status(platform_, shell_.cursors(), platform_.mainWindow(), 220, 430);
     status.SetClock([&] { return now += step; });
     status.OnStarted(state_);
     status.OnReading(state_);

@@ -202,7 +202,7 @@ TEST_F(ProjectionCommandTest, ValidParametersRunOneProjection) {
   EXPECT_TRUE(output.ends_with("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
   EXPECT_NE(Contents("uscita.prp").find("\r\n 1.00000000000000E+0001\r\n1\r\n"), std::string::npos);
   EXPECT_EQ(Count("cursor wait"), 1);
-  EXPECT_EQ(platform_.currentCursor(), state_.arrowCursor);
+  EXPECT_EQ(platform_.currentCursor(), shell_.cursors().arrow);
   // The area is cleared before the run, whose status lines then stay drawn.
   const auto& journal = platform_.journal();
   const auto run = std::find(journal.begin(), journal.end(), "cursor wait");

@@ -10,7 +10,7 @@
 
 #include "app/shell_window.h"
 #include "params/working_state.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "support/scratch.h"
 
 namespace quilmora::testing {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "params/working_name.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace quilmora::testing {
 namespace {
@@ -13,11 +13,9 @@ namespace {
 TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
   platform::ScriptedPlatform platform;
   WorkingState state;
-  state.waitCursor = platform.LoadCursor(platform::CursorKind::Wait);
-  state.arrowCursor = platform.LoadCursor(platform::CursorKind::Arrow);
   state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
-  RunStatusLines status(platform, state, 1, 220, 430);
+  RunStatusLines status(platform, LoadShellCursors(platform), 1, 220, 430);
 
   struct Ending {
     bool someNotTransformed;
@@ -80,7 +78,7 @@ TEST(RunStatusLines, ALongNameGoesWhole) {
   const std::string model = "/" + std::string(60, 'c') + "/" + std::string(60, 'd') + "/modello-dal-nome-lungo.dxf";
   state.inputDxfName = DeriveWorkingName(model, "dxf");
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
-  RunStatusLines status(platform, state, 1, 220, 430);
+  RunStatusLines status(platform, LoadShellCursors(platform), 1, 220, 430);
   status.OnStarted(state);
   status.OnReading(state);
   ASSERT_EQ(platform.drawn().size(), 3u);

@@ -14,8 +14,6 @@
 #include <QProgressBar>
 #include <QWheelEvent>
 
-#include "picture/picture_render.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -62,14 +60,14 @@ StatusArea::StatusArea(QWidget* parent) : QWidget(parent) {
 
 StatusArea::~StatusArea() = default;
 
-void StatusArea::ShowPicture(std::shared_ptr<const picture::DisplayList> list, const QString& note) {
-  // The navigator lets go of the old list before it may be freed: its
-  // resize fits the list it holds.
-  navigator_.SetList(nullptr);
-  list_ = std::move(list);
+void StatusArea::ShowPicture(std::shared_ptr<const PictureSource> source, const QString& note) {
+  // The navigator lets go of the old picture before it may be freed: its
+  // resize fits the picture it holds.
+  navigator_.SetSource(nullptr);
+  source_ = std::move(source);
   note_ = note;
-  // The navigator first takes the new list: the old one may be gone.
-  navigator_.SetList(list_.get());
+  // The navigator first takes the new picture: the old one may be gone.
+  navigator_.SetSource(source_.get());
   navigator_.Resize(width(), height());
   drawing_ = QImage();
   redrawTimer_.stop();
@@ -78,19 +76,18 @@ void StatusArea::ShowPicture(std::shared_ptr<const picture::DisplayList> list, c
 
 void StatusArea::RedrawPicture() {
   redrawTimer_.stop();
-  if (list_ == nullptr || width() <= 0 || height() <= 0) {
+  if (source_ == nullptr || width() <= 0 || height() <= 0) {
     drawing_ = QImage();
     update();
     return;
   }
   const qreal ratio = devicePixelRatioF();
   QImage image(size() * ratio, QImage::Format_RGB32);
-  picture::View view = navigator_.view();
+  PictureView view = navigator_.view();
   view.scale *= ratio;
   view.offsetX *= ratio;
   view.offsetY *= ratio;
-  picture::DrawPictureOnPixels(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()),
-                               *list_, view, ratio);
+  source_->Paint(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), view, ratio);
   image.setDevicePixelRatio(ratio);
   drawing_ = std::move(image);
   drawnView_ = navigator_.view();
@@ -103,15 +100,15 @@ void StatusArea::Moved() {
 }
 
 bool StatusArea::PictureKey(const QKeyEvent& event) {
-  if (list_ == nullptr) return false;
+  if (source_ == nullptr) return false;
   const QPointF centre(width() / 2.0, height() / 2.0);
   switch (event.key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // + without the shift on many keyboards
-      navigator_.ZoomAt(picture::PictureNavigator::kStep, centre.x(), centre.y());
+      navigator_.ZoomAt(PictureNavigator::kStep, centre.x(), centre.y());
       break;
     case Qt::Key_Minus:
-      navigator_.ZoomAt(1 / picture::PictureNavigator::kStep, centre.x(), centre.y());
+      navigator_.ZoomAt(1 / PictureNavigator::kStep, centre.x(), centre.y());
       break;
     case Qt::Key_Home: navigator_.Fit(); break;
     default: return false;
@@ -122,18 +119,18 @@ bool StatusArea::PictureKey(const QKeyEvent& event) {
 
 void StatusArea::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
-  if (list_ == nullptr || notches == 0) {
+  if (source_ == nullptr || notches == 0) {
     event->ignore();
     return;
   }
-  navigator_.ZoomAt(std::pow(picture::PictureNavigator::kStep, notches), event->position().x(),
+  navigator_.ZoomAt(std::pow(PictureNavigator::kStep, notches), event->position().x(),
                     event->position().y());
   Moved();
   event->accept();
 }
 
 void StatusArea::mousePressEvent(QMouseEvent* event) {
-  if (list_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  if (source_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   dragging_ = true;
   lastDrag_ = event->position().toPoint();
   setCursor(Qt::ClosedHandCursor);
@@ -154,7 +151,7 @@ void StatusArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void StatusArea::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (list_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  if (source_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
   navigator_.Fit();
   Moved();
 }
@@ -258,11 +255,11 @@ void StatusArea::ShowNow(const QRect& rect) {
 
 void StatusArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (list_ != nullptr) {
+  if (source_ != nullptr) {
     painter.fillRect(rect(), Qt::white);
     if (!drawing_.isNull()) {
       // The last drawing, moved and scaled to the view as it is now.
-      const picture::ImageShift shift = picture::ShiftBetween(drawnView_, navigator_.view());
+      const ImageShift shift = ShiftBetween(drawnView_, navigator_.view());
       const QSizeF drawn = QSizeF(drawing_.size()) / drawing_.devicePixelRatio();
       painter.drawImage(QRectF(shift.dx, shift.dy, drawn.width() * shift.scale, drawn.height() * shift.scale),
                         drawing_);
@@ -285,7 +282,7 @@ void StatusArea::resizeEvent(QResizeEvent* event) {
   EnsureCanvas();
   navigator_.Resize(width(), height());
   if (progress_->isVisible()) progress_->move((width() - progress_->width()) / 2, 20);
-  if (list_ != nullptr) Moved();
+  if (source_ != nullptr) Moved();
 }
 
 ShellMainWindow::ShellMainWindow(const MenuTemplate& menu, std::function<bool()> closeGate,

@@ -14,8 +14,8 @@
 #include <map>
 #include <memory>
 
-#include "picture/display_list.h"
-#include "picture/picture_view.h"
+#include "platform/picture_navigator.h"
+#include "platform/picture_source.h"
 #include "platform/platform.h"
 
 class QAction;
@@ -56,11 +56,12 @@ class StatusArea : public QWidget {
   explicit StatusArea(QWidget* parent = nullptr);
   ~StatusArea() override;
 
-  // Null shows no picture; `note` goes in its top left corner.
-  void ShowPicture(std::shared_ptr<const picture::DisplayList> list, const QString& note);
-  const std::shared_ptr<const picture::DisplayList>& picture() const { return list_; }
+  // Null shows no picture; `note` goes in its top left corner. The source
+  // paints the picture whenever the view changes.
+  void ShowPicture(std::shared_ptr<const PictureSource> source, const QString& note);
+  const std::shared_ptr<const PictureSource>& picture() const { return source_; }
   const QString& pictureNote() const { return note_; }
-  const picture::PictureNavigator& navigator() const { return navigator_; }
+  const PictureNavigator& navigator() const { return navigator_; }
   // Whether the full drawing has yet to follow a move; RedrawPicture draws
   // it at once.
   bool redrawPending() const { return redrawTimer_.isActive(); }
@@ -102,11 +103,11 @@ class StatusArea : public QWidget {
   QImage canvas_;  // transparent where nothing was drawn
   QRegion white_;  // filled white, shown where there is no picture
 
-  std::shared_ptr<const picture::DisplayList> list_;
+  std::shared_ptr<const PictureSource> source_;
   QString note_;
-  picture::PictureNavigator navigator_;
-  QImage drawing_;            // the picture as last drawn whole
-  picture::View drawnView_;   // the view it was drawn with
+  PictureNavigator navigator_;
+  QImage drawing_;           // the picture as last drawn whole
+  PictureView drawnView_;    // the view it was drawn with
   QTimer redrawTimer_;
   bool dragging_ = false;
   QPoint lastDrag_;

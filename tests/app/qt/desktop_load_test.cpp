@@ -33,8 +33,8 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_stop_handler.h"
 #include "platform/qt/template_dialog.h"
-#include "platform/scripted_platform.h"
 #include "run/projection_run.h"
+#include "support/scripted_platform.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
