@@ -94,7 +94,8 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
     previewInput_ = input;
     previewCurves_ = curves;
     preview_ = CurvePreview(input, params, curves);
-    platform_.ShowPicture(window_, preview_, preview_ == nullptr ? std::string() : PictureNote(*preview_, true, params, true));
+    platform_.ShowPicture(window_, PictureOf(preview_),
+                          preview_ == nullptr ? std::string() : PictureNote(*preview_, true, params, true));
     return;
   }
   if (previewModelInput_ != input) {
