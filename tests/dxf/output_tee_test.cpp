@@ -54,6 +54,17 @@ std::vector<std::string> ReadBack(const std::string& path) {
   return recorder.events();
 }
 
+// A line with the 16 readable bytes behind it that the writer's block copy
+// takes, as the tag stream's lines and a stage's own code lines have.
+class PaddedLine {
+ public:
+  explicit PaddedLine(std::string_view line) : text_(line) { text_.append(32, '\0'); }
+  std::string_view view() const { return {text_.data(), text_.size() - 32}; }
+
+ private:
+  std::string text_;
+};
+
 // What a stage writes, into any output.
 using Writing = std::function<void(TagOutput&)>;
 
@@ -63,8 +74,9 @@ struct TeeCase {
 };
 
 void Group(TagOutput& out, int code, Real x, Real y, Real z) {
-  const std::string lines[3] = {CodeLineOf(code), CodeLineOf(code + 10), CodeLineOf(code + 20)};
-  const std::string_view views[3] = {lines[0], lines[1], lines[2]};
+  const PaddedLine lines[3] = {PaddedLine(CodeLineOf(code)), PaddedLine(CodeLineOf(code + 10)),
+                               PaddedLine(CodeLineOf(code + 20))};
+  const std::string_view views[3] = {lines[0].view(), lines[1].view(), lines[2].view()};
   out.WriteGroup(views, x, y, z);
 }
 
@@ -96,7 +108,8 @@ const TeeCase kCases[] = {
      [](TagOutput& out) {
        Head(out);
        out.WriteTag(0, "LINE");
-       const std::string_view lines[3] = {" 10", " 20", ""};
+       const PaddedLine x(" 10"), y(" 20");
+       const std::string_view lines[3] = {x.view(), y.view(), ""};
        out.WriteGroup(lines, 1, 2, 3);
        out.WriteTag(0, "ENDSEC");
      }},
@@ -105,7 +118,7 @@ const TeeCase kCases[] = {
        Head(out);
        out.WriteTag(0, "3DFACE");
        Group(out, 10, 1, 2, 3);
-       out.CopyStreamLine(" 62");
+       out.CopyStreamLine(PaddedLine(" 62").view());
      }},
     {"NoEntitySection",
      [](TagOutput& out) {
@@ -182,7 +195,7 @@ TEST(OutputTee, AReservedFieldIsSeenAsItsBlanks) {
   OutputTee tee(&writer, path);
   tee.AddSink(recorder);
   tee.WriteTag(9, "$HANDSEED");
-  tee.CopyStreamLine("  5");
+  tee.CopyStreamLine(PaddedLine("  5").view());
   const TagOutput::Field field = tee.ReserveField(4);
   EXPECT_TRUE(tee.SetField(field, "1F"));
   EXPECT_FALSE(tee.SetField(field, "12345"));
