@@ -180,6 +180,15 @@ class BasicEntityAssembler : public AssemblerCore {
   template <typename Handler>
   void PassGroup(Handler& handler);
 
+  // A coordinate's value: the one the source holds for the tag, if it
+  // holds one (a stream written with the values given), else the one read.
+  Real ReadValue(const Tag& tag) const {
+    if constexpr (requires { stream_.GivenValue(tag); }) {
+      if (const Real* given = stream_.GivenValue(tag)) return *given;
+    }
+    return ReadCoordinate(tag);
+  }
+
   void Passed(std::size_t tags) {
     stream_.Advance(tags);
     if (progress_ != nullptr && ++tagsSinceReport_ == kTagsPerProgressReport) {
@@ -283,21 +292,21 @@ void BasicEntityAssembler<Source>::PassGroup(Handler& handler) {
   };
 
   if (!x->hasValue) return hand(false, 0);
-  point.x = ReadCoordinate(*x);
+  point.x = ReadValue(*x);
   const Tag* const y = stream_.Peek(1);
   if (y == nullptr) return hand(false, 1);
   if (!y->Is(code + 10)) return hand(true, 1);
   group.y = y;
   tags = 2;
   if (!y->hasValue) return hand(false, 1);
-  point.y = ReadCoordinate(*y);
+  point.y = ReadValue(*y);
   const Tag* const z = stream_.Peek(2);
   if (z == nullptr) return hand(false, 2);
   if (!z->Is(code + 20)) return hand(true, 2);
   group.z = z;
   tags = 3;
   if (!z->hasValue) return hand(false, 2);
-  point.z = ReadCoordinate(*z);
+  point.z = ReadValue(*z);
   // The usual group, written out so that the stage's path is inline here.
   group.flat = false;
   handler.OnCoordinate(group);

@@ -2,6 +2,9 @@
 
 #include "dxf/dxf_writer.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quilmora::dxf {
 namespace {
 
@@ -11,33 +14,33 @@ constexpr std::size_t kPadding = 32;
 
 }  // namespace
 
-void WrittenTags::Push(std::string_view codeLine, std::string_view valueLine, bool hasValue, long line) {
+void WrittenTags::Push(std::string_view codeLine, std::string_view valueLine, bool hasValue, long line,
+                       bool isCode, std::int32_t code) {
   Slot& slot = slots_[(first_ + queued_) % kSlots];
   ++queued_;
-  std::string& text = slot.text;
-  text.clear();
-  text.reserve(codeLine.size() + valueLine.size() + 2 * kPadding);
-  text.append(codeLine);
-  text.append(kPadding, '\0');
-  const std::size_t valueAt = text.size();
-  text.append(valueLine);
-  text.append(kPadding, '\0');
+  char* text = slot.shortText;
+  std::size_t room = kShortText;
+  if (codeLine.size() > kShortText || valueLine.size() > kShortText) {
+    room = std::max(codeLine.size(), valueLine.size());
+    slot.text.assign(2 * (room + kPadding), '\0');
+    text = slot.text.data();
+  }
+  // The code line at the start, the value line behind it and its padding,
+  // each followed by zeros.
+  char* const value = text + room + kPadding;
+  std::memcpy(text, codeLine.data(), codeLine.size());
+  std::memset(text + codeLine.size(), 0, kPadding);
+  std::memcpy(value, valueLine.data(), valueLine.size());
+  std::memset(value + valueLine.size(), 0, kPadding);
   Tag& tag = slot.tag;
   tag = Tag{};
-  tag.codeLine = {text.data(), codeLine.size()};
-  tag.valueLine = hasValue ? std::string_view(text.data() + valueAt, valueLine.size()) : std::string_view();
+  tag.codeLine = {text, codeLine.size()};
+  tag.valueLine = hasValue ? std::string_view(value, valueLine.size()) : std::string_view();
   tag.line = line;
-  tag.isCode = ReadGroupCode(tag.codeLine, tag.code);
+  tag.isCode = isCode;
+  tag.code = code;
   tag.hasValue = hasValue;
   slot.given = false;
-}
-
-void OutputTee::GivenValues::OnCoordinate(const CoordinateGroup& group) {
-  const Point3* const given = group.flat ? nullptr : tags_.GivenFor(group.x);
-  if (given == nullptr) return sinks_.OnCoordinate(group);
-  CoordinateGroup changed = group;
-  changed.point = *given;
-  sinks_.OnCoordinate(changed);
 }
 
 void OutputTee::Line(std::string_view line) {
@@ -52,10 +55,29 @@ void OutputTee::Line(std::string_view line) {
   assembler_.Pump(sinks_, false);
 }
 
+void OutputTee::Pair(std::string_view codeLine, std::string_view valueLine, const Real* given) {
+  if (haveCodeLine_) {
+    Line(codeLine);
+    Line(valueLine);
+    return;
+  }
+  lines_ += 2;
+  tags_.Push(codeLine, valueLine, true, lines_ - 1);
+  if (given != nullptr) tags_.GiveLast(*given);
+  assembler_.Pump(sinks_, false);
+}
+
 void OutputTee::CopyTag(const Tag& tag) {
   if (writer_ != nullptr) writer_->CopyTag(tag);
-  Line(tag.codeLine);
-  if (tag.hasValue) Line(tag.valueLine);
+  if (!tag.hasValue || haveCodeLine_) {
+    Line(tag.codeLine);
+    if (tag.hasValue) Line(tag.valueLine);
+    return;
+  }
+  // A whole tag as read: its code as the stream read it.
+  lines_ += 2;
+  tags_.Push(tag.codeLine, tag.valueLine, true, lines_ - 1, tag.isCode, tag.code);
+  assembler_.Pump(sinks_, false);
 }
 
 void OutputTee::CopyStreamLine(std::string_view line) {
@@ -63,19 +85,20 @@ void OutputTee::CopyStreamLine(std::string_view line) {
   Line(line);
 }
 
+// Each field formatted once, for the writer and the sinks alike: its code
+// line as a stream line and its text as a line are the bytes WriteGroup
+// writes.
 void OutputTee::WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) {
-  if (writer_ != nullptr) writer_->WriteGroup(codeLines, x, y, z);
   char room[DxfWriter::kFieldRoom];
   const Real* const values[3] = {&x, &y, &z};
-  // The group is read back as one when its codes follow each other.
-  std::int32_t codes[3] = {};
-  const bool whole = values_ == Values::AsGiven && ReadGroupCode(codeLines[0], codes[0]) &&
-                     ReadGroupCode(codeLines[1], codes[1]) && ReadGroupCode(codeLines[2], codes[2]) &&
-                     codes[0] >= 10 && codes[0] <= 16 && codes[1] == codes[0] + 10 && codes[2] == codes[0] + 20;
+  const bool given = values_ == Values::AsGiven;
   for (int i = 0; i < 3; ++i) {
-    Line(codeLines[i]);
-    Line(DxfWriter::FieldText(*values[i], room));
-    if (i == 0 && whole) tags_.GiveLast({x, y, z});
+    const std::string_view text = DxfWriter::FieldText(*values[i], room);
+    if (writer_ != nullptr) {
+      writer_->CopyStreamLine(codeLines[i]);
+      writer_->WriteLine(text);
+    }
+    Pair(codeLines[i], text, given ? values[i] : nullptr);
   }
 }
 
@@ -86,8 +109,7 @@ void OutputTee::WriteLine(std::string_view line) {
 
 void OutputTee::WriteTag(std::int32_t code, std::string_view value) {
   if (writer_ != nullptr) writer_->WriteTag(code, value);
-  Line(CodeLineOf(code));
-  Line(value);
+  Pair(CodeLineOf(code), value);
 }
 
 TagOutput::Field OutputTee::ReserveField(std::size_t width) {

@@ -69,27 +69,37 @@ class WrittenTags {
 
   // A tag of two lines, the value line missing when `hasValue` is false;
   // `line` is the code line's number. Room must be left (not full).
-  void Push(std::string_view codeLine, std::string_view valueLine, bool hasValue, long line);
-  // The last tag pushed opens a group whose values were given as `point`.
-  void GiveLast(const Point3& point) {
+  void Push(std::string_view codeLine, std::string_view valueLine, bool hasValue, long line) {
+    std::int32_t code = 0;
+    const bool isCode = ReadGroupCode(codeLine, code);
+    Push(codeLine, valueLine, hasValue, line, isCode, code);
+  }
+  // The same, its code line read already (a tag copied from the input).
+  void Push(std::string_view codeLine, std::string_view valueLine, bool hasValue, long line, bool isCode,
+            std::int32_t code);
+  // The last tag pushed holds a value given as `value`, which a reader
+  // takes in place of its text.
+  void GiveLast(const Real& value) {
     Slot& slot = slots_[(first_ + queued_ - 1) % kSlots];
     slot.given = true;
-    slot.point = point;
+    slot.value = value;
   }
-  // The values given for the group `x` opens, null when none were.
-  const Point3* GivenFor(const Tag* x) const {
+  const Real* GivenValue(const Tag& tag) const {
     for (const Slot& slot : slots_) {
-      if (&slot.tag == x) return slot.given ? &slot.point : nullptr;
+      if (&slot.tag == &tag) return slot.given ? &slot.value : nullptr;
     }
     return nullptr;
   }
 
  private:
+  // Lines up to this long are kept in the slot itself.
+  static constexpr std::size_t kShortText = 64;
   struct Slot {
-    std::string text;  // the code line, padding, the value line, padding
+    char shortText[2 * (kShortText + 32)];  // the code line, padding, the value line, padding
+    std::string text;                       // the same, for longer lines
     Tag tag;
     bool given = false;
-    Point3 point;
+    Real value = 0;
   };
   std::array<Slot, kSlots> slots_;
   std::size_t first_ = 0;
@@ -103,7 +113,7 @@ class OutputTee final : public TagOutput {
   // `writer`, when given, gets everything as it comes; `name` names the
   // output in a stop's detail.
   explicit OutputTee(TagOutput* writer, std::string name = {}, Values values = Values::AsText)
-      : writer_(writer), values_(values), sinks_(tags_), assembler_(tags_, std::move(name)) {}
+      : writer_(writer), values_(values), assembler_(tags_, std::move(name)) {}
   OutputTee(const OutputTee&) = delete;
   OutputTee& operator=(const OutputTee&) = delete;
 
@@ -125,26 +135,14 @@ class OutputTee final : public TagOutput {
  private:
   // A line as written, into the tags for the sinks.
   void Line(std::string_view line);
-
-  // The sinks, with the values given put in place of those read.
-  class GivenValues final : public EntityHandler {
-   public:
-    explicit GivenValues(const WrittenTags& tags) : tags_(tags) {}
-    void Add(EntityHandler& sink) { sinks_.Add(sink); }
-    void OnTag(const Tag& tag, Part part) override { sinks_.OnTag(tag, part); }
-    void OnEntityStart(const Tag& tag) override { sinks_.OnEntityStart(tag); }
-    void OnCoordinate(const CoordinateGroup& group) override;
-    void OnEntityEnd() override { sinks_.OnEntityEnd(); }
-
-   private:
-    const WrittenTags& tags_;
-    EntityFanOut sinks_;
-  };
+  // Two lines as written, the code line first: a whole tag when no code
+  // line waits for its value.
+  void Pair(std::string_view codeLine, std::string_view valueLine, const Real* given = nullptr);
 
   TagOutput* writer_;
   Values values_;
   WrittenTags tags_;
-  GivenValues sinks_;
+  EntityFanOut sinks_;
   BasicEntityAssembler<WrittenTags> assembler_;  // after tags_, which it reads
   std::string codeLine_;  // a code line whose value line comes next
   bool haveCodeLine_ = false;

@@ -133,7 +133,7 @@ void PrintTo(const TeeCase& c, std::ostream* out) { *out << c.name; }
 
 class OutputTeeTest : public ::testing::TestWithParam<TeeCase> {};
 
-TEST_P(OutputTeeTest, TheSinksSeeTheFileAsItReadsBack) {
+TEST_P(OutputTeeTest, TheSinksSeeTheFileAsItReadsBackAndTheFileIsTheWritersOwn) {
   ScratchDirectory scratch("quilmora-tee");
   const std::string path = scratch.PathOf("out.dxf");
   TextFile file;
@@ -152,6 +152,16 @@ TEST_P(OutputTeeTest, TheSinksSeeTheFileAsItReadsBack) {
   noFile.AddSink(alone);
   GetParam().write(noFile);
   noFile.Finish();
+
+  // The file is the one the writer alone writes.
+  const std::string direct = scratch.PathOf("direct.dxf");
+  TextFile directFile;
+  CreateForWriting(directFile, direct);
+  DxfWriter directWriter(directFile);
+  GetParam().write(directWriter);
+  directWriter.Finish();
+  CloseFile(directFile);
+  EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(direct));
 
   const std::vector<std::string> readBack = ReadBack(path);
   ASSERT_FALSE(readBack.empty());
