@@ -28,9 +28,9 @@ void WrittenTags::Push(std::string_view codeLine, std::string_view valueLine, bo
   // The code line at the start, the value line behind it and its padding,
   // each followed by zeros.
   char* const value = text + room + kPadding;
-  std::memcpy(text, codeLine.data(), codeLine.size());
+  if (!codeLine.empty()) std::memcpy(text, codeLine.data(), codeLine.size());
   std::memset(text + codeLine.size(), 0, kPadding);
-  std::memcpy(value, valueLine.data(), valueLine.size());
+  if (!valueLine.empty()) std::memcpy(value, valueLine.data(), valueLine.size());
   std::memset(value + valueLine.size(), 0, kPadding);
   Tag& tag = slot.tag;
   tag = Tag{};
