@@ -2,7 +2,7 @@
 # Checks that the libraries lean one way, by what each folder of src/
 # includes: the parameters know no platform and no shell; the windowing
 # platform (its Qt implementation too) knows no picture, no run, no
-# parameters and no DXF; the run, the picture, the batch command and the
+# parameters and no DXF; the run, the job, the picture, the batch command and the
 # layers below them know no platform and no shell; nothing in src/ reaches
 # into the tests' support. Prints every include that leans the wrong way.
 #
@@ -14,12 +14,13 @@ cd "$root/src"
 
 # folder, then the folders of src/ (and tests/support) it must not include.
 rules=(
-  "params:platform app cli run picture support"
+  "params:platform app cli run job picture support"
   "platform:picture run params dxf curves entities app cli support"
-  "run:platform app cli support"
-  "picture:platform app cli support"
+  "run:platform app cli job support"
+  "job:platform app cli support"
+  "picture:platform app cli job support"
   "cli:platform app support"
-  "geometry textio dxf curves entities:platform app cli support"
+  "geometry textio dxf curves entities:platform app cli job support"
   "app:support"
 )
 

@@ -5,9 +5,9 @@
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
 #include "platform/alerts.h"
+#include "job/projection_job.h"
 #include "run/preview_run.h"
 #include "run/run_pipeline.h"
-#include "run/projection_job.h"
 #include "textio/stop.h"
 
 namespace quilmora {
@@ -27,10 +27,6 @@ bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
 // The window's size when it has none yet (not shown): a full screen's.
 constexpr int kUnknownWidth = 1920;
 constexpr int kUnknownHeight = 1080;
-
-// A preview that cannot read its model ends without stopping the program.
-struct PreviewUnreadable {};
-[[noreturn]] void EndPreviewRead(int, const StopDetail&) { throw PreviewUnreadable{}; }
 
 }  // namespace
 
@@ -70,15 +66,14 @@ std::shared_ptr<picture::DisplayList> DesktopPicture::CurvePreview(const std::st
   const Real tolerance = picture::PreviewTolerance(params, CurveTolerance(state), size.width, size.height);
   auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
   picture::PictureBuilder builder(*list);
-  const StopHandler outer = SetStopHandler(EndPreviewRead);
-  try {
-    RunWithoutFile(state, tolerance, input, builder);
-    builder.Finish();
-  } catch (const PreviewUnreadable&) {
-    list.reset();
+  // A model that cannot be read shows nothing; the program goes on.
+  if (CatchFailure([&] {
+        RunWithoutFile(state, tolerance, input, builder);
+        builder.Finish();
+      })) {
+    return nullptr;
   }
-  SetStopHandler(outer);
-  if (list != nullptr) list->SetFrame(picture::FrameOfKind(params));
+  list->SetFrame(picture::FrameOfKind(params));
   return list;
 }
 
@@ -100,13 +95,8 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   }
   if (previewModelInput_ != input) {
     previewModel_ = std::make_unique<picture::PreviewModel>();
-    const StopHandler outer = SetStopHandler(EndPreviewRead);
-    try {
-      picture::ReadPreviewModel(input, *previewModel_);
-    } catch (const PreviewUnreadable&) {
-      previewModel_.reset();
-    }
-    SetStopHandler(outer);
+    // A model that cannot be read shows nothing; the program goes on.
+    if (CatchFailure([&] { picture::ReadPreviewModel(input, *previewModel_); })) previewModel_.reset();
     previewModelInput_ = input;
   }
   previewParams_ = params;

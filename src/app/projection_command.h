@@ -3,9 +3,10 @@
 #include <string>
 
 #include "app/desktop_picture.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
+#include "job/projection_job.h"
 
 namespace quilmora {
 
@@ -16,8 +17,9 @@ namespace quilmora {
 // receives its filter and returns the chosen path. With `picture`, the
 // parameter dialogs preview the input model behind them and the run's
 // output model is shown after it. The run shows the wait cursor of
-// `cursors` and then the arrow.
-void ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
-                       platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture = nullptr);
+// `cursors` and then the arrow. Returns how the job ended: a stop is the
+// caller's to show.
+JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
+                             platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture = nullptr);
 
 }  // namespace quilmora

@@ -49,8 +49,21 @@ void ShellWindow::Create() {
 }
 
 void ShellWindow::OnCommand(int commandId) {
+  if (commandId == kCommandProject) {
+    const JobOutcome outcome = ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_);
+    if (outcome.end == JobEnd::Stopped) Stop(outcome.failure);
+    return;
+  }
+  if (const std::optional<Failure> failure = CatchFailure([&] { Dispatch(commandId); })) Stop(*failure);
+}
+
+void ShellWindow::Stop(const Failure& failure) {
+  if (stop_) stop_(failure);
+  throw failure;
+}
+
+void ShellWindow::Dispatch(int commandId) {
   switch (commandId) {
-    case kCommandProject: ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_); break;
     case kCommandExportPicture: ExportPictureCommand(platform_, window_, picture_); break;
     case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_); break;
     case kCommandPointListing: TogglePointListing(); break;

@@ -39,7 +39,7 @@ ProjectionKind ToKind(std::int32_t value) {
 }  // namespace
 
 bool ParameterValueReadsBack(Real value) {
-  const std::string text = RealToText(value, DigitSpecFor(kValueWidth, kExponentForm));
+  const std::string text = RealToText(value, FormDigitsFor(kValueWidth, kExponentForm));
   // A positive value's text begins with its sign's blank, which the reader
   // skips before the word.
   const std::size_t word = text.find_first_not_of(' ');

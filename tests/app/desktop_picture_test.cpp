@@ -9,7 +9,7 @@
 #include "app/desktop_picture.h"
 #include "app/parameter_dialogs.h"
 #include "app/shell_texts.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "dialog_records.h"
 #include "params/working_name.h"
 #include "picture/picture_builder.h"
@@ -264,7 +264,7 @@ TEST_F(DesktopPictureTest, ALongRunShowsItsProgressAndTakesItAwayBeforeItsClosin
   for (const double step : {0.4, 0.001}) {  // a long run, a short one
     platform_.ClearJournal();
     double now = 0;
-    RunStatusLines status(platform_, shell_.cursors(), platform_.mainWindow(), 220, 430);
+    StatusArea status(platform_, shell_.cursors(), platform_.mainWindow());
     status.SetClock([&] { return now += step; });
     status.OnStarted(state_);
     status.OnReading(state_);

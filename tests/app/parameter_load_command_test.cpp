@@ -30,7 +30,6 @@ class LoadCommandTest : public ::testing::Test, protected testing::ScratchDirect
     EXPECT_EQ(state_.params.kind, kind);
   }
   void Load() { ParameterLoadCommand(state_, platform_, platform_.mainWindow(), fileName_); }
-  testing::StopTrap trap_;
   WorkingState state_;
   platform::ScriptedPlatform platform_;
   std::string fileName_;

@@ -4,7 +4,7 @@
 
 #include "app/boxes.h"
 #include "app/shell_texts.h"
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 #include "platform/alerts.h"
 #include "shell_fixture.h"
 

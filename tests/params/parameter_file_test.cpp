@@ -31,7 +31,6 @@ class ParameterFileTest : public ::testing::Test, protected testing::ScratchDire
     EXPECT_EQ(state_.params.kind, kind);
   }
 
-  testing::StopTrap trap_;
   WorkingState state_;
 };
 

@@ -48,13 +48,13 @@ QString ElidePath(const QFontMetrics& metrics, const QString& path, int room);
 // the picture again. The mouse wheel and the keys + and - zoom, dragging
 // pans, Home and a double click fit it again; while the user moves it the
 // last drawing moves at once and the full drawing follows a moment after.
-class StatusArea : public QWidget {
+class ClientArea : public QWidget {
  public:
   // How long after the last move the full drawing follows.
   static constexpr int kRedrawDelayMs = 40;
 
-  explicit StatusArea(QWidget* parent = nullptr);
-  ~StatusArea() override;
+  explicit ClientArea(QWidget* parent = nullptr);
+  ~ClientArea() override;
 
   // Null shows no picture; `note` goes in its top left corner. The source
   // paints the picture whenever the view changes.
@@ -122,7 +122,8 @@ class ShellMainWindow : public QMainWindow {
   // `closeGate` decides every close; `command` receives the menu's command ids.
   ShellMainWindow(const MenuTemplate& menu, std::function<bool()> closeGate, std::function<void(int)> command);
 
-  StatusArea* statusArea() const { return statusArea_; }
+  // The client area, where the status area of the shell is drawn.
+  ClientArea* statusArea() const { return statusArea_; }
   // The menu item of a command id, or null.
   QAction* MenuAction(int commandId) const;
   void SetMenuCheck(int commandId, bool checked);
@@ -135,7 +136,7 @@ class ShellMainWindow : public QMainWindow {
  private:
   void OnTriggered(QAction* action, int commandId);
 
-  StatusArea* statusArea_ = nullptr;
+  ClientArea* statusArea_ = nullptr;
   std::function<bool()> closeGate_;
   std::function<void(int)> command_;
   std::map<int, QAction*> actions_;

@@ -32,7 +32,7 @@
 #include "app/parameter_dialogs.h"
 #include "app/shell_texts.h"
 #include "app/shell_window.h"
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 #include "geometry/projection.h"
 #include "modal_script.h"
 #include "params/working_state.h"
@@ -503,7 +503,7 @@ TEST_F(ShellQtTest, EnterInTheOverwriteQuestionKeepsTheExistingOutput) {
 // middle with the file name whole, and the line "Leggo il file: ..." goes
 // whole at the end, whatever the font made of its blanks.
 TEST_F(ShellQtTest, TheRunsLinesFitTheWindowAndLeaveNothingBehind) {
-  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  platform::ClientArea* area = platform_->mainWindow()->statusArea();
   const QFontMetrics metrics(area->font());
   std::filesystem::path deep = dir_;
   while (metrics.horizontalAdvance(QString::fromStdString(deep.string())) < 2 * area->width())
@@ -558,7 +558,7 @@ namespace {
 
 TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
   Put("modello.dxf", kModel);
-  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  platform::ClientArea* area = platform_->mainWindow()->statusArea();
   std::shared_ptr<const picture::DisplayList> kindTwo;
   {
     ModalScript script;

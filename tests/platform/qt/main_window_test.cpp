@@ -585,7 +585,7 @@ int RedRow(const QImage& image) {
 
 TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears) {
   Show();
-  StatusArea* area = main->statusArea();
+  ClientArea* area = main->statusArea();
   platform.ShowPicture(window, PictureOf(TwoLines()), "Anteprima: Sferica ortografica");
   QImage shown = Picture();
   // Fitted: the red line across the window within the margin, the blue above.
@@ -615,7 +615,7 @@ TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears
 
 TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawItAfter) {
   Show();
-  StatusArea* area = main->statusArea();
+  ClientArea* area = main->statusArea();
   platform.ShowPicture(window, PictureOf(TwoLines()), "");
   const int fittedRow = RedRow(Picture());
   const QPointF centre(area->width() / 2.0, area->height() / 2.0);
@@ -659,7 +659,7 @@ TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawI
 
 TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
   Show();
-  StatusArea* area = main->statusArea();
+  ClientArea* area = main->statusArea();
   platform.ShowProgress(window, 50'000'000, 200'000'000);
   QFrame* panel = area->progressPanel();
   ASSERT_TRUE(panel->isVisible());

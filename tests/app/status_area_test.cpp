@@ -1,6 +1,6 @@
 // The run's status lines and cursors, drawn from its events.
 
-#include "app/status_display.h"
+#include "app/status_area.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,13 @@
 namespace quilmora::testing {
 namespace {
 
-TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
+TEST(StatusAreaRun, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
   platform::ScriptedPlatform platform;
   WorkingState state;
+  const ShellCursors cursors = LoadShellCursors(platform);
   state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
-  RunStatusLines status(platform, LoadShellCursors(platform), 1, 220, 430);
+  StatusArea status(platform, cursors, 1);
 
   struct Ending {
     bool someNotTransformed;
@@ -72,13 +73,13 @@ TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
 
 // A name longer than any line goes whole to the canvas, which shortens it
 // to the window's width.
-TEST(RunStatusLines, ALongNameGoesWhole) {
+TEST(StatusAreaRun, ALongNameGoesWhole) {
   platform::ScriptedPlatform platform;
   WorkingState state;
   const std::string model = "/" + std::string(60, 'c') + "/" + std::string(60, 'd') + "/modello-dal-nome-lungo.dxf";
   state.inputDxfName = DeriveWorkingName(model, "dxf");
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
-  RunStatusLines status(platform, LoadShellCursors(platform), 1, 220, 430);
+  StatusArea status(platform, ShellCursors{}, 1);
   status.OnStarted(state);
   status.OnReading(state);
   ASSERT_EQ(platform.drawn().size(), 3u);
