@@ -6,6 +6,8 @@
 #include "picture/picture_render.h"
 #include "platform/alerts.h"
 #include "job/projection_job.h"
+#include "run/preview_run.h"
+#include "run/run_pipeline.h"
 #include "textio/stop.h"
 
 namespace quilmora {
@@ -18,11 +20,21 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
          a.centre.z == b.centre.z;
 }
 
+bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
+  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces));
+}
+
+// The window's size when it has none yet (not shown): a full screen's.
+constexpr int kUnknownWidth = 1920;
+constexpr int kUnknownHeight = 1080;
+
 }  // namespace
 
-std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params) {
+std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params,
+                        bool curveMode) {
   std::string note;
   if (preview) note = "Anteprima: " + std::string(ProjectionKindName(params.kind));
+  if (preview && curveMode) note += " (modo curve)";
   if (list.thinned()) {
     note += note.empty() ? "Immagine sfoltita: " : " (sfoltita: ";
     note += picture::ThinningText(list);
@@ -50,10 +62,44 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
-void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params) {
-  if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input) return;
+std::shared_ptr<picture::DisplayList> DesktopPicture::CurvePreview(const std::string& input,
+                                                                   const ProjectionParams& params,
+                                                                   const CurveSettings& curves) {
+  WorkingState state;
+  state.params = params;
+  state.curves = curves;
+  platform::ClientSize size = platform_.GetClientSize(window_);
+  if (size.width <= 0 || size.height <= 0) size = {kUnknownWidth, kUnknownHeight};
+  const Real tolerance = picture::PreviewTolerance(params, CurveTolerance(state), size.width, size.height);
+  auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
+  picture::PictureBuilder builder(*list);
+  // A model that cannot be read shows only why; the program goes on.
+  previewFailure_ = CatchFailure([&] {
+    RunWithoutFile(state, tolerance, input, builder);
+    builder.Finish();
+  });
+  if (previewFailure_) return nullptr;
+  list->SetFrame(picture::FrameOfKind(params));
+  return list;
+}
+
+void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves) {
+  if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input &&
+      SameCurves(previewCurves_, curves)) {
+    return;
+  }
   // A radius the run would refuse projects nothing worth seeing.
   if (!RadiusIsValid(params)) return;
+  if (curves.on) {
+    previewParams_ = params;
+    previewInput_ = input;
+    previewCurves_ = curves;
+    preview_ = CurvePreview(input, params, curves);
+    platform_.ShowPicture(window_, PictureOf(preview_),
+                          preview_ == nullptr ? UnreadablePreviewNote(*previewFailure_)
+                                              : PictureNote(*preview_, true, params, true));
+    return;
+  }
   if (previewModelInput_ != input) {
     previewModel_ = std::make_unique<picture::PreviewModel>();
     // A model that cannot be read shows nothing; the program goes on.
@@ -63,6 +109,7 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   }
   previewParams_ = params;
   previewInput_ = input;
+  previewCurves_ = curves;
   if (previewModel_ == nullptr) {
     preview_.reset();
     platform_.ShowPicture(window_, nullptr, previewFailure_ ? UnreadablePreviewNote(*previewFailure_) : "");
@@ -85,6 +132,7 @@ void DesktopPicture::ForgetPreview() {
   previewParams_.reset();
   previewInput_.clear();
   previewModel_.reset();
+  previewFailure_.reset();
   previewModelInput_.reset();
 }
 
@@ -101,7 +149,9 @@ std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const Projec
 }
 
 void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
-  if (const std::optional<ProjectionParams> params = reading_(base_, record)) picture_.Preview(input_, *params);
+  if (const std::optional<ProjectionParams> params = reading_(base_, record)) {
+    picture_.Preview(input_, *params, curves_);
+  }
 }
 
 std::optional<std::string> ExportPictureCommand(platform::Platform& platform, platform::WindowId window,

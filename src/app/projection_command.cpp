@@ -66,16 +66,16 @@ class DesktopDialogs final : public DesktopJobDialogs {
   void ChooseKind(WorkingState& state) override {
     if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
-    picture_->Preview(input, state.params);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind);
+    picture_->Preview(input, state.params, state.curves);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind, state.curves);
     ChooseProjectionKind(state, platform_, mainWindow_, &preview);
   }
   bool EditCentreAndRadius(WorkingState& state) override {
     if (picture_ == nullptr) return accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
     // The chosen kind, and a refused value's preview redrawn as it stands.
-    picture_->Preview(input, state.params);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius);
+    picture_->Preview(input, state.params, state.curves);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius, state.curves);
     accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_, &preview);
     return accepted_;
   }

@@ -18,7 +18,7 @@ std::string_view TypeOf(const dxf::Tag& tag) { return dxf::WithoutTrailingBlanks
 
 }  // namespace
 
-CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, TextFile* listing)
+CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing)
     : picture_(params, tolerance),
       writer_(writer),
       listing_(listing),

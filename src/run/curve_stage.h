@@ -28,7 +28,7 @@
 #include "curves/ocs.h"
 #include "curves/picture_map.h"
 #include "curves/placement.h"
-#include "dxf/dxf_writer.h"
+#include "dxf/tag_output.h"
 #include "dxf/entity_assembler.h"
 #include "params/working_state.h"
 #include "run/curve_output.h"
@@ -58,7 +58,7 @@ class CurveStage final : public dxf::EntityHandler {
  public:
   // `tolerance` > 0. `listing`, when given, gets a line for every group of
   // the input, with its point projection.
-  CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, TextFile* listing);
+  CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing);
 
   // The picture written with Z 0 instead of the depth.
   void SetFlat(bool flat) { out_.SetFlat(flat); }
@@ -163,7 +163,7 @@ class CurveStage final : public dxf::EntityHandler {
   void Hatch();
 
   curves::PictureMap picture_;
-  dxf::DxfWriter& writer_;
+  dxf::TagOutput& writer_;
   TextFile* listing_;
   HandleBook handles_;
   CurveWriter out_;
@@ -181,13 +181,13 @@ class CurveStage final : public dxf::EntityHandler {
   std::string lastType_;     // of the last entity gathered
   bool seedNext_ = false;    // the next head tag holds the handle seed
   bool hasSeed_ = false;
-  dxf::DxfWriter::Field seedField_;
+  dxf::TagOutput::Field seedField_;
   // The head's extents: the coordinate the next tag holds (0 to 5: $EXTMIN's
   // X, Y, Z, $EXTMAX's), -1 for none; each one's field and value as read.
   int extentNext_ = -1;
   struct Extent {
     bool reserved = false;
-    dxf::DxfWriter::Field field;
+    dxf::TagOutput::Field field;
     std::string read;
   };
   Extent extents_[6];
