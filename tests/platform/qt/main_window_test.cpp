@@ -558,6 +558,52 @@ TEST(QtSettings, WrittenSettingsAreReadByTheNextStart) {
   EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
 
+// The note's box lies over the top of the fitted picture: the blue line
+// there shows through it, not cut by a white strip; a note without a picture
+// is drawn too.
+TEST_F(MainWindowTest, TheNoteLetsTheLinesBehindItShowAndStandsWithoutAPicture) {
+  Show();
+  ClientArea* area = main->statusArea();
+  const QString note = QStringLiteral("Anteprima: Sferica ortografica, una nota lunga");
+  const QFontMetrics metrics(area->font());
+  const QRect box(5, 5, metrics.horizontalAdvance(note) + 10, metrics.height() + 4);
+  // A frame as large as the window within the margin: its top line lies at
+  // the margin's edge, behind the note.
+  auto frame = std::make_shared<picture::DisplayList>();
+  const double width = area->width() - 42, height = area->height() - 42;
+  const double top[] = {0, height, width, height};
+  const double bottom[] = {0, 0, width, 0};
+  frame->AddPolyline(top, 2, false, 0x0000FF, frame->LayerIndex("0"));
+  frame->AddPolyline(bottom, 2, false, 0xFF0000, frame->LayerIndex("0"));
+  platform.ShowPicture(window, PictureOf(frame), note.toStdString());
+  QImage shown = Picture();
+  const auto count = [](const QImage& image, QColor colour, const QRect& within) {
+    int found = 0;
+    for (int y = std::max(0, within.top()); y <= std::min(image.height() - 1, within.bottom()); ++y)
+      for (int x = std::max(0, within.left()); x <= std::min(image.width() - 1, within.right()); ++x)
+        found += image.pixelColor(x, y) == colour;
+    return found;
+  };
+  int blueRow = -1;
+  for (int y = 0; y < shown.height() && blueRow < 0; ++y)
+    if (count(shown, Qt::blue, QRect(0, y, shown.width(), 1)) > 10) blueRow = y;
+  ASSERT_GE(blueRow, box.top());
+  ASSERT_LE(blueRow, box.bottom()) << "the line is not behind the note";
+  // Under the box, between its text and its right edge, the line still shows.
+  int bluish = 0;
+  for (int x = box.left(); x <= box.right(); ++x) {
+    const QColor pixel = shown.pixelColor(x, blueRow);
+    bluish += pixel.blue() > pixel.red() + 40;
+  }
+  EXPECT_GT(bluish, box.width() / 2);
+
+  platform.ShowPicture(window, nullptr, "Anteprima non disponibile");
+  shown = Picture();
+  EXPECT_GT(count(shown, Qt::darkGray, box), 0);
+  platform.ShowPicture(window, nullptr, "");
+  EXPECT_EQ(count(Picture(), Qt::darkGray, box), 0);
+}
+
 // A red horizontal line from (0, 0) to (100, 0) and a blue one above it.
 std::shared_ptr<picture::DisplayList> TwoLines() {
   auto list = std::make_shared<picture::DisplayList>();
@@ -611,45 +657,6 @@ TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears
   shown = Picture();
   EXPECT_EQ(RedRow(shown), -1);
   EXPECT_EQ(shown.pixelColor(area->width() / 2, row), QColor(Qt::white));
-}
-
-// The note's box lies over the top of the fitted picture: the blue line
-// there shows through it, not cut by a white strip; a note without a picture
-// is drawn too.
-TEST_F(MainWindowTest, TheNoteLetsTheLinesBehindItShowAndStandsWithoutAPicture) {
-  Show();
-  ClientArea* area = main->statusArea();
-  const QString note = QStringLiteral("Anteprima: Sferica ortografica, una nota lunga");
-  const QFontMetrics metrics(area->font());
-  const QRect box(5, 5, metrics.horizontalAdvance(note) + 10, metrics.height() + 4);
-  // A frame as large as the window within the margin: its top line lies at
-  // the margin's edge, behind the note.
-  auto frame = std::make_shared<picture::DisplayList>();
-  const double width = area->width() - 42, height = area->height() - 42;
-  const double top[] = {0, height, width, height};
-  const double bottom[] = {0, 0, width, 0};
-  frame->AddPolyline(top, 2, false, 0x0000FF, frame->LayerIndex("0"));
-  frame->AddPolyline(bottom, 2, false, 0xFF0000, frame->LayerIndex("0"));
-  platform.ShowPicture(window, PictureOf(frame), note.toStdString());
-  QImage shown = Picture();
-  int blueRow = -1;
-  for (int y = 0; y < shown.height() && blueRow < 0; ++y)
-    if (PixelsOf(shown, Qt::blue, QRect(0, y, shown.width(), 1)) > 10) blueRow = y;
-  ASSERT_GE(blueRow, box.top());
-  ASSERT_LE(blueRow, box.bottom()) << "the line is not behind the note";
-  // Under the box, between its text and its right edge, the line still shows.
-  int bluish = 0;
-  for (int x = box.left(); x <= box.right(); ++x) {
-    const QColor pixel = shown.pixelColor(x, blueRow);
-    bluish += pixel.blue() > pixel.red() + 40;
-  }
-  EXPECT_GT(bluish, box.width() / 2);
-
-  platform.ShowPicture(window, nullptr, "Anteprima non disponibile");
-  shown = Picture();
-  EXPECT_GT(PixelsOf(shown, Qt::darkGray, box), 0);
-  platform.ShowPicture(window, nullptr, "");
-  EXPECT_EQ(PixelsOf(Picture(), Qt::darkGray, box), 0);
 }
 
 TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawItAfter) {
