@@ -19,7 +19,8 @@ std::string LoadedValuesText(const ProjectionParams& params) {
   std::string text = "Centro X " + FieldText(params.centre.x) + ", Y " + FieldText(params.centre.y) + ", Z " +
                      FieldText(params.centre.z) + "; raggio " + FieldText(params.radius) + "; tipo " +
                      std::to_string(params.kind);
-  if (params.kind >= kFirstKind && params.kind <= kLastKind) text += ": " + std::string(ProjectionKindName(params.kind));
+  if (params.kind >= kFirstKind && params.kind <= kLastKind)
+    text += ": " + std::string(ProjectionKindName(params.kind));
   return text;
 }
 

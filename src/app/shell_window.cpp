@@ -68,7 +68,9 @@ void ShellWindow::Stop(const Failure& failure) {
 void ShellWindow::Dispatch(int commandId) {
   switch (commandId) {
     case kCommandExportPicture: ExportPicture(); break;
-    case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_, folders_.parameters); break;
+    case kCommandLoadParameters:
+      ParameterLoadCommand(state_, platform_, window_, fileName_, folders_.parameters);
+      break;
     case kCommandPointListing: TogglePointListing(); break;
     case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;

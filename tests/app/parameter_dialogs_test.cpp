@@ -192,7 +192,8 @@ TEST_F(DialogTest, TheReopenedCentreDialogHasTheFocusInTheRefusedField) {
     int focus;
   };
   for (const Case& c : {Case{Fields("1", "2", "3", "0"), kFieldRadius}, Case{Fields("1", "2", "3", "x"), kFieldRadius},
-                        Case{Fields("x", "2", "3", "0"), kFieldCentreX}, Case{Fields("1", "y", "3", "5"), kFieldCentreY},
+                        Case{Fields("x", "2", "3", "0"), kFieldCentreX},
+                        Case{Fields("1", "y", "3", "5"), kFieldCentreY},
                         Case{Fields("1", "2", kUnsaved, "-1"), kFieldCentreZ}}) {
     platform_.ClearJournal();
     platform_.AnswerDialogOk(c.typed);

@@ -287,7 +287,8 @@ TEST_F(ProjectionCommandTest, AFailedLoadStillLetsTheOutputsParametersIn) {
 // extension of the picture exported last (PNG at first), in the output's
 // folder, and says what it wrote.
 TEST_F(ProjectionCommandTest, EachFileDialogOpensInItsOwnFolder) {
-  for (const char* folder : {"modelli", "uscite", "immagini", "parametri"}) std::filesystem::create_directory(dir_ / folder);
+  for (const char* folder : {"modelli", "uscite", "immagini", "parametri"})
+    std::filesystem::create_directory(dir_ / folder);
   Put("modelli/casa.dxf", kSmallModel);
   Put("parametri/p.prp", "x\r\n0 0 0\r\n10\r\n1\r\n");
   const auto run = [this] {

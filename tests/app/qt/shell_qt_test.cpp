@@ -676,9 +676,9 @@ TEST_F(ShellQtTest, ALoadOfParametersSaysWhatItLoaded) {
   EXPECT_TRUE(state_.parametersLoaded);
   EXPECT_TRUE(StatusLineShows(StatusBase(), QStringLiteral("Parametri caricati dal file: "),
                               QString::fromStdString(PathOf("casa.prp"))));
-  EXPECT_TRUE(StatusLineShows(StatusBase() + 20,
-                              QString::fromStdString("Centro X 1.00000, Y 2.00000, Z 3.00000; raggio 4.00000; tipo 5: " +
-                                                     std::string(ProjectionKindName(5)))));
+  const std::string values =
+      "Centro X 1.00000, Y 2.00000, Z 3.00000; raggio 4.00000; tipo 5: " + std::string(ProjectionKindName(5));
+  EXPECT_TRUE(StatusLineShows(StatusBase() + 20, QString::fromStdString(values)));
 }
 
 // The output that cannot be created, told in the real window's alert with

@@ -163,8 +163,9 @@ TEST(FileSaveDialog, OpensOnTheProposedNameInItsFolder) {
     QString directory;
     QString filter;
   };
-  for (const Case& c : {Case{QStringLiteral("uscite/casa.svg"), QStringLiteral("uscite"), QStringLiteral("Disegno SVG (*.svg)")},
-                        Case{QStringLiteral("uscite/casa.png"), QStringLiteral("uscite"), QStringLiteral("Immagine PNG (*.png)")},
+  const QString outputs = QStringLiteral("uscite");
+  for (const Case& c : {Case{QStringLiteral("uscite/casa.svg"), outputs, QStringLiteral("Disegno SVG (*.svg)")},
+                        Case{QStringLiteral("uscite/casa.png"), outputs, QStringLiteral("Immagine PNG (*.png)")},
                         Case{QStringLiteral("manca/casa.pdf"), QString(), QStringLiteral("Documento PDF (*.pdf)")}}) {
     SCOPED_TRACE(c.proposed.toStdString());
     std::string path = QDir(root.path()).filePath(c.proposed).toStdString();
