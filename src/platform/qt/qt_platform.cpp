@@ -124,10 +124,11 @@ void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
 }
 
-// At least kFileDialogSize, when the screen has room for it.
+// At least kFileDialogSize, when the screen has room for it and its frame.
 QSize FileDialogSize(const QFileDialog& dialog) {
   QSize size = dialog.size().expandedTo(kFileDialogSize);
-  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  if (const QScreen* screen = dialog.screen())
+    size = size.boundedTo(screen->availableGeometry().size().shrunkBy(EstimatedDialogFrame()));
   return size;
 }
 
@@ -431,6 +432,7 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
   dialog.resize(FileDialogSize(dialog));
+  PlaceOnScreen(dialog, Widget(owner));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -463,6 +465,8 @@ int QtPlatform::RunDialog(const DialogTemplate& dialog, WindowId owner, Transfer
   }
   shown.Fill(record);
   if (observer != nullptr) {
+    // The picture follows its changes: the dialog goes beside it.
+    shown.KeepBesidePicture();
     // After the filling: only the user's changes are told.
     const auto tell = [&shown, observer] { observer->OnDialogChanged(shown.Read()); };
     for (QWidget* control : shown.transferControls()) {
@@ -499,6 +503,7 @@ bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const st
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
   dialog.resize(FileDialogSize(dialog));
+  PlaceOnScreen(dialog, Widget(owner));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;

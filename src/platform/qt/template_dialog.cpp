@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/qt/main_window.h"
 
 namespace quilmora::platform {
 namespace {
@@ -88,6 +95,31 @@ class TemplateLineEdit : public QLineEdit {
 
 }  // namespace
 
+QMargins EstimatedDialogFrame() {
+  QFont title = QApplication::font();
+  title.setBold(true);
+  const int bar = QFontMetrics(title).height() + kTitleBarPadding;
+  constexpr int kBorder = 4;
+  return {kBorder, bar + kBorder, kBorder, kBorder};
+}
+
+QRect FreeScreenArea(const QWidget* owner) {
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void PlaceOnScreen(QWidget& dialog, const QWidget* owner) {
+  const QRect free = FreeScreenArea(owner);
+  if (free.isEmpty()) return;
+  const QSize outer = dialog.size().grownBy(EstimatedDialogFrame());
+  const QRect over = owner != nullptr ? owner->window()->frameGeometry() : free;
+  QPoint at = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+  at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+  dialog.move(at);
+}
+
 void SetModalDialogHints(QWidget& dialog, bool resizable) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
@@ -132,7 +164,27 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
   if (dialog.fontPoints > 0) dialogFont.setPointSize(dialog.fontPoints);
   setFont(dialogFont);
   units_ = BaseUnitsOf(dialogFont);
-  WidenUnits(dialog);
+  WidenUnits(dialog, std::numeric_limits<int>::max());
+  // On a screen too small for it: the caption gives way first, then the
+  // font, half a point at a time.
+  const QRect free = FreeScreenArea(parent);
+  const QMargins frame = frameless_ ? QMargins() : EstimatedDialogFrame();
+  const QSize room(free.width() - frame.left() - frame.right(), free.height() - frame.top() - frame.bottom());
+  auto fits = [&] {
+    return free.isEmpty() ||
+           (units_.ToPixelsX(dialog.width) <= room.width() && units_.ToPixelsY(dialog.height) <= room.height());
+  };
+  if (!fits()) {
+    units_ = BaseUnitsOf(dialogFont);
+    WidenUnits(dialog, room.width());
+    while (!fits() && dialogFont.pointSizeF() - 0.5 >= kLeastPoints) {
+      dialogFont.setPointSizeF(dialogFont.pointSizeF() - 0.5);
+      setFont(dialogFont);
+      units_ = BaseUnitsOf(dialogFont);
+      WidenUnits(dialog, room.width());
+      shrunkToPoints_ = dialogFont.pointSizeF();
+    }
+  }
   setFixedSize(units_.ToPixelsX(dialog.width), units_.ToPixelsY(dialog.height));
 
   std::vector<QWidget*> tabStops;
@@ -162,7 +214,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
   }
 }
 
-void TemplateDialog::WidenUnits(const DialogTemplate& dialog) {
+void TemplateDialog::WidenUnits(const DialogTemplate& dialog, int captionRoom) {
   auto atLeast = [this](int pixels, int units) {
     if (units > 0) units_.charWidth = std::max(units_.charWidth, 4.0 * pixels / units);
   };
@@ -181,7 +233,8 @@ void TemplateDialog::WidenUnits(const DialogTemplate& dialog) {
     title.setBold(true);
     const QFontMetrics metrics(title);
     const int bar = metrics.height() + kTitleBarPadding;
-    atLeast(metrics.horizontalAdvance(ToQString(dialog.caption)) + kTitleBarButtons * bar, dialog.width);
+    atLeast(std::min(captionRoom, metrics.horizontalAdvance(ToQString(dialog.caption)) + kTitleBarButtons * bar),
+            dialog.width);
   }
 }
 
@@ -374,6 +427,41 @@ bool TemplateDialog::ChooseByKey(const QKeyEvent& key) {
 }
 
 void TemplateDialog::Choose(std::size_t index) { radios_[index]->setChecked(true); }
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) PlaceBesidePicture();
+}
+
+void TemplateDialog::hideEvent(QHideEvent* event) {
+  if (auto* area = static_cast<ClientArea*>(besideOf_.data())) area->SetCoveredRoom({});
+  besideOf_ = nullptr;
+  QDialog::hideEvent(event);
+}
+
+void TemplateDialog::PlaceBesidePicture() {
+  auto* owner = dynamic_cast<ShellMainWindow*>(parentWidget());
+  if (owner == nullptr || !owner->isVisible()) return;
+  ClientArea* area = owner->statusArea();
+  if (area->picture() == nullptr && !besidePicture_) return;
+  // The frame as the window manager has it, else as it will likely be.
+  QMargins frame = frameless_ ? QMargins() : EstimatedDialogFrame();
+  const QRect known = frameGeometry();
+  if (known != geometry()) {
+    frame = QMargins(geometry().left() - known.left(), geometry().top() - known.top(),
+                     known.right() - geometry().right(), known.bottom() - geometry().bottom());
+  }
+  const QSize outer = size().grownBy(frame);
+  const QRect free = FreeScreenArea(owner);
+  const QRect areaOnScreen(area->mapToGlobal(QPoint(0, 0)), area->size());
+  // At the area's top right corner, on the screen.
+  QPoint at(std::min(areaOnScreen.right(), free.right()) + 1 - outer.width(), areaOnScreen.top());
+  at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+  at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+  move(at);
+  besideOf_ = area;
+  area->SetCoveredRoom(QRect(area->mapFromGlobal(at), outer));
+}
 
 void TemplateDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);

@@ -3,11 +3,21 @@
 // A Qt dialog built from a DialogTemplate: every control of the template in
 // creation order, placed in dialog units converted with the dialog font's
 // metrics, and the exchange of values with a transfer record.
+//
+// It fits its screen: where the template's font would make it larger than
+// the screen's free area (a small screen, a large scale factor), the font
+// is made smaller, and the caption may be shortened by the title bar, until
+// the whole dialog and its buttons lie on the screen. Owned by the main
+// window while it shows a picture, it opens at the window's right edge and
+// the picture keeps to the part it leaves visible.
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QSize>
+#include <QMargins>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -18,8 +28,12 @@ class QAbstractButton;
 class QKeyEvent;
 class QPaintEvent;
 class QRadioButton;
+class QHideEvent;
+class QShowEvent;
 
 namespace quilmora::platform {
+
+class ClientArea;
 
 // The dynamic property holding a control's template id (also its objectName,
 // as decimal text, when the id is not -1).
@@ -39,6 +53,17 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 // The window hints of a modal dialog: a title bar with the close box, never
 // a minimize or maximize box; `resizable` false also marks it fixed in size.
 void SetModalDialogHints(QWidget& dialog, bool resizable);
+
+// The room a window manager's frame takes around a dialog, as far as it can
+// be known before the dialog is shown: a title bar in the title font and
+// thin borders.
+QMargins EstimatedDialogFrame();
+// The screen's free area for a window owned by `owner` (the primary screen
+// without one).
+QRect FreeScreenArea(const QWidget* owner);
+// Moves `dialog`, frame and all, over the middle of `owner`'s window (of the
+// screen without one), within the screen's free area.
+void PlaceOnScreen(QWidget& dialog, const QWidget* owner);
 
 class TemplateDialog : public QDialog {
  public:
@@ -62,16 +87,31 @@ class TemplateDialog : public QDialog {
   // The units the dialog is laid out in: its font's, widened across when an
   // edit field or the caption needs more room than the template gives.
   const DialogBaseUnits& baseUnits() const { return units_; }
+  // The point size the dialog's font was made to fit the screen, 0 when
+  // the template's font fits as it is.
+  double shrunkToPoints() const { return shrunkToPoints_; }
+  // It opens beside the main window's picture even before a picture is
+  // shown: a dialog whose changes the picture follows.
+  void KeepBesidePicture() { besidePicture_ = true; }
+
+  // The smallest point size a dialog is shrunk to.
+  static constexpr double kLeastPoints = 5;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* CreateControl(const ControlTemplate& control, const QIcon& icon);
   // Widens the units across until every edit field shows its characters and
   // the caption fits its title bar.
-  void WidenUnits(const DialogTemplate& dialog);
+  // The caption needs no more than `captionRoom` pixels.
+  void WidenUnits(const DialogTemplate& dialog, int captionRoom);
+  // At the right edge of the main window that owns it, when that shows a
+  // picture, and its room told to the picture.
+  void PlaceBesidePicture();
   void OnButton(int id);
   // The keyboard's choice in the radio group: true when `key` chose.
   bool ChooseByKey(const QKeyEvent& key);
@@ -79,6 +119,9 @@ class TemplateDialog : public QDialog {
 
   DialogBaseUnits units_;
   bool frameless_ = false;
+  double shrunkToPoints_ = 0;
+  bool besidePicture_ = false;
+  QPointer<QWidget> besideOf_;  // the ClientArea told the room
   std::vector<QWidget*> controls_;
   std::vector<QWidget*> transferControls_;
   std::vector<QRadioButton*> radios_;
