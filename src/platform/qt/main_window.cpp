@@ -125,9 +125,9 @@ void ClientArea::Moved() {
   redrawTimer_.start();
 }
 
-QRect ClientArea::PictureRect() const {
+QRect ClientArea::PictureRectBeside(const QRect& covered) const {
   QRect part(0, 0, width(), height() - BandHeight());
-  const QRect room = covered_.intersected(part);
+  const QRect room = covered.intersected(part);
   if (room.isEmpty()) return part;
   // The largest of what lies left of, right of, above and below the room.
   const QRect candidates[] = {

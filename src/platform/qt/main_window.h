@@ -86,7 +86,9 @@ class ClientArea : public QWidget {
 
   // The picture's part of the area and the status band (empty without a
   // picture), in the area's coordinates.
-  QRect PictureRect() const;
+  QRect PictureRect() const { return PictureRectBeside(covered_); }
+  // The picture's part were `room` covered.
+  QRect PictureRectBeside(const QRect& room) const;
   QRect BandRect() const;
   // The status text as the band shows it, line by line in its order.
   QStringList BandLines() const;

@@ -456,7 +456,8 @@ int QtPlatform::RunObservedDialog(const DialogTemplate& dialog, WindowId owner, 
 
 int QtPlatform::RunDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
                           DialogObserver* observer) {
-  TemplateDialog shown(dialog, ProgramIcon(), Widget(owner));
+  // An observed dialog is one the picture follows: it goes beside it.
+  TemplateDialog shown(dialog, ProgramIcon(), Widget(owner), observer != nullptr);
   if (!shown.Matches(record)) {
     MessageBox(owner,
                "La finestra di dialogo \"" + dialog.name + "\" non può essere mostrata: dati di scambio non validi.",
@@ -465,8 +466,6 @@ int QtPlatform::RunDialog(const DialogTemplate& dialog, WindowId owner, Transfer
   }
   shown.Fill(record);
   if (observer != nullptr) {
-    // The picture follows its changes: the dialog goes beside it.
-    shown.KeepBesidePicture();
     // After the filling: only the user's changes are told.
     const auto tell = [&shown, observer] { observer->OnDialogChanged(shown.Read()); };
     for (QWidget* control : shown.transferControls()) {

@@ -146,8 +146,20 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   return units;
 }
 
-TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, QWidget* parent)
+namespace {
+
+// The main window's client area when `parent` is the main window.
+ClientArea* AreaOf(QWidget* parent) {
+  auto* owner = dynamic_cast<ShellMainWindow*>(parent);
+  return owner != nullptr ? owner->statusArea() : nullptr;
+}
+
+}  // namespace
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, QWidget* parent, bool besidePicture)
     : QDialog(parent), frameless_(!dialog.titleBar) {
+  const ClientArea* area = AreaOf(parent);
+  besidePicture_ = area != nullptr && (besidePicture || area->picture() != nullptr);
   setObjectName(ToQString(dialog.name));
   if (frameless_) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   else SetModalDialogHints(*this, false);
@@ -163,25 +175,32 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
   }
   if (dialog.fontPoints > 0) dialogFont.setPointSize(dialog.fontPoints);
   setFont(dialogFont);
-  units_ = BaseUnitsOf(dialogFont);
-  WidenUnits(dialog, std::numeric_limits<int>::max());
-  // On a screen too small for it: the caption gives way first, then the
-  // font, half a point at a time.
+  // The caption widens the dialog to no more than half the screen's width,
+  // so that a picture keeps room beside it; on a screen too small for the
+  // dialog the caption gives way wholly, then the font, half a point at a
+  // time.
   const QRect free = FreeScreenArea(parent);
+  units_ = BaseUnitsOf(dialogFont);
+  WidenUnits(dialog, free.isEmpty() ? std::numeric_limits<int>::max() : free.width() / 2);
   const QMargins frame = frameless_ ? QMargins() : EstimatedDialogFrame();
   const QSize room(free.width() - frame.left() - frame.right(), free.height() - frame.top() - frame.bottom());
   auto fits = [&] {
-    return free.isEmpty() ||
-           (units_.ToPixelsX(dialog.width) <= room.width() && units_.ToPixelsY(dialog.height) <= room.height());
+    if (free.isEmpty()) return true;
+    const int width = units_.ToPixelsX(dialog.width);
+    const int height = units_.ToPixelsY(dialog.height);
+    if (width > room.width() || height > room.height()) return false;
+    return !besidePicture_ || width <= kMostShareBesidePicture * free.width() ||
+           height <= kMostShareBesidePicture * free.height();
   };
   if (!fits()) {
+    // The caption is left to the title bar to shorten.
     units_ = BaseUnitsOf(dialogFont);
-    WidenUnits(dialog, room.width());
+    WidenUnits(dialog, 0);
     while (!fits() && dialogFont.pointSizeF() - 0.5 >= kLeastPoints) {
       dialogFont.setPointSizeF(dialogFont.pointSizeF() - 0.5);
       setFont(dialogFont);
       units_ = BaseUnitsOf(dialogFont);
-      WidenUnits(dialog, room.width());
+      WidenUnits(dialog, 0);
       shrunkToPoints_ = dialogFont.pointSizeF();
     }
   }
@@ -440,9 +459,8 @@ void TemplateDialog::hideEvent(QHideEvent* event) {
 }
 
 void TemplateDialog::PlaceBesidePicture() {
-  auto* owner = dynamic_cast<ShellMainWindow*>(parentWidget());
-  if (owner == nullptr || !owner->isVisible()) return;
-  ClientArea* area = owner->statusArea();
+  ClientArea* area = AreaOf(parentWidget());
+  if (area == nullptr || !area->window()->isVisible()) return;
   if (area->picture() == nullptr && !besidePicture_) return;
   // The frame as the window manager has it, else as it will likely be.
   QMargins frame = frameless_ ? QMargins() : EstimatedDialogFrame();
@@ -452,12 +470,23 @@ void TemplateDialog::PlaceBesidePicture() {
                      known.right() - geometry().right(), known.bottom() - geometry().bottom());
   }
   const QSize outer = size().grownBy(frame);
-  const QRect free = FreeScreenArea(owner);
+  const QRect free = FreeScreenArea(area);
   const QRect areaOnScreen(area->mapToGlobal(QPoint(0, 0)), area->size());
-  // At the area's top right corner, on the screen.
-  QPoint at(std::min(areaOnScreen.right(), free.right()) + 1 - outer.width(), areaOnScreen.top());
-  at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
-  at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+  // At the area's right edge, at its top or at its bottom, on the screen:
+  // where the picture keeps the larger part.
+  const auto onScreen = [&](QPoint at) {
+    at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+    at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+    return at;
+  };
+  const int right = std::min(areaOnScreen.right(), free.right()) + 1 - outer.width();
+  const QPoint top = onScreen(QPoint(right, areaOnScreen.top()));
+  const QPoint bottom = onScreen(QPoint(right, std::min(areaOnScreen.bottom(), free.bottom()) + 1 - outer.height()));
+  const auto kept = [&](QPoint at) {
+    const QRect part = area->PictureRectBeside(QRect(area->mapFromGlobal(at), outer));
+    return qint64(part.width()) * part.height();
+  };
+  const QPoint at = kept(bottom) > kept(top) ? bottom : top;
   move(at);
   besideOf_ = area;
   area->SetCoveredRoom(QRect(area->mapFromGlobal(at), outer));

@@ -8,8 +8,9 @@
 // the screen's free area (a small screen, a large scale factor), the font
 // is made smaller, and the caption may be shortened by the title bar, until
 // the whole dialog and its buttons lie on the screen. Owned by the main
-// window while it shows a picture, it opens at the window's right edge and
-// the picture keeps to the part it leaves visible.
+// window while it shows a picture, it opens at the window's right edge (at
+// its top or its bottom), small enough to leave the picture room, and the
+// picture keeps to the part it leaves visible.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -67,8 +68,10 @@ void PlaceOnScreen(QWidget& dialog, const QWidget* owner);
 
 class TemplateDialog : public QDialog {
  public:
-  // `icon` is what icon controls show: the program's icon.
-  TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, QWidget* parent);
+  // `icon` is what icon controls show: the program's icon. `besidePicture`:
+  // it opens beside the main window's picture even before a picture is
+  // shown (a dialog whose changes the picture follows).
+  TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, QWidget* parent, bool besidePicture = false);
 
   // The controls that exchange values with a transfer record: radio buttons
   // and edit fields, in creation order.
@@ -90,12 +93,11 @@ class TemplateDialog : public QDialog {
   // The point size the dialog's font was made to fit the screen, 0 when
   // the template's font fits as it is.
   double shrunkToPoints() const { return shrunkToPoints_; }
-  // It opens beside the main window's picture even before a picture is
-  // shown: a dialog whose changes the picture follows.
-  void KeepBesidePicture() { besidePicture_ = true; }
-
   // The smallest point size a dialog is shrunk to.
   static constexpr double kLeastPoints = 5;
+  // Beside a picture a dialog takes no more than this share of the
+  // screen's free width or of its height, so that the picture keeps room.
+  static constexpr double kMostShareBesidePicture = 0.6;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -77,6 +77,9 @@ constexpr std::string_view kModel =
     "  0\r\nLINE\r\n 10\r\n3.0\r\n 20\r\n8.0\r\n 30\r\n2.0\r\n 11\r\n-3.0\r\n 21\r\n8.0\r\n 31\r\n2.0\r\n"
     "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
+// The least the picture keeps of each side beside a dialog, in pixels.
+constexpr int kLeastPart = 80;
+
 class DialogFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,8 +120,10 @@ class DialogFitTest : public ::testing::Test {
   // The picture's centre lies neither under `dialog` nor under the status
   // band.
   void ExpectPictureCentreVisible(QWidget* dialog) const {
+    // A part of the picture that shows something, not a sliver.
     const QRect part = Area()->PictureRect();
-    ASSERT_FALSE(part.isEmpty()) << dialog->objectName().toStdString();
+    EXPECT_GE(part.width(), kLeastPart) << dialog->objectName().toStdString() << ": " << Where(part);
+    EXPECT_GE(part.height(), kLeastPart) << dialog->objectName().toStdString() << ": " << Where(part) << " beside " << Where(FrameOf(dialog)) << " area " << Where(QRect(Area()->mapToGlobal(QPoint()), Area()->size()));
     const QPoint centre = Area()->mapToGlobal(part.center());
     EXPECT_FALSE(FrameOf(dialog).contains(centre))
         << dialog->objectName().toStdString() << ": " << Where(FrameOf(dialog)) << " over the centre "
