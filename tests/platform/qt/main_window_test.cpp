@@ -699,6 +699,40 @@ TEST_F(MainWindowTest, AWindowBesideThePictureTakesItsRoomFromThePicturesPartNot
   EXPECT_EQ(area->PictureRect(), whole);
 }
 
+// In a small window the closing lines are shortened with "…", not cut by
+// the window's edge: where they were drawn, and in the band beside a
+// picture.
+TEST_F(MainWindowTest, InASmallWindowTheSummaryAndFileLinesAreShortenedNotCut) {
+  Show();
+  main->showNormal();
+  main->resize(640, 420);
+  ClientArea* area = main->statusArea();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->width() <= 640 && area->height() < 420; }, 2000));
+  const QFontMetrics metrics(area->font());
+  const int left = std::max(area->width() / 2 - 180, 5);
+  const std::string summary =
+      "  Tralasciate dietro l'occhio: LINE 12, ARC 3, CIRCLE 4, 3DFACE 1200, POLYLINE 5, SPLINE 7, ELLIPSE 9, "
+      "LWPOLYLINE 11, INSERT 2, SOLID 8, TRACE 6, MESH 10, POINT 1000";
+  const QString fitted = FitStatusLine(metrics, QString::fromStdString(summary), {}, area->width() - left);
+  ASSERT_TRUE(fitted.endsWith(QChar(0x2026)));
+  // Drawn where the run draws it, it is the shortened text: the same
+  // pixels as that text drawn on an empty line.
+  platform.DrawStatusLine(window, left, 40, summary, "");
+  platform.DrawText(window, left, 80, fitted.toStdString());
+  QImage shown = Picture();
+  EXPECT_EQ(shown.copy(0, 40, area->width(), metrics.height()), shown.copy(0, 80, area->width(), metrics.height()));
+
+  // Beside a picture, each line of the band fits the band.
+  platform.DrawStatusLine(window, 10, 120, "File modello 3D di ingresso: ",
+                          "/una/cartella/dal/nome/molto/lungo/per/provare/ancora/e/ancora/modello-della-casa.dxf");
+  platform.ShowPicture(window, PictureOf(TwoLines()), "");
+  const QStringList lines = area->BandLines();
+  ASSERT_EQ(lines.size(), 3);
+  for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), area->width() - 12) << line.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QChar(0x2026)));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/modello-della-casa.dxf")));
+}
+
 struct FitCase {
   const char* prefix;
   const char* path;
