@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QScreen>
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -487,9 +488,30 @@ void TemplateDialog::PlaceBesidePicture() {
     return qint64(part.width()) * part.height();
   };
   const QPoint at = kept(bottom) > kept(top) ? bottom : top;
+  placedAt_ = at;
+  sincePlaced_.start();
+  movedBack_ = 0;
   move(at);
   besideOf_ = area;
   area->SetCoveredRoom(QRect(area->mapFromGlobal(at), outer));
+}
+
+void TemplateDialog::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  auto* area = static_cast<ClientArea*>(besideOf_.data());
+  if (area == nullptr || !isVisible()) return;
+  // A window manager may place a new window its own way, just after it is
+  // shown: it goes back where it was put. Later the user moves it, and the
+  // picture keeps clear of it where it goes.
+  const QRect frame = frameGeometry();
+  const bool framed = frame != geometry();
+  if (framed && frame.topLeft() != placedAt_ && sincePlaced_.isValid() && sincePlaced_.elapsed() < kSettleMs &&
+      movedBack_ < kMostMovesBack) {
+    ++movedBack_;
+    move(placedAt_);
+    return;
+  }
+  if (framed) area->SetCoveredRoom(QRect(area->mapFromGlobal(frame.topLeft()), frame.size()));
 }
 
 void TemplateDialog::paintEvent(QPaintEvent* event) {

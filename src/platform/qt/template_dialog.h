@@ -30,6 +30,7 @@ class QKeyEvent;
 class QPaintEvent;
 class QRadioButton;
 class QHideEvent;
+class QMoveEvent;
 class QShowEvent;
 
 namespace quilmora::platform {
@@ -98,11 +99,15 @@ class TemplateDialog : public QDialog {
   // Beside a picture a dialog takes no more than this share of the
   // screen's free width or of its height, so that the picture keeps room.
   static constexpr double kMostShareBesidePicture = 0.6;
+  // How long after it is shown a move not made by the program is undone.
+  static constexpr int kSettleMs = 500;
+  static constexpr int kMostMovesBack = 3;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -124,6 +129,9 @@ class TemplateDialog : public QDialog {
   double shrunkToPoints_ = 0;
   bool besidePicture_ = false;
   QPointer<QWidget> besideOf_;  // the ClientArea told the room
+  QPoint placedAt_;             // where its frame was put
+  QElapsedTimer sincePlaced_;
+  int movedBack_ = 0;
   std::vector<QWidget*> controls_;
   std::vector<QWidget*> transferControls_;
   std::vector<QRadioButton*> radios_;

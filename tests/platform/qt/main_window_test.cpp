@@ -832,6 +832,14 @@ TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
   EXPECT_EQ(panel->findChild<QLabel*>()->text(), QStringLiteral("Letti 50,0 MB di 200,0 MB"));
   platform.EndProgress(window);
   EXPECT_FALSE(panel->isVisible());
+
+  // Beside a picture it lies in the status band, off the picture.
+  platform.ShowPicture(window, PictureOf(TwoLines()), "");
+  platform.ShowProgress(window, 50'000'000, 200'000'000);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(area->BandRect().contains(panel->geometry())) << panel->geometry().y();
+  EXPECT_FALSE(panel->geometry().intersects(area->PictureRect()));
+  platform.EndProgress(window);
 }
 
 }  // namespace
