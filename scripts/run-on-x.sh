@@ -4,6 +4,9 @@
 #
 #   scripts/run-on-x.sh PROGRAM [ARGUMENTS...]
 #
+# QUILMORA_X_SCREEN sets the screen (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless
+# set).
+#
 # When no X server can be started here it exits 77 (a skipped test), or 1
 # under CI (scripts/needed-tool.sh).
 set -uo pipefail
@@ -26,7 +29,7 @@ trap cleanup EXIT
 
 # The server picks a free display and writes its number.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/server.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${QUILMORA_X_SCREEN:-1280x1024x24}" -nolisten tcp >"$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do
   [[ -s "$work/display" ]] && break

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quilmora::platform {
 
@@ -33,6 +34,29 @@ QString ElidePath(const QFontMetrics& metrics, const QString& path, int room) {
   const QString shortened = metrics.elidedText(path, Qt::ElideMiddle, std::max(0, room));
   return fits(shortened) ? shortened : QString();
 }
+
+QString FitStatusLine(const QFontMetrics& metrics, const QString& prefix, const QString& path, int room) {
+  const int prefixWidth = metrics.horizontalAdvance(prefix);
+  if (path.isEmpty() && prefixWidth <= room) return prefix;
+  if (!path.isEmpty() && prefixWidth < room) {
+    const QString shortened = ElidePath(metrics, path, room - prefixWidth);
+    if (!shortened.isEmpty()) return prefix + shortened;
+  }
+  QString text = prefix;
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  if (metrics.horizontalAdvance(text) <= room) return text;
+  return metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+}
+
+namespace {
+
+// Pixels between the band's edge and its text, and between its lines.
+constexpr int kBandPadding = 6;
+constexpr int kBandLeading = 2;
+// The least the picture keeps of the area's height beside the band.
+constexpr int kLeastPictureHeight = 60;
+
+}  // namespace
 
 ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
   // The system's window colour: the background of a document window, which
@@ -68,7 +92,8 @@ void ClientArea::ShowPicture(std::shared_ptr<const PictureSource> source, const 
   note_ = note;
   // The navigator first takes the new picture: the old one may be gone.
   navigator_.SetSource(source_.get());
-  navigator_.Resize(width(), height());
+  laidOut_ = PictureRect();
+  navigator_.Resize(laidOut_.width(), laidOut_.height());
   drawing_ = QImage();
   redrawTimer_.stop();
   RedrawPicture();
@@ -76,13 +101,14 @@ void ClientArea::ShowPicture(std::shared_ptr<const PictureSource> source, const 
 
 void ClientArea::RedrawPicture() {
   redrawTimer_.stop();
-  if (source_ == nullptr || width() <= 0 || height() <= 0) {
+  const QRect part = PictureRect();
+  if (source_ == nullptr || part.width() <= 0 || part.height() <= 0) {
     drawing_ = QImage();
     update();
     return;
   }
   const qreal ratio = devicePixelRatioF();
-  QImage image(size() * ratio, QImage::Format_RGB32);
+  QImage image(part.size() * ratio, QImage::Format_RGB32);
   PictureView view = navigator_.view();
   view.scale *= ratio;
   view.offsetX *= ratio;
@@ -99,9 +125,84 @@ void ClientArea::Moved() {
   redrawTimer_.start();
 }
 
+QRect ClientArea::PictureRectBeside(const QRect& covered) const {
+  QRect part(0, 0, width(), height() - BandHeight());
+  const QRect room = covered.intersected(part);
+  if (room.isEmpty()) return part;
+  // The largest of what lies left of, right of, above and below the room.
+  const QRect candidates[] = {
+      QRect(QPoint(part.left(), part.top()), QPoint(room.left() - 1, part.bottom())),
+      QRect(QPoint(room.right() + 1, part.top()), QPoint(part.right(), part.bottom())),
+      QRect(QPoint(part.left(), part.top()), QPoint(part.right(), room.top() - 1)),
+      QRect(QPoint(part.left(), room.bottom() + 1), QPoint(part.right(), part.bottom())),
+  };
+  QRect best;
+  for (const QRect& candidate : candidates) {
+    if (candidate.isValid() &&
+        (!best.isValid() || qint64(candidate.width()) * candidate.height() > qint64(best.width()) * best.height()))
+      best = candidate;
+  }
+  return best.isValid() ? best : QRect(part.topLeft(), QSize(0, 0));
+}
+
+int ClientArea::BandHeight() const {
+  if (source_ == nullptr) return 0;
+  const QFontMetrics metrics(font());
+  const int lines = std::max<int>(kBandLines, static_cast<int>(lines_.size()));
+  const int wanted = 2 * kBandPadding + lines * (metrics.height() + kBandLeading);
+  return std::clamp(wanted, 0, std::max(0, height() - kLeastPictureHeight));
+}
+
+QRect ClientArea::BandRect() const {
+  const int band = BandHeight();
+  return band == 0 ? QRect() : QRect(0, height() - band, width(), band);
+}
+
+QStringList ClientArea::BandLines() const {
+  std::vector<const StatusLine*> ordered;
+  for (const StatusLine& line : lines_) ordered.push_back(&line);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const StatusLine* a, const StatusLine* b) {
+    return a->box.top() != b->box.top() ? a->box.top() < b->box.top() : a->box.left() < b->box.left();
+  });
+  // Each from the band's left, without the blanks that placed it on the
+  // area; the band ends where a window beside the picture begins.
+  const QFontMetrics metrics(font());
+  const QRect band = BandRect().isEmpty() ? rect() : BandRect();
+  int right = band.right();
+  if (const QRect over = covered_.intersected(band); !over.isEmpty() && over.left() > band.left())
+    right = over.left() - 1;
+  const int room = right - kBandPadding - (band.left() + kBandPadding);
+  QStringList shown;
+  for (const StatusLine* line : ordered) {
+    QString prefix = line->path.isEmpty() ? line->prefix.trimmed() : line->prefix;
+    while (!prefix.isEmpty() && prefix.front().isSpace()) prefix.remove(0, 1);
+    shown << FitStatusLine(metrics, prefix, line->path, room);
+  }
+  return shown;
+}
+
+void ClientArea::SetCoveredRoom(const QRect& room) {
+  if (room == covered_) return;
+  covered_ = room;
+  Relayout();
+  update();
+}
+
+void ClientArea::Relayout() {
+  if (progress_->isVisible()) ShowProgressPanel();
+  const QRect part = PictureRect();
+  if (part == laidOut_) return;
+  laidOut_ = part;
+  navigator_.Resize(part.width(), part.height());
+  if (source_ != nullptr) Moved();
+}
+
+QPointF ClientArea::InPicture(const QPointF& point) const { return point - QPointF(PictureRect().topLeft()); }
+
 bool ClientArea::PictureKey(const QKeyEvent& event) {
   if (source_ == nullptr) return false;
-  const QPointF centre(width() / 2.0, height() / 2.0);
+  const QRect part = PictureRect();
+  const QPointF centre(part.width() / 2.0, part.height() / 2.0);
   switch (event.key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // + without the shift on many keyboards
@@ -123,8 +224,8 @@ void ClientArea::wheelEvent(QWheelEvent* event) {
     event->ignore();
     return;
   }
-  navigator_.ZoomAt(std::pow(PictureNavigator::kStep, notches), event->position().x(),
-                    event->position().y());
+  const QPointF at = InPicture(event->position());
+  navigator_.ZoomAt(std::pow(PictureNavigator::kStep, notches), at.x(), at.y());
   Moved();
   event->accept();
 }
@@ -163,10 +264,17 @@ void ClientArea::ShowProgress(quint64 done, quint64 total) {
                       .arg(italian.formattedDataSize(static_cast<qint64>(done), 1, QLocale::DataSizeSIFormat),
                            italian.formattedDataSize(static_cast<qint64>(total), 1, QLocale::DataSizeSIFormat)));
   progress_->adjustSize();
-  progress_->move((width() - progress_->width()) / 2, 20);
+  ShowProgressPanel();
   if (!progress_->isVisible()) progress_->show();
   // The run takes no events: drawn now.
   if (isVisible()) progress_->repaint();
+}
+
+void ClientArea::ShowProgressPanel() {
+  // In the band's top right corner beside a picture, else at the top.
+  const QRect band = BandRect();
+  if (band.isEmpty()) progress_->move((width() - progress_->width()) / 2, 20);
+  else progress_->move(std::max(0, band.right() - kBandPadding - progress_->width()), band.top() + kBandPadding);
 }
 
 void ClientArea::EndProgress() {
@@ -199,12 +307,35 @@ void ClientArea::EnsureCanvas() {
 
 void ClientArea::DrawText(int x, int y, const QString& text) {
   const QFontMetrics metrics(font());
-  Paint(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), x, y, text);
+  const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
+  ForgetLines(box);
+  KeepLine(box, text, {});
+  Paint(box, x, y, text);
+}
+
+void ClientArea::ForgetLines(const QRect& box) {
+  const auto gone = std::remove_if(lines_.begin(), lines_.end(),
+                                   [&box](const StatusLine& line) { return line.box.intersects(box); });
+  if (gone == lines_.end()) return;
+  lines_.erase(gone, lines_.end());
+  Relayout();
+  if (source_ != nullptr) update(BandRect());
+}
+
+void ClientArea::KeepLine(const QRect& box, const QString& prefix, const QString& path) {
+  if (prefix.trimmed().isEmpty() && path.trimmed().isEmpty()) return;
+  lines_.push_back({box, prefix, path});
+  Relayout();
+  if (source_ != nullptr) ShowNow(BandRect());
 }
 
 void ClientArea::DrawStatusLine(int x, int y, const QString& prefix, const QString& path) {
   const QFontMetrics metrics(font());
-  const QString shown = prefix + ElidePath(metrics, path, width() - x - metrics.horizontalAdvance(prefix));
+  const QString shown = FitStatusLine(metrics, prefix, path, width() - x);
+  // The line's place as far right as a line may ever reach.
+  const QRect strip(x, y, std::numeric_limits<int>::max() / 2, metrics.height());
+  ForgetLines(strip);
+  KeepLine(strip, prefix, path);
   EnsureCanvas();
   {
     // Also where the window does not reach now: what was drawn there while
@@ -231,6 +362,7 @@ void ClientArea::Paint(const QRect& box, int x, int y, const QString& text) {
 }
 
 void ClientArea::FillWhite(const QRect& rect) {
+  ForgetLines(rect);
   EnsureCanvas();
   {
     // The overlay cleared: white where there is no picture, the picture
@@ -255,36 +387,62 @@ void ClientArea::ShowNow(const QRect& rect) {
 
 void ClientArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (source_ != nullptr) {
-    painter.fillRect(rect(), Qt::white);
-    if (!drawing_.isNull()) {
-      // The last drawing, moved and scaled to the view as it is now.
-      const ImageShift shift = ShiftBetween(drawnView_, navigator_.view());
-      const QSizeF drawn = QSizeF(drawing_.size()) / drawing_.devicePixelRatio();
-      painter.drawImage(QRectF(shift.dx, shift.dy, drawn.width() * shift.scale, drawn.height() * shift.scale),
-                        drawing_);
-    }
-  } else {
+  if (source_ == nullptr) {
     for (const QRect& filled : white_) painter.fillRect(filled, Qt::white);
+    // The note alone, when the picture could not be made.
+    PaintNote(painter);
+    if (!canvas_.isNull()) painter.drawImage(QPoint(0, 0), canvas_);
+    return;
   }
-  // The note over the picture's corner (or alone, when the picture could not
-  // be made): its box lets the lines behind it show through, so the frame is
-  // never cut.
-  if (!note_.isEmpty()) {
-    const QFontMetrics metrics(font());
-    const QRect box(5, 5, metrics.horizontalAdvance(note_) + 10, metrics.height() + 4);
-    painter.fillRect(box, QColor(255, 255, 255, 170));
-    painter.setPen(Qt::darkGray);
-    painter.drawText(box, Qt::AlignCenter, note_);
+  painter.fillRect(rect(), Qt::white);
+  const QRect part = PictureRect();
+  painter.save();
+  painter.setClipRect(part);
+  painter.translate(part.topLeft());
+  if (!drawing_.isNull()) {
+    // The last drawing, moved and scaled to the view as it is now.
+    const ImageShift shift = ShiftBetween(drawnView_, navigator_.view());
+    const QSizeF drawn = QSizeF(drawing_.size()) / drawing_.devicePixelRatio();
+    painter.drawImage(QRectF(shift.dx, shift.dy, drawn.width() * shift.scale, drawn.height() * shift.scale),
+                      drawing_);
   }
-  if (!canvas_.isNull()) painter.drawImage(QPoint(0, 0), canvas_);
+  PaintNote(painter);
+  painter.restore();
+  PaintBand(painter);
+}
+
+// The note over the picture's corner: its box lets the lines behind it show
+// through, so the frame is never cut.
+void ClientArea::PaintNote(QPainter& painter) {
+  if (note_.isEmpty()) return;
+  const QFontMetrics metrics(font());
+  const QRect box(5, 5, metrics.horizontalAdvance(note_) + 10, metrics.height() + 4);
+  painter.fillRect(box, QColor(255, 255, 255, 170));
+  painter.setPen(Qt::darkGray);
+  painter.drawText(box, Qt::AlignCenter, note_);
+}
+
+void ClientArea::PaintBand(QPainter& painter) {
+  const QRect band = BandRect();
+  if (band.isEmpty()) return;
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawLine(band.topLeft(), band.topRight());
+  painter.setPen(Qt::black);
+  painter.setFont(font());
+  const QFontMetrics metrics(font());
+  int y = band.top() + kBandPadding;
+  for (const QString& line : BandLines()) {
+    painter.drawText(QPoint(band.left() + kBandPadding, y + metrics.ascent()), line);
+    y += metrics.height() + kBandLeading;
+  }
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   EnsureCanvas();
-  navigator_.Resize(width(), height());
-  if (progress_->isVisible()) progress_->move((width() - progress_->width()) / 2, 20);
+  laidOut_ = PictureRect();
+  navigator_.Resize(laidOut_.width(), laidOut_.height());
+  if (progress_->isVisible()) ShowProgressPanel();
   if (source_ != nullptr) Moved();
 }
 

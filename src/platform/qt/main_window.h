@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QRegion>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/picture_navigator.h"
 #include "platform/picture_source.h"
@@ -26,6 +28,7 @@ class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class QPaintEvent;
+class QPainter;
 class QProgressBar;
 class QResizeEvent;
 class QWheelEvent;
@@ -37,17 +40,25 @@ namespace quilmora::platform {
 // the last '/') stays whole; a file name too long even for that is itself
 // shortened in its middle. Empty when not even "…" fits.
 QString ElidePath(const QFontMetrics& metrics, const QString& path, int room);
+// A status line, `prefix` and then `path`, as it fits in `room` pixels: the
+// path shortened with ElidePath; a prefix too long even alone is cut short
+// with "…" after its trailing blanks go, and its path with it.
+QString FitStatusLine(const QFontMetrics& metrics, const QString& prefix, const QString& path, int room);
 
 // The client area. It keeps what was drawn on it (a window system gives no
 // reliable drawing outside a paint event), so a repaint shows the drawing
 // again; where nothing was drawn the system's window colour shows.
 //
-// Beneath the text it may show a picture, fitted to it: the text is an
-// overlay above it (a text's box and a status line are opaque white, so
-// they stay readable), and filling white clears the overlay there, showing
-// the picture again. The mouse wheel and the keys + and - zoom, dragging
-// pans, Home and a double click fit it again; while the user moves it the
-// last drawing moves at once and the full drawing follows a moment after.
+// With a picture shown the area has two parts: the picture above, fitted to
+// its part, and the status band below it, where the status text drawn on
+// the area shows as lines in the order of their places (top to bottom,
+// then left to right), each shortened to the band's width; the picture is
+// never beneath the text. Without a picture the text lies where it was
+// drawn. A dialog beside the picture (SetCoveredRoom) takes its room from
+// the picture's part, which is fitted to what stays visible. The mouse
+// wheel and the keys + and - zoom, dragging pans, Home and a double click
+// fit it again; while the user moves it the last drawing moves at once and
+// the full drawing follows a moment after.
 class ClientArea : public QWidget {
  public:
   // How long after the last move the full drawing follows.
@@ -55,6 +66,10 @@ class ClientArea : public QWidget {
 
   explicit ClientArea(QWidget* parent = nullptr);
   ~ClientArea() override;
+
+  // The lines the status band holds at least, so that the picture keeps
+  // its size while a command's lines come and go.
+  static constexpr int kBandLines = 6;
 
   // Null shows no picture; `note` goes in its top left corner. The source
   // paints the picture whenever the view changes.
@@ -69,6 +84,20 @@ class ClientArea : public QWidget {
   // The keys + - and Home; false for any other key.
   bool PictureKey(const QKeyEvent& event);
 
+  // The picture's part of the area and the status band (empty without a
+  // picture), in the area's coordinates.
+  QRect PictureRect() const { return PictureRectBeside(covered_); }
+  // The picture's part were `room` covered.
+  QRect PictureRectBeside(const QRect& room) const;
+  QRect BandRect() const;
+  // The status text as the band shows it, line by line in its order.
+  QStringList BandLines() const;
+  // The part of the area a window beside the picture covers (empty: none):
+  // the picture keeps to the largest part of its own that stays visible,
+  // and the band's lines are shortened to end before it.
+  void SetCoveredRoom(const QRect& room);
+  const QRect& coveredRoom() const { return covered_; }
+
   // A run's progress: a bar and the bytes read of `total`, drawn at once.
   void ShowProgress(quint64 done, quint64 total);
   void EndProgress();
@@ -78,8 +107,9 @@ class ClientArea : public QWidget {
   // corner. Shown at once.
   void DrawText(int x, int y, const QString& text);
   // `prefix` and then `path`, shortened with ElidePath to the room left
-  // before the right edge, after the line from x to the right edge has been
-  // filled white.
+  // before the right edge (a prefix too long for it is itself cut short
+  // with "…"), after the line from x to the right edge has been filled
+  // white.
   void DrawStatusLine(int x, int y, const QString& prefix, const QString& path);
   void FillWhite(const QRect& rect);
 
@@ -99,9 +129,31 @@ class ClientArea : public QWidget {
   void ShowNow(const QRect& rect);
   // Fills `box` white and draws `text` in it, black, at (x, y).
   void Paint(const QRect& box, int x, int y, const QString& text);
+  // The status text's lines: those under `box` are gone, a new one is kept.
+  void ForgetLines(const QRect& box);
+  void KeepLine(const QRect& box, const QString& prefix, const QString& path);
+  // The picture's part changed size or place: the picture is fitted to it.
+  void Relayout();
+  int BandHeight() const;
+  // A point of the area in the picture's part's coordinates.
+  QPointF InPicture(const QPointF& point) const;
+  void PaintBand(QPainter& painter);
+  void PaintNote(QPainter& painter);
+  // The progress panel where it goes now.
+  void ShowProgressPanel();
 
   QImage canvas_;  // transparent where nothing was drawn
   QRegion white_;  // filled white, shown where there is no picture
+
+  // One line of status text: where it was drawn and what.
+  struct StatusLine {
+    QRect box;
+    QString prefix;
+    QString path;
+  };
+  std::vector<StatusLine> lines_;
+  QRect covered_;
+  QRect laidOut_;  // the picture's part the navigator was last sized to
 
   std::shared_ptr<const PictureSource> source_;
   QString note_;

@@ -124,10 +124,11 @@ void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode) {
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
 }
 
-// At least kFileDialogSize, when the screen has room for it.
+// At least kFileDialogSize, when the screen has room for it and its frame.
 QSize FileDialogSize(const QFileDialog& dialog) {
   QSize size = dialog.size().expandedTo(kFileDialogSize);
-  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  if (const QScreen* screen = dialog.screen())
+    size = size.boundedTo(screen->availableGeometry().size().shrunkBy(EstimatedDialogFrame()));
   return size;
 }
 
@@ -431,6 +432,7 @@ bool QtPlatform::FileOpenDialog(WindowId owner, std::string& buffer) {
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
   dialog.resize(FileDialogSize(dialog));
+  PlaceOnScreen(dialog, Widget(owner));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -454,7 +456,8 @@ int QtPlatform::RunObservedDialog(const DialogTemplate& dialog, WindowId owner, 
 
 int QtPlatform::RunDialog(const DialogTemplate& dialog, WindowId owner, TransferRecord& record,
                           DialogObserver* observer) {
-  TemplateDialog shown(dialog, ProgramIcon(), Widget(owner));
+  // An observed dialog is one the picture follows: it goes beside it.
+  TemplateDialog shown(dialog, ProgramIcon(), Widget(owner), observer != nullptr);
   if (!shown.Matches(record)) {
     MessageBox(owner,
                "La finestra di dialogo \"" + dialog.name + "\" non può essere mostrata: dati di scambio non validi.",
@@ -518,6 +521,7 @@ bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const st
     dialog.selectFile(proposedName);
   }
   dialog.resize(FileDialogSize(dialog));
+  PlaceOnScreen(dialog, Widget(owner));
 
   ModalScope scope(*this, &dialog);
   if (dialog.exec() != QDialog::Accepted) return false;

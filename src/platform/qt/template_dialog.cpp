@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QScreen>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/qt/main_window.h"
 
 namespace quilmora::platform {
 namespace {
@@ -88,6 +96,31 @@ class TemplateLineEdit : public QLineEdit {
 
 }  // namespace
 
+QMargins EstimatedDialogFrame() {
+  QFont title = QApplication::font();
+  title.setBold(true);
+  const int bar = QFontMetrics(title).height() + kTitleBarPadding;
+  constexpr int kBorder = 4;
+  return {kBorder, bar + kBorder, kBorder, kBorder};
+}
+
+QRect FreeScreenArea(const QWidget* owner) {
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+void PlaceOnScreen(QWidget& dialog, const QWidget* owner) {
+  const QRect free = FreeScreenArea(owner);
+  if (free.isEmpty()) return;
+  const QSize outer = dialog.size().grownBy(EstimatedDialogFrame());
+  const QRect over = owner != nullptr ? owner->window()->frameGeometry() : free;
+  QPoint at = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+  at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+  dialog.move(at);
+}
+
 void SetModalDialogHints(QWidget& dialog, bool resizable) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
@@ -114,8 +147,20 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   return units;
 }
 
-TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, QWidget* parent)
+namespace {
+
+// The main window's client area when `parent` is the main window.
+ClientArea* AreaOf(QWidget* parent) {
+  auto* owner = dynamic_cast<ShellMainWindow*>(parent);
+  return owner != nullptr ? owner->statusArea() : nullptr;
+}
+
+}  // namespace
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, QWidget* parent, bool besidePicture)
     : QDialog(parent), frameless_(!dialog.titleBar) {
+  const ClientArea* area = AreaOf(parent);
+  besidePicture_ = area != nullptr && (besidePicture || area->picture() != nullptr);
   setObjectName(ToQString(dialog.name));
   if (frameless_) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   else SetModalDialogHints(*this, false);
@@ -131,8 +176,35 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
   }
   if (dialog.fontPoints > 0) dialogFont.setPointSize(dialog.fontPoints);
   setFont(dialogFont);
+  // The caption widens the dialog to no more than half the screen's width,
+  // so that a picture keeps room beside it; on a screen too small for the
+  // dialog the caption gives way wholly, then the font, half a point at a
+  // time.
+  const QRect free = FreeScreenArea(parent);
   units_ = BaseUnitsOf(dialogFont);
-  WidenUnits(dialog);
+  WidenUnits(dialog, free.isEmpty() ? std::numeric_limits<int>::max() : free.width() / 2);
+  const QMargins frame = frameless_ ? QMargins() : EstimatedDialogFrame();
+  const QSize room(free.width() - frame.left() - frame.right(), free.height() - frame.top() - frame.bottom());
+  auto fits = [&] {
+    if (free.isEmpty()) return true;
+    const int width = units_.ToPixelsX(dialog.width);
+    const int height = units_.ToPixelsY(dialog.height);
+    if (width > room.width() || height > room.height()) return false;
+    return !besidePicture_ || width <= kMostShareBesidePicture * free.width() ||
+           height <= kMostShareBesidePicture * free.height();
+  };
+  if (!fits()) {
+    // The caption is left to the title bar to shorten.
+    units_ = BaseUnitsOf(dialogFont);
+    WidenUnits(dialog, 0);
+    while (!fits() && dialogFont.pointSizeF() - 0.5 >= kLeastPoints) {
+      dialogFont.setPointSizeF(dialogFont.pointSizeF() - 0.5);
+      setFont(dialogFont);
+      units_ = BaseUnitsOf(dialogFont);
+      WidenUnits(dialog, 0);
+      shrunkToPoints_ = dialogFont.pointSizeF();
+    }
+  }
   setFixedSize(units_.ToPixelsX(dialog.width), units_.ToPixelsY(dialog.height));
 
   std::vector<QWidget*> tabStops;
@@ -162,7 +234,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog, const QIcon& icon, 
   }
 }
 
-void TemplateDialog::WidenUnits(const DialogTemplate& dialog) {
+void TemplateDialog::WidenUnits(const DialogTemplate& dialog, int captionRoom) {
   auto atLeast = [this](int pixels, int units) {
     if (units > 0) units_.charWidth = std::max(units_.charWidth, 4.0 * pixels / units);
   };
@@ -181,7 +253,8 @@ void TemplateDialog::WidenUnits(const DialogTemplate& dialog) {
     title.setBold(true);
     const QFontMetrics metrics(title);
     const int bar = metrics.height() + kTitleBarPadding;
-    atLeast(metrics.horizontalAdvance(ToQString(dialog.caption)) + kTitleBarButtons * bar, dialog.width);
+    atLeast(std::min(captionRoom, metrics.horizontalAdvance(ToQString(dialog.caption)) + kTitleBarButtons * bar),
+            dialog.width);
   }
 }
 
@@ -374,6 +447,72 @@ bool TemplateDialog::ChooseByKey(const QKeyEvent& key) {
 }
 
 void TemplateDialog::Choose(std::size_t index) { radios_[index]->setChecked(true); }
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) PlaceBesidePicture();
+}
+
+void TemplateDialog::hideEvent(QHideEvent* event) {
+  if (auto* area = static_cast<ClientArea*>(besideOf_.data())) area->SetCoveredRoom({});
+  besideOf_ = nullptr;
+  QDialog::hideEvent(event);
+}
+
+void TemplateDialog::PlaceBesidePicture() {
+  ClientArea* area = AreaOf(parentWidget());
+  if (area == nullptr || !area->window()->isVisible()) return;
+  if (area->picture() == nullptr && !besidePicture_) return;
+  // The frame as the window manager has it, else as it will likely be.
+  QMargins frame = frameless_ ? QMargins() : EstimatedDialogFrame();
+  const QRect known = frameGeometry();
+  if (known != geometry()) {
+    frame = QMargins(geometry().left() - known.left(), geometry().top() - known.top(),
+                     known.right() - geometry().right(), known.bottom() - geometry().bottom());
+  }
+  const QSize outer = size().grownBy(frame);
+  const QRect free = FreeScreenArea(area);
+  const QRect areaOnScreen(area->mapToGlobal(QPoint(0, 0)), area->size());
+  // At the area's right edge, at its top or at its bottom, on the screen:
+  // where the picture keeps the larger part.
+  const auto onScreen = [&](QPoint at) {
+    at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())));
+    at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+    return at;
+  };
+  const int right = std::min(areaOnScreen.right(), free.right()) + 1 - outer.width();
+  const QPoint top = onScreen(QPoint(right, areaOnScreen.top()));
+  const QPoint bottom = onScreen(QPoint(right, std::min(areaOnScreen.bottom(), free.bottom()) + 1 - outer.height()));
+  const auto kept = [&](QPoint at) {
+    const QRect part = area->PictureRectBeside(QRect(area->mapFromGlobal(at), outer));
+    return qint64(part.width()) * part.height();
+  };
+  const QPoint at = kept(bottom) > kept(top) ? bottom : top;
+  placedAt_ = at;
+  sincePlaced_.start();
+  movedBack_ = 0;
+  move(at);
+  besideOf_ = area;
+  area->SetCoveredRoom(QRect(area->mapFromGlobal(at), outer));
+}
+
+void TemplateDialog::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  auto* area = static_cast<ClientArea*>(besideOf_.data());
+  if (area == nullptr || !isVisible()) return;
+  // A window manager may place a new window its own way, just after it is
+  // shown: it goes back where it was put. Later the user moves it, and the
+  // picture keeps clear of it where it goes.
+  const QRect frame = frameGeometry();
+  const bool framed = frame != geometry();
+  if (framed && frame.topLeft() != placedAt_ && sincePlaced_.isValid() && sincePlaced_.elapsed() < kSettleMs &&
+      movedBack_ < kMostMovesBack) {
+    ++movedBack_;
+    move(placedAt_);
+    return;
+  }
+  if (framed) area->SetCoveredRoom(QRect(area->mapFromGlobal(frame.topLeft()), frame.size()));
+}
 
 void TemplateDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,7 @@
 #include "app/desktop_shell.h"
 #include "geometry/projection.h"
 #include "modal_script.h"
+#include "run/run_summary.h"
 #include "params/working_state.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/main_window.h"
@@ -510,11 +513,16 @@ TEST_F(ShellQtTest, OneWholeProjectionThroughTheMenu) {
   EXPECT_NE(listing.find("Coordinate punti prima e dopo la trasformazione."), std::string::npos);
   EXPECT_NE(listing.find("\r\n    3 "), std::string::npos);
 
-  // The end-of-run line stays drawn in the status area: dark pixels in its row.
-  const QImage area = platform_->mainWindow()->statusArea()->grab().toImage();
-  const int statusBase = area.height() - 170;
+  // The end-of-run line stays in the status band below the run's picture,
+  // first of the run's lines: dark pixels in its row.
+  platform::ClientArea* client = platform_->mainWindow()->statusArea();
+  ASSERT_NE(client->picture(), nullptr);
+  ASSERT_FALSE(client->BandLines().isEmpty());
+  EXPECT_EQ(client->BandLines().front(), QString::fromUtf8(kEndText));
+  const QImage area = client->grab().toImage();
+  const QRect band = client->BandRect();
   int dark = 0;
-  for (int y = std::max(0, statusBase - 110); y < std::max(0, statusBase - 110) + 14 && y < area.height(); ++y)
+  for (int y = band.top() + 1; y < band.top() + 20 && y < area.height(); ++y)
     for (int x = 0; x < area.width(); ++x) dark += qGray(area.pixel(x, y)) < 100;
   EXPECT_GT(dark, 20);
 
@@ -582,17 +590,30 @@ TEST_F(ShellQtTest, TheRunsLinesFitTheWindowAndLeaveNothingBehind) {
     Action(kCommandProject)->trigger();
   }
   ASSERT_FALSE(state_.noRunYet);
-  const int width = area->width();
-  const int statusBase = client.height - 170;
   const QString prefix = QStringLiteral("File modello 3D di ingresso: ");
   const QString path = QString::fromStdString(model);
+  // Beside the run's picture, in the band: the end line first, nothing of
+  // "Leggo il file: ..." left, the input's line shortened in the middle
+  // within the band.
+  ASSERT_NE(area->picture(), nullptr);
+  const QStringList lines = area->BandLines();
+  ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(lines[0], QString::fromUtf8(kEndText));
+  EXPECT_TRUE(lines[1].startsWith(prefix));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/modello-della-casa.dxf")));
+  EXPECT_LT(metrics.horizontalAdvance(lines[1]), area->width());
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("File modello 3D di uscita: ")));
+
+  // Without the picture, the lines where the run drew them on the area: the
+  // input's line is the same text, drawn anew on an empty line to compare.
+  platform_->ShowPicture(platform::kMainWindowId, nullptr, "");
+  const int width = area->width();
+  const int statusBase = client.height - 170;
   const QString shown = prefix + platform::ElidePath(metrics, path, width - 10 - metrics.horizontalAdvance(prefix));
   ASSERT_TRUE(shown.endsWith(QStringLiteral("/modello-della-casa.dxf")));
-  // The input's line is that text, drawn anew on an empty line to compare.
   platform_->DrawText(platform::kMainWindowId, 10, 0, shown.toStdString());
   const QImage picture = area->grab().toImage();
   EXPECT_EQ(picture.copy(0, statusBase, width, metrics.height()), picture.copy(0, 0, width, metrics.height()));
-  // Nothing of "Leggo il file: ..." is left, and the end line is there.
   auto dark = [&](int top) {
     int count = 0;
     for (int y = top; y < top + metrics.height(); ++y)
@@ -655,10 +676,15 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
   ASSERT_FALSE(exported.isNull());
   EXPECT_EQ(exported.width(), 2000);
   EXPECT_EQ(Contents("modello.dxf"), kModel);
-  EXPECT_TRUE(StatusLineShows(StatusBase(), QStringLiteral("Immagine esportata nel file: "),
-                              QString::fromStdString(PathOf("vista.png"))));
-  EXPECT_FALSE(StatusLineShows(StatusBase(), QStringLiteral("Immagine esportata nel file: "),
-                               QString::fromStdString(PathOf("altra.png"))));
+  // Beside the picture the line stands in the band below it.
+  const QStringList band = area->BandLines();
+  const auto shows = [&](const QString& name) {
+    return std::any_of(band.begin(), band.end(), [&](const QString& line) {
+      return line.startsWith(QStringLiteral("Immagine esportata nel file: ")) && line.endsWith(name);
+    });
+  };
+  EXPECT_TRUE(shows(QStringLiteral("/vista.png"))) << band.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(shows(QStringLiteral("/altra.png")));
 }
 
 }  // namespace

@@ -629,35 +629,200 @@ int RedRow(const QImage& image) {
   return -1;
 }
 
-TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears) {
+// Dark pixels (the status text's, black on white; the picture's lines are
+// red and blue) in `box` of `image`.
+int BlackIn(const QImage& image, const QRect& box) {
+  int dark = 0;
+  for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
+    for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x) {
+      const QColor colour = image.pixelColor(x, y);
+      dark += std::max({colour.red(), colour.green(), colour.blue()}) < 128;
+    }
+  return dark;
+}
+
+TEST_F(MainWindowTest, BesideAPictureTheStatusTextLiesInTheBandBelowItInTheOrderOfItsPlaces) {
   Show();
   ClientArea* area = main->statusArea();
+  // A run's lines, drawn as it draws them: the file lines first, then the
+  // closing lines above them.
+  const int base = area->height() - 170;
+  platform.DrawStatusLine(window, 10, base, "Modello di partenza: ", "/tmp/stanza.dxf");
+  platform.DrawStatusLine(window, 10, base + 20, "Modello di arrivo:  ", "/tmp/uscita.dxf");
+  platform.DrawStatusLine(window, 300, base - 110, std::string(24, ' ') + "FINE ELABORAZIONE" + std::string(32, ' '),
+                          "");
+  platform.DrawStatusLine(window, 300, base - 80, "  Entità lette: 3, scritte: 3", "");
   platform.ShowPicture(window, PictureOf(TwoLines()), "Anteprima: Sferica ortografica");
+
+  const QRect part = area->PictureRect();
+  const QRect band = area->BandRect();
+  EXPECT_EQ(part.top(), 0);
+  EXPECT_EQ(part.width(), area->width());
+  EXPECT_EQ(band.top(), part.bottom() + 1);
+  EXPECT_EQ(band.bottom(), area->height() - 1);
+  EXPECT_EQ(area->BandLines(), QStringList({QStringLiteral("FINE ELABORAZIONE"),
+                                            QStringLiteral("Entità lette: 3, scritte: 3"),
+                                            QStringLiteral("Modello di partenza: /tmp/stanza.dxf"),
+                                            QStringLiteral("Modello di arrivo:  /tmp/uscita.dxf")}));
+
+  // The picture fitted to its part, the text in the band only: no text on
+  // the picture, no picture under the text.
   QImage shown = Picture();
-  // Fitted: the red line across the window within the margin, the blue above.
   const int row = RedRow(shown);
   ASSERT_GT(row, 0);
+  ASSERT_LT(row, part.bottom());
   EXPECT_GT(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), area->width() - 2 * 21);
-  EXPECT_GT(PixelsOf(shown, Qt::blue, QRect(0, 0, area->width(), row)), area->width() - 2 * 21);
-  EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
+  EXPECT_EQ(BlackIn(shown, part), 0);
+  EXPECT_GT(BlackIn(shown, band), 0);
+  EXPECT_EQ(PixelsOf(shown, Qt::red, band) + PixelsOf(shown, Qt::blue, band), 0);
 
-  // A status line over the red line hides it in its band; filling the whole
-  // area white clears the text and shows the picture again.
-  const QFontMetrics metrics(area->font());
-  platform.DrawStatusLine(window, 10, row - metrics.height() / 2, "Leggo il file: ", "/m.dxf");
-  shown = Picture();
-  EXPECT_EQ(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), 0);
-  EXPECT_GT(PixelsOf(shown, Qt::black, QRect(0, row - metrics.height(), area->width(), 2 * metrics.height())), 0);
-  platform.FillWhite(window, Rect{0, 0, area->width(), area->height()});
-  shown = Picture();
-  EXPECT_GT(PixelsOf(shown, Qt::red, QRect(0, row, area->width(), 1)), area->width() - 2 * 21);
+  // Whatever the user zooms and pans, the picture stays in its part.
+  const QPointF centre = QRectF(part).center();
+  for (int step = 0; step < 3; ++step) {
+    QWheelEvent wheel(centre, area->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+  }
+  QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+  QMouseEvent move(QEvent::MouseMove, centre + QPointF(0, 400), area->mapToGlobal(centre + QPointF(0, 400)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &move);
+  QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, (centre + QPointF(0, 400)).toPoint());
+  for (const bool redrawn : {false, true}) {
+    if (redrawn) area->RedrawPicture();
+    shown = Picture();
+    EXPECT_EQ(PixelsOf(shown, Qt::red, band) + PixelsOf(shown, Qt::blue, band), 0) << redrawn;
+    EXPECT_GT(BlackIn(shown, band), 0) << redrawn;
+  }
 
-  // No picture: the filled area is white again, as without one.
+  // A line drawn over one takes its place; filling white clears the band.
+  platform.DrawStatusLine(window, 300, base - 80, std::string(98, ' '), "");
+  EXPECT_EQ(area->BandLines().size(), 3);
+  EXPECT_EQ(area->BandLines().front(), QStringLiteral("FINE ELABORAZIONE"));
+  platform.FillWhite(window, Rect{0, 0, static_cast<std::int16_t>(area->width()),
+                                  static_cast<std::int16_t>(area->height())});
+  EXPECT_TRUE(area->BandLines().isEmpty());
+  EXPECT_EQ(BlackIn(Picture(), band), 0);
+
+  // Without a picture the text lies where it is drawn, over the whole area.
   platform.ShowPicture(window, nullptr, "");
+  EXPECT_TRUE(area->BandRect().isEmpty());
+  EXPECT_EQ(area->PictureRect(), area->rect());
+  platform.DrawText(window, 10, row, "XX");
   shown = Picture();
   EXPECT_EQ(RedRow(shown), -1);
-  EXPECT_EQ(shown.pixelColor(area->width() / 2, row), QColor(Qt::white));
+  EXPECT_GT(BlackIn(shown, QRect(0, row, 60, 20)), 0);
 }
+
+TEST_F(MainWindowTest, AWindowBesideThePictureTakesItsRoomFromThePicturesPartNotItsCentre) {
+  Show();
+  ClientArea* area = main->statusArea();
+  platform.DrawStatusLine(window, 10, 100, "INSERIRE X, Y, Z DEL CENTRO DI PROIEZIONE, IL RAGGIO E IL TIPO DI "
+                                           "PROIEZIONE. " + std::string(200, 'W'), "");
+  platform.ShowPicture(window, PictureOf(TwoLines()), "");
+  const QRect whole = area->PictureRect();
+  // A room at the right edge down to the band and over it, as a tall
+  // dialog at the window's right.
+  const QRect room(area->width() - 300, 0, 300, area->height());
+  area->SetCoveredRoom(room);
+  const QRect part = area->PictureRect();
+  EXPECT_EQ(part, QRect(0, 0, area->width() - 300, whole.height()));
+  EXPECT_FALSE(room.contains(part.center()));
+  // The picture refitted to what stays visible; the band's line ends
+  // before the room.
+  area->RedrawPicture();
+  const QImage shown = Picture();
+  const int row = RedRow(shown);
+  ASSERT_GT(row, 0);
+  EXPECT_GT(PixelsOf(shown, Qt::red, QRect(0, row, part.width(), 1)), part.width() - 2 * 21);
+  EXPECT_EQ(PixelsOf(shown, Qt::red, room), 0);
+  const QFontMetrics metrics(area->font());
+  ASSERT_EQ(area->BandLines().size(), 1);
+  EXPECT_TRUE(area->BandLines().front().endsWith(QChar(0x2026)));
+  EXPECT_LE(metrics.horizontalAdvance(area->BandLines().front()), room.left());
+  // The room given back, the picture has its whole part again.
+  area->SetCoveredRoom({});
+  EXPECT_EQ(area->PictureRect(), whole);
+}
+
+// In a small window the closing lines are shortened with "…", not cut by
+// the window's edge: where they were drawn, and in the band beside a
+// picture.
+TEST_F(MainWindowTest, InASmallWindowTheSummaryAndFileLinesAreShortenedNotCut) {
+  Show();
+  main->showNormal();
+  main->resize(640, 420);
+  ClientArea* area = main->statusArea();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->width() <= 640 && area->height() < 420; }, 2000));
+  const QFontMetrics metrics(area->font());
+  const int left = std::max(area->width() / 2 - 180, 5);
+  const std::string summary =
+      "  Tralasciate dietro l'occhio: LINE 12, ARC 3, CIRCLE 4, 3DFACE 1200, POLYLINE 5, SPLINE 7, ELLIPSE 9, "
+      "LWPOLYLINE 11, INSERT 2, SOLID 8, TRACE 6, MESH 10, POINT 1000";
+  const QString fitted = FitStatusLine(metrics, QString::fromStdString(summary), {}, area->width() - left);
+  ASSERT_TRUE(fitted.endsWith(QChar(0x2026)));
+  // Drawn where the run draws it, it is the shortened text: the same
+  // pixels as that text drawn on an empty line.
+  platform.DrawStatusLine(window, left, 40, summary, "");
+  platform.DrawText(window, left, 80, fitted.toStdString());
+  QImage shown = Picture();
+  EXPECT_EQ(shown.copy(0, 40, area->width(), metrics.height()), shown.copy(0, 80, area->width(), metrics.height()));
+
+  // Beside a picture, each line of the band fits the band.
+  platform.DrawStatusLine(window, 10, 120, "File modello 3D di ingresso: ",
+                          "/una/cartella/dal/nome/molto/lungo/per/provare/ancora/e/ancora/modello-della-casa.dxf");
+  platform.ShowPicture(window, PictureOf(TwoLines()), "");
+  const QStringList lines = area->BandLines();
+  ASSERT_EQ(lines.size(), 3);
+  for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), area->width() - 12) << line.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QChar(0x2026)));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/modello-della-casa.dxf")));
+}
+
+struct FitCase {
+  const char* prefix;
+  const char* path;
+  int room;           // in widths of "M"
+  const char* shown;  // the whole text, or what it must start or end with
+  bool whole;         // shown is the whole result
+  bool ellipsisAtEnd;
+};
+
+class FitStatusLineTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitStatusLineTest, FitsItsRoomWithoutCuttingWhatFits) {
+  const FitCase& c = GetParam();
+  const QFontMetrics metrics(QApplication::font());
+  const int room = c.room * metrics.horizontalAdvance(QLatin1Char('M'));
+  const QString shown = FitStatusLine(metrics, QString::fromUtf8(c.prefix), QString::fromUtf8(c.path), room);
+  EXPECT_LE(metrics.horizontalAdvance(shown), room) << shown.toStdString();
+  if (c.whole) EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+  else if (c.ellipsisAtEnd) {
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(c.prefix).startsWith(shown.chopped(1))) << shown.toStdString();
+  } else {
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.prefix))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.shown))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitStatusLineTest,
+    ::testing::Values(
+        // Fits: as it is, trailing blanks and all.
+        FitCase{"  Entità lette: 3   ", "", 40, "  Entità lette: 3   ", true, false},
+        // Only the trailing blanks are too many: they go, the text stays.
+        FitCase{"  Entità lette: 3" "                                                            ", "", 12,
+                "  Entità lette: 3", true, false},
+        // A summary longer than its room: cut short with "…" at its end.
+        FitCase{"  Tralasciate dietro l'occhio: LINE 12, ARC 3, CIRCLE 4, 3DFACE 1200, POLYLINE 5", "", 20, "",
+                false, true},
+        // A long path: its folders give way, its file name stays.
+        FitCase{"Modello di partenza: ", "/una/cartella/molto/lunga/davvero/lunghissima/stanza.dxf", 25,
+                "/stanza.dxf", false, false},
+        // A prefix too long for its path: the prefix alone, cut short.
+        FitCase{"Modello di partenza con un nome lunghissimo: ", "/tmp/stanza.dxf", 10, "", false, true}));
 
 TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawItAfter) {
   Show();
@@ -713,6 +878,14 @@ TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
   EXPECT_EQ(panel->findChild<QLabel*>()->text(), QStringLiteral("Letti 50,0 MB di 200,0 MB"));
   platform.EndProgress(window);
   EXPECT_FALSE(panel->isVisible());
+
+  // Beside a picture it lies in the status band, off the picture.
+  platform.ShowPicture(window, PictureOf(TwoLines()), "");
+  platform.ShowProgress(window, 50'000'000, 200'000'000);
+  ASSERT_TRUE(panel->isVisible());
+  EXPECT_TRUE(area->BandRect().contains(panel->geometry())) << panel->geometry().y();
+  EXPECT_FALSE(panel->geometry().intersects(area->PictureRect()));
+  platform.EndProgress(window);
 }
 
 }  // namespace
