@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dxf/tag_stream.h"
+#include "entities/entity_kind.h"
 #include "picture/preview_model.h"
 #include "textio/real_format.h"
 #include "textio/text_file.h"
@@ -27,6 +28,22 @@ std::string Upper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper;
+}
+
+// What the picture draws of an entity of `kind`.
+ShapeType ShapeTypeOf(entities::Kind kind) {
+  using entities::Kind;
+  switch (kind) {
+    case Kind::Line: return ShapeType::Line;
+    case Kind::Face3d: return ShapeType::Face;
+    case Kind::Solid: return ShapeType::Solid;
+    case Kind::Polyline: return ShapeType::Polyline;
+    case Kind::Vertex: return ShapeType::Vertex;
+    case Kind::SequenceEnd: return ShapeType::SequenceEnd;
+    case Kind::LwPolyline: return ShapeType::LightPolyline;
+    case Kind::Point: return ShapeType::Point;
+    default: return ShapeType::Other;
+  }
 }
 
 // POLYLINE flags (70) and VERTEX flags.
@@ -69,18 +86,9 @@ void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
 }
 
 void PictureBuilder::OnEntityStart(const dxf::Tag& tag) {
-  const std::string_view name = Trimmed(tag.valueLine);
   entity_ = Entity{};
   ShapeType& type = entity_.shape.type;
-  type = name == "LINE"                        ? ShapeType::Line
-         : name == "3DFACE"                    ? ShapeType::Face
-         : name == "SOLID" || name == "TRACE"  ? ShapeType::Solid
-         : name == "POLYLINE"                  ? ShapeType::Polyline
-         : name == "VERTEX"                    ? ShapeType::Vertex
-         : name == "SEQEND"                    ? ShapeType::SequenceEnd
-         : name == "LWPOLYLINE"                ? ShapeType::LightPolyline
-         : name == "POINT"                     ? ShapeType::Point
-                                               : ShapeType::Other;
+  type = ShapeTypeOf(entities::KindOf(tag.valueLine));
   if (drawer_) {
     drawer_->Begin(type);
   } else {

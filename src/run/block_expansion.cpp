@@ -25,10 +25,17 @@
 #include <string_view>
 
 #include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::Kind;
+using entities::FindTag;
+using entities::IntegerOf;
+using entities::RealOf;
+using entities::PointOf;
 namespace {
 
 using Record = GatheredEntity::Record;
@@ -65,12 +72,16 @@ bool IsPaperSpaceBlock(std::string_view name) {
   return name.size() >= kPaperSpace.size() && SameNoCase(name.substr(0, kPaperSpace.size()), kPaperSpace);
 }
 
-// The types drawn point by point: every point of theirs moved, nothing cut.
-bool DrawnPointByPoint(std::string_view type) {
-  static constexpr std::array<std::string_view, 14> kTypes = {
-      "POINT", "TEXT",  "MTEXT",     "CIRCLE", "ARC",  "ELLIPSE", "SPLINE",
-      "SHAPE", "ATTRIB", "TOLERANCE", "RAY",    "XLINE", "ARC_DIMENSION", "ATTDEF"};
-  return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
+// The kinds drawn point by point: every point of theirs moved, nothing cut.
+bool DrawnPointByPoint(Kind kind) {
+  switch (kind) {
+    case Kind::Point: case Kind::Text: case Kind::MText: case Kind::Circle: case Kind::Arc: case Kind::Ellipse:
+    case Kind::Spline: case Kind::Shape: case Kind::Attrib: case Kind::Tolerance: case Kind::Ray: case Kind::XLine:
+    case Kind::ArcDimension: case Kind::AttDef:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // An INSERT's map for one cell of its array.
@@ -103,50 +114,40 @@ void CurveStage::SetPlacement(const curves::Placement& placement) {
 }
 
 bool CurveStage::TakeSpecial() {
-  const std::string_view type = entity_.type();
-  if (type == "VIEWPORT" || IntegerAt(entity_, 0, 67, 0) == 1 ||
-      ((type == "INSERT" || type == "DIMENSION") && IsPaperSpaceBlock(BlockNameOf(entity_)))) {
+  const Kind kind = entity_.kind();
+  if (kind == Kind::Viewport || IntegerAt(entity_, 0, 67, 0) == 1 ||
+      (entities::DrawsBlock(kind) && IsPaperSpaceBlock(BlockNameOf(entity_)))) {
     CopyUnchanged(false);
     return true;
   }
-  if (type == "IMAGE" || type == "WIPEOUT") {
-    // A raster cannot follow the picture.
-    ++counts_.copied[std::string(type)];
-    CopyUnchanged(false);
-    return true;
+  switch (kind) {
+    case Kind::Image:
+    case Kind::Wipeout:
+      // A raster cannot follow the picture.
+      ++counts_.copied[std::string(entity_.type())];
+      CopyUnchanged(false);
+      return true;
+    case Kind::Insert:
+    case Kind::Dimension: Explode(); return true;
+    case Kind::Leader: Leader(); return true;
+    case Kind::Mline: Mline(); return true;
+    case Kind::Hatch: Hatch(); return true;
+    default: return Thickness();
   }
-  if (type == "INSERT" || type == "DIMENSION") {
-    Explode();
-    return true;
-  }
-  if (type == "LEADER") {
-    Leader();
-    return true;
-  }
-  if (type == "MLINE") {
-    Mline();
-    return true;
-  }
-  if (type == "HATCH") {
-    Hatch();
-    return true;
-  }
-  return Thickness();
 }
 
 void CurveStage::ProjectOrCopy() {
-  const std::string_view type = entity_.type();
-  if (DrawnPointByPoint(type)) {
-    PointByPoint(type == "POINT");
+  const Kind kind = entity_.kind();
+  if (DrawnPointByPoint(kind)) {
+    PointByPoint(kind == Kind::Point);
     return;
   }
-  ++counts_.copied[std::string(type)];
+  ++counts_.copied[std::string(entity_.type())];
   CopyUnchanged();
 }
 
 void CurveStage::CopyUnchanged(bool boxed) {
-  const std::string_view type = entity_.type();
-  const bool vectors = type == "IMAGE" || type == "WIPEOUT";
+  const bool vectors = entity_.kind() == Kind::Image || entity_.kind() == Kind::Wipeout;
   points_.resize(entity_.groups().size());
   for (const GatheredEntity::Item& item : entity_.items()) {
     if (item.group < 0) continue;
@@ -220,8 +221,8 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
     if (inGroup) continue;
     switch (tag.code) {
       case 0:
-        if (asText && dxf::WithoutBlanksAround(tag.valueLine) == "ATTRIB") {
-          with(tag, "TEXT");
+        if (asText && entities::KindOf(tag.valueLine) == Kind::Attrib) {
+          with(tag, entities::NameOf(Kind::Text));
         } else {
           entity_.AddTag(tag);
         }
@@ -301,7 +302,7 @@ void CurveStage::Explode() {
   const std::string_view name = BlockNameOf(entity_);
   const BlockLibrary::Block* block = library_.Find(name);
   if (block == nullptr) {
-    if (entity_.type() == "INSERT") ++counts_.undefinedBlocks;
+    if (entity_.kind() == Kind::Insert) ++counts_.undefinedBlocks;
     else ++counts_.copied[std::string(entity_.type())];
     CopyUnchanged();
     return;
@@ -325,7 +326,7 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
     frame.insert = &source;
     frame.outer = around;
     frame.inherited = Resolve(source, from);
-    if (source.type() == "INSERT") {
+    if (source.kind() == Kind::Insert) {
       frame.columns = std::max<std::int32_t>(1, IntegerAt(source, 0, 70, 1));
       frame.rows = std::max<std::int32_t>(1, IntegerAt(source, 0, 71, 1));
       frame.cell = around.After(CellPlacement(source, frame.block->base, 0, 0));
@@ -336,7 +337,7 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
   };
   const auto attributes = [&](const GatheredEntity& source, const curves::Placement& around, const Inherited& from) {
     for (std::size_t r = 1; r < source.records().size(); ++r) {
-      if (source.records()[r].type != "ATTRIB" || (IntegerAt(source, r, 70, 0) & 1) != 0) continue;
+      if (source.records()[r].kind != Kind::Attrib || (IntegerAt(source, r, 70, 0) & 1) != 0) continue;
       entity_.Clear();
       Replay(source, r, r + 1, from, true);
       entity_.Seal();
@@ -365,8 +366,7 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
       frame.cell = frame.outer.After(CellPlacement(*frame.insert, frame.block->base, frame.column, frame.row));
     }
     const GatheredEntity& source = *frame.block->entities[frame.next++];
-    const std::string_view type = source.type();
-    if ((type == "INSERT" || type == "DIMENSION") && library_.Find(BlockNameOf(source)) != nullptr &&
+    if (entities::DrawsBlock(source.kind()) && library_.Find(BlockNameOf(source)) != nullptr &&
         !IsPaperSpaceBlock(BlockNameOf(source))) {
       // Frames hold no reference into the stack: `frame` is not used after.
       const curves::Placement around = frame.cell;

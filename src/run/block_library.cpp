@@ -1,11 +1,15 @@
 #include "run/block_library.h"
 
+#include <optional>
 #include <utility>
 
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::Kind;
 namespace {
 
 bool OpensGroup(const dxf::OwnedTag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
@@ -45,8 +49,10 @@ void AddStored(GatheredEntity& entity, const dxf::StoredEntity& stored) {
   }
 }
 
-std::string_view TypeOf(const dxf::StoredEntity& stored) {
-  return stored.empty() ? std::string_view() : dxf::WithoutBlanksAround(stored[0].valueLine);
+// The stored entity's kind; none for an empty one.
+std::optional<Kind> KindOfStored(const dxf::StoredEntity& stored) {
+  if (stored.empty() || dxf::WithoutBlanksAround(stored[0].valueLine).empty()) return std::nullopt;
+  return entities::KindOf(stored[0].valueLine);
 }
 
 bool FollowedByAttributes(const dxf::StoredEntity& stored) {
@@ -81,17 +87,17 @@ void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& f
       block.entities.push_back(std::move(open));
     };
     for (const dxf::StoredEntity& stored : definition.entities) {
-      const std::string_view type = TypeOf(stored);
-      if (open && (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
+      const std::optional<Kind> kind = KindOfStored(stored);
+      if (open && kind && entities::IsFollower(*kind)) {
         AddStored(*open, stored);
-        if (type == "SEQEND") close();
+        if (*kind == Kind::SequenceEnd) close();
         continue;
       }
       close();
-      if (type == "ATTDEF" || type == "VERTEX" || type == "ATTRIB" || type == "SEQEND" || type.empty()) continue;
+      if (!kind || *kind == Kind::AttDef || entities::IsFollower(*kind)) continue;
       open = std::make_unique<GatheredEntity>();
       AddStored(*open, stored);
-      if (type != "POLYLINE" && !(type == "INSERT" && FollowedByAttributes(stored))) close();
+      if (*kind != Kind::Polyline && !(*kind == Kind::Insert && FollowedByAttributes(stored))) close();
     }
     close();
     blocks_.insert_or_assign(name, std::move(block));
@@ -127,8 +133,7 @@ void BlockLibrary::StopAtCycle(const std::string& fileName) const {
         continue;
       }
       const GatheredEntity& entity = *step.block->entities[step.next++];
-      const std::string_view type = entity.type();
-      if (type != "INSERT" && type != "DIMENSION") continue;
+      if (!entities::DrawsBlock(entity.kind())) continue;
       const Block* drawn = Find(BlockNameOf(entity));
       if (drawn == nullptr) continue;
       Mark& mark = marks[drawn];

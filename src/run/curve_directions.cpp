@@ -30,48 +30,32 @@
 #include "curves/ocs.h"
 #include "curves/point_math.h"
 #include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::FindTag;
+using entities::RealOf;
+using entities::OcsOf;
+using entities::PointOf;
 namespace {
 
-enum class Role : char { Point, ObjectPoint, Unit, PictureUnit };
+using entities::Kind;
+using Role = entities::PointRole;
 
-struct Oriented {
-  std::string_view type;
-  bool pictureNormal;  // lies flat in the picture
-  Role roles[2];       // of groups 10 and 11; 12 as 11
-};
-
-// The kinds handled, by the roles of their groups 10, 11 (and 12).
-constexpr Oriented kOriented[] = {
-    {"TEXT", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"ATTRIB", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"ATTDEF", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"MTEXT", true, {Role::Point, Role::PictureUnit}},
-    {"INSERT", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"SHAPE", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"XLINE", false, {Role::Point, Role::Unit}},
-    {"RAY", false, {Role::Point, Role::Unit}},
-};
-
-const Oriented* FindOriented(std::string_view type) {
-  for (const Oriented& o : kOriented) {
-    if (o.type == type) return &o;
-  }
-  return nullptr;
+// The roles of its groups 10, 11 (and 12), from the kinds' table; none for
+// a kind not drawn so.
+const entities::Orientation* FindOriented(Kind kind) {
+  const entities::Orientation& orientation = entities::OrientationOf(kind);
+  return orientation.oriented ? &orientation : nullptr;
 }
 
 using curves::Cross;
 using curves::Length;
 
 constexpr Real kDegrees = 180 / std::numbers::pi_v<Real>;
-
-// Texts and shapes: their size and direction follow the picture.
-bool IsGlyph(std::string_view type) {
-  return type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT" || type == "SHAPE";
-}
 
 // A value as written in place of the entity's own: in the file's own
 // precision, 6 decimals, as its coordinates are.
@@ -104,7 +88,7 @@ std::string AngleText(const Point3& direction) {
 bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs,
                              const Point3& anchor, std::vector<CurveWriter::Value>& values) const {
   values.clear();
-  const bool mtext = record.type == "MTEXT";
+  const bool mtext = record.kind == Kind::MText;
   const bool given50 = FindTag(entity_, record, 50) != nullptr;
   const Real rotation = RealOf(entity_, record, 50, 0) / kDegrees;
   // The baseline and up directions in the world, of unit length before the
@@ -179,15 +163,15 @@ bool CurveStage::DirectionAt(const Point3& at, const Point3& d, Point3& out) con
   return true;
 }
 
-bool CurveStage::Oriented(std::string_view type) {
-  if (FindOriented(type) == nullptr) return false;
+bool CurveStage::Oriented(Kind entityKind) {
+  if (FindOriented(entityKind) == nullptr) return false;
   const std::vector<GatheredEntity::Record>& records = entity_.records();
   points_.assign(entity_.groups().size(), Point3{});
   CurveWriter::Roles roles;
   roles.direction.assign(entity_.groups().size(), 0);
   // Every record: an INSERT's attributes are TEXTs of their own.
   for (const GatheredEntity::Record& record : records) {
-    const struct Oriented* kind = FindOriented(record.type);
+    const entities::Orientation* kind = FindOriented(record.kind);
     if (kind == nullptr) continue;
     const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
     Point3 anchor;
@@ -237,15 +221,15 @@ bool CurveStage::Oriented(std::string_view type) {
     }
   }
   for (std::size_t r = 0; r < records.size(); ++r) {
-    const struct Oriented* kind = FindOriented(records[r].type);
+    const entities::Orientation* kind = FindOriented(records[r].kind);
     roles.pictureNormal = kind != nullptr && kind->pictureNormal;
     roles.values.clear();
-    if (kind != nullptr && IsGlyph(records[r].type)) {
+    if (kind != nullptr && entities::IsGlyph(records[r].kind)) {
       Point3 at;
       // The insertion point in the world, where its block puts it.
       if (PointOf(entity_, records[r], 10, at)) {
         const curves::ObjectCoordinates ocs = OcsOf(entity_, records[r]);
-        if (records[r].type != "MTEXT") at = ocs.ToWorld(at);
+        if (records[r].kind != Kind::MText) at = ocs.ToWorld(at);
         GlyphValues(records[r], ocs, placement_.Apply(at), roles.values);
       }
     }

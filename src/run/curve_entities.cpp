@@ -10,10 +10,17 @@
 #include "curves/conic.h"
 #include "curves/spline.h"
 #include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::IntegerOf;
+using entities::RealOf;
+using entities::RealReadable;
+using entities::OcsOf;
+using entities::PointOf;
 namespace {
 
 // A polyline's vertex in its object coordinates, with the bulge of the
@@ -50,14 +57,16 @@ bool AnyBulge(const std::vector<BulgedVertex>& vertices) {
 
 }  // namespace
 
-bool CurveStage::CurveEntity(std::string_view type) {
-  if (type == "CIRCLE" || type == "ARC") return Conic(type == "CIRCLE", false);
-  if (type == "ELLIPSE") return Conic(false, true);
-  if (type == "LWPOLYLINE") return BulgedLwPolyline();
-  if (type == "POLYLINE") return BulgedPolyline();
-  if (type == "SPLINE") return SplineEntity();
-  if (Oriented(type)) return true;
-  return false;
+bool CurveStage::CurveEntity(entities::Kind kind) {
+  switch (kind) {
+    case entities::Kind::Circle: return Conic(true, false);
+    case entities::Kind::Arc: return Conic(false, false);
+    case entities::Kind::Ellipse: return Conic(false, true);
+    case entities::Kind::LwPolyline: return BulgedLwPolyline();
+    case entities::Kind::Polyline: return BulgedPolyline();
+    case entities::Kind::Spline: return SplineEntity();
+    default: return Oriented(kind);
+  }
 }
 
 void CurveStage::WriteCurveChain() {
@@ -131,7 +140,7 @@ bool CurveStage::BulgedPolyline() {
   const Real elevation = PointOf(entity_, head, 10, dummy) ? dummy.z : 0;
   std::vector<BulgedVertex> vertices;
   for (std::size_t r = 1; r < records.size(); ++r) {
-    if (records[r].type != "VERTEX") continue;
+    if (records[r].kind != entities::Kind::Vertex) continue;
     // Spline frame points (16) are not on the curve.
     if ((IntegerOf(entity_, records[r], 70, 0) & 16) != 0) continue;
     BulgedVertex v;

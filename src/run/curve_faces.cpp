@@ -18,10 +18,12 @@
 #include <cstdlib>
 
 #include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
 namespace {
 
 

@@ -5,11 +5,19 @@
 #include <string_view>
 
 #include "curves/ocs.h"
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 #include "run/point_listing.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::Kind;
+using entities::IntegerOf;
+using entities::RealOf;
+using entities::OcsOf;
+using entities::PointOf;
+using entities::CornersOf;
 namespace {
 
 using Record = GatheredEntity::Record;
@@ -63,10 +71,10 @@ void CurveStage::OnEntityStart(const dxf::Tag& tag) {
     libraryBuilt_ = true;
     library_.Build(head_, inputName_);
   }
-  const std::string_view type = TypeOf(tag);
-  if (gathering_ && joining_ && (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
+  const Kind kind = entities::KindOf(tag.valueLine);
+  if (gathering_ && joining_ && entities::IsFollower(kind)) {
     entity_.AddTag(tag);
-    lastType_.assign(type);
+    lastKind_ = kind;
     insert_ = false;
     return;
   }
@@ -74,11 +82,11 @@ void CurveStage::OnEntityStart(const dxf::Tag& tag) {
   entity_.Clear();
   entity_.AddTag(tag);
   gathering_ = true;
-  lastType_.assign(type);
+  lastKind_ = kind;
   // A POLYLINE is followed by its vertices; an INSERT by its attributes
   // only when it says so (66).
-  joining_ = type == "POLYLINE";
-  insert_ = type == "INSERT";
+  joining_ = kind == Kind::Polyline;
+  insert_ = kind == Kind::Insert;
 }
 
 void CurveStage::OnCoordinate(const dxf::CoordinateGroup& group) {
@@ -94,7 +102,7 @@ void CurveStage::OnCoordinate(const dxf::CoordinateGroup& group) {
 }
 
 void CurveStage::OnEntityEnd() {
-  if (gathering_ && (!joining_ || lastType_ == "SEQEND")) Flush();
+  if (gathering_ && (!joining_ || lastKind_ == Kind::SequenceEnd)) Flush();
 }
 
 void CurveStage::Finish() {
@@ -132,21 +140,21 @@ void CurveStage::Flush() {
 
 void CurveStage::Dispatch() {
   if (TakeSpecial()) return;
-  const std::string_view type = entity_.type();
-  if (CurveEntity(type)) return;
-  if (type == "LINE") {
-    Line();
-  } else if (type == "3DFACE") {
-    Face3d();
-  } else if (type == "SOLID" || type == "TRACE") {
-    Solid();
-  } else if (type == "LWPOLYLINE") {
-    LwPolyline();
-  } else if (type == "POLYLINE") {
-    Polyline();
-  } else if (type != "MESH" || !SubdivisionMesh()) {
-    ProjectOrCopy();
+  const Kind kind = entity_.kind();
+  if (CurveEntity(kind)) return;
+  switch (kind) {
+    case Kind::Line: Line(); return;
+    case Kind::Face3d: Face3d(); return;
+    case Kind::Solid: Solid(); return;
+    case Kind::LwPolyline: LwPolyline(); return;
+    case Kind::Polyline: Polyline(); return;
+    case Kind::Mesh:
+      if (SubdivisionMesh()) return;
+      break;
+    default:
+      break;
   }
+  ProjectOrCopy();
 }
 
 void CurveStage::PointByPoint(bool fillZ) {
@@ -300,7 +308,7 @@ void CurveStage::Polyline() {
   const Real elevation = PointOf(entity_, head, 10, dummy) ? dummy.z : 0;
   const curves::ObjectCoordinates ocs = OcsOf(entity_, head);
   for (std::size_t r = 1; r < records.size(); ++r) {
-    if (records[r].type != "VERTEX") continue;
+    if (records[r].kind != Kind::Vertex) continue;
     Vertex v;
     if (!PointOf(entity_, records[r], 10, v.point)) v.point = Point3{};
     v.flags = IntegerOf(entity_, records[r], 70, 0);

@@ -33,7 +33,7 @@
 #include "params/working_state.h"
 #include "run/curve_output.h"
 #include "run/block_library.h"
-#include "run/gathered_entity.h"
+#include "entities/gathered_entity.h"
 
 namespace quilmora {
 
@@ -87,7 +87,7 @@ class CurveStage final : public dxf::EntityHandler {
   // circles, arcs, ellipses, splines, polylines with bulges. False when
   // `type` is none of them or its geometry does not decode, for the general
   // ways to take it.
-  bool CurveEntity(std::string_view type);
+  bool CurveEntity(entities::Kind kind);
   bool Conic(bool circle, bool ellipse);
   bool BulgedLwPolyline();
   bool BulgedPolyline();
@@ -95,7 +95,7 @@ class CurveStage final : public dxf::EntityHandler {
   // Entities that keep directions beside their points, or their points in
   // object coordinates (curve_directions.cpp): texts, inserts, shapes,
   // construction lines, images.
-  bool Oriented(std::string_view type);
+  bool Oriented(entities::Kind kind);
   // The picture of the direction `d` at the model point `at`: where the
   // picture carries a short step along it, to the length of `d`; false
   // without a picture there.
@@ -104,7 +104,7 @@ class CurveStage final : public dxf::EntityHandler {
   // object coordinates `ocs`) whose insertion point lies at `anchor` in the
   // world, as the picture carries them there; false, with none, where the
   // picture has no size there.
-  bool GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs, const Point3& anchor,
+  bool GlyphValues(const entities::GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs, const Point3& anchor,
                    std::vector<CurveWriter::Value>& values) const;
   // Writes the chain's runs for the source entity, or leaves it out.
   void WriteCurveChain();
@@ -151,10 +151,10 @@ class CurveStage final : public dxf::EntityHandler {
   // taken into the head's extents when `boxed`.
   void CopyUnchanged(bool boxed = true);
   void Explode();
-  void ExplodeFrom(const GatheredEntity& insert, const curves::Placement& outer, const Inherited& parent);
-  void Replay(const GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord, const Inherited& parent,
+  void ExplodeFrom(const entities::GatheredEntity& insert, const curves::Placement& outer, const Inherited& parent);
+  void Replay(const entities::GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord, const Inherited& parent,
               bool asText);
-  Inherited Resolve(const GatheredEntity& source, const Inherited& parent) const;
+  Inherited Resolve(const entities::GatheredEntity& source, const Inherited& parent) const;
   void SetPlacement(const curves::Placement& placement);
   bool MapPlaced(const Point3& model, Point3& out) const { return picture_.Map(placement_.Apply(model), out); }
   void Leader();
@@ -174,11 +174,11 @@ class CurveStage final : public dxf::EntityHandler {
   // The edges of the entity's faces drawn so far, each once: its two model
   // ends in order.
   std::set<std::array<Real, 6>> outlined_;
-  GatheredEntity entity_;
+  entities::GatheredEntity entity_;
   bool gathering_ = false;
   bool joining_ = false;     // VERTEX, ATTRIB and SEQEND entities join the one gathered
   bool insert_ = false;      // the one gathered is an INSERT, so far alone
-  std::string lastType_;     // of the last entity gathered
+  entities::Kind lastKind_ = entities::Kind::Copied;  // of the last entity gathered
   bool seedNext_ = false;    // the next head tag holds the handle seed
   bool hasSeed_ = false;
   dxf::DxfWriter::Field seedField_;
@@ -201,7 +201,7 @@ class CurveStage final : public dxf::EntityHandler {
   std::string inputName_;
   curves::Placement placement_;
   std::string owner_;          // of the INSERT being exploded
-  GatheredEntity held_;        // the INSERT being exploded
+  entities::GatheredEntity held_;        // the INSERT being exploded
 };
 
 }  // namespace quilmora

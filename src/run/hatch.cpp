@@ -14,10 +14,14 @@
 #include "curves/conic.h"
 #include "curves/spline.h"
 #include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::OcsOf;
+using entities::PointOf;
 namespace {
 
 constexpr Real kRadians = std::numbers::pi_v<Real> / 180;

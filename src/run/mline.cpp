@@ -13,6 +13,8 @@
 
 namespace quilmora {
 
+using entities::GatheredEntity;
+
 void CurveStage::Mline() {
   const GatheredEntity::Record& record = entity_.records()[0];
   struct Vertex {

@@ -14,10 +14,16 @@
 
 #include "curves/conic.h"
 #include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::IntegerOf;
+using entities::RealOf;
+using entities::RealReadable;
+using entities::PointOf;
 namespace {
 
 using Record = GatheredEntity::Record;
@@ -60,15 +66,16 @@ void Sample(const curves::PictureMap& picture, const curves::Placement& placemen
 }  // namespace
 
 bool CurveStage::Thickness() {
-  const std::string_view type = entity_.type();
-  const bool known = type == "LINE" || type == "POINT" || type == "SOLID" || type == "TRACE" || type == "CIRCLE" ||
-                     type == "ARC" || type == "LWPOLYLINE" || type == "POLYLINE";
+  using entities::Kind;
+  const Kind type = entity_.kind();
+  const bool known = type == Kind::Line || type == Kind::Point || type == Kind::Solid || type == Kind::Circle ||
+                     type == Kind::Arc || type == Kind::LwPolyline || type == Kind::Polyline;
   if (!known) return false;
   const std::vector<Record>& records = entity_.records();
   const Record& head = records[0];
   const Real thickness = RealOf(entity_, head, 39, 0);
   if (thickness == 0) return false;
-  if (type == "POLYLINE" && (IntegerOf(entity_, head, 70, 0) & (8 | 16 | 64)) != 0) return false;
+  if (type == Kind::Polyline && (IntegerOf(entity_, head, 70, 0) & (8 | 16 | 64)) != 0) return false;
   const Point3 extrusion{RealOf(entity_, head, 210, 0), RealOf(entity_, head, 220, 0), RealOf(entity_, head, 230, 1)};
   const curves::ObjectCoordinates ocs(extrusion);
   const Point3 up = ocs.ToWorld({0, 0, thickness});
@@ -82,10 +89,10 @@ bool CurveStage::Thickness() {
   BeginFaces();
   std::vector<Point3>& along = points_;
   along.clear();
-  if (type == "LINE" || type == "POINT") {
+  if (type == Kind::Line || type == Kind::Point) {
     Point3 a, b;
     if (!PointOf(entity_, head, 10, a)) return false;
-    if (type == "LINE") {
+    if (type == Kind::Line) {
       if (!PointOf(entity_, head, 11, b)) return false;
       written = wall(a, b);
     } else {
@@ -99,7 +106,7 @@ bool CurveStage::Thickness() {
         written = true;
       }
     }
-  } else if (type == "SOLID" || type == "TRACE") {
+  } else if (type == Kind::Solid) {
     Point3 c[4];
     for (int i = 0; i < 4; ++i) {
       if (!PointOf(entity_, head, 10 + i, c[i])) {
@@ -120,10 +127,10 @@ bool CurveStage::Thickness() {
       if (a == b) continue;
       written = wall(a, b) || written;
     }
-  } else if (type == "CIRCLE" || type == "ARC") {
+  } else if (type == Kind::Circle || type == Kind::Arc) {
     Point3 centre;
     const Real radius = RealOf(entity_, head, 40, 0);
-    const bool circle = type == "CIRCLE";
+    const bool circle = type == Kind::Circle;
     if (!PointOf(entity_, head, 10, centre) || !(radius > 0)) return false;
     if (!circle && (!RealReadable(entity_, head, 50) || !RealReadable(entity_, head, 51))) return false;
     const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0),
@@ -137,7 +144,7 @@ bool CurveStage::Thickness() {
       Real bulge = 0;
     };
     std::vector<Vertex> vertices;
-    const bool lw = type == "LWPOLYLINE";
+    const bool lw = type == Kind::LwPolyline;
     Point3 dummy;
     const Real elevation = lw ? RealOf(entity_, head, 38, 0) : (PointOf(entity_, head, 10, dummy) ? dummy.z : 0);
     if (lw) {
@@ -155,7 +162,7 @@ bool CurveStage::Thickness() {
       }
     } else {
       for (std::size_t r = 1; r < records.size(); ++r) {
-        if (records[r].type != "VERTEX") continue;
+        if (records[r].kind != Kind::Vertex) continue;
         Point3 p;
         if (!PointOf(entity_, records[r], 10, p)) p = Point3{};
         vertices.push_back({{p.x, p.y, elevation}, RealOf(entity_, records[r], 42, 0)});

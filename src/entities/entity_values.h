@@ -9,9 +9,9 @@
 
 #include "curves/ocs.h"
 #include "dxf/tag.h"
-#include "run/gathered_entity.h"
+#include "entities/gathered_entity.h"
 
-namespace quilmora {
+namespace quilmora::entities {
 
 // The first plain tag of a record with `code`.
 const dxf::Tag* FindTag(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code);
@@ -32,4 +32,4 @@ bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record,
 // missing; false without the first three.
 bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners);
 
-}  // namespace quilmora
+}  // namespace quilmora::entities

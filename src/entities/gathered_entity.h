@@ -1,7 +1,8 @@
 #pragma once
 
-// One entity of the section as the curve stage holds it until its end: its
-// tags and coordinate groups in order, their text in one block of its own.
+// One entity of the section as it is held until its end (the gatherer's,
+// entities/entity_gatherer.h, or a block's): its tags and coordinate groups
+// in order, their text in one block of its own.
 // A POLYLINE with its VERTEX entities and SEQEND, or an INSERT with its
 // ATTRIB entities and SEQEND, is gathered as one: each of its parts is a
 // record. The room is kept from one entity to the next, so memory grows
@@ -15,9 +16,10 @@
 
 #include "dxf/entity_assembler.h"
 #include "dxf/tag.h"
+#include "entities/entity_kind.h"
 #include "geometry/projection.h"
 
-namespace quilmora {
+namespace quilmora::entities {
 
 class GatheredEntity {
  public:
@@ -37,6 +39,7 @@ class GatheredEntity {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::string_view type;  // the code 0 tag's value, without trailing blanks
+    Kind kind = Kind::Copied;
   };
 
   void Clear();
@@ -52,6 +55,7 @@ class GatheredEntity {
   const std::vector<Record>& records() const { return records_; }
   // The first record's type.
   std::string_view type() const { return records_.empty() ? std::string_view() : records_[0].type; }
+  Kind kind() const { return records_.empty() ? Kind::Copied : records_[0].kind; }
 
  private:
   // A tag's lines stored as offsets into text_ until Seal.
@@ -71,4 +75,4 @@ class GatheredEntity {
   std::vector<Stored> storedGroups_;
 };
 
-}  // namespace quilmora
+}  // namespace quilmora::entities

@@ -1,10 +1,10 @@
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 
 #include <cmath>
 
 #include "textio/real_format.h"
 
-namespace quilmora {
+namespace quilmora::entities {
 
 const dxf::Tag* FindTag(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code) {
   for (std::size_t i = record.begin + 1; i < record.end; ++i) {
@@ -63,4 +63,4 @@ bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& recor
   return true;
 }
 
-}  // namespace quilmora
+}  // namespace quilmora::entities

@@ -1,6 +1,6 @@
-#include "run/gathered_entity.h"
+#include "entities/gathered_entity.h"
 
-namespace quilmora {
+namespace quilmora::entities {
 namespace {
 
 // What the writer may read past a line's start (a usual tag's block).
@@ -97,7 +97,8 @@ void GatheredEntity::Seal() {
   }
   for (Record& record : records_) {
     record.type = dxf::WithoutTrailingBlanks(items_[record.begin].tag.valueLine);
+    record.kind = KindOf(record.type);
   }
 }
 
-}  // namespace quilmora
+}  // namespace quilmora::entities

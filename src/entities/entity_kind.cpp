@@ -1,0 +1,82 @@
+#include "entities/entity_kind.h"
+
+#include "dxf/tag.h"
+
+namespace quilmora::entities {
+namespace {
+
+struct Row {
+  std::string_view name;
+  Kind kind;
+  Orientation orientation;
+};
+
+constexpr PointRole kPoint = PointRole::Point;
+constexpr PointRole kObject = PointRole::ObjectPoint;
+constexpr Orientation kPlain{};
+constexpr Orientation kFlatInPicture{true, true, {kObject, kObject}};
+
+// The table, the usual types first. A kind's first row names it.
+constexpr Row kRows[] = {
+    {"LINE", Kind::Line, kPlain},
+    {"VERTEX", Kind::Vertex, kPlain},
+    {"3DFACE", Kind::Face3d, kPlain},
+    {"POLYLINE", Kind::Polyline, kPlain},
+    {"SEQEND", Kind::SequenceEnd, kPlain},
+    {"LWPOLYLINE", Kind::LwPolyline, kPlain},
+    {"POINT", Kind::Point, kPlain},
+    {"CIRCLE", Kind::Circle, kPlain},
+    {"ARC", Kind::Arc, kPlain},
+    {"TEXT", Kind::Text, kFlatInPicture},
+    {"INSERT", Kind::Insert, kFlatInPicture},
+    {"ATTRIB", Kind::Attrib, kFlatInPicture},
+    {"SOLID", Kind::Solid, kPlain},
+    {"TRACE", Kind::Solid, kPlain},
+    {"ELLIPSE", Kind::Ellipse, kPlain},
+    {"SPLINE", Kind::Spline, kPlain},
+    {"MTEXT", Kind::MText, {true, true, {kPoint, PointRole::PictureUnit}}},
+    {"HATCH", Kind::Hatch, kPlain},
+    {"DIMENSION", Kind::Dimension, kPlain},
+    {"MESH", Kind::Mesh, kPlain},
+    {"ATTDEF", Kind::AttDef, kFlatInPicture},
+    {"SHAPE", Kind::Shape, kFlatInPicture},
+    {"LEADER", Kind::Leader, kPlain},
+    {"MLINE", Kind::Mline, kPlain},
+    {"XLINE", Kind::XLine, {true, false, {kPoint, PointRole::Unit}}},
+    {"RAY", Kind::Ray, {true, false, {kPoint, PointRole::Unit}}},
+    {"TOLERANCE", Kind::Tolerance, kPlain},
+    {"ARC_DIMENSION", Kind::ArcDimension, kPlain},
+    {"VIEWPORT", Kind::Viewport, kPlain},
+    {"IMAGE", Kind::Image, kPlain},
+    {"WIPEOUT", Kind::Wipeout, kPlain},
+};
+
+const Row* RowOf(Kind kind) {
+  for (const Row& row : kRows) {
+    if (row.kind == kind) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Kind KindOf(std::string_view name) {
+  name = dxf::WithoutBlanksAround(name);
+  for (const Row& row : kRows) {
+    if (row.name == name) return row.kind;
+  }
+  return Kind::Copied;
+}
+
+std::string_view NameOf(Kind kind) {
+  const Row* row = RowOf(kind);
+  return row != nullptr ? row->name : std::string_view();
+}
+
+const Orientation& OrientationOf(Kind kind) {
+  static const Orientation none{};
+  const Row* row = RowOf(kind);
+  return row != nullptr ? row->orientation : none;
+}
+
+}  // namespace quilmora::entities
