@@ -145,13 +145,13 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves:
 bool CurveStage::DirectionAt(const Point3& at, const Point3& d, Point3& out) const {
   const Real length = Length(d);
   if (!(length > 0) || !std::isfinite(length)) return false;
-  const Point3& c = picture_.params().centre;
+  const Point3& c = view_.params().centre;
   const Real step = 1e-6L * std::max(Length({at.x - c.x, at.y - c.y, at.z - c.z}), Real{1e-30L});
   const Point3 u{d.x / length * step, d.y / length * step, d.z / length * step};
   Point3 ahead, behind, here;
-  const bool forward = picture_.Map({at.x + u.x, at.y + u.y, at.z + u.z}, ahead);
-  const bool backward = picture_.Map({at.x - u.x, at.y - u.y, at.z - u.z}, behind);
-  if (!picture_.Map(at, here)) return false;
+  const bool forward = view_.Map({at.x + u.x, at.y + u.y, at.z + u.z}, ahead);
+  const bool backward = view_.Map({at.x - u.x, at.y - u.y, at.z - u.z}, behind);
+  if (!view_.Map(at, here)) return false;
   if (!forward && !backward) return false;
   const Point3 from = backward ? behind : here;
   const Point3 to = forward ? ahead : here;
@@ -192,7 +192,7 @@ bool CurveStage::Oriented(Kind entityKind) {
         case Role::ObjectPoint:
           if (role == Role::ObjectPoint) model = ocs.ToWorld(model);
           model = placement_.Apply(model);  // inside a block, where its INSERT puts it
-          mapped = picture_.Map(model, points_[g]);
+          mapped = view_.Map(model, points_[g]);
           if (code == 10) {
             anchor = model;
             anchored = true;

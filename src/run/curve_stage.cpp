@@ -27,12 +27,12 @@ std::string_view TypeOf(const dxf::Tag& tag) { return dxf::WithoutTrailingBlanks
 }  // namespace
 
 CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, TextFile* listing)
-    : picture_(params, tolerance),
+    : view_(params, tolerance),
       writer_(writer),
       listing_(listing),
       out_(writer, handles_),
-      chain_(picture_),
-      grid_(picture_) {}
+      chain_(view_),
+      grid_(view_) {}
 
 void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
   if (part == dxf::Part::Head) {
@@ -118,9 +118,10 @@ void CurveStage::ListGroup(const dxf::CoordinateGroup& group) {
     EndPointLine(*listing_, group.point.x, group.point.y, group.point.z, kPointNotTransformed);
     return;
   }
-  const bool transformed = ProjectPoint(picture_.params(), group.point, listed_);
+  Point3 written;
+  const bool transformed = ProjectKeepingLast(view_.params(), group.point, listed_, written);
   if (!transformed) ++counts_.notTransformed;
-  EndPointLine(*listing_, listed_.x, listed_.z, -group.point.y, transformed ? kPointTransformed : kPointNotTransformed);
+  EndPointLine(*listing_, written.x, written.y, written.z, transformed ? kPointTransformed : kPointNotTransformed);
 }
 
 CurveCounts CurveStage::counts() const {

@@ -26,7 +26,7 @@
 #include "curves/edge_chain.h"
 #include "curves/face_grid.h"
 #include "curves/ocs.h"
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 #include "curves/placement.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
@@ -156,13 +156,13 @@ class CurveStage final : public dxf::EntityHandler {
               bool asText);
   Inherited Resolve(const entities::GatheredEntity& source, const Inherited& parent) const;
   void SetPlacement(const curves::Placement& placement);
-  bool MapPlaced(const Point3& model, Point3& out) const { return picture_.Map(placement_.Apply(model), out); }
+  bool MapPlaced(const Point3& model, Point3& out) const { return view_.Map(placement_.Apply(model), out); }
   void Leader();
   bool Thickness();
   void Mline();
   void Hatch();
 
-  curves::PictureMap picture_;
+  curves::ViewMap view_;
   dxf::DxfWriter& writer_;
   TextFile* listing_;
   HandleBook handles_;

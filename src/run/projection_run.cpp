@@ -3,7 +3,7 @@
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "dxf/tag_stream.h"
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 #include "run/curve_stage.h"
 #include "run/history.h"
 #include "run/point_listing.h"
@@ -34,7 +34,7 @@ void PassWrittenModel(const WorkingState& state, dxf::EntityHandler& sink) {
 }  // namespace
 
 Real CurveTolerance(const WorkingState& state) {
-  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::PictureMap::DefaultTolerance(state.params.radius);
+  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::ViewMap::DefaultTolerance(state.params.radius);
 }
 
 DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {

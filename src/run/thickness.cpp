@@ -34,15 +34,15 @@ Point3 Plus(const Point3& a, const Point3& d) { return {a.x + d.x, a.y + d.y, a.
 
 // Model points along `curve`, its ends included, close enough together that
 // the chords' pictures follow the curve's.
-void Sample(const curves::PictureMap& picture, const curves::Placement& placement, const curves::ParamCurve& curve,
+void Sample(const curves::ViewMap& view, const curves::Placement& placement, const curves::ParamCurve& curve,
             std::vector<Point3>& out) {
-  const Real quarter = picture.tolerance() / 4;
+  const Real quarter = view.tolerance() / 4;
   const auto split = [&](auto& self, Real ta, Real tb, const Point3& a, const Point3& b, int depth) -> void {
     const Real tm = (ta + tb) / 2;
     const Point3 m = curve.At(tm);
     Point3 pm, pc;
-    const bool near = picture.Map(placement.Apply(m), pm) &&
-                      picture.Map(placement.Apply(curves::Lerp(a, b, 0.5L)), pc) &&
+    const bool near = view.Map(placement.Apply(m), pm) &&
+                      view.Map(placement.Apply(curves::Lerp(a, b, 0.5L)), pc) &&
                       std::hypot(pm.x - pc.x, pm.y - pc.y) <= quarter;
     if (!near && depth < kDeepestCut) {
       self(self, ta, tm, a, m, depth + 1);
@@ -135,7 +135,7 @@ bool CurveStage::Thickness() {
     if (!circle && (!RealReadable(entity_, head, 50) || !RealReadable(entity_, head, 51))) return false;
     const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0),
                                                          circle ? 360 : RealOf(entity_, head, 51, 360));
-    Sample(picture_, placement_, conic, along);
+    Sample(view_, placement_, conic, along);
     for (std::size_t i = 0; i + 1 < along.size(); ++i) written = wall(along[i], along[i + 1]) || written;
   } else {
     // LWPOLYLINE or 2D POLYLINE: its vertices with their bulges.
@@ -175,7 +175,7 @@ bool CurveStage::Thickness() {
       const Vertex& b = vertices[(i + 1) % vertices.size()];
       along.clear();
       if (a.bulge != 0) {
-        Sample(picture_, placement_, curves::Conic::Bulge(ocs, a.point, b.point, a.bulge), along);
+        Sample(view_, placement_, curves::Conic::Bulge(ocs, a.point, b.point, a.bulge), along);
       } else {
         along = {ocs.ToWorld(a.point), ocs.ToWorld(b.point)};
       }
