@@ -6,6 +6,7 @@
 
 #include "dxf/tag_stream.h"
 #include "entities/entity_kind.h"
+#include "entities/polyface.h"
 #include "picture/preview_model.h"
 #include "textio/real_format.h"
 #include "textio/text_file.h"
@@ -51,8 +52,6 @@ constexpr std::int32_t kClosed = 1;
 constexpr std::int32_t kMesh = 16;
 constexpr std::int32_t kMeshClosedN = 32;
 constexpr std::int32_t kPolyface = 64;
-constexpr std::int32_t kVertexOfMesh = 64;
-constexpr std::int32_t kVertexOfPolyface = 128;
 
 }  // namespace
 
@@ -237,24 +236,21 @@ void ShapeDrawer::TakeVertex(const EntityShape& vertex, const double (*corners)[
   const double x = corners[0][0], y = corners[0][1];
   const std::int32_t flags = vertex.flags;
   if ((p.flags & kPolyface) != 0) {
-    if ((flags & kVertexOfPolyface) != 0 && (flags & kVertexOfMesh) == 0) {
-      // A face record: 71 to 74 the 1-based indices of its corners, a
-      // negative one hiding the edge that starts there.
+    // Positions and face records by the one rule (entities/polyface.h);
+    // a corner past the positions kept is none.
+    const entities::PolyfaceVertex role = entities::PolyfaceVertexOf(flags);
+    if (role == entities::PolyfaceVertex::Face) {
+      entities::PolyfaceFace read;
+      if (!entities::PolyfaceFaceOf(vertex.counts, p.meshVertices.size() / 2, read)) return;
       double face[4][2];
-      int n = 0;
-      unsigned hidden = 0;
-      for (const std::int32_t index : vertex.counts) {
-        if (index == 0) break;
-        const std::size_t at = static_cast<std::size_t>(std::abs(index) - 1);
-        if (2 * at + 1 >= p.meshVertices.size()) return;  // a corner past the vertices kept
-        face[n][0] = p.meshVertices[2 * at];
-        face[n][1] = p.meshVertices[2 * at + 1];
-        if (index < 0) hidden |= 1u << n;
-        ++n;
+      for (int k = 0; k < read.corners; ++k) {
+        face[k][0] = p.meshVertices[2 * read.position[k]];
+        face[k][1] = p.meshVertices[2 * read.position[k] + 1];
       }
-      if (n >= 2) AddFace(face, n, hidden, p.style);
+      AddFace(face, read.corners, read.hidden, p.style);
       return;
     }
+    if (role == entities::PolyfaceVertex::Neither) return;
   }
   if ((p.flags & (kPolyface | kMesh)) != 0) {
     if (p.meshVertices.size() / 2 < DisplayList::kVertexBudget) {

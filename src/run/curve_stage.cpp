@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "curves/ocs.h"
+#include "entities/polyface.h"
 #include "entities/entity_values.h"
 #include "run/point_listing.h"
 #include "textio/real_format.h"
@@ -321,31 +322,18 @@ void CurveStage::Polyline() {
   BeginFaces();
   bool written = false;
   if ((flags & 64) != 0) {
-    // A polyface mesh: position vertices (64), then faces of 1-based
-    // indices, a negative one beginning an invisible edge.
+    // A polyface mesh (entities/polyface.h): positions, then faces of
+    // 1-based indices into the positions before them.
     std::vector<Point3> positions;
     for (const Vertex& v : vertices) {
-      if ((v.flags & 64) != 0) positions.push_back(v.point);
-    }
-    for (const Vertex& v : vertices) {
-      if ((v.flags & 128) == 0 || (v.flags & 64) != 0) continue;
+      const entities::PolyfaceVertex role = entities::PolyfaceVertexOf(v.flags);
+      if (role == entities::PolyfaceVertex::Position) positions.push_back(v.point);
+      entities::PolyfaceFace read;
+      if (role != entities::PolyfaceVertex::Face || !entities::PolyfaceFaceOf(v.index, positions.size(), read)) continue;
       curves::Face face;
-      int corners = 0;
-      bool valid = true;
-      for (int k = 0; k < 4; ++k) {
-        const std::int32_t index = v.index[k];
-        if (index == 0) break;
-        const std::int64_t at = std::abs(static_cast<std::int64_t>(index)) - 1;
-        if (at >= static_cast<std::int64_t>(positions.size())) {
-          valid = false;
-          break;
-        }
-        face.corners[static_cast<std::size_t>(k)] = positions[static_cast<std::size_t>(at)];
-        if (index < 0) face.invisible = static_cast<std::uint8_t>(face.invisible | (1u << k));
-        ++corners;
-      }
-      if (!valid || corners < 3) continue;
-      if (corners == 3) {
+      for (int k = 0; k < read.corners; ++k) face.corners[static_cast<std::size_t>(k)] = positions[read.position[k]];
+      face.invisible = static_cast<std::uint8_t>(read.hidden);
+      if (read.corners == 3) {
         face.corners[3] = face.corners[2];
         // The third edge returns to the first corner: the face's fourth.
         if ((face.invisible & 4) != 0) face.invisible = static_cast<std::uint8_t>((face.invisible & 3) | 8);

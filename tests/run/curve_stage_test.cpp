@@ -267,6 +267,36 @@ TEST_F(CurveStageTest, MeshesBecomeFaces) {
   for (const Entity& e : out) EXPECT_EQ(e.type, "3DFACE");
 }
 
+// The polyface rule the picture keeps too (entities/polyface.h): a face
+// record's indices reach the positions read before it alone, and a face
+// needs three corners. Of the three records here only the last is a face:
+// the first comes before the positions, the second has two corners.
+TEST_F(CurveStageTest, APolyfaceFaceReachesThePositionsBeforeIt) {
+  state_.curves.faces = FaceOutput::Grid;
+  const Pairs vertex = {{0, "VERTEX"}, {8, "0"}};
+  Pairs polyface = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "64"},
+                    {71, "3"},       {72, "3"}};
+  const auto face = [&](const Pairs& indices) {
+    polyface.insert(polyface.end(), vertex.begin(), vertex.end());
+    polyface.insert(polyface.end(), {{10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}});
+    polyface.insert(polyface.end(), indices.begin(), indices.end());
+  };
+  face({{71, "1"}, {72, "2"}, {73, "3"}});
+  for (const auto& [x, y] : {std::pair{"0", "150"}, {"1", "150"}, {"0", "151"}}) {
+    polyface.insert(polyface.end(), vertex.begin(), vertex.end());
+    polyface.insert(polyface.end(), {{10, x}, {20, y}, {30, "0"}, {70, "192"}});
+  }
+  face({{71, "1"}, {72, "2"}});
+  face({{71, "3"}, {72, "2"}, {73, "1"}});
+  polyface.insert(polyface.end(), {{0, "SEQEND"}, {8, "0"}});
+  UseModel(Model(polyface));
+  Run();
+  const std::vector<Entity> out = Entities();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, "3DFACE");
+  ExpectNear(out[0].At(10), Mapped({0, 151, 0}));
+}
+
 // An entity of any other kind with a point behind the eye is left out and
 // counted by type: a TEXT; so is a LINE wholly behind. A POINT without its Z
 // gets one.
