@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -73,6 +74,23 @@ std::string_view BlockNameOf(const GatheredEntity& entity) {
     if (item.group < 0 && item.tag.Is(2)) return dxf::WithoutBlanksAround(item.tag.valueLine);
   }
   return {};
+}
+
+bool IsPaperSpaceBlock(std::string_view name) {
+  constexpr std::string_view kPaperSpace = "*PAPER_SPACE";
+  if (name.size() < kPaperSpace.size()) return false;
+  for (std::size_t i = 0; i < kPaperSpace.size(); ++i) {
+    const char c = name[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kPaperSpace[i]) return false;
+  }
+  return true;
+}
+
+bool OfPaperSpace(const GatheredEntity& entity) {
+  if (entity.records().empty()) return false;
+  const Kind kind = entity.kind();
+  return kind == Kind::Viewport || entities::IntegerOf(entity, entity.records()[0], 67, 0) == 1 ||
+         (entities::DrawsBlock(kind) && IsPaperSpaceBlock(BlockNameOf(entity)));
 }
 
 void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& fileName) {

@@ -50,4 +50,11 @@ class BlockLibrary {
 // blanks around it.
 std::string_view BlockNameOf(const entities::GatheredEntity& entity);
 
+// A paper-space block: *Paper_Space, *Paper_Space0, *Paper_Space1...
+// whatever the case.
+bool IsPaperSpaceBlock(std::string_view name);
+// An entity of paper space: marked so (67 = 1), a VIEWPORT, or an INSERT or
+// a DIMENSION of a paper-space block. It is copied unchanged.
+bool OfPaperSpace(const entities::GatheredEntity& entity);
+
 }  // namespace quilmora

@@ -1,4 +1,4 @@
-// The curve stage's entities with directions or object coordinates, each
+// Curve mode's projection of its entities with directions or object coordinates, each
 // written as itself with its points projected:
 // - a direction (an MTEXT's 11, a construction line's 11) is never
 //   projected as a point: it is carried
@@ -29,7 +29,7 @@
 
 #include "curves/ocs.h"
 #include "curves/point_math.h"
-#include "run/curve_stage.h"
+#include "run/curve_projection.h"
 #include "entities/entity_values.h"
 #include "textio/real_format.h"
 
@@ -85,18 +85,18 @@ std::string AngleText(const Point3& direction) {
 
 }  // namespace
 
-bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs,
+bool CurveProjection::GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs,
                              const Point3& anchor, std::vector<CurveWriter::Value>& values) const {
   values.clear();
   const bool mtext = record.kind == Kind::MText;
-  const bool given50 = FindTag(entity_, record, 50) != nullptr;
-  const Real rotation = RealOf(entity_, record, 50, 0) / kDegrees;
+  const bool given50 = FindTag(*entity_, record, 50) != nullptr;
+  const Real rotation = RealOf(*entity_, record, 50, 0) / kDegrees;
   // The baseline and up directions in the world, of unit length before the
   // block's map.
   Point3 baseline = ocs.ToWorld({std::cos(rotation), std::sin(rotation), 0});
   Point3 up = ocs.ToWorld({-std::sin(rotation), std::cos(rotation), 0});
   Point3 direction;
-  const bool directed = mtext && PointOf(entity_, record, 11, direction);
+  const bool directed = mtext && PointOf(*entity_, record, 11, direction);
   if (directed) {
     // An MTEXT's direction, made square to its extrusion.
     const Point3 z = ocs.ToWorld({0, 0, 1});
@@ -119,7 +119,7 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves:
   }
   const auto scaled = [&](std::int32_t code, Real scale) {
     Real value = 0;
-    const dxf::Tag* tag = FindTag(entity_, record, code);
+    const dxf::Tag* tag = FindTag(*entity_, record, code);
     if (tag == nullptr || !ParseRealWord(dxf::ValueWord(tag->valueLine), value) || !std::isfinite(value)) return;
     values.push_back({code, ValueText(value * scale)});
   };
@@ -130,8 +130,8 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves:
     scaled(42, alongBaseline);  // the width and height of the text as last drawn
     scaled(43, alongUp);
   } else {
-    const dxf::Tag* given41 = FindTag(entity_, record, 41);
-    const Real factor = RealOf(entity_, record, 41, 1) * alongBaseline / alongUp;
+    const dxf::Tag* given41 = FindTag(*entity_, record, 41);
+    const Real factor = RealOf(*entity_, record, 41, 1) * alongBaseline / alongUp;
     const std::string text = ValueText(factor);
     if (given41 != nullptr || text != TextOfOne()) values.push_back({41, text});
   }
@@ -142,7 +142,7 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves:
   return true;
 }
 
-bool CurveStage::DirectionAt(const Point3& at, const Point3& d, Point3& out) const {
+bool CurveProjection::DirectionAt(const Point3& at, const Point3& d, Point3& out) const {
   const Real length = Length(d);
   if (!(length > 0) || !std::isfinite(length)) return false;
   const Point3& c = view_.params().centre;
@@ -163,24 +163,24 @@ bool CurveStage::DirectionAt(const Point3& at, const Point3& d, Point3& out) con
   return true;
 }
 
-bool CurveStage::Oriented(Kind entityKind) {
+bool CurveProjection::Oriented(Kind entityKind) {
   if (FindOriented(entityKind) == nullptr) return false;
-  const std::vector<GatheredEntity::Record>& records = entity_.records();
-  points_.assign(entity_.groups().size(), Point3{});
+  const std::vector<GatheredEntity::Record>& records = entity_->records();
+  points_.assign(entity_->groups().size(), Point3{});
   CurveWriter::Roles roles;
-  roles.direction.assign(entity_.groups().size(), 0);
+  roles.direction.assign(entity_->groups().size(), 0);
   // Every record: an INSERT's attributes are TEXTs of their own.
   for (const GatheredEntity::Record& record : records) {
     const entities::Orientation* kind = FindOriented(record.kind);
     if (kind == nullptr) continue;
-    const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
+    const curves::ObjectCoordinates ocs = OcsOf(*entity_, record);
     Point3 anchor;
     bool anchored = false;
     for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-      const GatheredEntity::Item& item = entity_.items()[i];
+      const GatheredEntity::Item& item = entity_->items()[i];
       if (item.group < 0) continue;
       const auto g = static_cast<std::size_t>(item.group);
-      const GatheredEntity::Group& group = entity_.groups()[g];
+      const GatheredEntity::Group& group = entity_->groups()[g];
       if (group.flat && !group.hasY) continue;
       Point3 model = group.point;
       if (group.flat) model.z = 0;
@@ -227,13 +227,13 @@ bool CurveStage::Oriented(Kind entityKind) {
     if (kind != nullptr && entities::IsGlyph(records[r].kind)) {
       Point3 at;
       // The insertion point in the world, where its block puts it.
-      if (PointOf(entity_, records[r], 10, at)) {
-        const curves::ObjectCoordinates ocs = OcsOf(entity_, records[r]);
+      if (PointOf(*entity_, records[r], 10, at)) {
+        const curves::ObjectCoordinates ocs = OcsOf(*entity_, records[r]);
         if (records[r].kind != Kind::MText) at = ocs.ToWorld(at);
         GlyphValues(records[r], ocs, placement_.Apply(at), roles.values);
       }
     }
-    out_.Rewrite(entity_, r, points_, true, &roles);
+    out_.Rewrite(*entity_, r, points_, true, &roles);
   }
   return true;
 }

@@ -1,4 +1,4 @@
-// The curve stage's faces, as the run asks for them (SetFaces):
+// Curve mode's projection of its faces, as the run asks for them (SetFaces):
 // - Grid: each face's grid of cells (src/curves/face_grid.h), a 3DFACE a
 //   cell, the inner edges invisible;
 // - Mesh: the same cells as polyface meshes, one for each source entity
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "run/curve_stage.h"
+#include "run/curve_projection.h"
 #include "entities/entity_values.h"
 #include "textio/real_format.h"
 
@@ -38,12 +38,12 @@ std::array<Real, 6> EdgeKey(const Point3& a, const Point3& b) {
 
 }  // namespace
 
-void CurveStage::BeginFaces() {
+void CurveProjection::BeginFaces() {
   mesh_.Reset();
   outlined_.clear();
 }
 
-bool CurveStage::WriteFace(const curves::Face& face) {
+bool CurveProjection::WriteFace(const curves::Face& face) {
   if (faces_ == FaceOutput::Outline) return WriteOutline(face);
   grid_.Cut(face);
   if (faces_ == FaceOutput::Mesh) {
@@ -54,12 +54,12 @@ bool CurveStage::WriteFace(const curves::Face& face) {
   return !grid_.cells().empty();
 }
 
-void CurveStage::EndFaces() {
+void CurveProjection::EndFaces() {
   mesh_.Flush();
   outlined_.clear();
 }
 
-bool CurveStage::WriteEdgeRuns() {
+bool CurveProjection::WriteEdgeRuns() {
   for (std::size_t i = 0; i < chain_.runCount(); ++i) {
     const std::vector<Point3>& run = chain_.run(i);
     if (run.size() == 2) {
@@ -71,7 +71,7 @@ bool CurveStage::WriteEdgeRuns() {
   return chain_.runCount() > 0;
 }
 
-bool CurveStage::WriteOutline(const curves::Face& face) {
+bool CurveProjection::WriteOutline(const curves::Face& face) {
   const auto& c = face.corners;
   const bool triangle = c[2] == c[3];
   const std::size_t count = triangle ? 3 : 4;
@@ -113,17 +113,17 @@ bool CurveStage::WriteOutline(const curves::Face& face) {
   return any;
 }
 
-bool CurveStage::SubdivisionMesh() {
-  const GatheredEntity::Record& record = entity_.records()[0];
+bool CurveProjection::SubdivisionMesh() {
+  const GatheredEntity::Record& record = entity_->records()[0];
   std::vector<Point3> vertices;
   std::vector<std::int64_t> list;
   // Before the face list, in it, after it.
   int part = 0;
   std::int64_t left = 0;
   for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity_.items()[i];
+    const GatheredEntity::Item& item = entity_->items()[i];
     if (item.group >= 0) {
-      if (part == 0 && item.tag.Is(10)) vertices.push_back(entity_.groups()[static_cast<std::size_t>(item.group)].point);
+      if (part == 0 && item.tag.Is(10)) vertices.push_back(entity_->groups()[static_cast<std::size_t>(item.group)].point);
       continue;
     }
     std::int32_t value = 0;
@@ -140,7 +140,7 @@ bool CurveStage::SubdivisionMesh() {
   }
   if (vertices.empty() || list.empty()) return false;
 
-  out_.TakeSource(entity_, 0);
+  out_.TakeSource(*entity_, 0);
   BeginFaces();
   bool written = false;
   std::vector<Point3> polygon;

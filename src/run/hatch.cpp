@@ -1,4 +1,4 @@
-// The curve stage's HATCH: its boundary paths, in the hatch's object
+// Curve mode's projection of its HATCH: its boundary paths, in the hatch's object
 // coordinates at its elevation, written as closed 3D polylines on its
 // layer; the fill (pattern or solid) is not drawn, and the run's summary
 // counts the hatches so drawn (one whose every path lies behind the eye is
@@ -13,7 +13,7 @@
 
 #include "curves/conic.h"
 #include "curves/spline.h"
-#include "run/curve_stage.h"
+#include "run/curve_projection.h"
 #include "entities/entity_values.h"
 #include "textio/real_format.h"
 
@@ -120,12 +120,12 @@ Real EllipseParameter(Real ratio, Real degrees) {
 
 }  // namespace
 
-void CurveStage::Hatch() {
-  const GatheredEntity::Record& record = entity_.records()[0];
-  const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
+void CurveProjection::Hatch() {
+  const GatheredEntity::Record& record = entity_->records()[0];
+  const curves::ObjectCoordinates ocs = OcsOf(*entity_, record);
   Point3 elevationPoint;
-  const Real elevation = PointOf(entity_, record, 10, elevationPoint) ? elevationPoint.z : 0;
-  Reader in(entity_, record.begin + 1, record.end);
+  const Real elevation = PointOf(*entity_, record, 10, elevationPoint) ? elevationPoint.z : 0;
+  Reader in(*entity_, record.begin + 1, record.end);
   in.SkipTo(91);
   const std::int32_t paths = in.Integer(91);
   // Each path as pieces: straight edges and curves, in the hatch's plane.
@@ -241,11 +241,11 @@ void CurveStage::Hatch() {
     loops.push_back(std::move(loop));
   }
   if (in.failed() || loops.empty()) {
-    ++counts_.copied[std::string(entity_.type())];
+    ++counts_.copied[std::string(entity_->type())];
     CopyUnchanged();
     return;
   }
-  out_.TakeSource(entity_, 0);
+  out_.TakeSource(*entity_, 0);
   bool written = false;
   for (const std::vector<Piece>& loop : loops) {
     if (loop.empty()) continue;

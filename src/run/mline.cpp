@@ -1,4 +1,4 @@
-// The curve stage's MLINE: each of its element lines is drawn through the
+// Curve mode's projection of its MLINE: each of its element lines is drawn through the
 // vertices (11), each point moved from its vertex along the vertex's miter
 // direction (13) by the element's first parameter (41, its offset, which
 // the entity stores scaled), and the lines cut as polylines in perspective.
@@ -8,15 +8,15 @@
 #include <cmath>
 #include <vector>
 
-#include "run/curve_stage.h"
+#include "run/curve_projection.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
 
 using entities::GatheredEntity;
 
-void CurveStage::Mline() {
-  const GatheredEntity::Record& record = entity_.records()[0];
+void CurveProjection::Mline() {
+  const GatheredEntity::Record& record = entity_->records()[0];
   struct Vertex {
     Point3 point, miter;
     std::vector<Real> offsets;  // by element
@@ -28,9 +28,9 @@ void CurveStage::Mline() {
   std::int32_t parameters = 0;
   bool first = false;
   for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity_.items()[i];
+    const GatheredEntity::Item& item = entity_->items()[i];
     if (item.group >= 0) {
-      const GatheredEntity::Group& group = entity_.groups()[static_cast<std::size_t>(item.group)];
+      const GatheredEntity::Group& group = entity_->groups()[static_cast<std::size_t>(item.group)];
       Point3 p = group.point;
       if (group.flat) p.z = 0;
       if (item.tag.Is(11)) {
@@ -73,7 +73,7 @@ void CurveStage::Mline() {
     const Real offset = element < v.offsets.size() ? v.offsets[element] : 0;
     return Point3{v.point.x + v.miter.x * offset, v.point.y + v.miter.y * offset, v.point.z + v.miter.z * offset};
   };
-  out_.TakeSource(entity_, 0);
+  out_.TakeSource(*entity_, 0);
   bool written = false;
   std::vector<Point3> line(vertices.size());
   for (std::size_t e = 0; e < static_cast<std::size_t>(elements); ++e) {

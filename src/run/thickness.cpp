@@ -1,4 +1,4 @@
-// The curve stage's entities with a thickness (39): what CAD programs draw
+// Curve mode's projection of its entities with a thickness (39): what CAD programs draw
 // for them, as faces. The entity's base and its copy moved by the thickness
 // along the extrusion are joined by faces: a LINE or a polyline's segment
 // (straight or bulged) becomes a wall, a CIRCLE or an ARC a piece of a
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "curves/conic.h"
-#include "run/curve_stage.h"
+#include "run/curve_projection.h"
 #include "entities/entity_values.h"
 #include "textio/real_format.h"
 
@@ -65,18 +65,18 @@ void Sample(const curves::ViewMap& view, const curves::Placement& placement, con
 
 }  // namespace
 
-bool CurveStage::Thickness() {
+bool CurveProjection::Thickness() {
   using entities::Kind;
-  const Kind type = entity_.kind();
+  const Kind type = entity_->kind();
   const bool known = type == Kind::Line || type == Kind::Point || type == Kind::Solid || type == Kind::Circle ||
                      type == Kind::Arc || type == Kind::LwPolyline || type == Kind::Polyline;
   if (!known) return false;
-  const std::vector<Record>& records = entity_.records();
+  const std::vector<Record>& records = entity_->records();
   const Record& head = records[0];
-  const Real thickness = RealOf(entity_, head, 39, 0);
+  const Real thickness = RealOf(*entity_, head, 39, 0);
   if (thickness == 0) return false;
-  if (type == Kind::Polyline && (IntegerOf(entity_, head, 70, 0) & (8 | 16 | 64)) != 0) return false;
-  const Point3 extrusion{RealOf(entity_, head, 210, 0), RealOf(entity_, head, 220, 0), RealOf(entity_, head, 230, 1)};
+  if (type == Kind::Polyline && (IntegerOf(*entity_, head, 70, 0) & (8 | 16 | 64)) != 0) return false;
+  const Point3 extrusion{RealOf(*entity_, head, 210, 0), RealOf(*entity_, head, 220, 0), RealOf(*entity_, head, 230, 1)};
   const curves::ObjectCoordinates ocs(extrusion);
   const Point3 up = ocs.ToWorld({0, 0, thickness});
   const auto wall = [&](const Point3& a, const Point3& b) {
@@ -85,15 +85,15 @@ bool CurveStage::Thickness() {
     return WriteFace(face);
   };
   bool written = false;
-  out_.TakeSource(entity_, 0);
+  out_.TakeSource(*entity_, 0);
   BeginFaces();
   std::vector<Point3>& along = points_;
   along.clear();
   if (type == Kind::Line || type == Kind::Point) {
     Point3 a, b;
-    if (!PointOf(entity_, head, 10, a)) return false;
+    if (!PointOf(*entity_, head, 10, a)) return false;
     if (type == Kind::Line) {
-      if (!PointOf(entity_, head, 11, b)) return false;
+      if (!PointOf(*entity_, head, 11, b)) return false;
       written = wall(a, b);
     } else {
       chain_.Begin();
@@ -109,7 +109,7 @@ bool CurveStage::Thickness() {
   } else if (type == Kind::Solid) {
     Point3 c[4];
     for (int i = 0; i < 4; ++i) {
-      if (!PointOf(entity_, head, 10 + i, c[i])) {
+      if (!PointOf(*entity_, head, 10 + i, c[i])) {
         if (i < 3) return false;
         c[3] = c[2];
       }
@@ -129,12 +129,12 @@ bool CurveStage::Thickness() {
     }
   } else if (type == Kind::Circle || type == Kind::Arc) {
     Point3 centre;
-    const Real radius = RealOf(entity_, head, 40, 0);
+    const Real radius = RealOf(*entity_, head, 40, 0);
     const bool circle = type == Kind::Circle;
-    if (!PointOf(entity_, head, 10, centre) || !(radius > 0)) return false;
-    if (!circle && (!RealReadable(entity_, head, 50) || !RealReadable(entity_, head, 51))) return false;
-    const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0),
-                                                         circle ? 360 : RealOf(entity_, head, 51, 360));
+    if (!PointOf(*entity_, head, 10, centre) || !(radius > 0)) return false;
+    if (!circle && (!RealReadable(*entity_, head, 50) || !RealReadable(*entity_, head, 51))) return false;
+    const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(*entity_, head, 50, 0),
+                                                         circle ? 360 : RealOf(*entity_, head, 51, 360));
     Sample(view_, placement_, conic, along);
     for (std::size_t i = 0; i + 1 < along.size(); ++i) written = wall(along[i], along[i + 1]) || written;
   } else {
@@ -146,12 +146,12 @@ bool CurveStage::Thickness() {
     std::vector<Vertex> vertices;
     const bool lw = type == Kind::LwPolyline;
     Point3 dummy;
-    const Real elevation = lw ? RealOf(entity_, head, 38, 0) : (PointOf(entity_, head, 10, dummy) ? dummy.z : 0);
+    const Real elevation = lw ? RealOf(*entity_, head, 38, 0) : (PointOf(*entity_, head, 10, dummy) ? dummy.z : 0);
     if (lw) {
       for (std::size_t i = head.begin + 1; i < head.end; ++i) {
-        const GatheredEntity::Item& item = entity_.items()[i];
+        const GatheredEntity::Item& item = entity_->items()[i];
         if (item.group >= 0 && item.tag.Is(10)) {
-          const Point3& p = entity_.groups()[static_cast<std::size_t>(item.group)].point;
+          const Point3& p = entity_->groups()[static_cast<std::size_t>(item.group)].point;
           vertices.push_back({{p.x, p.y, elevation}, 0});
         } else if (item.group < 0 && item.tag.Is(42) && !vertices.empty()) {
           Real bulge = 0;
@@ -164,11 +164,11 @@ bool CurveStage::Thickness() {
       for (std::size_t r = 1; r < records.size(); ++r) {
         if (records[r].kind != Kind::Vertex) continue;
         Point3 p;
-        if (!PointOf(entity_, records[r], 10, p)) p = Point3{};
-        vertices.push_back({{p.x, p.y, elevation}, RealOf(entity_, records[r], 42, 0)});
+        if (!PointOf(*entity_, records[r], 10, p)) p = Point3{};
+        vertices.push_back({{p.x, p.y, elevation}, RealOf(*entity_, records[r], 42, 0)});
       }
     }
-    const bool closed = (IntegerOf(entity_, head, 70, 0) & 1) != 0;
+    const bool closed = (IntegerOf(*entity_, head, 70, 0) & 1) != 0;
     const std::size_t segments = vertices.size() < 2 ? 0 : closed ? vertices.size() : vertices.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
       const Vertex& a = vertices[i];
