@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dxf/entity_assembler.h"
+#include "dxf/head_definitions.h"
 #include "dxf/tag.h"
 #include "entities/entity_kind.h"
 #include "geometry/projection.h"
@@ -45,6 +46,9 @@ class GatheredEntity {
   void Clear();
   void AddTag(const dxf::Tag& tag);
   void AddGroup(const dxf::CoordinateGroup& group);
+  // The tags of an entity stored by the head (a block's), its coordinate
+  // groups formed as the assembler forms them.
+  void AddStored(const dxf::StoredEntity& stored);
   // Done gathering: the views are set and may be read (and copied by the
   // writer, which reads a little past each line).
   void Seal();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "entities/entity_decoders.h"
 #include "entities/entity_values.h"
 #include "textio/real_format.h"
 
@@ -14,7 +15,6 @@ namespace quilmora {
 
 using entities::GatheredEntity;
 using entities::Kind;
-using entities::FindTag;
 using entities::IntegerOf;
 using entities::RealOf;
 using entities::PointOf;
@@ -24,10 +24,6 @@ namespace {
 using Record = GatheredEntity::Record;
 
 std::string_view Word(const dxf::Tag& tag) { return dxf::ValueWord(tag.valueLine); }
-
-const dxf::Tag* Find(const GatheredEntity& entity, std::size_t record, std::int32_t code) {
-  return FindTag(entity, entity.records()[record], code);
-}
 
 Real RealAt(const GatheredEntity& entity, std::size_t record, std::int32_t code, Real otherwise) {
   return RealOf(entity, entity.records()[record], code, otherwise);
@@ -73,12 +69,9 @@ struct BlockExpansion::Frame {
 };
 
 BlockExpansion::Inherited BlockExpansion::Resolve(const GatheredEntity& source, const Inherited& parent, bool top) const {
-  Inherited own;
-  if (const dxf::Tag* tag = Find(source, 0, 8)) own.layer = dxf::WithoutBlanksAround(tag->valueLine);
-  if (const dxf::Tag* tag = Find(source, 0, 62)) own.colour = Word(*tag);
-  if (const dxf::Tag* tag = Find(source, 0, 420)) own.trueColour = Word(*tag);
-  if (const dxf::Tag* tag = Find(source, 0, 6)) own.lineType = dxf::WithoutBlanksAround(tag->valueLine);
-  if (const dxf::Tag* tag = Find(source, 0, 370)) own.lineWeight = Word(*tag);
+  const entities::CommonProperties common = entities::CommonOf(source);
+  Inherited own{std::string(common.layer), std::string(common.colour), std::string(common.trueColour),
+                std::string(common.lineType), std::string(common.lineWeight)};
   if (top) return own;  // the INSERT of the entity section passes on its own
   if ((own.layer.empty() || own.layer == "0") && !parent.layer.empty()) own.layer = parent.layer;
   std::int32_t colour = 0;
@@ -219,8 +212,7 @@ void BlockExpansion::Take(const GatheredEntity& entity) {
     sink_.OnPlaced(entity, curves::Placement());
     return;
   }
-  const dxf::Tag* owner = Find(entity, 0, 330);
-  owner_ = owner != nullptr ? std::string(Word(*owner)) : std::string();
+  owner_ = std::string(entities::CommonOf(entity).owner);
   ExplodeFrom(entity, Inherited{});
 }
 

@@ -13,43 +13,6 @@ using entities::GatheredEntity;
 using entities::Kind;
 namespace {
 
-bool OpensGroup(const dxf::OwnedTag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
-
-Real Coordinate(const dxf::OwnedTag& tag) {
-  Real value = 0;
-  return ParseRealWord(dxf::ValueWord(tag.valueLine), value) ? value : 0;
-}
-
-// The tags of one stored entity added to `entity`, its coordinate groups
-// formed as the assembler forms them.
-void AddStored(GatheredEntity& entity, const dxf::StoredEntity& stored) {
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    const dxf::OwnedTag& tag = stored[i];
-    if (!OpensGroup(tag)) {
-      entity.AddTag(tag.view());
-      continue;
-    }
-    const dxf::Tag x = tag.view();
-    dxf::Tag y, z;
-    dxf::CoordinateGroup group;
-    group.x = &x;
-    group.point.x = Coordinate(tag);
-    group.flat = true;
-    if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 10) {
-      y = stored[++i].view();
-      group.y = &y;
-      group.point.y = Coordinate(stored[i]);
-      if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 20) {
-        z = stored[++i].view();
-        group.z = &z;
-        group.point.z = Coordinate(stored[i]);
-        group.flat = false;
-      }
-    }
-    entity.AddGroup(group);
-  }
-}
-
 // The stored entity's kind; none for an empty one.
 std::optional<Kind> KindOfStored(const dxf::StoredEntity& stored) {
   if (stored.empty() || dxf::WithoutBlanksAround(stored[0].valueLine).empty()) return std::nullopt;
@@ -107,14 +70,14 @@ void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& f
     for (const dxf::StoredEntity& stored : definition.entities) {
       const std::optional<Kind> kind = KindOfStored(stored);
       if (open && kind && entities::IsFollower(*kind)) {
-        AddStored(*open, stored);
+        open->AddStored(stored);
         if (*kind == Kind::SequenceEnd) close();
         continue;
       }
       close();
       if (!kind || *kind == Kind::AttDef || entities::IsFollower(*kind)) continue;
       open = std::make_unique<GatheredEntity>();
-      AddStored(*open, stored);
+      open->AddStored(stored);
       if (*kind != Kind::Polyline && !(*kind == Kind::Insert && FollowedByAttributes(stored))) close();
     }
     close();

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "entities/entity_decoders.h"
 #include "entities/entity_values.h"
-#include "entities/polyface.h"
 #include "run/block_library.h"
 
 namespace quilmora {
@@ -100,30 +100,6 @@ void CurveProjection::CopyUnchanged(bool boxed) {
   out_.SetBoxed(true);
 }
 
-void CurveProjection::Leader() {
-  std::vector<Point3>& vertices = points_;
-  vertices.clear();
-  const Record& record = entity_->records()[0];
-  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity_->items()[i];
-    if (item.group < 0 || !item.tag.Is(10)) continue;
-    const GatheredEntity::Group& group = entity_->groups()[static_cast<std::size_t>(item.group)];
-    Point3 point = group.point;
-    if (group.flat) point.z = 0;
-    vertices.push_back(point);
-  }
-  if (vertices.size() < 2) {
-    PointByPoint(true);
-    return;
-  }
-  out_.TakeSource(*entity_, 0);
-  chain_.Begin();
-  chain_.AddPath(vertices, false);
-  chain_.End(false);
-  if (!WriteChain(false)) LeaveOut();
-}
-
-
 void CurveProjection::OnPlaced(const GatheredEntity& entity, const curves::Placement& placement) {
   entity_ = &entity;
   SetPlacement(placement);
@@ -134,8 +110,15 @@ void CurveProjection::OnPlaced(const GatheredEntity& entity, const curves::Place
 void CurveProjection::Dispatch() {
   if (TakeSpecial()) return;
   const Kind kind = entity_->kind();
-  if (CurveEntity(kind)) return;
   switch (kind) {
+    case Kind::Circle:
+    case Kind::Arc:
+    case Kind::Ellipse:
+      if (Conic()) return;
+      break;
+    case Kind::Spline:
+      if (SplineEntity()) return;
+      break;
     case Kind::Line: Line(); return;
     case Kind::Face3d: Face3d(); return;
     case Kind::Solid: Solid(); return;
@@ -145,6 +128,7 @@ void CurveProjection::Dispatch() {
       if (SubdivisionMesh()) return;
       break;
     default:
+      if (Oriented(kind)) return;
       break;
   }
   ProjectOrCopy();
@@ -200,29 +184,13 @@ bool CurveProjection::WriteChain(bool line) {
   return true;
 }
 
-void CurveProjection::Line() {
-  const Record& record = entity_->records()[0];
-  Point3 a, b;
-  if (!PointOf(*entity_, record, 10, a) || !PointOf(*entity_, record, 11, b)) {
-    PointByPoint(true);
-    return;
-  }
-  out_.TakeSource(*entity_, 0);
-  chain_.Begin();
-  chain_.Add(a, b);
-  chain_.End(false);
-  if (!WriteChain(true)) LeaveOut();
-}
-
 void CurveProjection::Face3d() {
-  const Record& record = entity_->records()[0];
   curves::Face face;
-  if (!CornersOf(*entity_, record, face.corners)) {
+  if (!entities::DecodeFace3d(*entity_, face)) {
     PointByPoint(true);
     return;
   }
-  face.invisible = static_cast<std::uint8_t>(IntegerOf(*entity_, record, 70, 0) & 15);
-  if (faces_ == FaceOutput::Grid) {
+  if (faceOutput_ == FaceOutput::Grid) {
     grid_.Cut(face);
     if (grid_.cells().empty()) {
       LeaveOut();
@@ -244,125 +212,14 @@ void CurveProjection::Face3d() {
 }
 
 void CurveProjection::Solid() {
-  const Record& record = entity_->records()[0];
-  std::array<Point3, 4> c;
-  if (!CornersOf(*entity_, record, c)) {
+  curves::Face face;
+  if (!entities::DecodeSolid(*entity_, face)) {
     PointByPoint(true);
     return;
   }
-  const curves::ObjectCoordinates ocs = OcsOf(*entity_, record);
-  curves::Face face;
-  // A SOLID's corners run 1-2-4-3 around it.
-  face.corners = {ocs.ToWorld(c[0]), ocs.ToWorld(c[1]), ocs.ToWorld(c[3]), ocs.ToWorld(c[2])};
   out_.TakeSource(*entity_, 0);
   BeginFaces();
   const bool written = WriteFace(face);
-  EndFaces();
-  if (!written) LeaveOut();
-}
-
-void CurveProjection::LwPolyline() {
-  const Record& record = entity_->records()[0];
-  const curves::ObjectCoordinates ocs = OcsOf(*entity_, record);
-  const Real elevation = RealOf(*entity_, record, 38, 0);
-  const bool closed = (IntegerOf(*entity_, record, 70, 0) & 1) != 0;
-  std::vector<Point3>& vertices = points_;
-  vertices.clear();
-  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity_->items()[i];
-    if (item.group < 0 || !item.tag.Is(10)) continue;
-    const GatheredEntity::Group& group = entity_->groups()[static_cast<std::size_t>(item.group)];
-    vertices.push_back(ocs.ToWorld({group.point.x, group.point.y, elevation}));
-  }
-  if (vertices.size() < 2) {
-    PointByPoint(false);
-    return;
-  }
-  out_.TakeSource(*entity_, 0);
-  chain_.Begin();
-  chain_.AddPath(vertices, closed);
-  chain_.End(closed);
-  if (!WriteChain(false)) LeaveOut();
-}
-
-void CurveProjection::Polyline() {
-  const std::vector<Record>& records = entity_->records();
-  const Record& head = records[0];
-  const std::int32_t flags = IntegerOf(*entity_, head, 70, 0);
-  // The vertices, in world coordinates, with their flags and indices.
-  struct Vertex {
-    Point3 point;
-    std::int32_t flags = 0;
-    std::int32_t index[4] = {0, 0, 0, 0};
-  };
-  std::vector<Vertex> vertices;
-  const bool planar = (flags & (8 | 16 | 64)) == 0;
-  Point3 dummy;
-  const Real elevation = PointOf(*entity_, head, 10, dummy) ? dummy.z : 0;
-  const curves::ObjectCoordinates ocs = OcsOf(*entity_, head);
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    if (records[r].kind != Kind::Vertex) continue;
-    Vertex v;
-    if (!PointOf(*entity_, records[r], 10, v.point)) v.point = Point3{};
-    v.flags = IntegerOf(*entity_, records[r], 70, 0);
-    for (int k = 0; k < 4; ++k) v.index[k] = IntegerOf(*entity_, records[r], 71 + k, 0);
-    if (planar) v.point = ocs.ToWorld({v.point.x, v.point.y, elevation});
-    vertices.push_back(v);
-  }
-  out_.TakeSource(*entity_, 0);
-  BeginFaces();
-  bool written = false;
-  if ((flags & 64) != 0) {
-    // A polyface mesh (entities/polyface.h): positions, then faces of
-    // 1-based indices into the positions before them.
-    std::vector<Point3> positions;
-    for (const Vertex& v : vertices) {
-      const entities::PolyfaceVertex role = entities::PolyfaceVertexOf(v.flags);
-      if (role == entities::PolyfaceVertex::Position) positions.push_back(v.point);
-      entities::PolyfaceFace read;
-      if (role != entities::PolyfaceVertex::Face || !entities::PolyfaceFaceOf(v.index, positions.size(), read)) continue;
-      curves::Face face;
-      for (int k = 0; k < read.corners; ++k) face.corners[static_cast<std::size_t>(k)] = positions[read.position[k]];
-      face.invisible = static_cast<std::uint8_t>(read.hidden);
-      if (read.corners == 3) {
-        face.corners[3] = face.corners[2];
-        // The third edge returns to the first corner: the face's fourth.
-        if ((face.invisible & 4) != 0) face.invisible = static_cast<std::uint8_t>((face.invisible & 3) | 8);
-      }
-      written = WriteFace(face) || written;
-    }
-  } else if ((flags & 16) != 0) {
-    // A polygon mesh of M by N vertices, closed in M (1) or N (32).
-    const std::int64_t m = IntegerOf(*entity_, head, 71, 0);
-    const std::int64_t n = IntegerOf(*entity_, head, 72, 0);
-    if (m >= 2 && n >= 2 && m * n <= static_cast<std::int64_t>(vertices.size())) {
-      const std::int64_t rows = (flags & 1) != 0 ? m : m - 1;
-      const std::int64_t columns = (flags & 32) != 0 ? n : n - 1;
-      const auto at = [&](std::int64_t i, std::int64_t j) {
-        return vertices[static_cast<std::size_t>((i % m) * n + (j % n))].point;
-      };
-      for (std::int64_t i = 0; i < rows; ++i) {
-        for (std::int64_t j = 0; j < columns; ++j) {
-          curves::Face face;
-          face.corners = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-          written = WriteFace(face) || written;
-        }
-      }
-    }
-  } else {
-    // A 3D or 2D polyline; spline frame points (16) are not on the curve.
-    std::vector<Point3> points;
-    for (const Vertex& v : vertices) {
-      if ((v.flags & 16) == 0) points.push_back(v.point);
-    }
-    const bool closed = (flags & 1) != 0;
-    if (points.size() >= 2) {
-      chain_.Begin();
-      chain_.AddPath(points, closed);
-      chain_.End(closed);
-      written = WriteChain(false);
-    }
-  }
   EndFaces();
   if (!written) LeaveOut();
 }

@@ -36,6 +36,7 @@
 #include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
 #include "entities/entity_kind.h"
+#include "entities/entity_path.h"
 #include "entities/gathered_entity.h"
 #include "params/working_state.h"
 #include "run/block_expansion.h"
@@ -54,7 +55,7 @@ class CurveProjection final : public PlacedSink {
   // The image written with Z 0 instead of the depth.
   void SetFlat(bool flat) { out_.SetFlat(flat); }
   // How faces are written; the default unless set.
-  void SetFaces(FaceOutput faces) { faces_ = faces; }
+  void SetFaces(FaceOutput faces) { faceOutput_ = faces; }
 
   void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement& placement) override;
 
@@ -77,15 +78,20 @@ class CurveProjection final : public PlacedSink {
   // taken into the head's extents when `boxed`.
   void CopyUnchanged(bool boxed = true);
 
-  // The entities that run along curves of their own (curve_entities.cpp):
-  // circles, arcs, ellipses, splines, polylines with bulges. False when
-  // `kind` is none of them or its geometry does not decode, for the general
-  // ways to take it.
-  bool CurveEntity(entities::Kind kind);
-  bool Conic(bool circle, bool ellipse);
-  bool BulgedLwPolyline();
-  bool BulgedPolyline();
+  // The entities along paths (curve_entities.cpp). Conic and SplineEntity
+  // are false when the geometry does not decode, for the general ways to
+  // take the entity.
+  bool Conic();
   bool SplineEntity();
+  void Line();
+  void LwPolyline();
+  void Polyline();
+  void Leader();
+  void Mline();
+  // The path chained, cut within the tolerance of its image.
+  void ChainPath(const entities::Path& path);
+  // The path written for the source entity, or the entity left out.
+  void WritePath(const entities::Path& path);
   // Entities that keep directions beside their points, or their points in
   // object coordinates (curve_directions.cpp): texts, inserts, shapes,
   // construction lines.
@@ -100,18 +106,10 @@ class CurveProjection final : public PlacedSink {
   // image has no size there.
   bool GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs, const Point3& anchor,
                    std::vector<CurveWriter::Value>& values) const;
-  // Writes the chain's runs for the source entity, or leaves it out.
-  void WriteCurveChain();
-
   void PointByPoint(bool fillZ);
-  void Line();
   void Face3d();
   void Solid();
-  void LwPolyline();
-  void Polyline();
-  void Leader();
   bool Thickness();
-  void Mline();
   void Hatch();
   // Writes the runs of the chain as 3D POLYLINEs (a LINE's first run of two
   // points as the LINE itself, when `line`); false when it had none.
@@ -129,6 +127,8 @@ class CurveProjection final : public PlacedSink {
   // A MESH: the faces of its vertex and face lists; false when they do not
   // decode.
   bool SubdivisionMesh();
+  // The faces of the source entity written, or the entity left out.
+  void WriteFaces(const std::vector<curves::Face>& faces);
   // The entity itself, its groups 10, 11... given `points` (the output
   // points of its ends or corners) in their order.
   void RewriteMoved(const Point3* points, std::size_t count);
@@ -139,7 +139,7 @@ class CurveProjection final : public PlacedSink {
   CurveWriter out_;
   curves::EdgeChain chain_;
   curves::FaceGrid grid_;
-  FaceOutput faces_ = kDefaultFaceOutput;
+  FaceOutput faceOutput_ = kDefaultFaceOutput;
   PolyfaceBuilder mesh_{out_};
   // The edges of the entity's faces drawn so far, each once: its two model
   // ends in order.
@@ -147,6 +147,10 @@ class CurveProjection final : public PlacedSink {
   const GatheredEntity* entity_ = nullptr;  // the one being projected
   curves::Placement placement_;
   std::vector<Point3> points_;
+  // The decoded geometry, kept from one entity to the next for its room.
+  entities::Path path_;
+  std::vector<entities::Path> lines_, loops_;
+  std::vector<curves::Face> faces_;
 };
 
 }  // namespace quilmora

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "curves/conic.h"
-#include "run/curve_projection.h"
+#include "entities/entity_decoders.h"
 #include "entities/entity_values.h"
+#include "run/curve_projection.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
@@ -22,7 +23,6 @@ namespace quilmora {
 using entities::GatheredEntity;
 using entities::IntegerOf;
 using entities::RealOf;
-using entities::RealReadable;
 using entities::PointOf;
 namespace {
 
@@ -93,7 +93,7 @@ bool CurveProjection::Thickness() {
     Point3 a, b;
     if (!PointOf(*entity_, head, 10, a)) return false;
     if (type == Kind::Line) {
-      if (!PointOf(*entity_, head, 11, b)) return false;
+      if (!entities::DecodeLine(*entity_, a, b)) return false;
       written = wall(a, b);
     } else {
       chain_.Begin();
@@ -107,17 +107,10 @@ bool CurveProjection::Thickness() {
       }
     }
   } else if (type == Kind::Solid) {
-    Point3 c[4];
-    for (int i = 0; i < 4; ++i) {
-      if (!PointOf(*entity_, head, 10 + i, c[i])) {
-        if (i < 3) return false;
-        c[3] = c[2];
-      }
-    }
     // Around it: corners 1-2-4-3.
-    const Point3 w[4] = {ocs.ToWorld(c[0]), ocs.ToWorld(c[1]), ocs.ToWorld(c[3]), ocs.ToWorld(c[2])};
     curves::Face bottom, top;
-    bottom.corners = {w[0], w[1], w[2], w[3]};
+    if (!entities::DecodeSolid(*entity_, bottom)) return false;
+    const std::array<Point3, 4>& w = bottom.corners;
     top.corners = {Plus(w[0], up), Plus(w[1], up), Plus(w[2], up), Plus(w[3], up)};
     written = WriteFace(bottom);
     written = WriteFace(top) || written;
@@ -128,14 +121,9 @@ bool CurveProjection::Thickness() {
       written = wall(a, b) || written;
     }
   } else if (type == Kind::Circle || type == Kind::Arc) {
-    Point3 centre;
-    const Real radius = RealOf(*entity_, head, 40, 0);
-    const bool circle = type == Kind::Circle;
-    if (!PointOf(*entity_, head, 10, centre) || !(radius > 0)) return false;
-    if (!circle && (!RealReadable(*entity_, head, 50) || !RealReadable(*entity_, head, 51))) return false;
-    const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(*entity_, head, 50, 0),
-                                                         circle ? 360 : RealOf(*entity_, head, 51, 360));
-    Sample(view_, placement_, conic, along);
+    const std::optional<curves::Conic> conic = entities::DecodeConic(*entity_);
+    if (!conic) return false;
+    Sample(view_, placement_, *conic, along);
     for (std::size_t i = 0; i + 1 < along.size(); ++i) written = wall(along[i], along[i + 1]) || written;
   } else {
     // LWPOLYLINE or 2D POLYLINE: its vertices with their bulges.
