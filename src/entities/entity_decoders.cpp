@@ -8,6 +8,7 @@
 #include "curves/ocs.h"
 #include "curves/spline.h"
 #include "entities/entity_values.h"
+#include "entities/face_corners.h"
 #include "entities/polyface.h"
 #include "textio/real_format.h"
 
@@ -82,7 +83,7 @@ bool DecodeSolid(const GatheredEntity& entity, curves::Face& face) {
   std::array<Point3, 4> c;
   if (!CornersOf(entity, record, c)) return false;
   const curves::ObjectCoordinates ocs = OcsOf(entity, record);
-  face.corners = {ocs.ToWorld(c[0]), ocs.ToWorld(c[1]), ocs.ToWorld(c[3]), ocs.ToWorld(c[2])};
+  for (int k = 0; k < 4; ++k) face.corners[static_cast<std::size_t>(k)] = ocs.ToWorld(c[static_cast<std::size_t>(kSolidOutline[k])]);
   face.invisible = 0;
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "entities/face_corners.h"
 #include "textio/real_format.h"
 
 namespace quilmora::entities {
@@ -56,10 +57,13 @@ bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record,
 }
 
 bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners) {
-  for (int i = 0; i < 3; ++i) {
-    if (!PointOf(entity, record, 10 + i, corners[static_cast<std::size_t>(i)])) return false;
+  std::array<Point3, 4> points;
+  unsigned read = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (PointOf(entity, record, 10 + k, points[static_cast<std::size_t>(k)])) read |= 1u << k;
   }
-  if (!PointOf(entity, record, 13, corners[3])) corners[3] = corners[2];
+  if (!HasFaceCorners(read)) return false;
+  for (int k = 0; k < 4; ++k) corners[static_cast<std::size_t>(k)] = points[static_cast<std::size_t>(FaceCorner(read, k))];
   return true;
 }
 

@@ -28,8 +28,8 @@ curves::ObjectCoordinates OcsOf(const GatheredEntity& entity, const GatheredEnti
 // none; false without a group with at least X and Y.
 bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code, Point3& point);
 
-// The corners of a face (groups 10 to 13), the fourth the third when it is
-// missing; false without the first three.
+// The corners of a face (groups 10 to 13) by the rule of
+// entities/face_corners.h; false without the first three.
 bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners);
 
 }  // namespace quilmora::entities

@@ -6,6 +6,7 @@
 
 #include "dxf/tag_stream.h"
 #include "entities/entity_kind.h"
+#include "entities/face_corners.h"
 #include "entities/polyface.h"
 #include "picture/preview_model.h"
 #include "textio/real_format.h"
@@ -203,23 +204,19 @@ void ShapeDrawer::Draw(const EntityShape& e, const double (*corners)[2], const d
     case ShapeType::Point:
       if ((e.cornersRead & 1u) != 0) list_.AddPolyline(&corners[0][0], 1, false, style.colour, style.layer);
       break;
-    case ShapeType::Face: {
-      if ((e.cornersRead & 7u) != 7u) break;
-      double face[4][2];
-      std::copy(&corners[0][0], &corners[0][0] + 8, &face[0][0]);
-      if ((e.cornersRead & 8u) == 0) std::copy(face[2], face[2] + 2, face[3]);
-      AddFace(face, 4, static_cast<unsigned>(e.flags) & 15u, style);
-      break;
-    }
+    case ShapeType::Face:
     case ShapeType::Solid: {
-      if ((e.cornersRead & 7u) != 7u) break;
-      // The corners go 1, 2, 4, 3 round the outline.
-      const int d = (e.cornersRead & 8u) != 0 ? 3 : 2;
-      const double outline[4][2] = {{corners[0][0], corners[0][1]},
-                                    {corners[1][0], corners[1][1]},
-                                    {corners[d][0], corners[d][1]},
-                                    {corners[2][0], corners[2][1]}};
-      AddFace(outline, 4, 0, style);
+      // The corners by the one rule (entities/face_corners.h): a SOLID's
+      // round its outline.
+      if (!entities::HasFaceCorners(e.cornersRead)) break;
+      const bool solid = e.type == ShapeType::Solid;
+      double face[4][2];
+      for (int k = 0; k < 4; ++k) {
+        const int c = entities::FaceCorner(e.cornersRead, solid ? entities::kSolidOutline[k] : k);
+        face[k][0] = corners[c][0];
+        face[k][1] = corners[c][1];
+      }
+      AddFace(face, 4, solid ? 0u : static_cast<unsigned>(e.flags) & 15u, style);
       break;
     }
     case ShapeType::LightPolyline:
