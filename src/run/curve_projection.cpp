@@ -13,16 +13,9 @@
 
 namespace quilmora {
 
-using entities::CornersOf;
-using entities::IntegerOf;
 using entities::Kind;
-using entities::OcsOf;
-using entities::PointOf;
-using entities::RealOf;
 
 namespace {
-
-using Record = entities::GatheredEntity::Record;
 
 // The kinds drawn point by point: every point of theirs moved, nothing cut.
 bool DrawnPointByPoint(Kind kind) {

@@ -1,10 +1,11 @@
-// Curve mode's projection of its entities with a thickness (39): what CAD programs draw
-// for them, as faces. The entity's base and its copy moved by the thickness
-// along the extrusion are joined by faces: a LINE or a polyline's segment
-// (straight or bulged) becomes a wall, a CIRCLE or an ARC a piece of a
-// cylinder, a SOLID or a TRACE a prism with its two ends; a POINT becomes a
-// line. A polyline's widths are not drawn. Curves are cut along their own
-// parameter until the picture of each chord stays within a quarter of the
+// Curve mode's projection of its entities with a thickness (39): what CAD
+// programs draw for them, as faces. The entity's base and its copy moved by
+// the thickness along the extrusion are joined by faces: a LINE or a
+// polyline's segment (straight or bulged) becomes a wall, a CIRCLE or an
+// ARC a piece of a cylinder, a SOLID or a TRACE a prism with its two ends;
+// a POINT becomes a line. A polyline's widths are not drawn, nor its
+// spline frame points, which are not on it. Curves are cut along their own
+// parameter until the image of each chord stays within a quarter of the
 // tolerance of the curve's own; every face is then cut as any other.
 
 #include <algorithm>
@@ -127,47 +128,20 @@ bool CurveProjection::Thickness() {
     for (std::size_t i = 0; i + 1 < along.size(); ++i) written = wall(along[i], along[i + 1]) || written;
   } else {
     // LWPOLYLINE or 2D POLYLINE: its vertices with their bulges.
-    struct Vertex {
-      Point3 point;
-      Real bulge = 0;
-    };
-    std::vector<Vertex> vertices;
-    const bool lw = type == Kind::LwPolyline;
-    Point3 dummy;
-    const Real elevation = lw ? RealOf(*entity_, head, 38, 0) : (PointOf(*entity_, head, 10, dummy) ? dummy.z : 0);
-    if (lw) {
-      for (std::size_t i = head.begin + 1; i < head.end; ++i) {
-        const GatheredEntity::Item& item = entity_->items()[i];
-        if (item.group >= 0 && item.tag.Is(10)) {
-          const Point3& p = entity_->groups()[static_cast<std::size_t>(item.group)].point;
-          vertices.push_back({{p.x, p.y, elevation}, 0});
-        } else if (item.group < 0 && item.tag.Is(42) && !vertices.empty()) {
-          Real bulge = 0;
-          if (ParseRealWord(dxf::ValueWord(item.tag.valueLine), bulge) && std::isfinite(bulge)) {
-            vertices.back().bulge = bulge;
-          }
+    // LWPOLYLINE or 2D POLYLINE: its path (entities::DecodeLwPolyline,
+    // DecodePolylinePath), each bulged segment sampled as a curve.
+    const bool decoded = type == Kind::LwPolyline ? entities::DecodeLwPolyline(*entity_, path_)
+                                                  : entities::DecodePolylinePath(*entity_, path_);
+    if (decoded) {
+      for (const entities::Path::Piece& piece : path_.pieces()) {
+        along.clear();
+        if (piece.curve != nullptr) {
+          Sample(view_, placement_, *piece.curve, along);
+        } else {
+          along = {piece.a, piece.b};
         }
+        for (std::size_t k = 0; k + 1 < along.size(); ++k) written = wall(along[k], along[k + 1]) || written;
       }
-    } else {
-      for (std::size_t r = 1; r < records.size(); ++r) {
-        if (records[r].kind != Kind::Vertex) continue;
-        Point3 p;
-        if (!PointOf(*entity_, records[r], 10, p)) p = Point3{};
-        vertices.push_back({{p.x, p.y, elevation}, RealOf(*entity_, records[r], 42, 0)});
-      }
-    }
-    const bool closed = (IntegerOf(*entity_, head, 70, 0) & 1) != 0;
-    const std::size_t segments = vertices.size() < 2 ? 0 : closed ? vertices.size() : vertices.size() - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-      const Vertex& a = vertices[i];
-      const Vertex& b = vertices[(i + 1) % vertices.size()];
-      along.clear();
-      if (a.bulge != 0) {
-        Sample(view_, placement_, curves::Conic::Bulge(ocs, a.point, b.point, a.bulge), along);
-      } else {
-        along = {ocs.ToWorld(a.point), ocs.ToWorld(b.point)};
-      }
-      for (std::size_t k = 0; k + 1 < along.size(); ++k) written = wall(along[k], along[k + 1]) || written;
     }
   }
   EndFaces();

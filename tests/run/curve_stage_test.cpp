@@ -297,6 +297,32 @@ TEST_F(CurveStageTest, APolyfaceFaceReachesThePositionsBeforeIt) {
   ExpectNear(out[0].At(10), Mapped({0, 151, 0}));
 }
 
+// A thick 2D polyline's walls stand on its path as the path is decoded
+// everywhere else: its spline frame point (70 = 16) is not on it, so no
+// wall reaches it.
+TEST_F(CurveStageTest, AThickPolylineHasNoWallToItsFramePoint) {
+  state_.curves.faces = FaceOutput::Grid;
+  UseModel(Model({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {39, "1"}, {70, "0"},
+                  {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "150"}, {30, "0"}, {70, "0"},
+                  {0, "VERTEX"}, {8, "0"}, {10, "5"}, {20, "155"}, {30, "0"}, {70, "16"},
+                  {0, "VERTEX"}, {8, "0"}, {10, "1"}, {20, "150"}, {30, "0"}, {70, "0"},
+                  {0, "SEQEND"}, {8, "0"}}));
+  Run();
+  const std::vector<Entity> out = Entities();
+  ASSERT_FALSE(out.empty());
+  const Point3 frame = Mapped({5, 155, 0});
+  const Point3 from = Mapped({0, 150, 0}), to = Mapped({1, 150, 0});
+  for (const Entity& e : out) {
+    ASSERT_EQ(e.type, "3DFACE");
+    for (int code = 10; code <= 13; ++code) {
+      const Point3 corner = e.At(code);
+      EXPECT_GT(std::hypot(corner.x - frame.x, corner.y - frame.y), 0.1L) << code;
+      EXPECT_GE(corner.x, std::min(from.x, to.x) - 1e-9L);
+      EXPECT_LE(corner.x, std::max(from.x, to.x) + 1e-9L);
+    }
+  }
+}
+
 // An entity of any other kind with a point behind the eye is left out and
 // counted by type: a TEXT; so is a LINE wholly behind. A POINT without its Z
 // gets one.
