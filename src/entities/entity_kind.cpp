@@ -9,6 +9,7 @@ struct Row {
   std::string_view name;
   Kind kind;
   Orientation orientation;
+  bool pointByPoint = false;
 };
 
 constexpr PointRole kPoint = PointRole::Point;
@@ -16,7 +17,8 @@ constexpr PointRole kObject = PointRole::ObjectPoint;
 constexpr Orientation kPlain{};
 constexpr Orientation kFlatInPicture{true, true, {kObject, kObject}};
 
-// The table, the usual types first. A kind's first row names it.
+// The table, the usual types first. A kind's first row names it. The last
+// field: drawn point by point where no decoder of its own takes it.
 constexpr Row kRows[] = {
     {"LINE", Kind::Line, kPlain},
     {"VERTEX", Kind::Vertex, kPlain},
@@ -24,28 +26,28 @@ constexpr Row kRows[] = {
     {"POLYLINE", Kind::Polyline, kPlain},
     {"SEQEND", Kind::SequenceEnd, kPlain},
     {"LWPOLYLINE", Kind::LwPolyline, kPlain},
-    {"POINT", Kind::Point, kPlain},
-    {"CIRCLE", Kind::Circle, kPlain},
-    {"ARC", Kind::Arc, kPlain},
-    {"TEXT", Kind::Text, kFlatInPicture},
+    {"POINT", Kind::Point, kPlain, true},
+    {"CIRCLE", Kind::Circle, kPlain, true},
+    {"ARC", Kind::Arc, kPlain, true},
+    {"TEXT", Kind::Text, kFlatInPicture, true},
     {"INSERT", Kind::Insert, kFlatInPicture},
-    {"ATTRIB", Kind::Attrib, kFlatInPicture},
+    {"ATTRIB", Kind::Attrib, kFlatInPicture, true},
     {"SOLID", Kind::Solid, kPlain},
     {"TRACE", Kind::Solid, kPlain},
-    {"ELLIPSE", Kind::Ellipse, kPlain},
-    {"SPLINE", Kind::Spline, kPlain},
-    {"MTEXT", Kind::MText, {true, true, {kPoint, PointRole::PictureUnit}}},
+    {"ELLIPSE", Kind::Ellipse, kPlain, true},
+    {"SPLINE", Kind::Spline, kPlain, true},
+    {"MTEXT", Kind::MText, {true, true, {kPoint, PointRole::PictureUnit}}, true},
     {"HATCH", Kind::Hatch, kPlain},
     {"DIMENSION", Kind::Dimension, kPlain},
     {"MESH", Kind::Mesh, kPlain},
-    {"ATTDEF", Kind::AttDef, kFlatInPicture},
-    {"SHAPE", Kind::Shape, kFlatInPicture},
+    {"ATTDEF", Kind::AttDef, kFlatInPicture, true},
+    {"SHAPE", Kind::Shape, kFlatInPicture, true},
     {"LEADER", Kind::Leader, kPlain},
     {"MLINE", Kind::Mline, kPlain},
-    {"XLINE", Kind::XLine, {true, false, {kPoint, PointRole::Unit}}},
-    {"RAY", Kind::Ray, {true, false, {kPoint, PointRole::Unit}}},
-    {"TOLERANCE", Kind::Tolerance, kPlain},
-    {"ARC_DIMENSION", Kind::ArcDimension, kPlain},
+    {"XLINE", Kind::XLine, {true, false, {kPoint, PointRole::Unit}}, true},
+    {"RAY", Kind::Ray, {true, false, {kPoint, PointRole::Unit}}, true},
+    {"TOLERANCE", Kind::Tolerance, kPlain, true},
+    {"ARC_DIMENSION", Kind::ArcDimension, kPlain, true},
     {"VIEWPORT", Kind::Viewport, kPlain},
     {"IMAGE", Kind::Image, kPlain},
     {"WIPEOUT", Kind::Wipeout, kPlain},
@@ -71,6 +73,11 @@ Kind KindOf(std::string_view name) {
 std::string_view NameOf(Kind kind) {
   const Row* row = RowOf(kind);
   return row != nullptr ? row->name : std::string_view();
+}
+
+bool DrawnPointByPoint(Kind kind) {
+  const Row* row = RowOf(kind);
+  return row != nullptr && row->pointByPoint;
 }
 
 const Orientation& OrientationOf(Kind kind) {

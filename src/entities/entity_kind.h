@@ -73,6 +73,12 @@ struct Orientation {
 
 const Orientation& OrientationOf(Kind kind);
 
+// The kinds the curve stage draws point by point (every point moved, nothing
+// cut) where no decoder of theirs takes the entity: points, texts, shapes,
+// construction lines, tolerances, arc dimensions, and curves whose values
+// make no curve.
+bool DrawnPointByPoint(Kind kind);
+
 // The entities that belong to the one before them: a POLYLINE's vertices,
 // an INSERT's attributes and the end of either. A CAD program counts none
 // of them as an entity of its own.

@@ -15,22 +15,6 @@ namespace quilmora {
 
 using entities::Kind;
 
-namespace {
-
-// The kinds drawn point by point: every point of theirs moved, nothing cut.
-bool DrawnPointByPoint(Kind kind) {
-  switch (kind) {
-    case Kind::Point: case Kind::Text: case Kind::MText: case Kind::Circle: case Kind::Arc: case Kind::Ellipse:
-    case Kind::Spline: case Kind::Shape: case Kind::Attrib: case Kind::Tolerance: case Kind::Ray: case Kind::XLine:
-    case Kind::ArcDimension: case Kind::AttDef:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 CurveProjection::CurveProjection(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer,
                                  HandleBook& handles, CurveCounts& counts)
     : view_(params, tolerance), counts_(counts), out_(writer, handles), chain_(view_), grid_(view_) {}
@@ -70,7 +54,7 @@ bool CurveProjection::TakeSpecial() {
 
 void CurveProjection::ProjectOrCopy() {
   const Kind kind = entity_->kind();
-  if (DrawnPointByPoint(kind)) {
+  if (entities::DrawnPointByPoint(kind)) {
     PointByPoint(kind == Kind::Point);
     return;
   }

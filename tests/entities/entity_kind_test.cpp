@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace quilmora::entities {
@@ -57,6 +58,19 @@ TEST(EntityKind, FollowersAreTheVerticesAttributesAndTheirEnd) {
     const bool follower = c.kind == Kind::Vertex || c.kind == Kind::Attrib || c.kind == Kind::SequenceEnd;
     EXPECT_EQ(IsFollower(c.kind), follower) << c.name;
     EXPECT_EQ(DrawsBlock(c.kind), c.kind == Kind::Insert || c.kind == Kind::Dimension) << c.name;
+  }
+}
+
+// Drawn point by point where no decoder takes them: points, texts,
+// shapes, construction lines, tolerances, arc dimensions and the curves
+// (whose values may make none); never what has faces or paths of its own,
+// nor what is copied.
+TEST(EntityKind, KindsDrawnPointByPoint) {
+  const std::set<Kind> pointByPoint = {Kind::Point,  Kind::Text,      Kind::MText, Kind::Circle,       Kind::Arc,
+                                       Kind::Ellipse, Kind::Spline,   Kind::Shape, Kind::Attrib,       Kind::AttDef,
+                                       Kind::Tolerance, Kind::Ray,    Kind::XLine, Kind::ArcDimension};
+  for (const NameCase& c : kNames) {
+    EXPECT_EQ(DrawnPointByPoint(c.kind), pointByPoint.count(c.kind) == 1) << c.name;
   }
 }
 
