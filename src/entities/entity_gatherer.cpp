@@ -7,14 +7,14 @@ namespace quilmora::entities {
 void EntityGatherer::Start(const dxf::Tag& tag) {
   const Kind kind = KindOf(tag.valueLine);
   if (gathering_ && joining_ && IsFollower(kind)) {
-    entity_.AddTag(tag);
+    entity_.AddTag(tag, kind);
     last_ = kind;
     insert_ = false;
     return;
   }
   if (gathering_) Flush();
   entity_.Clear();
-  entity_.AddTag(tag);
+  entity_.AddTag(tag, kind);
   gathering_ = true;
   last_ = kind;
   // A POLYLINE is followed by its vertices; an INSERT by its attributes

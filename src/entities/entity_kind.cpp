@@ -1,5 +1,8 @@
 #include "entities/entity_kind.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "dxf/tag.h"
 
 namespace quilmora::entities {
@@ -60,12 +63,28 @@ const Row* RowOf(Kind kind) {
   return nullptr;
 }
 
+// A name's length and first letter, which tell most rows apart at once.
+constexpr std::uint32_t KeyOf(std::string_view name) {
+  return name.empty() ? 0 : static_cast<std::uint32_t>(name.size()) << 8 | static_cast<unsigned char>(name[0]);
+}
+
+struct Keys {
+  std::uint32_t key[std::size(kRows)] = {};
+  constexpr Keys() {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) key[i] = KeyOf(kRows[i].name);
+  }
+};
+constexpr Keys kKeys;
+
 }  // namespace
 
 Kind KindOf(std::string_view name) {
-  name = dxf::WithoutBlanksAround(name);
-  for (const Row& row : kRows) {
-    if (row.name == name) return row.kind;
+  if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) {
+    name = dxf::WithoutBlanksAround(name);
+  }
+  const std::uint32_t key = KeyOf(name);
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    if (kKeys.key[i] == key && kRows[i].name == name) return kRows[i].kind;
   }
   return Kind::Copied;
 }

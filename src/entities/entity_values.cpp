@@ -57,13 +57,13 @@ bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record,
 }
 
 bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners) {
-  std::array<Point3, 4> points;
   unsigned read = 0;
   for (int k = 0; k < 4; ++k) {
-    if (PointOf(entity, record, 10 + k, points[static_cast<std::size_t>(k)])) read |= 1u << k;
+    if (PointOf(entity, record, 10 + k, corners[static_cast<std::size_t>(k)])) read |= 1u << k;
   }
   if (!HasFaceCorners(read)) return false;
-  for (int k = 0; k < 4; ++k) corners[static_cast<std::size_t>(k)] = points[static_cast<std::size_t>(FaceCorner(read, k))];
+  // Corners 0 to 2 stand for themselves.
+  if (const int fourth = FaceCorner(read, 3); fourth != 3) corners[3] = corners[static_cast<std::size_t>(fourth)];
   return true;
 }
 

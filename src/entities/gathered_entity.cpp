@@ -74,6 +74,12 @@ void GatheredEntity::AddTag(const dxf::Tag& tag) {
   stored_.push_back(stored);
 }
 
+void GatheredEntity::AddTag(const dxf::Tag& tag, Kind kind) {
+  AddTag(tag);
+  records_.back().kind = kind;
+  records_.back().kindKnown = true;
+}
+
 void GatheredEntity::AddGroup(const dxf::CoordinateGroup& group) {
   Stored x, y, z;
   Group kept;
@@ -134,7 +140,7 @@ void GatheredEntity::Seal() {
   }
   for (Record& record : records_) {
     record.type = dxf::WithoutTrailingBlanks(items_[record.begin].tag.valueLine);
-    record.kind = KindOf(record.type);
+    if (!record.kindKnown) record.kind = KindOf(record.type);
   }
 }
 

@@ -41,10 +41,13 @@ class GatheredEntity {
     std::size_t end = 0;
     std::string_view type;  // the code 0 tag's value, without trailing blanks
     Kind kind = Kind::Copied;
+    bool kindKnown = false;  // before Seal: given with the code 0 tag
   };
 
   void Clear();
   void AddTag(const dxf::Tag& tag);
+  // A code 0 tag whose kind is known already.
+  void AddTag(const dxf::Tag& tag, Kind kind);
   void AddGroup(const dxf::CoordinateGroup& group);
   // The tags of an entity stored by the head (a block's), its coordinate
   // groups formed as the assembler forms them.

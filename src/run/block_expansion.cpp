@@ -208,8 +208,9 @@ void BlockExpansion::Build(dxf::HeadDefinitions& definitions, const std::string&
 }
 
 void BlockExpansion::Take(const GatheredEntity& entity) {
-  if (OfPaperSpace(entity) || !entities::DrawsBlock(entity.kind()) || library_.Find(BlockNameOf(entity)) == nullptr) {
-    sink_.OnPlaced(entity, curves::Placement());
+  const bool paperSpace = OfPaperSpace(entity);
+  if (paperSpace || !entities::DrawsBlock(entity.kind()) || library_.Find(BlockNameOf(entity)) == nullptr) {
+    sink_.OnPlaced(entity, nullptr, paperSpace);
     return;
   }
   owner_ = std::string(entities::CommonOf(entity).owner);
@@ -243,7 +244,7 @@ void BlockExpansion::ExplodeFrom(const GatheredEntity& insert, const Inherited& 
       replayed_.Clear();
       Replay(source, r, r + 1, from, true);
       replayed_.Seal();
-      sink_.OnPlaced(replayed_, around);
+      sink_.OnPlaced(replayed_, &around, OfPaperSpace(replayed_));
     }
   };
   push(insert, outer, parent);
@@ -278,7 +279,7 @@ void BlockExpansion::ExplodeFrom(const GatheredEntity& insert, const Inherited& 
     replayed_.Clear();
     Replay(source, 0, source.records().size(), frame.inherited, false);
     replayed_.Seal();
-    sink_.OnPlaced(replayed_, frame.cell);
+    sink_.OnPlaced(replayed_, &frame.cell, OfPaperSpace(replayed_));
   }
 }
 

@@ -32,9 +32,12 @@ namespace quilmora {
 class PlacedSink {
  public:
   virtual ~PlacedSink() = default;
-  // `entity`, sealed, placed in the world by `placement`; it stays valid
-  // for the call alone.
-  virtual void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement& placement) = 0;
+  // `entity`, sealed, placed in the world by `placement` (none: it lies in
+  // the world as it is); `paperSpace` when it is of paper space
+  // (OfPaperSpace), to be copied unchanged. It stays valid for the call
+  // alone.
+  virtual void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
+                        bool paperSpace) = 0;
 };
 
 class BlockExpansion {

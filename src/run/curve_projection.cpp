@@ -27,7 +27,7 @@ void CurveProjection::SetPlacement(const curves::Placement& placement) {
 
 bool CurveProjection::TakeSpecial() {
   const Kind kind = entity_->kind();
-  if (OfPaperSpace(*entity_)) {
+  if (paperSpace_) {
     CopyUnchanged(false);
     return true;
   }
@@ -77,9 +77,16 @@ void CurveProjection::CopyUnchanged(bool boxed) {
   out_.SetBoxed(true);
 }
 
-void CurveProjection::OnPlaced(const GatheredEntity& entity, const curves::Placement& placement) {
+void CurveProjection::OnPlaced(const GatheredEntity& entity, const curves::Placement* placement, bool paperSpace) {
   entity_ = &entity;
-  SetPlacement(placement);
+  paperSpace_ = paperSpace;
+  if (placement != nullptr) {
+    SetPlacement(*placement);
+    placed_ = true;
+  } else if (placed_) {
+    SetPlacement(curves::Placement());
+    placed_ = false;
+  }
   Dispatch();
   entity_ = nullptr;
 }

@@ -57,7 +57,8 @@ class CurveProjection final : public PlacedSink {
   // How faces are written; the default unless set.
   void SetFaces(FaceOutput faces) { faceOutput_ = faces; }
 
-  void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement& placement) override;
+  void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
+                bool paperSpace) override;
 
   // What has been written.
   const CurveWriter& out() const { return out_; }
@@ -145,7 +146,9 @@ class CurveProjection final : public PlacedSink {
   // ends in order.
   std::set<std::array<Real, 6>> outlined_;
   const GatheredEntity* entity_ = nullptr;  // the one being projected
+  bool paperSpace_ = false;                 // it is of paper space
   curves::Placement placement_;
+  bool placed_ = false;  // the placement is not the identity
   std::vector<Point3> points_;
   // The decoded geometry, kept from one entity to the next for its room.
   entities::Path path_;
