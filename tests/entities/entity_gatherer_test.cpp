@@ -26,9 +26,9 @@ class Recorder final : public GatheredSink {
   std::vector<std::string> seen;
 };
 
-dxf::Tag TagOf(int code, const std::string& value) {
+dxf::Tag TagOf(int code, const std::string& codeLine, const std::string& value) {
   dxf::Tag tag;
-  tag.codeLine = std::to_string(code);
+  tag.codeLine = codeLine;
   tag.valueLine = value;
   tag.code = code;
   tag.isCode = true;
@@ -45,8 +45,9 @@ std::vector<std::string> Gather(const std::vector<std::vector<std::pair<int, std
   text.reserve(1000);
   for (const auto& entity : stream) {
     for (const auto& [code, value] : entity) {
+      text.push_back(std::to_string(code));
       text.push_back(value);
-      const dxf::Tag tag = TagOf(code, text.back());
+      const dxf::Tag tag = TagOf(code, text[text.size() - 2], text.back());
       if (code == 0) {
         gatherer.Start(tag);
       } else {
