@@ -1,5 +1,5 @@
-// Curve mode's projection of its entities with directions or object coordinates, each
-// written as itself with its points projected:
+// Curve mode's projection of its entities with directions or object
+// coordinates, each written as itself with its points projected:
 // - a direction (an MTEXT's 11, a construction line's 11) is never
 //   projected as a point: it is carried
 //   to the picture at the entity's own place (its first point), as the step
