@@ -12,6 +12,8 @@
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
 #include "picture/preview_model.h"
+#include "run/preview_run.h"
+#include "run/run_pipeline.h"
 
 namespace quilmora::picture {
 namespace {
@@ -129,6 +131,40 @@ void PreviewListOfModel(benchmark::State& state) {
   }
 }
 BENCHMARK(PreviewListOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Curve mode's preview: at each change of kind, the run's pipeline without
+// a file into the picture, at the tolerance for the window's pixels, and
+// drawn into the window as PreviewOfModel draws.
+void PipelinePreviewOfModel(benchmark::State& state, bool curves) {
+  const char* model = BenchModel(state);
+  if (model == nullptr) return;
+  constexpr int kWidth = 1920, kHeight = 1080;
+  std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
+  WorkingState run;
+  run.curves.on = curves;
+  run.params = {{500, -200, 10}, 100, SphereOrthographic};
+  int kind = 0;
+  std::size_t vertices = 0;
+  for (auto _ : state) {
+    run.params.kind = static_cast<ProjectionKind>(1 + kind++ % 12);
+    DisplayList list(kPreviewVertexBudget);
+    PictureBuilder builder(list);
+    RunWithoutFile(run, PreviewTolerance(run.params, CurveTolerance(run), kWidth, kHeight), model, builder);
+    builder.Finish();
+    list.SetFrame(FrameOfKind(run.params));
+    DrawPictureOnPixels(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4, list,
+                        FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20), 1);
+    benchmark::DoNotOptimize(pixels.data());
+    vertices = list.vertices().size();
+  }
+  state.counters["vertices"] = static_cast<double>(vertices);
+}
+void CurvePreviewOfModel(benchmark::State& state) { PipelinePreviewOfModel(state, true); }
+BENCHMARK(CurvePreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The default mode's run without a file into the picture, for comparison
+// with the preview model's PreviewOfModel.
+void PointStagePreviewOfModel(benchmark::State& state) { PipelinePreviewOfModel(state, false); }
+BENCHMARK(PointStagePreviewOfModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The read of the model into its preview form: once per input model, when
 // the kind dialog first opens.

@@ -123,13 +123,13 @@ BENCHMARK(BM_RealToFieldChars14x6)->Name("RealToFieldChars14x6");
 template <bool General>
 void BM_RealToChars(benchmark::State& state) {
   const std::vector<Real> values = Coordinates();
-  const int digitSpec = DigitSpecFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int formDigits = FormDigitsFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::size_t i = 0;
   char text[kRealTextCapacity];
   for (auto _ : state) {
     const Real value = values[i++ % kSampleCount];
     const std::size_t length =
-        General ? detail::RealToCharsGeneral(text, value, digitSpec) : RealToChars(text, value, digitSpec);
+        General ? detail::RealToCharsGeneral(text, value, formDigits) : RealToChars(text, value, formDigits);
     benchmark::DoNotOptimize(length);
     benchmark::DoNotOptimize(text);
   }

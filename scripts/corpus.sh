@@ -13,8 +13,8 @@
 # DRAWINGS relative to the library are taken from it; without any, all of
 # them. JOBS drawings at once (default and at most 6), each run given
 # 60 s (beyond, a hang); KINDS (default "2 5"). The outputs stay in
-# BUILD_DIR/corpus/ (or CORPUS_WORK). Exits 77 when the library is not
-# installed (scripts/install-deps.sh test installs it).
+# BUILD_DIR/corpus/ (or CORPUS_WORK). Exits 77 when the library or python3
+# with ezdxf is not installed, 1 under CI (scripts/needed-tool.sh).
 set -euo pipefail
 
 build=${1:-build}
@@ -28,17 +28,16 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 checker=$here/tests/run/data/ezdxf_corpus_check.py
 cli=$build/bin/quilmora-cli
 
+source "$here/scripts/needed-tool.sh"
 if [[ ! -d $library ]]; then
-  echo "LibreCAD's library is not installed ($library): scripts/install-deps.sh test installs librecad-data" >&2
-  exit 77
+  missing "LibreCAD's library is not installed ($library, librecad-data)"
 fi
 if [[ ! -x $cli ]]; then
   echo "No batch command at $cli: build first (make build)" >&2
   exit 1
 fi
 if ! /usr/bin/python3 -c 'import ezdxf' 2>/dev/null; then
-  echo "python3 with ezdxf is not installed (python3-ezdxf)" >&2
-  exit 1
+  missing "python3 with ezdxf is not installed (python3-ezdxf)"
 fi
 
 rm -rf "$work"

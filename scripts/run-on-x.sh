@@ -4,15 +4,16 @@
 #
 #   scripts/run-on-x.sh PROGRAM [ARGUMENTS...]
 #
-# Exits 77 (a skipped test) when no X server can be started here.
+# When no X server can be started here it exits 77 (a skipped test), or 1
+# under CI (scripts/needed-tool.sh).
 set -uo pipefail
 
-skip() { echo "SKIPPED: $*" >&2; exit 77; }
-command -v Xvfb >/dev/null 2>&1 || skip "no Xvfb (scripts/install-deps.sh test installs it)"
-command -v openbox >/dev/null 2>&1 || skip "no openbox (scripts/install-deps.sh test installs it)"
-command -v xprop >/dev/null 2>&1 || skip "no xprop (scripts/install-deps.sh test installs it)"
+source "$(dirname "$0")/needed-tool.sh"
+command -v Xvfb >/dev/null 2>&1 || missing "no Xvfb (xvfb)"
+command -v openbox >/dev/null 2>&1 || missing "no openbox (openbox)"
+command -v xprop >/dev/null 2>&1 || missing "no xprop (x11-utils)"
 
-work=$(mktemp -d) || skip "no temporary directory"
+work=$(mktemp -d) || missing "no temporary directory"
 server=
 manager=
 cleanup() {
@@ -34,7 +35,7 @@ for _ in $(seq 100); do
 done
 exec 3>&-
 display=$(head -n1 "$work/display" 2>/dev/null)
-[[ -n "$display" ]] || { cat "$work/server.log" >&2; skip "Xvfb did not start"; }
+[[ -n "$display" ]] || { cat "$work/server.log" >&2; missing "Xvfb did not start"; }
 export DISPLAY=":$display"
 
 export HOME="$work"  # openbox's settings and caches
@@ -47,7 +48,7 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || {
   cat "$work/manager.log" >&2
-  skip "openbox did not start"
+  missing "openbox did not start"
 }
 
 export QT_QPA_PLATFORM=xcb

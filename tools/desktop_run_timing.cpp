@@ -13,12 +13,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/shell_window.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "platform/qt/qt_platform.h"
 #include "run/projection_run.h"
+#include "textio/stop.h"
 #include "tools/run_arguments.h"
 
 using namespace quilmora;
@@ -39,10 +42,12 @@ int main(int argc, char** argv) {
   shell.Create();
   double seconds = 0;
   QTimer::singleShot(0, [&] {
-    const StatusArea area = MeasureStatusArea(platform, shell.window());
+    StatusArea status(platform, shell.cursors(), shell.window());
     const auto start = std::chrono::steady_clock::now();
-    RunStatusLines status(platform, state, shell.window(), area.statusLeft, area.statusBase);
-    TransformDxf(state, status);
+    if (const std::optional<Failure> failure = CatchFailure([&] { TransformDxf(state, status); })) {
+      PrintStop(*failure);
+      std::_Exit(failure->failureNumber);
+    }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     QCoreApplication::exit(0);
   });

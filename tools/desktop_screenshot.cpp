@@ -16,14 +16,17 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/desktop_picture.h"
 #include "app/shell_window.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "picture/picture_builder.h"
 #include "platform/qt/qt_platform.h"
 #include "run/projection_run.h"
+#include "textio/stop.h"
 #include "tools/run_arguments.h"
 
 using namespace quilmora;
@@ -50,11 +53,13 @@ int main(int argc, char** argv) {
   picture.SetWindow(shell.window());
   int status = 1;
   QTimer::singleShot(500, [&] {
-    const StatusArea area = MeasureStatusArea(platform, shell.window());
-    RunStatusLines lines(platform, state, shell.window(), area.statusLeft, area.statusBase);
+    StatusArea lines(platform, shell.cursors(), shell.window());
     std::shared_ptr<picture::DisplayList> list = picture.NewRunPicture();
     picture::PictureBuilder builder(*list);
-    TransformDxf(state, lines, &builder);
+    if (const std::optional<Failure> failure = CatchFailure([&] { TransformDxf(state, lines, &builder); })) {
+      PrintStop(*failure);
+      std::_Exit(failure->failureNumber);
+    }
     builder.Finish();
     picture.ShowRun(list, state.params);
     // The window manager and the picture's redraw settle first.

@@ -7,8 +7,8 @@
 
 #include "app/control_template.h"
 #include "app/shell_texts.h"
+#include "params/parameter_values.h"
 #include "platform/alerts.h"
-#include "textio/real_format.h"
 
 namespace quilmora {
 namespace {
@@ -65,29 +65,6 @@ DialogTemplate MakeFacesTemplate() {
   return dialog;
 }
 
-// The tolerance as the field and the settings show it: empty for the
-// default, otherwise its shortest exact text.
-std::string ToleranceText(Real tolerance) {
-  if (!(tolerance > 0)) return {};
-  std::string text = RealToFieldText(tolerance, 1, 10);
-  while (text.size() > 1 && text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-// A tolerance from a text: 0 (the default) for an empty one; false for
-// anything but a positive finite number.
-bool ReadTolerance(const std::string& text, Real& tolerance) {
-  if (text.find_first_not_of(' ') == std::string::npos) {
-    tolerance = 0;
-    return true;
-  }
-  const ParsedReal parsed = ParseReal(text);
-  if (parsed.errorPosition != 0 || !std::isfinite(parsed.value) || !(parsed.value > 0)) return false;
-  tolerance = parsed.value;
-  return true;
-}
-
 }  // namespace
 
 const DialogTemplate& ToleranceDialog::Template() {
@@ -105,7 +82,7 @@ int ToleranceDialog::Run(std::string& text) {
 void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
   state.curves.on = platform.ReadSetting(kCurveModeSetting) == "1";
   Real tolerance = 0;
-  if (ReadTolerance(platform.ReadSetting(kToleranceSetting), tolerance)) state.curves.tolerance = tolerance;
+  if (ReadTolerance(platform.ReadSetting(kToleranceSetting), tolerance) == ValueRefusal::None) state.curves.tolerance = tolerance;
   state.curves.flat = platform.ReadSetting(kFlatPictureSetting) == "1";
   // A setting the program could not have written is the default.
   state.curves.faces = ReadFaceOutput(platform.ReadSetting(kFacesSetting)).value_or(kDefaultFaceOutput);
@@ -160,7 +137,7 @@ void EditTolerance(WorkingState& state, platform::Platform& platform, platform::
     ToleranceDialog dialog(platform, owner);
     if (dialog.Run(text) != platform::kButtonOk) return;
     Real tolerance = 0;
-    if (ReadTolerance(text, tolerance)) {
+    if (ReadTolerance(text, tolerance) == ValueRefusal::None) {
       state.curves.tolerance = tolerance;
       platform.WriteSetting(kToleranceSetting, ToleranceText(tolerance));
       return;

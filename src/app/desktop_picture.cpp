@@ -1,10 +1,13 @@
 #include "app/desktop_picture.h"
 
+#include "app/display_list_picture.h"
 #include "app/parameter_dialogs.h"
 #include "picture/picture_builder.h"
 #include "picture/picture_render.h"
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
+#include "run/preview_run.h"
+#include "run/run_pipeline.h"
 #include "textio/stop.h"
 
 namespace quilmora {
@@ -17,15 +20,21 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
          a.centre.z == b.centre.z;
 }
 
-// A preview that cannot read its model ends without stopping the program.
-struct PreviewUnreadable {};
-[[noreturn]] void EndPreviewRead(int, const StopDetail&) { throw PreviewUnreadable{}; }
+bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
+  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces));
+}
+
+// The window's size when it has none yet (not shown): a full screen's.
+constexpr int kUnknownWidth = 1920;
+constexpr int kUnknownHeight = 1080;
 
 }  // namespace
 
-std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params) {
+std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params,
+                        bool curveMode) {
   std::string note;
   if (preview) note = "Anteprima: " + std::string(ProjectionKindName(params.kind));
+  if (preview && curveMode) note += " (modo curve)";
   if (list.thinned()) {
     note += note.empty() ? "Immagine sfoltita: " : " (sfoltita: ";
     note += picture::ThinningText(list);
@@ -43,26 +52,56 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   runNote_ = PictureNote(*list, false, params);
   run_ = std::move(list);
   ForgetPreview();
-  platform_.ShowPicture(window_, run_, runNote_);
+  platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
-void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params) {
-  if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input) return;
+std::shared_ptr<picture::DisplayList> DesktopPicture::CurvePreview(const std::string& input,
+                                                                   const ProjectionParams& params,
+                                                                   const CurveSettings& curves) {
+  WorkingState state;
+  state.params = params;
+  state.curves = curves;
+  platform::ClientSize size = platform_.GetClientSize(window_);
+  if (size.width <= 0 || size.height <= 0) size = {kUnknownWidth, kUnknownHeight};
+  const Real tolerance = picture::PreviewTolerance(params, CurveTolerance(state), size.width, size.height);
+  auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
+  picture::PictureBuilder builder(*list);
+  // A model that cannot be read shows nothing; the program goes on.
+  if (CatchFailure([&] {
+        RunWithoutFile(state, tolerance, input, builder);
+        builder.Finish();
+      })) {
+    return nullptr;
+  }
+  list->SetFrame(picture::FrameOfKind(params));
+  return list;
+}
+
+void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves) {
+  if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input &&
+      SameCurves(previewCurves_, curves)) {
+    return;
+  }
   // A radius the run would refuse projects nothing worth seeing.
   if (!RadiusIsValid(params)) return;
+  if (curves.on) {
+    previewParams_ = params;
+    previewInput_ = input;
+    previewCurves_ = curves;
+    preview_ = CurvePreview(input, params, curves);
+    platform_.ShowPicture(window_, PictureOf(preview_),
+                          preview_ == nullptr ? std::string() : PictureNote(*preview_, true, params, true));
+    return;
+  }
   if (previewModelInput_ != input) {
     previewModel_ = std::make_unique<picture::PreviewModel>();
-    const StopHandler outer = SetStopHandler(EndPreviewRead);
-    try {
-      picture::ReadPreviewModel(input, *previewModel_);
-    } catch (const PreviewUnreadable&) {
-      previewModel_.reset();
-    }
-    SetStopHandler(outer);
+    // A model that cannot be read shows nothing; the program goes on.
+    if (CatchFailure([&] { picture::ReadPreviewModel(input, *previewModel_); })) previewModel_.reset();
     previewModelInput_ = input;
   }
   previewParams_ = params;
   previewInput_ = input;
+  previewCurves_ = curves;
   if (previewModel_ == nullptr) {
     preview_.reset();
     platform_.ShowPicture(window_, nullptr, {});
@@ -71,13 +110,13 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
   previewModel_->Draw(params, *list);
   preview_ = std::move(list);
-  platform_.ShowPicture(window_, preview_, PictureNote(*preview_, true, params));
+  platform_.ShowPicture(window_, PictureOf(preview_), PictureNote(*preview_, true, params));
 }
 
 void DesktopPicture::EndPreview() {
   if (!previewParams_) return;
   ForgetPreview();
-  platform_.ShowPicture(window_, run_, runNote_);
+  platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
 void DesktopPicture::ForgetPreview() {
@@ -101,7 +140,9 @@ std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const Projec
 }
 
 void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
-  if (const std::optional<ProjectionParams> params = reading_(base_, record)) picture_.Preview(input_, *params);
+  if (const std::optional<ProjectionParams> params = reading_(base_, record)) {
+    picture_.Preview(input_, *params, curves_);
+  }
 }
 
 void ExportPictureCommand(platform::Platform& platform, platform::WindowId window, const DesktopPicture& picture) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "geometry/projection.h"
+#include "params/working_state.h"
 #include "picture/display_list.h"
 #include "picture/preview_model.h"
 #include "platform/platform.h"
@@ -18,8 +19,11 @@
 namespace quilmora {
 
 // The note drawn in the picture's corner: for a preview "Anteprima: " and
-// the kind's name; for a thinned picture what the thinning left out.
-std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params);
+// the kind's name, " (modo curve)" behind it for a preview of curve mode;
+// for a thinned picture what the thinning left out.
+std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params,
+                        bool curveMode = false);
+
 
 class DesktopPicture {
  public:
@@ -38,7 +42,13 @@ class DesktopPicture {
   // and kept in its preview form until the preview ends. Nothing is
   // written; a model that cannot be read shows no preview, and the run will
   // say why.
-  void Preview(const std::string& input, const ProjectionParams& params);
+  //
+  // With `curves` on, the preview is the run's own pipeline into the
+  // picture with no file behind it (run/preview_run.h): the curves, cuts
+  // and clipping the run will write, at picture::PreviewTolerance for the
+  // window;
+  // the model is read again at each change.
+  void Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves = {});
   // The preview ends: the last run's picture again, if any.
   void EndPreview();
 
@@ -48,6 +58,9 @@ class DesktopPicture {
 
  private:
   void ForgetPreview();
+  // Curve mode's preview, null when the model cannot be read.
+  std::shared_ptr<picture::DisplayList> CurvePreview(const std::string& input, const ProjectionParams& params,
+                                                     const CurveSettings& curves);
 
   platform::Platform& platform_;
   platform::WindowId window_ = platform::kNoWindow;
@@ -55,6 +68,7 @@ class DesktopPicture {
   std::string runNote_;
   std::shared_ptr<const picture::DisplayList> preview_;
   std::optional<ProjectionParams> previewParams_;
+  CurveSettings previewCurves_;
   std::string previewInput_;
   // The input model read for the preview, null when it could not be read.
   std::unique_ptr<picture::PreviewModel> previewModel_;
@@ -75,8 +89,9 @@ class ParameterPreview final : public platform::DialogObserver {
   static std::optional<ProjectionParams> OfCentreAndRadius(const ProjectionParams& base,
                                                            const platform::TransferRecord& record);
 
-  ParameterPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base, Reading reading)
-      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading) {}
+  ParameterPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base, Reading reading,
+                   const CurveSettings& curves = {})
+      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading), curves_(curves) {}
   void OnDialogChanged(const platform::TransferRecord& record) override;
 
  private:
@@ -84,6 +99,7 @@ class ParameterPreview final : public platform::DialogObserver {
   std::string input_;
   ProjectionParams base_;
   Reading reading_;
+  CurveSettings curves_;
 };
 
 // The menu command "&Esporta immagine...": the last run's picture saved as

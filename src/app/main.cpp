@@ -1,9 +1,9 @@
-// The desktop program: Qt's application object, the Qt platform, the stop
-// that ends the program on an unrecoverable error, then the shell.
+// The desktop program: Qt's application object, the Qt platform, then the
+// shell, whose failures end in the Qt stop alert.
 
 #include <QApplication>
 
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_stop_handler.h"
 
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("quilmora");
 
   quilmora::platform::QtPlatform platform;
-  quilmora::platform::InstallQtStopHandler(platform);
-  return quilmora::RunDesktopShell(platform);
+  return quilmora::RunDesktopShell(
+      platform, [&platform](const quilmora::Failure& failure) { quilmora::platform::EndWithStopAlert(platform, failure); });
 }

@@ -6,8 +6,9 @@
 #include "app/control_template.h"
 #include "geometry/projection.h"
 #include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
@@ -178,13 +179,10 @@ ProjectionKind KindOfStates(const KindStates& states) {
 
 std::optional<ProjectionParams> ValidCentreAndRadius(const ProjectionParams& base, const CentreRadiusTexts& texts) {
   ProjectionParams params = base;
-  Real* const values[] = {&params.centre.x, &params.centre.y, &params.centre.z, &params.radius};
-  for (std::size_t i = 0; i < texts.texts.size(); ++i) {
-    const ParsedReal parsed = ParseReal(texts.texts[i]);
-    if (parsed.errorPosition != 0) return std::nullopt;
-    *values[i] = parsed.value;
+  if (ReadCentre({texts.texts[0], texts.texts[1], texts.texts[2]}, params.centre) != ValueRefusal::None ||
+      ReadRadius(texts.texts[3], params.radius) != ValueRefusal::None) {
+    return std::nullopt;
   }
-  if (!RadiusIsValid(params)) return std::nullopt;
   return params;
 }
 
@@ -223,30 +221,23 @@ bool EditCentreAndRadius(WorkingState& state, platform::Platform& platform, plat
       ok = false;
       break;
     }
-    const ParsedReal x = ParseReal(fields.texts[0]);
-    const ParsedReal y = ParseReal(fields.texts[1]);
-    const ParsedReal z = ParseReal(fields.texts[2]);
-    const ParsedReal radius = ParseReal(fields.texts[3]);
-    bool refused = false;
-    if (x.errorPosition == 0 && y.errorPosition == 0 && z.errorPosition == 0) {
-      params.centre = {x.value, y.value, z.value};
-    } else {
-      platform::ShowAlert(platform, "Dati errati per il Centro di Proiezione", kBadDataCaption, 3);
-      refused = true;
+    // The values the parameter file can hold are kept, a radius of zero or
+    // less too: the reopened dialog shows it, and a Cancel then saves it (no
+    // run follows a Cancel).
+    const ValueRefusal centre = ReadCentre({fields.texts[0], fields.texts[1], fields.texts[2]}, params.centre);
+    const ValueRefusal radius = ReadRadius(fields.texts[3], params.radius);
+    if (centre != ValueRefusal::None) {
+      platform::ShowAlert(platform, centre == ValueRefusal::TooLarge ? kCentreTooLarge : kCentreNotANumber,
+                          kBadDataCaption, 3);
     }
-    if (radius.errorPosition == 0) {
-      // Kept even when refused: the reopened dialog shows it, and a Cancel
-      // then saves it (no run follows a Cancel).
-      params.radius = radius.value;
-      if (!RadiusIsValid(params)) {
-        platform::ShowAlert(platform, "Il raggio deve essere positivo e maggiore di zero", kBadDataCaption, 3);
-        refused = true;
-      }
-    } else {
-      platform::ShowAlert(platform, "Dati errati per il Raggio", kBadDataCaption, 3);
-      refused = true;
+    if (radius != ValueRefusal::None) {
+      platform::ShowAlert(platform,
+                          radius == ValueRefusal::NotANumber    ? kRadiusNotANumber
+                          : radius == ValueRefusal::NotPositive ? kRadiusNotPositive
+                                                                : kRadiusTooLarge,
+                          kBadDataCaption, 3);
     }
-    if (!refused) break;
+    if (centre == ValueRefusal::None && radius == ValueRefusal::None) break;
   }
   return ok;
 }

@@ -1,10 +1,10 @@
 #include "app/projection_command.h"
 
 #include "app/parameter_dialogs.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "picture/picture_builder.h"
 #include "platform/alerts.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 namespace quilmora {
 namespace {
@@ -16,7 +16,7 @@ constexpr const char* kDxfFilter = "*.dxf";
 // name buffer, the alerts and the parameter dialogs.
 class DesktopDialogs final : public DesktopJobDialogs {
  public:
-  DesktopDialogs(platform::Platform& platform, platform::WindowId mainWindow, const StatusArea& area,
+  DesktopDialogs(platform::Platform& platform, platform::WindowId mainWindow, StatusArea& area,
                  std::string& fileName, DesktopPicture* picture)
       : platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName), picture_(picture) {}
 
@@ -24,24 +24,24 @@ class DesktopDialogs final : public DesktopJobDialogs {
   bool parametersAccepted() const { return accepted_; }
 
   bool ChooseInput(std::string& chosen) override {
-    PromptInputFile(platform_, area_);
+    area_.PromptInputFile();
     if (!FileDialog(chosen)) {
-      ClearStatusArea(platform_, area_);
+      area_.Clear();
       return false;
     }
     return true;
   }
   void InputMissing(const WorkingState& state) override {
-    platform::ShowAlertWithName(platform_, "NON ESISTE il file: ", state.inputDxfName.text(), "File modello 3D", 3);
+    platform::ShowAlertWithName(platform_, OutcomeText(JobEnd::InputMissing), state.inputDxfName.text(),
+                                "File modello 3D", 3);
   }
   void InputNotText(const WorkingState& state, dxf::ModelFormat format) override {
     platform::ShowAlert(platform_, RefusedInputMessage(state, format), "File modello 3D", 3);
   }
-  void PromptOutput() override { PromptOutputFile(platform_, area_); }
+  void PromptOutput() override { area_.PromptOutputFile(); }
   bool ChooseOutput(std::string& chosen) override { return FileDialog(chosen); }
   void OutputIsInput() override {
-    platform::ShowAlert(platform_, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.",
-                        "File uscita DXF", 3);
+    platform::ShowAlert(platform_, OutcomeText(JobEnd::OutputIsInput), "File uscita DXF", 3);
   }
   bool ConfirmOutput(bool exists) override {
     int answer = platform::kButtonYes;
@@ -51,40 +51,40 @@ class DesktopDialogs final : public DesktopJobDialogs {
           "Un file DXF con questo nome esiste già. Si vogliono veramente cancellare i vecchi dati?",
           "Proiezione file DXF", platform::MessageIcon::Question, platform::MessageButtons::YesNoDefaultNo);
     }
-    ClearStatusArea(platform_, area_);
+    area_.Clear();
     return answer == platform::kButtonYes;
   }
   void OutputNotCreated() override { ReportOutputNotCreated(platform_, area_); }
-  void PromptParameters() override { quilmora::PromptParameters(platform_, area_); }
+  void PromptParameters() override { area_.PromptParameters(); }
   void ChooseKind(WorkingState& state) override {
     if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
-    picture_->Preview(input, state.params);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind);
+    picture_->Preview(input, state.params, state.curves);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind, state.curves);
     ChooseProjectionKind(state, platform_, mainWindow_, &preview);
   }
   bool EditCentreAndRadius(WorkingState& state) override {
     if (picture_ == nullptr) return accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
     // The chosen kind, and a refused value's preview redrawn as it stands.
-    picture_->Preview(input, state.params);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius);
+    picture_->Preview(input, state.params, state.curves);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius, state.curves);
     accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_, &preview);
     return accepted_;
   }
-  void ParametersDone() override { ClearStatusArea(platform_, area_); }
+  void ParametersDone() override { area_.Clear(); }
 
  private:
   bool FileDialog(std::string& chosen) {
     fileName_ = kDxfFilter;
-    if (!platform_.FileOpenDialog(area_.window, fileName_)) return false;
+    if (!platform_.FileOpenDialog(area_.window(), fileName_)) return false;
     chosen = fileName_;
     return true;
   }
 
   platform::Platform& platform_;
   platform::WindowId mainWindow_;
-  const StatusArea& area_;
+  StatusArea& area_;
   std::string& fileName_;
   DesktopPicture* picture_;
   bool accepted_ = false;
@@ -92,25 +92,23 @@ class DesktopDialogs final : public DesktopJobDialogs {
 
 }  // namespace
 
-void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                       std::string& fileName, DesktopPicture* picture) {
-  const StatusArea area = MeasureStatusArea(platform, mainWindow);
-  ClearStatusArea(platform, area);
+JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
+                             platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture) {
+  StatusArea area(platform, cursors, mainWindow);
+  area.Clear();
   DesktopDialogs dialogs(platform, mainWindow, area, fileName, picture);
-  RunStatusLines status(platform, state, mainWindow, area.statusLeft, area.statusBase);
-  if (picture == nullptr) {
-    RunDesktopJob(state, dialogs, status);
-    return;
-  }
+  if (picture == nullptr) return RunDesktopJob(state, dialogs, area);
   std::shared_ptr<picture::DisplayList> list = picture->NewRunPicture();
   picture::PictureBuilder builder(*list);
-  RunDesktopJob(state, dialogs, status, &builder);
+  const JobOutcome outcome = RunDesktopJob(state, dialogs, area, &builder);
+  if (outcome.end == JobEnd::Stopped) return outcome;
   if (!dialogs.parametersAccepted()) {
     picture->EndPreview();
-    return;
+    return outcome;
   }
   builder.Finish();
   picture->ShowRun(std::move(list), state.params);
+  return outcome;
 }
 
 }  // namespace quilmora

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/desktop_picture.h"
+#include "app/status_area.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
+#include "job/projection_job.h"
 
 namespace quilmora {
 
@@ -14,8 +16,10 @@ namespace quilmora {
 // `fileName` is the main window's buffer through which each file dialog
 // receives its filter and returns the chosen path. With `picture`, the
 // parameter dialogs preview the input model behind them and the run's
-// output model is shown after it.
-void ProjectionCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                       std::string& fileName, DesktopPicture* picture = nullptr);
+// output model is shown after it. The run shows the wait cursor of
+// `cursors` and then the arrow. Returns how the job ended: a stop is the
+// caller's to show.
+JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
+                             platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture = nullptr);
 
 }  // namespace quilmora

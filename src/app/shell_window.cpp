@@ -4,7 +4,7 @@
 #include "app/curve_mode.h"
 #include "app/projection_command.h"
 #include "app/shell_texts.h"
-#include "params/parameter_file.h"
+#include "app/parameter_load_command.h"
 
 namespace quilmora {
 namespace {
@@ -43,15 +43,27 @@ const platform::MenuTemplate& MainMenu() {
 void ShellWindow::Create() {
   window_ = platform_.CreateMainWindow(kApplicationName, kIconName, MainMenu(), *this);
   picture_.SetWindow(window_);
-  state_.waitCursor = platform_.LoadCursor(platform::CursorKind::Wait);
-  state_.arrowCursor = platform_.LoadCursor(platform::CursorKind::Arrow);
+  cursors_ = LoadShellCursors(platform_);
   RestoreCurveSettings(state_, platform_, window_);
   platform_.ShowMaximized(window_);
 }
 
 void ShellWindow::OnCommand(int commandId) {
+  if (commandId == kCommandProject) {
+    const JobOutcome outcome = ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_);
+    if (outcome.end == JobEnd::Stopped) Stop(outcome.failure);
+    return;
+  }
+  if (const std::optional<Failure> failure = CatchFailure([&] { Dispatch(commandId); })) Stop(*failure);
+}
+
+void ShellWindow::Stop(const Failure& failure) {
+  if (stop_) stop_(failure);
+  throw failure;
+}
+
+void ShellWindow::Dispatch(int commandId) {
   switch (commandId) {
-    case kCommandProject: ProjectionCommand(state_, platform_, window_, fileName_, &picture_); break;
     case kCommandExportPicture: ExportPictureCommand(platform_, window_, picture_); break;
     case kCommandLoadParameters: ParameterLoadCommand(state_, platform_, window_, fileName_); break;
     case kCommandPointListing: TogglePointListing(); break;

@@ -1,26 +1,37 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/desktop_picture.h"
+#include "app/status_area.h"
 #include "params/working_state.h"
 #include "platform/platform.h"
+#include "textio/stop.h"
 
 namespace quilmora {
 
 // Menu 100: "&Proietta" and "&Help", with their separators and command ids.
 const platform::MenuTemplate& MainMenu();
 
+// How the desktop program ends on an unrecoverable failure: the stop alert
+// with the failure's detail, then the end of the process with its number.
+// It does not return.
+using DesktopStop = std::function<void(const Failure&)>;
+
 // The main window: routes the menu commands and asks before closing.
 class ShellWindow : public platform::MainWindowEvents {
  public:
-  ShellWindow(WorkingState& state, platform::Platform& platform)
-      : state_(state), platform_(platform), picture_(platform) {}
+  // A failure of a command ends in `stop`; without one (the tests') it is
+  // thrown on to the caller of OnCommand.
+  ShellWindow(WorkingState& state, platform::Platform& platform, DesktopStop stop = nullptr)
+      : state_(state), platform_(platform), picture_(platform), stop_(std::move(stop)) {}
 
   // Creates the window on screen with its title, icon and menu, loads the
-  // wait and arrow cursors into the working state and shows it maximized.
+  // wait and arrow cursors and shows it maximized.
   void Create();
   platform::WindowId window() const { return window_; }
+  const ShellCursors& cursors() const { return cursors_; }
   // The buffer every file dialog of the program is given.
   std::string& fileName() { return fileName_; }
   // The picture shown beneath the status lines.
@@ -38,11 +49,16 @@ class ShellWindow : public platform::MainWindowEvents {
   void ShowAbout();
 
  private:
+  void Dispatch(int commandId);
+  [[noreturn]] void Stop(const Failure& failure);
+
   WorkingState& state_;
   platform::Platform& platform_;
   platform::WindowId window_ = platform::kNoWindow;
+  ShellCursors cursors_;
   std::string fileName_;
   DesktopPicture picture_;
+  DesktopStop stop_;
 };
 
 }  // namespace quilmora

@@ -11,9 +11,10 @@
 #include <unistd.h>
 
 #include "cli/progress_bar.h"
+#include "params/parameter_values.h"
 #include "params/working_state.h"
 #include "picture/picture_builder.h"
-#include "textio/real_format.h"
+#include "run/run_summary.h"
 #include "textio/stop.h"
 
 namespace quilmora::cli {
@@ -34,10 +35,7 @@ std::string Shown(const WorkingName& name) { return std::string(name.fileName())
 
 // What a curve-mode run read and wrote, and what it left out.
 void PrintCurveSummary(const DxfRunSummary& summary) {
-  std::string tolerance = RealToFieldText(summary.tolerance, 1, 10);
-  while (tolerance.size() > 1 && tolerance.back() == '0') tolerance.pop_back();
-  if (tolerance.back() == '.') tolerance.pop_back();
-  PrintResult("Modo curve, tolleranza: ", tolerance);
+  PrintResult("Modo curve, tolleranza: ", ToleranceText(summary.tolerance));
   PrintResult("Entità lette: ", std::to_string(summary.entities));
   PrintResult("Entità scritte: ", std::to_string(summary.entitiesWritten));
   PrintResult("Vertici scritti: ", std::to_string(summary.verticesWritten));
@@ -55,42 +53,38 @@ void PrintCurveSummary(const DxfRunSummary& summary) {
   }
 }
 
-// The run on the terminal: the progress bar while it reads, the summary
-// when it ends.
+// What the run read and wrote.
+void PrintSummary(const WorkingState& state, const DxfRunSummary& summary) {
+  PrintResult(kInputModelLabel, Shown(state.inputDxfName));
+  PrintResult(kOutputModelLabel, Shown(state.outputDxfName));
+  PrintResult("File storico: ", Shown(state.historyName));
+  PrintResult("File parametri: ", Shown(state.parameterName));
+  if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
+  PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
+  if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
+  PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
+  if (SomeNotTransformedShown(summary)) PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
+  if (summary.curveMode) PrintCurveSummary(summary);
+  PrintResult("", kEndText);
+  if (SomeNotTransformedShown(summary)) PrintResult("", kSomeNotTransformedText);
+}
+
+// The run on the terminal: the progress bar while it reads.
 class BatchRunEvents final : public RunEvents {
  public:
   void OnStarted(const WorkingState&) override {}
   void OnReading(const WorkingState& state) override {
-    std::error_code sizeError;
-    const std::uintmax_t size = fs::file_size(fs::path(state.inputDxfName.fileName()), sizeError);
-    progress_.emplace(sizeError ? 0 : size);
-    state_ = &state;
+    progress_.emplace(InputBytes(state));
   }
   void OnProgress(std::uint64_t bytesConsumed) override {
     if (progress_) progress_->OnProgress(bytesConsumed);
   }
-  void OnFinished(const DxfRunSummary& summary) override {
+  void OnFinished(const DxfRunSummary&) override {
     if (progress_) progress_->Finish();
-    const WorkingState& state = *state_;
-    PrintResult("File modello 3D di ingresso: ", Shown(state.inputDxfName));
-    PrintResult("File modello 3D di uscita: ", Shown(state.outputDxfName));
-    PrintResult("File storico: ", Shown(state.historyName));
-    PrintResult("File parametri: ", Shown(state.parameterName));
-    if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
-    PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
-    if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
-    PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
-    if (summary.someNotTransformed && !summary.curveMode) {
-      PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
-    }
-    if (summary.curveMode) PrintCurveSummary(summary);
-    PrintResult("", "F I N E     E L A B O R A Z I O N E");
-    if (summary.someNotTransformed && !summary.curveMode) PrintResult("", "ALCUNI PUNTI NON SONO STATI TRASFORMATI");
   }
 
  private:
   std::optional<ProgressBar> progress_;
-  const WorkingState* state_ = nullptr;
 };
 
 // The picture may be neither model, and must be writable where it goes: a
@@ -163,36 +157,41 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
   BatchRunEvents events;
   picture::DisplayList list;
   picture::PictureBuilder builder(list);
-  const BatchJobResult result = RunBatchJob(state, request, events, picture ? &builder : nullptr);
-  switch (result.outcome) {
-    case BatchOutcome::Ran:
+  const JobOutcome outcome = RunBatchJob(state, request, events, picture ? &builder : nullptr);
+  switch (outcome.end) {
+    case JobEnd::Ran:
+      PrintSummary(state, outcome.summary);
       if (!picture) return 0;
       builder.Finish();
       return WritePicture(list, state, *picture);
-    case BatchOutcome::ParameterFileMissing:
-      PrintError("NON ESISTE il file: " + Shown(state.parameterName));
+    case JobEnd::Stopped:
+      PrintBatchStop(outcome.failure);
+      return outcome.failure.failureNumber;
+    case JobEnd::ParameterFileMissing:
+    case JobEnd::InputMissing:
+      PrintError(OutcomeMessage(outcome, state));
       return kExitNoInput;
-    case BatchOutcome::InputMissing:
-      PrintError("NON ESISTE il file: " + Shown(state.inputDxfName));
-      return kExitNoInput;
-    case BatchOutcome::InputNotText:
-      PrintError(RefusedInputMessage(state, result.inputFormat));
+    case JobEnd::InputNotText:
+      PrintError(OutcomeMessage(outcome, state));
       return kExitDataError;
-    case BatchOutcome::OutputIsInput:
-      PrintError("Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando.");
-      return kExitCannotCreate;
-    case BatchOutcome::OutputExists:
-      PrintError("Un file DXF con questo nome esiste già: " + Shown(state.outputDxfName) +
-                 ". Usare --force per sostituirlo.");
-      return kExitCannotCreate;
-    case BatchOutcome::InvalidRadius:
-      PrintError("Il raggio deve essere positivo e maggiore di zero");
+    case JobEnd::InvalidRadius:
+      PrintError(OutcomeMessage(outcome, state));
       return kExitUsage;
-    case BatchOutcome::OutputNotCreated:
-      PrintError("Non ho creato il file DXF di uscita.");
+    case JobEnd::OutputIsInput:
+    case JobEnd::OutputExists:
+    case JobEnd::OutputNotCreated:
+      PrintError(OutcomeMessage(outcome, state));
       return kExitCannotCreate;
+    case JobEnd::Cancelled:
+      break;
   }
   return kExitUsage;
+}
+
+void PrintBatchStop(const Failure& failure) {
+  // On a line of its own when a progress bar is drawn.
+  ProgressBar::BreakLine();
+  quilmora::PrintStop(failure);
 }
 
 }  // namespace quilmora::cli

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "picture/picture_render.h"
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 namespace quilmora::cli {
 
@@ -15,7 +15,7 @@ inline constexpr int kExitNoInput = 66;    // INPUT (or the --params file) does 
 inline constexpr int kExitCannotCreate = 73;  // OUTPUT equals INPUT, exists, or cannot be created
 
 // What the command line asked for, its values already read and checked.
-using BatchRequest = BatchJobRequest;
+using BatchRequest = JobRequest;
 
 // The picture of the run, written after it (--picture).
 struct PictureRequest {
@@ -27,8 +27,12 @@ struct PictureRequest {
 
 // One projection command, as the desktop program would run it with the same
 // choices, and its picture when asked. Results go to standard output,
-// messages to standard error. Returns the exit status; an unrecoverable stop
-// ends the process itself.
+// messages to standard error. Returns the exit status: a stop's is its
+// failure number, told by PrintBatchStop.
 int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequest>& picture = std::nullopt);
+
+// The stop text and its detail line on standard error, on a line of their
+// own when a progress bar is drawn.
+void PrintBatchStop(const Failure& failure);
 
 }  // namespace quilmora::cli

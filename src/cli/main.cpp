@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli/batch_command.h"
-#include "cli/progress_bar.h"
 #include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -22,22 +22,8 @@ using namespace quilmora;
 using quilmora::cli::kExitUsage;
 
 constexpr const char* kVersion = "quilmora-cli 1.0";
-// A centre or radius that the parameter file could not hold: its saved text
-// would not read back.
-constexpr const char* kCentreTooLarge =
-    "Dati errati per il Centro di Proiezione: una coordinata così grande non si può salvare nel file parametri "
-    "(al massimo 9.99999999999999E+4931 in valore assoluto).";
-constexpr const char* kRadiusTooLarge =
-    "Dati errati per il Raggio: un valore così grande non si può salvare nel file parametri "
-    "(al massimo 9.99999999999999E+4931).";
 constexpr const char* kMissingModels =
     "servono il file DXF di ingresso e quello di uscita: quilmora-cli [opzioni] INPUT OUTPUT";
-
-// The console stop, on a line of its own when a progress bar is drawn.
-[[noreturn]] void BatchStopHandler(int failureNumber, const StopDetail& detail) {
-  if (cli::ProgressBar::LineOpen()) std::fputc('\n', stderr);
-  ConsoleStopHandler(failureNumber, detail);
-}
 
 int UsageError(const std::string& text) {
   std::fprintf(stderr, "quilmora-cli: %s\nUsare \"quilmora-cli --help\" per l'elenco delle opzioni.\n",
@@ -61,20 +47,6 @@ bool ReadKind(const std::string& text, ProjectionKind& kind) {
   return true;
 }
 
-bool ReadCentre(const std::string& text, Point3& centre) {
-  Real values[3] = {0, 0, 0};
-  std::size_t start = 0;
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t comma = text.find(',', start);
-    if ((i < 2) == (comma == std::string::npos)) return false;
-    const std::size_t end = i < 2 ? comma : text.size();
-    if (!ReadOptionReal(text.substr(start, end - start), values[i])) return false;
-    start = end + 1;
-  }
-  centre = Point3{values[0], values[1], values[2]};
-  return true;
-}
-
 std::string KindList() {
   std::string list = "Tipi di proiezione (-k):\n";
   for (int kind = kFirstKind; kind <= kLastKind; ++kind) {
@@ -90,8 +62,6 @@ std::string KindList() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetStopHandler(BatchStopHandler);
-
   CLI::App app("Proietta un modello 3D DXF con una delle dodici proiezioni curvilinee di Quilmora e "
                "scrive il modello deformato in un nuovo file DXF 3D.\n"
                "Il file storico (.hst) si aggiorna accanto a INPUT; il file parametri (.prp) e, con -l, "
@@ -214,24 +184,28 @@ int main(int argc, char** argv) {
   }
   if (*centreOption) {
     Point3 centre;
-    if (!ReadCentre(centreText, centre)) return UsageError("Dati errati per il Centro di Proiezione: X,Y,Z.");
-    if (!ParameterValueReadsBack(centre.x) || !ParameterValueReadsBack(centre.y) ||
-        !ParameterValueReadsBack(centre.z)) {
-      return UsageError(kCentreTooLarge);
+    switch (ReadCentre(centreText, centre)) {
+      case ValueRefusal::None: break;
+      case ValueRefusal::TooLarge: return UsageError(kCentreTooLarge);
+      default: return UsageError(std::string(kCentreNotANumber) + ": X,Y,Z.");
     }
     request.centre = centre;
   }
   if (*radiusOption) {
     Real radius = 0;
-    if (!ReadOptionReal(radiusText, radius)) return UsageError("Dati errati per il Raggio");
-    if (!(radius > 0)) return UsageError("Il raggio deve essere positivo e maggiore di zero");
-    if (!ParameterValueReadsBack(radius)) return UsageError(kRadiusTooLarge);
+    switch (ReadRadius(radiusText, radius)) {
+      case ValueRefusal::None: break;
+      case ValueRefusal::NotANumber: return UsageError(kRadiusNotANumber);
+      case ValueRefusal::NotPositive: return UsageError(kRadiusNotPositive);
+      case ValueRefusal::TooLarge: return UsageError(kRadiusTooLarge);
+    }
     request.radius = radius;
   }
   if (*toleranceOption) {
     if (!curves) return UsageError("--tolerance vale solo con --curves.");
+    // Here, unlike in the dialog, an empty text is no tolerance at all.
     Real tolerance = 0;
-    if (!ReadOptionReal(toleranceText, tolerance) || !(tolerance > 0)) {
+    if (ReadTolerance(toleranceText, tolerance) != ValueRefusal::None || !(tolerance > 0)) {
       return UsageError("Dati errati per la Tolleranza: un numero positivo.");
     }
     request.tolerance = tolerance;
@@ -271,5 +245,10 @@ int main(int argc, char** argv) {
   } else if (*pictureSizeOption || pictureFrame) {
     return UsageError("--picture-size e --picture-frame valgono solo con --picture FILE.");
   }
-  return cli::RunBatchCommand(request, picture);
+  int status = 0;
+  if (const std::optional<Failure> failure = CatchFailure([&] { status = cli::RunBatchCommand(request, picture); })) {
+    cli::PrintBatchStop(*failure);
+    return failure->failureNumber;
+  }
+  return status;
 }

@@ -20,7 +20,11 @@ ProgressBar::ProgressBar(std::uint64_t totalBytes)
 
 ProgressBar::~ProgressBar() { Finish(); }
 
-bool ProgressBar::LineOpen() { return lineOpen; }
+void ProgressBar::BreakLine() {
+  if (!lineOpen) return;
+  std::fputc('\n', stderr);
+  lineOpen = false;
+}
 
 void ProgressBar::OnProgress(std::uint64_t bytesConsumed) {
   if (!shown_ || totalBytes_ == 0) return;

@@ -19,9 +19,10 @@ class ProgressBar {
   // Clears the bar's line.
   void Finish();
 
-  // True while a bar is drawn on the terminal's current line (for the stop,
-  // which must begin its text on a line of its own).
-  static bool LineOpen();
+  // Ends the line of a bar drawn on the terminal's current line, leaving the
+  // bar as it stands (for the stop, which begins its text on a line of its
+  // own); nothing when none is drawn.
+  static void BreakLine();
 
  private:
   std::uint64_t totalBytes_;

@@ -66,9 +66,13 @@ void DxfWriter::WriteLine(std::string_view line) {
   quilmora::EndLine(output_);
 }
 
-void DxfWriter::WriteTag(std::int32_t code, std::string_view value) {
+std::string CodeLineOf(std::int32_t code) {
   const std::string codeText = std::to_string(code);
-  WriteLine(std::string(codeText.size() < 3 ? 3 - codeText.size() : 0, ' ') + codeText);
+  return std::string(codeText.size() < 3 ? 3 - codeText.size() : 0, ' ') + codeText;
+}
+
+void DxfWriter::WriteTag(std::int32_t code, std::string_view value) {
+  WriteLine(CodeLineOf(code));
   WriteLine(value);
 }
 

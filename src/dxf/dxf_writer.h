@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dxf/tag.h"
+#include "dxf/tag_output.h"
 #include "geometry/real.h"
 
 namespace quilmora {
@@ -27,24 +28,20 @@ class TextFile;
 
 namespace quilmora::dxf {
 
-class DxfWriter {
+// Final, so that a stage that knows it writes here (the default mode's)
+// calls it directly, its copies inline.
+class DxfWriter final : public TagOutput {
  public:
-  // A value line of the head whose text is given when the run ends.
-  struct Field {
-    std::uint64_t offset = 0;
-    std::size_t width = 0;
-  };
-
   // Writes to `output`, created for writing.
   explicit DxfWriter(TextFile& output);
-  ~DxfWriter();
+  ~DxfWriter() override;
   DxfWriter(const DxfWriter&) = delete;
   DxfWriter& operator=(const DxfWriter&) = delete;
 
   // A tag of the input stream, whose lines lie in its buffer (16 readable
   // bytes behind each start): its lines as read; the value line only when
   // the tag has one.
-  void CopyTag(const Tag& tag) {
+  void CopyTag(const Tag& tag) override {
     // A usual tag is copied as one block of kUsualTag bytes.
     if (!tag.asRead.empty() && tag.asRead.size() <= kUsualTag && Room(kUsualTag)) {
       std::memcpy(out_, tag.asRead.data(), kUsualTag);
@@ -55,7 +52,7 @@ class DxfWriter {
     if (tag.hasValue) CopyStreamLine(tag.valueLine);
   }
   // A line of the input stream as read, CR LF behind it.
-  void CopyStreamLine(std::string_view line) {
+  void CopyStreamLine(std::string_view line) override {
     if (line.empty() && Room(2)) {
       EndLine();
       return;
@@ -73,7 +70,7 @@ class DxfWriter {
   // A spatial coordinate group: each code line as read from the input stream
   // (empty for a missing one), then its value in the files' field. The
   // values are read where they lie.
-  void WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) {
+  void WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) override {
     constexpr std::size_t kGroupRoom = 3 * (kShortLine + 2 + kFieldRoom + 2);
     if (std::max(codeLines[0].size(), std::max(codeLines[1].size(), codeLines[2].size())) > kShortLine ||
         !Room(kGroupRoom)) {
@@ -92,15 +89,15 @@ class DxfWriter {
   }
 
   // Any other text as a line.
-  void WriteLine(std::string_view line);
+  void WriteLine(std::string_view line) override;
   // A tag a stage made: the code right-aligned in three characters.
-  void WriteTag(std::int32_t code, std::string_view value);
+  void WriteTag(std::int32_t code, std::string_view value) override;
 
   // A value line of `width` blanks, to be set by SetField.
-  Field ReserveField(std::size_t width);
+  Field ReserveField(std::size_t width) override;
   // The field's text, right-aligned in it, written when the run ends; a
   // text wider than the field is refused (false).
-  bool SetField(const Field& field, std::string_view text);
+  bool SetField(const Field& field, std::string_view text) override;
 
   // Bytes written so far.
   std::uint64_t position() const;
@@ -131,7 +128,16 @@ class DxfWriter {
   }
   // The files' field of a coordinate, in place: at most kFieldRoom bytes.
   static std::size_t WriteField(char* out, const Real& value);
+
+ public:
+  // The most bytes of a field that WriteField writes.
   static constexpr std::size_t kFieldRoom = 96;
+  // A coordinate's field text, as WriteGroup writes it.
+  static std::string_view FieldText(const Real& value, char (&room)[kFieldRoom]) {
+    return {room, WriteField(room, value)};
+  }
+
+ private:
   void Commit();
   void EndLine() {
     std::memcpy(out_, "\r\n", 2);

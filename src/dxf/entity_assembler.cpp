@@ -5,18 +5,18 @@
 
 namespace quilmora::dxf {
 
-std::string_view EntityAssembler::FirstWordInBuffer(std::string_view line) {
+std::string_view AssemblerCore::FirstWordInBuffer(std::string_view line) {
   if (!line.empty() && static_cast<unsigned char>(line[0]) > 0x20) {
     return line.substr(0, FindWordEndBefore(line.data(), line.data() + line.size()));
   }
   return ValueWord(line);
 }
 
-void EntityAssembler::StopAtValue(const Tag& tag) const {
+void AssemblerCore::StopAtValue(const Tag& tag) const {
   UnrecoverableErrorStop(kFailureInvalidNumber, StopDetail{"lettura", fileName_, tag.valueLineNumber(), {}});
 }
 
-void EntityAssembler::TakeHeadTag(const Tag& tag) {
+void AssemblerCore::TakeHeadTag(const Tag& tag) {
   if (!headReader_) headReader_.emplace(*head_);
   headReader_->Take(tag);
 }

@@ -66,51 +66,20 @@ struct AssemblyCounts {
   std::int64_t entities = 0;
 };
 
-// The handler is a template parameter so that a stage of a known type is
-// called directly (the default run's projection stage); any stage can be
-// handed as an EntityHandler.
-class EntityAssembler {
+// The non-template part of an assembler.
+class AssemblerCore {
  public:
-  // `fileName` names the input in a stop's detail. `head`, when given, is
-  // filled with the head's layers and blocks as they pass.
-  EntityAssembler(TagStream& stream, std::string fileName, HeadDefinitions* head = nullptr,
-                  ReadProgress* progress = nullptr)
-      : stream_(stream), fileName_(std::move(fileName)), head_(head), progress_(progress) {}
+  const AssemblyCounts& counts() const { return counts_; }
 
-  // The whole input through `handler`. A coordinate that is no number stops
-  // the program with its line (kFailureInvalidNumber).
-  template <typename Handler>
-  AssemblyCounts Run(Handler& handler) {
-    if (PassHead(handler) && PassSection(handler)) PassTail(handler);
-    if (progress_ != nullptr) progress_->OnRead(stream_.bytesConsumed());
-    return counts_;
-  }
-
- private:
-  // How many tags pass between two progress reports.
-  static constexpr unsigned kTagsPerProgressReport = 1u << 14;
-
-  template <typename Handler>
-  bool PassHead(Handler& handler);
-  template <typename Handler>
-  bool PassSection(Handler& handler);
-  template <typename Handler>
-  void PassTail(Handler& handler);
-  template <typename Handler>
-  void PassGroup(Handler& handler);
+ protected:
+  AssemblerCore(std::string fileName, HeadDefinitions* head, ReadProgress* progress)
+      : fileName_(std::move(fileName)), head_(head), progress_(progress) {}
 
   static bool IsValue(const Tag& tag, std::string_view value) {
     return tag.hasValue && WithoutTrailingBlanks(tag.valueLine) == value;
   }
   static bool OpensGroup(const Tag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
 
-  void Passed(std::size_t tags) {
-    stream_.Advance(tags);
-    if (progress_ != nullptr && ++tagsSinceReport_ == kTagsPerProgressReport) {
-      tagsSinceReport_ = 0;
-      progress_->OnRead(stream_.bytesConsumed());
-    }
-  }
   // The value line's first word, which lies in the stream's buffer with 16
   // readable bytes behind its start; usually it is the whole line.
   Real ReadCoordinate(const Tag& tag) const {
@@ -124,7 +93,6 @@ class EntityAssembler {
   [[noreturn, gnu::cold, gnu::noinline]] void StopAtValue(const Tag& tag) const;
   void TakeHeadTag(const Tag& tag);
 
-  TagStream& stream_;
   std::string fileName_;
   HeadDefinitions* head_;
   std::optional<HeadReader> headReader_;
@@ -132,48 +100,159 @@ class EntityAssembler {
   AssemblyCounts counts_;
   unsigned tagsSinceReport_ = 0;
   CoordinateGroup group_;  // the group being read
+  bool inEntity_ = false;  // an entity of the section has started and not ended
 };
 
-// Up to and including the pair 0 SECTION / 2 ENTITIES; false when the input
-// ends first.
-template <typename Handler>
-bool EntityAssembler::PassHead(Handler& handler) {
-  for (;;) {
-    const Tag* tag = stream_.Peek(0);
-    if (tag == nullptr) return false;
-    const bool opensSection = tag->Is(0) && IsValue(*tag, "SECTION");
-    const Tag* next = opensSection ? stream_.Peek(1) : nullptr;
-    const bool opensEntities = next != nullptr && next->Is(2) && IsValue(*next, "ENTITIES");
-    const std::size_t count = opensEntities ? 2 : 1;
-    for (std::size_t i = 0; i < count; ++i) {
-      const Tag& passing = *stream_.Peek(i);
-      if (head_ != nullptr) TakeHeadTag(passing);
-      handler.OnTag(passing, Part::Head);
-    }
-    Passed(count);
-    if (opensEntities) {
-      counts_.entitySectionFound = true;
-      return true;
+// The handler is a template parameter so that a stage of a known type is
+// called directly (the default run's projection stage); any stage can be
+// handed as an EntityHandler. The source of tags is the input's TagStream
+// (Run), or tags pushed one by one into a source that holds them (Pump):
+// the written stream a tee hands on.
+template <typename Source>
+class BasicEntityAssembler : public AssemblerCore {
+ public:
+  // `fileName` names the input in a stop's detail. `head`, when given, is
+  // filled with the head's layers and blocks as they pass.
+  BasicEntityAssembler(Source& stream, std::string fileName, HeadDefinitions* head = nullptr,
+                       ReadProgress* progress = nullptr)
+      : AssemblerCore(std::move(fileName), head, progress), stream_(stream) {}
+
+  // The whole input through `handler`. A coordinate that is no number stops
+  // the program with its line (kFailureInvalidNumber).
+  template <typename Handler>
+  AssemblyCounts Run(Handler& handler) {
+    if (PassHead(handler) && PassSection(handler)) PassTail(handler);
+    if (progress_ != nullptr) progress_->OnRead(stream_.bytesConsumed());
+    return counts_;
+  }
+
+  // What the source holds through `handler`, as far as the look-ahead a
+  // decision needs lets it go (kPumpLookahead tags); with `ended`, the
+  // source holds the rest of the stream, and all of it goes.
+  static constexpr std::size_t kPumpLookahead = 3;
+  template <typename Handler>
+  void Pump(Handler& handler, bool ended) {
+    while (place_ != Place::Done && (ended || stream_.queued() >= kPumpLookahead)) {
+      const Step step = place_ == Place::Head      ? HeadStep(handler)
+                        : place_ == Place::Section ? SectionSteps<true>(handler)
+                                                   : TailStep(handler);
+      if (step == Step::Next) place_ = place_ == Place::Head ? Place::Section : Place::Tail;
+      if (step == Step::End) place_ = Place::Done;
     }
   }
+
+ private:
+  // How many tags pass between two progress reports.
+  static constexpr unsigned kTagsPerProgressReport = 1u << 14;
+
+  enum class Place { Head, Section, Tail, Done };
+  // What one step found: more of the same part, the next part, the end.
+  enum class Step { More, Next, End };
+
+  template <typename Handler>
+  bool PassHead(Handler& handler) {
+    for (;;) {
+      const Step step = HeadStep(handler);
+      if (step != Step::More) return step == Step::Next;
+    }
+  }
+  template <typename Handler>
+  bool PassSection(Handler& handler) {
+    return SectionSteps<false>(handler) == Step::Next;
+  }
+  template <typename Handler>
+  void PassTail(Handler& handler) {
+    while (TailStep(handler) == Step::More) {
+    }
+  }
+  template <typename Handler>
+  Step HeadStep(Handler& handler);
+  template <bool kOnce, typename Handler>
+  Step SectionSteps(Handler& handler);
+  template <typename Handler>
+  Step TailStep(Handler& handler) {
+    const Tag* tag = stream_.Peek(0);
+    if (tag == nullptr) return Step::End;
+    handler.OnTag(*tag, Part::Tail);
+    Passed(1);
+    return Step::More;
+  }
+  template <typename Handler>
+  void PassGroup(Handler& handler);
+
+  // A coordinate's value: the one the source holds for the tag, if it
+  // holds one (a stream written with the values given), else the one read.
+  Real ReadValue(const Tag& tag) const {
+    if constexpr (requires { stream_.GivenValue(tag); }) {
+      if (const Real* given = stream_.GivenValue(tag)) return *given;
+    }
+    return ReadCoordinate(tag);
+  }
+
+  void Passed(std::size_t tags) {
+    stream_.Advance(tags);
+    if (progress_ != nullptr && ++tagsSinceReport_ == kTagsPerProgressReport) {
+      tagsSinceReport_ = 0;
+      progress_->OnRead(stream_.bytesConsumed());
+    }
+  }
+
+  Source& stream_;
+  Place place_ = Place::Head;
+};
+
+using EntityAssembler = BasicEntityAssembler<TagStream>;
+
+// One tag of the head; the pair 0 SECTION / 2 ENTITIES ends it (Next).
+template <typename Source>
+template <typename Handler>
+typename BasicEntityAssembler<Source>::Step BasicEntityAssembler<Source>::HeadStep(Handler& handler) {
+  const Tag* tag = stream_.Peek(0);
+  if (tag == nullptr) return Step::End;
+  const bool opensSection = tag->Is(0) && IsValue(*tag, "SECTION");
+  const Tag* next = opensSection ? stream_.Peek(1) : nullptr;
+  const bool opensEntities = next != nullptr && next->Is(2) && IsValue(*next, "ENTITIES");
+  const std::size_t count = opensEntities ? 2 : 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Tag& passing = *stream_.Peek(i);
+    if (head_ != nullptr) TakeHeadTag(passing);
+    handler.OnTag(passing, Part::Head);
+  }
+  Passed(count);
+  if (!opensEntities) return Step::More;
+  counts_.entitySectionFound = true;
+  return Step::Next;
 }
 
-// Up to and including the pair 0 ENDSEC, which goes to the tail; false when
-// the input ends first.
-template <typename Handler>
-bool EntityAssembler::PassSection(Handler& handler) {
-  bool inEntity = false;
+// The section's tags and groups, up to the pair 0 ENDSEC, which goes to
+// the tail (Next), or the input's end (End); with `kOnce`, one tag or group
+// (More when the section goes on). The run's loop keeps its state in
+// locals.
+template <typename Source>
+template <bool kOnce, typename Handler>
+typename BasicEntityAssembler<Source>::Step BasicEntityAssembler<Source>::SectionSteps(Handler& handler) {
+  bool inEntity = inEntity_;
+  Step result = Step::More;
   for (;;) {
     const Tag* tag = stream_.Peek(0);
-    if (tag == nullptr) break;
+    if (tag == nullptr) {
+      if (inEntity) handler.OnEntityEnd();
+      inEntity = false;
+      result = Step::End;
+      break;
+    }
     if (OpensGroup(*tag)) {
       PassGroup(handler);
+      if constexpr (kOnce) break;
       continue;
     }
     if (tag->Is(0)) {
       if (inEntity) handler.OnEntityEnd();
       inEntity = false;
-      if (IsValue(*tag, "ENDSEC")) return true;
+      if (IsValue(*tag, "ENDSEC")) {
+        result = Step::Next;
+        break;
+      }
       handler.OnEntityStart(*tag);
       ++counts_.entities;
       inEntity = true;
@@ -181,24 +260,18 @@ bool EntityAssembler::PassSection(Handler& handler) {
       handler.OnTag(*tag, Part::Section);
     }
     Passed(1);
+    if constexpr (kOnce) break;
   }
-  if (inEntity) handler.OnEntityEnd();
-  return false;
-}
-
-template <typename Handler>
-void EntityAssembler::PassTail(Handler& handler) {
-  while (const Tag* tag = stream_.Peek(0)) {
-    handler.OnTag(*tag, Part::Tail);
-    Passed(1);
-  }
+  inEntity_ = inEntity;
+  return result;
 }
 
 // The one way through a coordinate group (see the head of the file).
 // The values are read straight into the group, which is the assembler's
 // own: an extended real copied costs more than the copy suggests.
+template <typename Source>
 template <typename Handler>
-void EntityAssembler::PassGroup(Handler& handler) {
+void BasicEntityAssembler<Source>::PassGroup(Handler& handler) {
   CoordinateGroup& group = group_;
   Point3& point = group.point;
   const Tag* const x = stream_.Peek(0);
@@ -219,21 +292,21 @@ void EntityAssembler::PassGroup(Handler& handler) {
   };
 
   if (!x->hasValue) return hand(false, 0);
-  point.x = ReadCoordinate(*x);
+  point.x = ReadValue(*x);
   const Tag* const y = stream_.Peek(1);
   if (y == nullptr) return hand(false, 1);
   if (!y->Is(code + 10)) return hand(true, 1);
   group.y = y;
   tags = 2;
   if (!y->hasValue) return hand(false, 1);
-  point.y = ReadCoordinate(*y);
+  point.y = ReadValue(*y);
   const Tag* const z = stream_.Peek(2);
   if (z == nullptr) return hand(false, 2);
   if (!z->Is(code + 20)) return hand(true, 2);
   group.z = z;
   tags = 3;
   if (!z->hasValue) return hand(false, 2);
-  point.z = ReadCoordinate(*z);
+  point.z = ReadValue(*z);
   // The usual group, written out so that the stage's path is inline here.
   group.flat = false;
   handler.OnCoordinate(group);

@@ -47,35 +47,47 @@ enum class ProjectionFamily {
   Circles,             // ProjectCircles
 };
 
+// How a kind lays the surface's points on the plane, and so how far from
+// the centre a point seen at an angle a from the view lands (r the radius):
+enum class ProjectionMapping {
+  Orthographic,   // straight onto the plane: r sin a
+  Stereographic,  // from the opposite pole: 2r tan(a / 2)
+  Developed,      // the arc's length laid on the plane: r a (the developed
+                  // cylinders, the circles' arc transfer)
+  ChordTransfer,  // the chord laid on the plane: 2r sin(a / 2)
+};
+
 struct ProjectionKindEntry {
   ProjectionKind number;
   ProjectionKindNumber enumerator;
   std::string_view displayName;
   ProjectionFamily family;
+  ProjectionMapping mapping;
 };
 
 // The twelve kinds in order, row i for kind i + 1. The display names are also
 // the labels of the kind dialog, in this order.
 inline constexpr std::array<ProjectionKindEntry, kLastKind> kProjectionKinds{{
-    {1, SphereOrthographic, "Sferica ortografica", ProjectionFamily::Sphere},
-    {2, SphereStereographic, "Sferica stereografica", ProjectionFamily::Sphere},
+    {1, SphereOrthographic, "Sferica ortografica", ProjectionFamily::Sphere, ProjectionMapping::Orthographic},
+    {2, SphereStereographic, "Sferica stereografica", ProjectionFamily::Sphere, ProjectionMapping::Stereographic},
     {3, VerticalCylinderOrthographic, "Cilindrica ortografica a cilindro verticale",
-     ProjectionFamily::VerticalCylinder},
+     ProjectionFamily::VerticalCylinder, ProjectionMapping::Orthographic},
     {4, VerticalCylinderStereographic, "Cilindrica stereografica a cilindro verticale",
-     ProjectionFamily::VerticalCylinder},
+     ProjectionFamily::VerticalCylinder, ProjectionMapping::Stereographic},
     {5, VerticalCylinderDeveloped, "Cilindrica verticale con sviluppo sul piano",
-     ProjectionFamily::VerticalCylinder},
+     ProjectionFamily::VerticalCylinder, ProjectionMapping::Developed},
     {6, HorizontalCylinderOrthographic, "Cilindrica ortografica a cilindro orizzontale",
-     ProjectionFamily::HorizontalCylinder},
+     ProjectionFamily::HorizontalCylinder, ProjectionMapping::Orthographic},
     {7, HorizontalCylinderStereographic, "Cilindrica stereografica a cilindro orizzontale",
-     ProjectionFamily::HorizontalCylinder},
+     ProjectionFamily::HorizontalCylinder, ProjectionMapping::Stereographic},
     {8, HorizontalCylinderDeveloped, "Cilindrica orizzontale con sviluppo sul piano",
-     ProjectionFamily::HorizontalCylinder},
-    {9, CirclesOrthographic, "Quilmora ortografica", ProjectionFamily::Circles},
-    {10, CirclesStereographic, "Quilmora stereografica", ProjectionFamily::Circles},
-    {11, CirclesChordTransfer, "Quilmora con riporto della corda", ProjectionFamily::Circles},
+     ProjectionFamily::HorizontalCylinder, ProjectionMapping::Developed},
+    {9, CirclesOrthographic, "Quilmora ortografica", ProjectionFamily::Circles, ProjectionMapping::Orthographic},
+    {10, CirclesStereographic, "Quilmora stereografica", ProjectionFamily::Circles, ProjectionMapping::Stereographic},
+    {11, CirclesChordTransfer, "Quilmora con riporto della corda", ProjectionFamily::Circles,
+     ProjectionMapping::ChordTransfer},
     {12, CirclesArcTransfer, "Quilmora con riporto dell'arco di cerchio",
-     ProjectionFamily::Circles},
+     ProjectionFamily::Circles, ProjectionMapping::Developed},
 }};
 
 static_assert(

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/alerts.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 #include "textio/text_file.h"
@@ -17,8 +16,6 @@ namespace {
 // Width 23 with negative decimals: the exponent form with 15 significant digits.
 constexpr int kValueWidth = 23;
 constexpr int kExponentForm = -1;
-
-constexpr const char* kCaption = "File parametri";
 
 void WriteValue(TextFile& file, Real value) { WriteReal(file, value, kValueWidth, kExponentForm); }
 
@@ -42,7 +39,7 @@ ProjectionKind ToKind(std::int32_t value) {
 }  // namespace
 
 bool ParameterValueReadsBack(Real value) {
-  const std::string text = RealToText(value, DigitSpecFor(kValueWidth, kExponentForm));
+  const std::string text = RealToText(value, FormDigitsFor(kValueWidth, kExponentForm));
   // A positive value's text begins with its sign's blank, which the reader
   // skips before the word.
   const std::size_t word = text.find_first_not_of(' ');
@@ -88,22 +85,6 @@ void RestoreParameterFile(WorkingState& state) {
   params.kind = ToKind(ReadInteger(file));
   SkipToNextLine(file);
   CloseFile(file);
-}
-
-void ParameterLoadCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                          std::string& fileName) {
-  fileName = "*.prp";
-  if (!platform.FileOpenDialog(mainWindow, fileName)) {
-    platform::ShowAlert(platform, "NON HO CARICATO I PARAMETRI DI TRASFORMAZIONE", kCaption, 3);
-    return;
-  }
-  state.parameterName = DeriveWorkingName(fileName, "prp");
-  if (!CanOpenForReading(state.parameterName.fileName())) {
-    platform::ShowAlertWithName(platform, "NON ESISTE il file: ", state.parameterName.text(), kCaption, 3);
-    return;
-  }
-  state.parametersLoaded = true;
-  RestoreParameterFile(state);
 }
 
 }  // namespace quilmora

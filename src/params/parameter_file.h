@@ -4,7 +4,6 @@
 
 #include "geometry/real.h"
 #include "params/working_state.h"
-#include "platform/platform.h"
 
 namespace quilmora {
 
@@ -28,9 +27,5 @@ void SaveParameterFile(const WorkingState& state);
 // centre coordinate or radius that fails ParameterValueReadsBack, stops the
 // program with kFailureInvalidNumber.
 void RestoreParameterFile(WorkingState& state);
-// The menu command "&Carica parametri...": `fileName` is the main window's
-// buffer through which the file dialog receives its filter.
-void ParameterLoadCommand(WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                          std::string& fileName);
 
 }  // namespace quilmora

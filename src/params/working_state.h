@@ -5,7 +5,6 @@
 
 #include "geometry/projection.h"
 #include "params/working_name.h"
-#include "platform/platform.h"
 
 namespace quilmora {
 
@@ -48,8 +47,6 @@ struct WorkingState {
   WorkingName parameterName;
   WorkingName listingName;
   CurveSettings curves;
-  platform::CursorHandle waitCursor = 0;
-  platform::CursorHandle arrowCursor = 0;
 };
 
 }  // namespace quilmora

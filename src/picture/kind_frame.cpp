@@ -6,39 +6,50 @@
 #include <numbers>
 
 namespace quilmora::picture {
+namespace {
 
-// The reach of each kind, with r the radius and the angle from the view
-// below 90 degrees: orthographic r·sin, stereographic 2r·tan(angle/2) below
-// 2r, developed r·angle below r·pi/2, the chord 2r·sin(angle/2) below r·√2.
-std::optional<KindFrame> FrameOfKind(const ProjectionParams& params) {
-  const double r = static_cast<double>(params.radius);
-  const double orthographic = r, stereographic = 2 * r, developed = r * std::numbers::pi / 2,
-               chord = r * std::numbers::sqrt2;
-  FrameShape shape;
-  double reach;
-  switch (params.kind) {
-    case 1: shape = FrameShape::Disc; reach = orthographic; break;
-    case 2: shape = FrameShape::Disc; reach = stereographic; break;
-    case 3: shape = FrameShape::VerticalBand; reach = orthographic; break;
-    case 4: shape = FrameShape::VerticalBand; reach = stereographic; break;
-    case 5: shape = FrameShape::VerticalBand; reach = developed; break;
-    case 6: shape = FrameShape::HorizontalBand; reach = orthographic; break;
-    case 7: shape = FrameShape::HorizontalBand; reach = stereographic; break;
-    case 8: shape = FrameShape::HorizontalBand; reach = developed; break;
-    case 9: shape = FrameShape::Square; reach = orthographic; break;
-    case 10: shape = FrameShape::Square; reach = stereographic; break;
-    case 11: shape = FrameShape::Square; reach = chord; break;
-    case 12: shape = FrameShape::Square; reach = developed; break;
-    default: return std::nullopt;
+// The shape of a family's images: the sphere's in a disc, each cylinder's in
+// a band across its axis, the circles' in a square.
+FrameShape ShapeOf(ProjectionFamily family) {
+  switch (family) {
+    case ProjectionFamily::Sphere: return FrameShape::Disc;
+    case ProjectionFamily::VerticalCylinder: return FrameShape::VerticalBand;
+    case ProjectionFamily::HorizontalCylinder: return FrameShape::HorizontalBand;
+    case ProjectionFamily::Circles: break;
   }
+  return FrameShape::Square;
+}
+
+// How far from the centre a mapping lays a point seen at an angle below 90
+// degrees from the view, with r the radius: orthographic r·sin below r,
+// stereographic 2r·tan(angle/2) below 2r, developed r·angle below r·pi/2,
+// the chord 2r·sin(angle/2) below r·√2.
+double ReachOf(ProjectionMapping mapping, double r) {
+  switch (mapping) {
+    case ProjectionMapping::Orthographic: return r;
+    case ProjectionMapping::Stereographic: return 2 * r;
+    case ProjectionMapping::Developed: return r * std::numbers::pi / 2;
+    case ProjectionMapping::ChordTransfer: break;
+  }
+  return r * std::numbers::sqrt2;
+}
+
+}  // namespace
+
+std::optional<KindFrame> FrameOfKind(const ProjectionParams& params) {
+  const ProjectionKindEntry* entry = FindProjectionKind(params.kind);
+  if (entry == nullptr) return std::nullopt;
+  const double r = static_cast<double>(params.radius);
+  const FrameShape shape = ShapeOf(entry->family);
   double along = 0;
   if (shape == FrameShape::VerticalBand || shape == FrameShape::HorizontalBand) {
     // The cylinder's own coordinate along the axis is r·tan(angle); the
     // stereographic kinds stretch it up to twice at the band's edges.
-    const bool stereographic = params.kind == 4 || params.kind == 7;
+    const bool stereographic = entry->mapping == ProjectionMapping::Stereographic;
     along = (stereographic ? 2 : 1) * r * std::tan(static_cast<double>(kCylinderReachDegrees) * std::numbers::pi / 180);
   }
-  return KindFrame{shape, static_cast<double>(params.centre.x), static_cast<double>(params.centre.z), reach, along};
+  return KindFrame{shape, static_cast<double>(params.centre.x), static_cast<double>(params.centre.z),
+                   ReachOf(entry->mapping, r), along};
 }
 
 }  // namespace quilmora::picture

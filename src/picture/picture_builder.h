@@ -1,7 +1,7 @@
 #pragma once
 
 // The display list of an output model, built as its entity stream passes: a
-// sink of the run (ProjectionStage::SetOutputSink) or of an assembler over
+// sink behind the run's output tee (dxf/output_tee.h) or of an assembler over
 // an output model read back; or, for the preview, the input model's shapes
 // kept once and drawn with each projection (picture/preview_model.h). Drawn: LINE, 3DFACE (its invisible edges left
 // out), SOLID and TRACE, POLYLINE with its VERTEX entities (open or closed,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace quilmora::picture {
 namespace {
@@ -238,47 +237,24 @@ void PreviewModel::Compact(const std::vector<bool>& keep) {
   entities_ = std::move(entities);
 }
 
-// The run's projection of every point. The points are projected in
-// parallel parts; then, in file order, a point not transformed takes the
-// last projected X and Z ((0, 0) before the first), as the run writes it.
+// The run's projection of every point, in file order, by the run's one
+// rule (ProjectKeepingLast): a point not transformed takes the last
+// projected X and Z ((0, 0) before the first), as the run writes it. A flat
+// point is drawn where it lies.
 void PreviewModel::Project(const ProjectionParams& params) {
   const std::size_t count = points_.size();
   projected_.resize(2 * count);
-  outcome_.resize(count);
-  enum : std::uint8_t { kNotTransformed, kTransformed, kFlat };
-  const auto part = [&](std::size_t from, std::size_t to) {
-    Point3 projected;
-    for (std::size_t i = from; i < to; ++i) {
-      const Point3 point = PointAt(i);
-      if (points_[i].flat) {
-        projected_[2 * i] = static_cast<double>(point.x);
-        projected_[2 * i + 1] = static_cast<double>(point.y);
-        outcome_[i] = kFlat;
-      } else if (ProjectPoint(params, point, projected)) {
-        projected_[2 * i] = static_cast<double>(projected.x);
-        projected_[2 * i + 1] = static_cast<double>(projected.z);
-        outcome_[i] = kTransformed;
-      } else {
-        outcome_[i] = kNotTransformed;
-      }
-    }
-  };
-  const std::size_t parts =
-      std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), kMostThreads), 1,
-                              std::max<std::size_t>(count / kLeastPointsPerThread, 1));
-  std::vector<std::thread> threads;
-  for (std::size_t t = 1; t < parts; ++t) threads.emplace_back(part, count * t / parts, count * (t + 1) / parts);
-  part(0, count / parts);
-  for (std::thread& thread : threads) thread.join();
-  double lastX = 0, lastZ = 0;
+  Point3 last, written;
   for (std::size_t i = 0; i < count; ++i) {
-    if (outcome_[i] == kTransformed) {
-      lastX = projected_[2 * i];
-      lastZ = projected_[2 * i + 1];
-    } else if (outcome_[i] == kNotTransformed) {
-      projected_[2 * i] = lastX;
-      projected_[2 * i + 1] = lastZ;
+    const Point3 point = PointAt(i);
+    if (points_[i].flat) {
+      projected_[2 * i] = static_cast<double>(point.x);
+      projected_[2 * i + 1] = static_cast<double>(point.y);
+      continue;
     }
+    ProjectKeepingLast(params, point, last, written);
+    projected_[2 * i] = static_cast<double>(written.x);
+    projected_[2 * i + 1] = static_cast<double>(written.y);
   }
 }
 
@@ -310,6 +286,13 @@ void PreviewModel::Draw(const ProjectionParams& params, DisplayList& list) {
   drawer.Finish();
   if (thinned()) list.CountLeftOut(segmentsLeftOut_, grid_);
   list.SetFrame(FrameOfKind(params));
+}
+
+Real PreviewTolerance(const ProjectionParams& params, Real runTolerance, int width, int height) {
+  const std::optional<KindFrame> frame = FrameOfKind(params);
+  const int pixels = std::max(width, height);
+  if (!frame || pixels <= 0) return runTolerance;
+  return std::max(runTolerance, static_cast<Real>(frame->reach) / pixels);
 }
 
 }  // namespace quilmora::picture

@@ -4,8 +4,8 @@
 // every projection the user tries: the shapes of its entities (type, layer,
 // colour, flags) and the points of every coordinate group of its entity
 // section, as read. Drawing one projection projects the points with the
-// run's ProjectPoint in file order (a point not transformed takes the last
-// projected X and Z, as the run writes it) and hands the shapes to the same
+// run's rule, ProjectKeepingLast, in file order (a point not transformed
+// takes the last projected X and Z, as the run writes it) and hands the shapes to the same
 // drawer as the run's picture, so that the preview of a model within the
 // bounds below is the picture of the run's output model.
 //
@@ -40,9 +40,6 @@ class PreviewModel {
  public:
   static constexpr std::uint32_t kNoPoint = std::numeric_limits<std::uint32_t>::max();
   static constexpr int kFirstGrid = 256;
-  // The projection runs in parallel parts of at least so many points.
-  static constexpr std::size_t kLeastPointsPerThread = 16384;
-  static constexpr std::size_t kMostThreads = 4;
 
   // A budget other than kPreviewVertexBudget, for tests.
   explicit PreviewModel(std::size_t budget = kPreviewVertexBudget) : budget_(budget) {}
@@ -111,9 +108,15 @@ class PreviewModel {
   std::int64_t segmentsLeftOut_ = 0;
   int grid_ = 0;
   std::vector<double> projected_;  // Draw's X and Y of every point
-  std::vector<std::uint8_t> outcome_;
   std::vector<double> lightXY_;
 };
+
+// The tolerance of curve mode's preview: the run's (`runTolerance`), or half
+// a pixel of a window of `width` x `height` pixels showing the kind's frame
+// when that is coarser: a chord within half a pixel of the curve lights the
+// pixels the curve lights, so a finer one costs time and shows nothing. A
+// pixel is taken at its smallest, the frame's reach across the larger side.
+Real PreviewTolerance(const ProjectionParams& params, Real runTolerance, int width, int height);
 
 // The preview model of the input model at `path`, which must exist and be
 // readable (anything else stops the program as every read does).

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the program needs of the windowing platform, and nothing more. The
-// desktop program implements it with Qt 6 Widgets (platform/qt); the tests use
-// ScriptedPlatform. No toolkit type appears here.
+// desktop program implements it with Qt 6 Widgets (platform/qt); the shell's
+// tests with a scripted double of their own. No toolkit type appears here,
+// and nothing of how a picture is made: a window shows a PictureSource.
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace quilmora::picture {
-class DisplayList;
-}
+#include "platform/picture_source.h"
 
 namespace quilmora::platform {
 
@@ -194,7 +193,9 @@ class Platform : public StatusCanvas {
 
   // The picture shown in `window` beneath its status lines, fitted to it,
   // with `note` in its top left corner (nothing when empty); null shows none.
-  virtual void ShowPicture(WindowId /*window*/, std::shared_ptr<const picture::DisplayList> /*list*/,
+  // The window keeps the source while it shows it, and asks it to paint
+  // itself whenever the window's size, zoom or pan changes.
+  virtual void ShowPicture(WindowId /*window*/, std::shared_ptr<const PictureSource> /*source*/,
                            std::string_view /*note*/) {}
 
   // The application and its main window.

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "dxf/dxf_writer.h"
+#include "dxf/tag_output.h"
 #include "geometry/projection.h"
 
 namespace quilmora {
 
 class CurveHead {
  public:
-  explicit CurveHead(dxf::DxfWriter& writer) : writer_(writer) {}
+  explicit CurveHead(dxf::TagOutput& writer) : writer_(writer) {}
 
   // A tag of the head: true when it is one of the fields, its code line
   // written and its value's field reserved; false for the caller to copy.
@@ -30,16 +30,16 @@ class CurveHead {
   // A head tag of $EXTMIN or $EXTMAX; false for any other tag.
   bool Extent(const dxf::Tag& tag);
 
-  dxf::DxfWriter& writer_;
+  dxf::TagOutput& writer_;
   bool seedNext_ = false;  // the next head tag holds the handle seed
   bool hasSeed_ = false;
-  dxf::DxfWriter::Field seedField_;
+  dxf::TagOutput::Field seedField_;
   // The extents: the coordinate the next tag holds (0 to 5: $EXTMIN's X, Y,
   // Z, $EXTMAX's), -1 for none; each one's field and value as read.
   int extentNext_ = -1;
   struct Field {
     bool reserved = false;
-    dxf::DxfWriter::Field field;
+    dxf::TagOutput::Field field;
     std::string read;
   };
   Field extents_[6];

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "curves/face_grid.h"
-#include "dxf/dxf_writer.h"
+#include "dxf/tag_output.h"
 #include "entities/gathered_entity.h"
 
 namespace quilmora {
@@ -42,7 +42,7 @@ bool ReadHandle(std::string_view value, std::uint64_t& handle);
 
 class CurveWriter {
  public:
-  CurveWriter(dxf::DxfWriter& writer, HandleBook& handles) : writer_(writer), handles_(handles) {}
+  CurveWriter(dxf::TagOutput& writer, HandleBook& handles) : writer_(writer), handles_(handles) {}
 
   // The source of the entities written next: record `record` of `entity`.
   void TakeSource(const entities::GatheredEntity& entity, std::size_t record);
@@ -108,7 +108,7 @@ class CurveWriter {
   // A point as written: flat when asked, and taken into the box.
   Point3 Written(const Point3& p);
 
-  dxf::DxfWriter& writer_;
+  dxf::TagOutput& writer_;
   HandleBook& handles_;
   // The source: views into the gathered entity, valid until the next source.
   bool markers_ = false;

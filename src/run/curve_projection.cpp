@@ -15,7 +15,7 @@ namespace quilmora {
 
 using entities::Kind;
 
-CurveProjection::CurveProjection(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer,
+CurveProjection::CurveProjection(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer,
                                  HandleBook& handles, CurveCounts& counts)
     : view_(params, tolerance), counts_(counts), out_(writer, handles), chain_(view_), grid_(view_) {}
 

@@ -34,7 +34,7 @@
 #include "curves/ocs.h"
 #include "curves/placement.h"
 #include "curves/view_map.h"
-#include "dxf/dxf_writer.h"
+#include "dxf/tag_output.h"
 #include "entities/entity_kind.h"
 #include "entities/entity_path.h"
 #include "entities/gathered_entity.h"
@@ -49,7 +49,7 @@ class CurveProjection final : public PlacedSink {
  public:
   // `tolerance` > 0. New handles come from `handles`; what is left out and
   // copied goes into `counts`.
-  CurveProjection(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, HandleBook& handles,
+  CurveProjection(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, HandleBook& handles,
                   CurveCounts& counts);
 
   // The image written with Z 0 instead of the depth.

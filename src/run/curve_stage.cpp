@@ -2,7 +2,7 @@
 
 namespace quilmora {
 
-CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, TextFile* listing)
+CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing)
     : writer_(writer),
       projection_(params, tolerance, writer, handles_, counts_),
       expansion_(handles_, projection_),

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "dxf/dxf_writer.h"
+#include "dxf/tag_output.h"
 #include "dxf/entity_assembler.h"
 #include "dxf/head_definitions.h"
 #include "entities/entity_gatherer.h"
@@ -38,7 +38,7 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
  public:
   // `tolerance` > 0. `listing`, when given, gets a line for every group of
   // the input, with its point projection.
-  CurveStage(const ProjectionParams& params, Real tolerance, dxf::DxfWriter& writer, TextFile* listing);
+  CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing);
 
   // The image written with Z 0 instead of the depth.
   void SetFlat(bool flat) { projection_.SetFlat(flat); }
@@ -60,7 +60,7 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
  private:
   void OnGathered(entities::GatheredEntity& entity) override;
 
-  dxf::DxfWriter& writer_;
+  dxf::TagOutput& writer_;
   HandleBook handles_;
   CurveCounts counts_;
   CurveProjection projection_;

@@ -1,13 +1,11 @@
 #include "run/projection_run.h"
 
 #include "dxf/dxf_writer.h"
-#include "dxf/entity_assembler.h"
+#include "dxf/output_tee.h"
 #include "dxf/tag_stream.h"
-#include "curves/view_map.h"
-#include "run/curve_stage.h"
 #include "run/history.h"
 #include "run/point_listing.h"
-#include "run/projection_stage.h"
+#include "run/run_pipeline.h"
 #include "textio/text_file.h"
 
 namespace quilmora {
@@ -22,20 +20,7 @@ class ProgressRelay final : public dxf::ReadProgress {
   RunEvents& events_;
 };
 
-// The output model, read back, through `sink`.
-void PassWrittenModel(const WorkingState& state, dxf::EntityHandler& sink) {
-  TextFile written;
-  OpenForReading(written, state.outputDxfName.text());
-  dxf::TagStream stream(written);
-  dxf::EntityAssembler(stream, written.name()).Run(sink);
-  CloseFile(written);
-}
-
 }  // namespace
-
-Real CurveTolerance(const WorkingState& state) {
-  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::ViewMap::DefaultTolerance(state.params.radius);
-}
 
 DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {
   state.noRunYet = false;
@@ -57,34 +42,17 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
   dxf::DxfWriter writer(output);
   ProgressRelay progress(events);
   TextFile* const listed = state.pointListing ? &listing : nullptr;
+  const Real tolerance = state.curves.on ? CurveTolerance(state) : Real{0};
   DxfRunSummary summary;
-  dxf::AssemblyCounts assembled;
-  std::int64_t curveEntities = 0;
-  if (state.curves.on) {
-    summary.curveMode = true;
-    summary.tolerance = CurveTolerance(state);
-    CurveStage stage(state.params, summary.tolerance, writer, listed);
-    stage.SetInputName(input.name());
-    stage.SetFlat(state.curves.flat);
-    stage.SetFaces(state.curves.faces);
-    assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
-    stage.Finish();
-    const CurveCounts counts = stage.counts();
-    summary.pointCount = counts.points;
-    summary.notTransformed = counts.notTransformed;
-    curveEntities = counts.entitiesRead;
-    summary.entitiesWritten = counts.entitiesWritten;
-    summary.verticesWritten = counts.verticesWritten;
-    summary.leftOut = counts.leftOut;
-    summary.copied = counts.copied;
-    summary.undefinedBlocks = counts.undefinedBlocks;
-    summary.hatches = counts.hatches;
+  if (outputSink == nullptr) {
+    summary = RunStages(state, tolerance, stream, input.name(), writer, listed, &progress);
   } else {
-    ProjectionStage stage(state.params, writer, listed, input.name());
-    stage.SetOutputSink(outputSink);
-    assembled = dxf::EntityAssembler(stream, input.name(), nullptr, &progress).Run(stage);
-    summary.pointCount = stage.counts().points;
-    summary.notTransformed = stage.counts().notTransformed;
+    // The sink sees the output stream as it is written: in curve mode its
+    // text, in the default mode the values projected (PictureValues).
+    dxf::OutputTee tee(&writer, output.name(), PictureValues(state));
+    tee.AddSink(*outputSink);
+    summary = RunStages<dxf::TagOutput>(state, tolerance, stream, input.name(), tee, listed, &progress);
+    tee.Finish();
   }
   writer.Finish();
 
@@ -92,14 +60,6 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
   CloseFile(input);
   CloseFile(output);
   if (state.pointListing) ClosePointListing(listing);
-  // Curve mode writes entities of its own: the sink sees them as written.
-  if (state.curves.on && outputSink != nullptr) PassWrittenModel(state, *outputSink);
-
-  summary.someNotTransformed = summary.notTransformed > 0;
-  summary.entitySectionFound = assembled.entitySectionFound;
-  // Curve mode counts entities as a CAD program does: a POLYLINE with its
-  // vertices is one.
-  summary.entities = state.curves.on ? curveEntities : assembled.entities;
   events.OnFinished(summary);
   return summary;
 }

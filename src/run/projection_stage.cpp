@@ -17,7 +17,7 @@ long LastLine(const dxf::CoordinateGroup& group) {
 
 }  // namespace
 
-void ProjectionStage::StopAtProjection(const dxf::CoordinateGroup& group) const {
+void PointStageCore::StopAtProjection(const dxf::CoordinateGroup& group) const {
   UnrecoverableErrorStop(std::isnan(projected_.x) ? kFailureInvalidOperation
                          : std::isinf(projected_.x) ? kFailureOverflow
                          : std::isnan(projected_.z) ? kFailureInvalidOperation
@@ -25,25 +25,9 @@ void ProjectionStage::StopAtProjection(const dxf::CoordinateGroup& group) const 
                          StopDetail{"proiezione", inputName_, LastLine(group), {}});
 }
 
-void ProjectionStage::ListGroup(const Point3& point, const Point3& written, bool transformed) {
+void PointStageCore::ListGroup(const Point3& point, const Point3& written, bool transformed) {
   BeginPointLine(*listing_, counts_.points, point);
   EndPointLine(*listing_, written.x, written.y, written.z, transformed ? kPointTransformed : kPointNotTransformed);
-}
-
-// Copied as read; the listing shows what the output carries, a missing
-// value as 0.
-void ProjectionStage::CopyFlatGroup(const dxf::CoordinateGroup& group) {
-  ++counts_.notTransformed;
-  writer_.CopyTag(*group.x);
-  if (group.y != nullptr) writer_.CopyTag(*group.y);
-  if (listing_ != nullptr) ListGroup(group.point, group.point, false);
-  if (sink_ != nullptr) sink_->OnCoordinate(group);
-}
-
-void ProjectionStage::PassWritten(const dxf::CoordinateGroup& group, Real minusY) {
-  dxf::CoordinateGroup written = group;
-  written.point = {projected_.x, projected_.z, minusY};
-  sink_->OnCoordinate(written);
 }
 
 }  // namespace quilmora

@@ -1,5 +1,5 @@
 // The real formatter. The text of a value is made in four steps:
-//   Step 1: the sign and the clamp of the digit spec.
+//   Step 1: the sign and the clamp of the form digits.
 //   Step 2: the 18 most significant digits, rounded to nearest with ties to
 //           even, and the decimal exponent of the first of them.
 //   Step 3: the cut to the digits the form keeps, halves away from zero, on
@@ -23,7 +23,7 @@ namespace quilmora {
 namespace {
 
 constexpr int kSignificantDigits = 18;
-constexpr int kMaxDigitSpec = 18;
+constexpr int kMaxFormDigits = 18;
 // From this decimal exponent on, the fixed form gives way to the exponent form.
 constexpr int kFixedFormExponentLimit = 36;
 
@@ -125,31 +125,31 @@ std::size_t WriteExponentForm(char* out, bool negative, const DecimalDigits& dig
   return static_cast<std::size_t>(p - out);
 }
 
-int ClampDigitSpec(int digitSpec) { return std::clamp(digitSpec, -kMaxDigitSpec, kMaxDigitSpec); }
+int ClampFormDigits(int formDigits) { return std::clamp(formDigits, -kMaxFormDigits, kMaxFormDigits); }
 
 }  // namespace
 
 namespace detail {
 
-std::size_t RealToCharsGeneral(char* out, Real value, int digitSpec) {
+std::size_t RealToCharsGeneral(char* out, Real value, int formDigits) {
   if (!std::isfinite(value)) return WriteNonFinite(out, value);
   // Step 1.
-  digitSpec = ClampDigitSpec(digitSpec);
+  formDigits = ClampFormDigits(formDigits);
   const bool negative = std::signbit(value);
   // Step 2.
   DecimalDigits digits;
   if (value != 0) TakeSignificantDigits(std::fabs(value), digits);
-  if (digitSpec >= 0 && digits.exponent >= kFixedFormExponentLimit) digitSpec = -kSignificantDigits;
+  if (formDigits >= 0 && digits.exponent >= kFixedFormExponentLimit) formDigits = -kSignificantDigits;
   // Step 3.
-  CutDigits(digits, digitSpec < 0 ? -digitSpec : digitSpec + digits.exponent + 1);
+  CutDigits(digits, formDigits < 0 ? -formDigits : formDigits + digits.exponent + 1);
   // Step 4.
-  return digitSpec < 0 ? WriteExponentForm(out, negative, digits, -digitSpec)
-                       : WriteFixedForm(out, negative, digits, digitSpec);
+  return formDigits < 0 ? WriteExponentForm(out, negative, digits, -formDigits)
+                        : WriteFixedForm(out, negative, digits, formDigits);
 }
 
-std::size_t RealToFieldCharsGeneral(char* out, Real value, int width, int digitSpec) {
+std::size_t RealToFieldCharsGeneral(char* out, Real value, int width, int formDigits) {
   char text[kRealTextCapacity];
-  const std::size_t length = RealToCharsGeneral(text, value, digitSpec);
+  const std::size_t length = RealToCharsGeneral(text, value, formDigits);
   if (width <= 0 || length >= static_cast<std::size_t>(width)) {
     std::memcpy(out, text, length);
     return length;
@@ -162,24 +162,24 @@ std::size_t RealToFieldCharsGeneral(char* out, Real value, int width, int digitS
 
 }  // namespace detail
 
-std::size_t RealToChars(char* out, Real value, int digitSpec) {
-  const std::size_t length = detail::RealToFieldCharsFast(out, value, 0, digitSpec);
-  return length != 0 ? length : detail::RealToCharsGeneral(out, value, digitSpec);
+std::size_t RealToChars(char* out, Real value, int formDigits) {
+  const std::size_t length = detail::RealToFieldCharsFast(out, value, 0, formDigits);
+  return length != 0 ? length : detail::RealToCharsGeneral(out, value, formDigits);
 }
 
-std::string RealToText(Real value, int digitSpec) {
+std::string RealToText(Real value, int formDigits) {
   char text[kRealTextCapacity];
-  return std::string(text, RealToChars(text, value, digitSpec));
+  return std::string(text, RealToChars(text, value, formDigits));
 }
 
-int DigitSpecFor(int width, int decimals) {
+int FormDigitsFor(int width, int decimals) {
   if (decimals >= 0) return decimals;
-  return -std::clamp(width - 8, 2, kMaxDigitSpec);
+  return -std::clamp(width - 8, 2, kMaxFormDigits);
 }
 
 std::size_t RealToFieldChars(char* out, Real value, int width, int decimals) {
   const std::size_t length = detail::RealToFieldCharsFast(out, value, width, decimals);
-  return length != 0 ? length : detail::RealToFieldCharsGeneral(out, value, width, DigitSpecFor(width, decimals));
+  return length != 0 ? length : detail::RealToFieldCharsGeneral(out, value, width, FormDigitsFor(width, decimals));
 }
 
 std::string RealToFieldText(Real value, int width, int decimals) {
@@ -194,7 +194,7 @@ std::string RealToFieldText(Real value, int width, int decimals) {
 
 std::string FormatRealInto(Real value, int width, int decimals, std::size_t capacity) {
   char text[kRealTextCapacity];
-  const std::size_t length = std::min(RealToChars(text, value, DigitSpecFor(width, decimals)), capacity);
+  const std::size_t length = std::min(RealToChars(text, value, FormDigitsFor(width, decimals)), capacity);
   const std::size_t target = width > 0 ? std::min(static_cast<std::size_t>(width), capacity) : 0;
   std::string field(target > length ? target - length : 0, ' ');
   field.append(text, length);

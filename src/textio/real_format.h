@@ -13,24 +13,25 @@ namespace quilmora {
 // with 18 decimals and a sign is 56 characters), rounded up.
 inline constexpr std::size_t kRealTextCapacity = 64;
 
-// The system's one real formatter. `digitSpec` 0 or more asks for the fixed
-// form with that many decimals, a negative one for the exponent form with
-// -digitSpec significant digits. Writes the text without padding into `out`
-// (at least kRealTextCapacity bytes, not terminated) and returns its length.
+// The system's one real formatter. `formDigits` holds the form and its
+// digits in one number: 0 or more, the fixed form with that many decimals;
+// negative, the exponent form with -formDigits significant digits. Writes
+// the text without padding into `out` (at least kRealTextCapacity bytes,
+// not terminated) and returns its length.
 // A value that is not finite gives "INF", "-INF" or "NAN"; callers never write
 // such a value to a file.
-std::size_t RealToChars(char* out, Real value, int digitSpec);
-std::string RealToText(Real value, int digitSpec);
+std::size_t RealToChars(char* out, Real value, int formDigits);
+std::string RealToText(Real value, int formDigits);
 
-// The digitSpec that WriteReal uses for a width and a number of decimals:
+// The formDigits that WriteReal uses for a width and a number of decimals:
 // the decimals when they are 0 or more, otherwise the exponent form with
 // width - 8 significant digits, at least 2 and at most 18.
-int DigitSpecFor(int width, int decimals);
+int FormDigitsFor(int width, int decimals);
 
 // The capacity RealToFieldChars needs.
 inline constexpr std::size_t kRealFieldCapacity = 96;
 
-// WriteReal's field: RealToChars's text with DigitSpecFor(width, decimals), blanks in front up to `width`
+// WriteReal's field: RealToChars's text with FormDigitsFor(width, decimals), blanks in front up to `width`
 // (a longer text kept whole), written into `out` (at least kRealFieldCapacity bytes; bytes past the
 // returned length are scratch and may be overwritten). Returns the field's length.
 // A width beyond kRealFieldCapacity pads only up to it: the caller puts the other blanks in front.
@@ -43,11 +44,11 @@ std::size_t RealToFieldChars(char* out, Real value, int width, int decimals);
 // longer text kept whole).
 std::size_t RealToFieldChars14x6(char* out, const Real& value);
 
-// WriteReal's text: RealToText with DigitSpecFor, blanks in front up to
+// WriteReal's text: RealToText with FormDigitsFor, blanks in front up to
 // `width`; a longer text is kept whole.
 std::string RealToFieldText(Real value, int width, int decimals);
 
-// The dialogs' conversion: RealToText with DigitSpecFor, cut to `capacity`
+// The dialogs' conversion: RealToText with FormDigitsFor, cut to `capacity`
 // characters, blanks in front up to `width` but never beyond `capacity`.
 std::string FormatRealInto(Real value, int width, int decimals, std::size_t capacity);
 

@@ -22,12 +22,12 @@ namespace quilmora::detail {
 
 // RealToChars through the general path only: the 18 digits from the C
 // library's correctly rounded conversion, then the cut and the layout.
-std::size_t RealToCharsGeneral(char* out, Real value, int digitSpec);
+std::size_t RealToCharsGeneral(char* out, Real value, int formDigits);
 
 // RealToCharsGeneral's text with blanks in front up to `width` (a longer
 // text kept whole), into `out` of kRealFieldCapacity bytes: RealToFieldChars
 // through the general path only.
-std::size_t RealToFieldCharsGeneral(char* out, Real value, int width, int digitSpec);
+std::size_t RealToFieldCharsGeneral(char* out, Real value, int width, int formDigits);
 
 // The fast fixed form, for the files' decimals (3 and 6): the text with
 // blanks in front up to `width` (0 for the bare text), by exact integer

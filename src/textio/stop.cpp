@@ -1,17 +1,11 @@
 #include "textio/stop.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace quilmora {
 namespace {
-
-StopHandler installed = nullptr;
 
 // The system's errors a user meets, told in the program's own words: the
 // system's texts follow its locale, and many machines have no Italian one.
@@ -53,31 +47,9 @@ const char* OwnFailureText(int failureNumber) {
   }
 }
 
-// Exhausted memory ends the program like every other unrecoverable error,
-// not in an uncaught exception. The handler takes itself away first: should
-// the stop find no memory either, that ends in std::terminate instead of
-// coming back here.
-void StopOnExhaustedMemory() {
-  std::set_new_handler(nullptr);
-  UnrecoverableErrorStop(kFailureOutOfMemory);
-}
-
 }  // namespace
 
-StopHandler SetStopHandler(StopHandler handler) {
-  StopHandler previous = installed;
-  installed = handler;
-  std::set_new_handler(StopOnExhaustedMemory);
-  return previous;
-}
-
-void UnrecoverableErrorStop(int failureNumber, const StopDetail& detail) {
-  StopHandler handler = installed != nullptr ? installed : ConsoleStopHandler;
-  handler(failureNumber, detail);
-  // A handler that returns breaks the promise that nothing after the failing
-  // operation runs.
-  std::abort();
-}
+void UnrecoverableErrorStop(int failureNumber, const StopDetail& detail) { throw Failure{failureNumber, detail}; }
 
 std::string StopReason(int failureNumber, const StopDetail& detail) {
   if (const char* own = OwnFailureText(failureNumber)) {
@@ -112,13 +84,10 @@ std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail) {
   return text;
 }
 
-void ConsoleStopHandler(int failureNumber, const StopDetail& detail) {
+void PrintStop(const Failure& failure) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n%s\n", kStopText, DescribeStop(failureNumber, detail).c_str());
+  std::fprintf(stderr, "%s\n%s\n", kStopText, DescribeStop(failure.failureNumber, failure.detail).c_str());
   std::fflush(stderr);
-  // _exit, not exit: no destructor and no atexit handler may pass on what the
-  // program's files still hold in their buffers.
-  _exit(failureNumber);
 }
 
 }  // namespace quilmora

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace quilmora {
 
@@ -25,20 +28,36 @@ struct StopDetail {
   std::string systemMessage;  // the operating system's text, when any
 };
 
-// The way the program ends on an unrecoverable error. A handler must not
-// return (it exits, or in tests throws); if it does, the process aborts.
-using StopHandler = void (*)(int failureNumber, const StopDetail& detail);
-
-// Installs `handler` and returns the one it replaces. Start-up installs one.
-// From then on exhausted memory is a stop too, with kFailureOutOfMemory.
-StopHandler SetStopHandler(StopHandler handler);
+// An unrecoverable failure, as the core hands it to its caller: the
+// failure number (one of the above, or errno) and what is known of it.
+struct Failure {
+  int failureNumber = 0;
+  StopDetail detail;
+};
 
 // The Italian texts of the stop alert.
 inline constexpr const char* kStopText = "ERRORE NON RECUPERABILE. TERMINO IL PROGRAMMA.";
 inline constexpr const char* kStopCaption = "Errore non recuperabile";
 
-// Ends the program through the installed handler; never returns.
-[[noreturn]] void UnrecoverableErrorStop(int failureNumber, const StopDetail& detail = {});
+// Stops the work in progress: throws Failure{failureNumber, detail}, which
+// unwinds to the job that started the work (CatchFailure). Nothing after the
+// failing operation runs; an open TextFile loses what it still buffers, so a
+// stop leaves on disk only what had reached it.
+[[noreturn, gnu::cold]] void UnrecoverableErrorStop(int failureNumber, const StopDetail& detail = {});
+
+// Runs `work` and returns the failure that stopped it, none when it ended.
+// Exhausted memory (std::bad_alloc, from anywhere) is kFailureOutOfMemory.
+template <typename Work>
+std::optional<Failure> CatchFailure(Work&& work) {
+  try {
+    std::forward<Work>(work)();
+  } catch (const Failure& failure) {
+    return failure;
+  } catch (const std::bad_alloc&) {
+    return Failure{kFailureOutOfMemory, {}};
+  }
+  return std::nullopt;
+}
 
 // Why the program stops, in Italian whatever the system's language: the
 // program's own text for the failures a user meets (a missing file, no
@@ -57,10 +76,8 @@ std::string DescribeStop(int failureNumber, const StopDetail& detail);
 // errore: 106".
 std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail);
 
-// The batch command's way to stop: the stop text and the detail line on
-// standard error, then the end of the process with the failure number as its
-// status. Nothing is cleaned up: open files lose what is still buffered.
-// UnrecoverableErrorStop uses it while no handler is installed.
-[[noreturn]] void ConsoleStopHandler(int failureNumber, const StopDetail& detail);
+// The console's account of a stop: what standard output holds is passed on
+// first, then the stop text and the detail line go to standard error.
+void PrintStop(const Failure& failure);
 
 }  // namespace quilmora

@@ -16,12 +16,12 @@ enum class FileMode { Closed, Reading, Writing, Appending };
 // One open text file, read or written strictly in sequence through its own
 // buffer. Lines end with CR LF, a lone CR or a lone LF when read, and with
 // CR LF when written; a Ctrl-Z ends the readable content. Every failure of an
-// operation below, except the two Try opens, ends the program through
+// operation below, except the two Try opens, stops the work through
 // UnrecoverableErrorStop.
 //
 // Destroying an open file closes its descriptor without passing on what is
-// still buffered, exactly as when the process ends on a stop: only CloseFile
-// completes a file.
+// still buffered: a stop that unwinds past it leaves on disk only what had
+// reached it. Only CloseFile completes a file.
 class TextFile {
  public:
   TextFile();

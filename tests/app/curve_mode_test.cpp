@@ -12,7 +12,7 @@
 
 #include "app/curve_mode.h"
 #include "app/shell_texts.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "shell_fixture.h"
 
 namespace quilmora::testing {
@@ -143,8 +143,7 @@ TEST_F(CurveModeTest, TheFacesDialogChoosesAndIsRemembered) {
 // The closing lines of a curve-mode run: what it read and wrote, what it
 // left out behind the eye, and what it copied as it was.
 TEST_F(CurveModeTest, TheClosingLinesSayWhatTheRunWrote) {
-  const StatusArea area = MeasureStatusArea(platform_, shell_.window());
-  RunStatusLines lines(platform_, state_, shell_.window(), area.statusLeft, area.statusBase);
+  StatusArea lines(platform_, shell_.cursors(), shell_.window());
   DxfRunSummary summary;
   summary.curveMode = true;
   summary.entities = 12;

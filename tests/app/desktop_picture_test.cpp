@@ -9,7 +9,7 @@
 #include "app/desktop_picture.h"
 #include "app/parameter_dialogs.h"
 #include "app/shell_texts.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "dialog_records.h"
 #include "params/working_name.h"
 #include "picture/picture_builder.h"
@@ -99,6 +99,51 @@ TEST_F(DesktopPictureTest, ThePreviewFollowsTheDialogsAndTheRunShowsItsOutputMod
   EXPECT_EQ(Contents("modello.dxf"), kLines);
 }
 
+// In curve mode the preview is the run's own pipeline: with a tolerance
+// coarser than half the window's pixel (a large window), the preview at the run's parameters
+// is the run's picture, piece for piece.
+TEST_F(DesktopPictureTest, InCurveModeThePreviewIsWhatTheRunWrites) {
+  state_.curves.on = true;
+  state_.curves.tolerance = 0.002L;
+  platform_.SetClientSize({4000, 3000});
+  Project(KindButtons({3}), Fields("0", "-1", "0", "2"), {KindButtons({9})}, {Fields("0", "-1", "0", "2")});
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"Anteprima: Sferica ortografica (modo curve)",
+                                               "Anteprima: Quilmora ortografica (modo curve)",
+                                               "Anteprima: Cilindrica ortografica a cilindro verticale (modo curve)",
+                                               "Anteprima: Cilindrica ortografica a cilindro verticale (modo curve)",
+                                               ""}));
+  const auto& pictures = platform_.pictures();
+  picture::DisplayList output;
+  picture::PictureOfModel(PathOf("vista.dxf"), output);
+  ASSERT_GT(output.vertices().size(), 4u) << "the lines are cut into curves";
+  EXPECT_EQ(pictures[3].list->vertices().size(), output.vertices().size());
+  ExpectSameList(*pictures[3].list, output);
+  ExpectSameList(*pictures.back().list, output);
+}
+
+// Half a pixel of the larger side for the kind's frame, or the run's
+// tolerance when that is coarser; the run's without a frame or a window.
+TEST(PreviewTolerance, HalfAPixelOrTheRunsWhenCoarser) {
+  const ProjectionParams sphere{{0, 0, 0}, 2, 1};
+  const Real reach = picture::FrameOfKind(sphere)->reach;
+  const struct {
+    ProjectionParams params;
+    Real run;
+    int width, height;
+    Real expected;
+  } rows[] = {
+      {sphere, 1e-6L, 1000, 500, reach / 1000},
+      {sphere, 1e-6L, 400, 800, reach / 800},
+      {sphere, 1, 1000, 500, 1},
+      {sphere, 1e-6L, 0, 0, 1e-6L},
+      {{{0, 0, 0}, 2, 13}, 1e-3L, 1000, 500, 1e-3L},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(picture::PreviewTolerance(row.params, row.run, row.width, row.height), row.expected)
+        << row.params.kind << " " << row.width << "x" << row.height;
+  }
+}
+
 TEST_F(DesktopPictureTest, CancelledDialogsShowTheLastRunsPictureAgain) {
   Project(KindButtons({1}), Fields("0", "0", "0", "1"));
   const auto run = shell_.picture().picture();
@@ -114,10 +159,14 @@ TEST_F(DesktopPictureTest, AModelThatCannotBeReadShowsNoPreviewAndDoesNotStop) {
   DesktopPicture picture(platform_);
   picture.SetWindow(platform_.mainWindow());
   Put("rotto.dxf", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\nnon un numero\r\n");
-  for (const std::string& path : {PathOf("manca.dxf"), PathOf("rotto.dxf")}) {
-    EXPECT_NO_THROW(picture.Preview(path, ProjectionParams{}));
-    ASSERT_FALSE(platform_.pictures().empty());
-    EXPECT_EQ(platform_.pictures().back().list, nullptr) << path;
+  CurveSettings curves;
+  for (const bool curveMode : {false, true}) {
+    curves.on = curveMode;
+    for (const std::string& path : {PathOf("manca.dxf"), PathOf("rotto.dxf")}) {
+      EXPECT_NO_THROW(picture.Preview(path, ProjectionParams{}, curves));
+      ASSERT_FALSE(platform_.pictures().empty());
+      EXPECT_EQ(platform_.pictures().back().list, nullptr) << path << " curves " << curveMode;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("manca.dxf")));
 }
@@ -215,7 +264,7 @@ TEST_F(DesktopPictureTest, ALongRunShowsItsProgressAndTakesItAwayBeforeItsClosin
   for (const double step : {0.4, 0.001}) {  // a long run, a short one
     platform_.ClearJournal();
     double now = 0;
-    RunStatusLines status(platform_, state_, platform_.mainWindow(), 220, 430);
+    StatusArea status(platform_, shell_.cursors(), platform_.mainWindow());
     status.SetClock([&] { return now += step; });
     status.OnStarted(state_);
     status.OnReading(state_);

@@ -7,6 +7,8 @@
 
 #include "app/parameter_dialogs.h"
 #include "dialog_records.h"
+#include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "params/working_name.h"
 #include "shell_fixture.h"
 #include "textio/real_format.h"
@@ -147,6 +149,8 @@ TEST_P(ValidationTest, RefusedFieldsReopenTheDialog) {
 const char* kCentre = "Dati errati per il Centro di Proiezione";
 const char* kRadius = "Dati errati per il Raggio";
 const char* kPositive = "Il raggio deve essere positivo e maggiore di zero";
+// Below 10^4932, so a number; its 15-digit saved text is 1.00000000000000E+4932.
+const char* kUnsaved = "9.9999999999999999E4931";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidationTest,
@@ -160,7 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"ZeroRadiusIsKept", {"7", "8", "9", "0"}, {kPositive}, {7, 8, 9}, 0},
         ValidationCase{"NegativeRadiusIsKept", {"7", "8", "9", "-1"}, {kPositive}, {7, 8, 9}, -1},
         ValidationCase{"BothRefusedCentreFirst", {"x", "0", "0", ""}, {kCentre, kRadius}, {1, 2, 3}, 4},
-        ValidationCase{"BothRefusedNonPositive", {"", "0", "0", "-3"}, {kCentre, kPositive}, {1, 2, 3}, -3}),
+        ValidationCase{"BothRefusedNonPositive", {"", "0", "0", "-3"}, {kCentre, kPositive}, {1, 2, 3}, -3},
+        // Numbers the parameter file could not hold (their saved text would
+        // not read back) are refused as the batch command refuses them.
+        ValidationCase{"CentreTooLargeToSave", {"0", kUnsaved, "0", "9"}, {kCentreTooLarge}, {1, 2, 3}, 9},
+        ValidationCase{"RadiusTooLargeToSave", {"7", "8", "9", kUnsaved}, {kRadiusTooLarge}, {7, 8, 9}, 4},
+        ValidationCase{"NotANumberBeforeTooLarge", {kUnsaved, "x", "0", "9"}, {kCentre}, {1, 2, 3}, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, TheCentreDialogReopensUntilTheValuesAreValid) {
@@ -173,6 +182,22 @@ TEST_F(DialogTest, TheCentreDialogReopensUntilTheValuesAreValid) {
   EXPECT_EQ(platform_.dialogs()[1].shown, Fields("1.00000", "2.00000", "3.00000", "0.00000"));
   EXPECT_EQ(platform_.dialogs()[1].owner, Owner());
   EXPECT_EQ(state_.params.radius, 2);
+}
+
+// What the dialog kept, even when the user then cancels, is saved in a
+// parameter file that reads back.
+TEST_F(DialogTest, WhatTheDialogKeepsIsSavedReadably) {
+  state_.params = {{1, 2, 3}, 4, 6};
+  platform_.AnswerDialogOk(Fields(kUnsaved, "0", "0", "-9.9999999999999999E4931"));
+  platform_.AnswerDialogCancel();
+  EXPECT_FALSE(EditCentreAndRadius(state_, platform_, Owner()));
+  SaveParameterFile(state_);
+  WorkingState read;
+  read.parameterName = state_.parameterName;
+  const std::optional<Failure> failure = CatchFailure([&] { RestoreParameterFile(read); });
+  EXPECT_FALSE(failure) << DescribeStop(failure->failureNumber, failure->detail);
+  EXPECT_EQ(read.params.centre.x, 1);
+  EXPECT_EQ(read.params.radius, 4);
 }
 
 TEST_F(DialogTest, OkWithoutChangeKeepsTheShownText) {

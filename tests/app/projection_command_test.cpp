@@ -8,7 +8,7 @@
 
 #include "app/projection_command.h"
 #include "app/shell_texts.h"
-#include "app/status_display.h"
+#include "app/status_area.h"
 #include "dialog_records.h"
 #include "params/parameter_file.h"
 #include "params/working_name.h"
@@ -202,7 +202,7 @@ TEST_F(ProjectionCommandTest, ValidParametersRunOneProjection) {
   EXPECT_TRUE(output.ends_with("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
   EXPECT_NE(Contents("uscita.prp").find("\r\n 1.00000000000000E+0001\r\n1\r\n"), std::string::npos);
   EXPECT_EQ(Count("cursor wait"), 1);
-  EXPECT_EQ(platform_.currentCursor(), state_.arrowCursor);
+  EXPECT_EQ(platform_.currentCursor(), shell_.cursors().arrow);
   // The area is cleared before the run, whose status lines then stay drawn.
   const auto& journal = platform_.journal();
   const auto run = std::find(journal.begin(), journal.end(), "cursor wait");
@@ -276,9 +276,9 @@ TEST_F(ProjectionCommandTest, StatusPositionsComeFromTheClientSizeAtTheStart) {
   };
   for (const Row& row : {Row{{800, 600}, 430, 220}, Row{{371, 100}, -70, 5}, Row{{372, 170}, 0, 6}}) {
     platform_.SetClientSize(row.size);
-    const StatusArea area = MeasureStatusArea(platform_, platform_.mainWindow());
-    EXPECT_EQ(area.statusBase, row.statusBase);
-    EXPECT_EQ(area.statusLeft, row.statusLeft);
+    const StatusArea area(platform_, shell_.cursors(), platform_.mainWindow());
+    EXPECT_EQ(area.statusBase(), row.statusBase);
+    EXPECT_EQ(area.statusLeft(), row.statusLeft);
   }
   platform_.SetClientSize({371, 100});
   platform_.ClearJournal();
@@ -287,6 +287,69 @@ TEST_F(ProjectionCommandTest, StatusPositionsComeFromTheClientSizeAtTheStart) {
   EXPECT_EQ(platform_.journal()[0], "fill 0,0,371,100");
   EXPECT_TRUE(platform_.journal()[2].starts_with("draw 10,-70 INSERIRE"));
 }
+
+// A failure on the way ends in the shell's stop, with its number and
+// detail: in the parameter file beside the output, read before the
+// dialogs, and in the model, read by the run (its preview shows nothing
+// and goes on).
+struct StopCase {
+  const char* name;
+  const char* prp;    // beside the output; none when null
+  const char* model;  // the input
+  bool dialogs;       // whether the parameter dialogs come before the stop
+  const char* stoppedFile;
+};
+
+class ProjectionStopTest : public ::testing::TestWithParam<StopCase>, protected ScratchDirectory {
+ protected:
+  ProjectionStopTest() : ScratchDirectory("quilmora-shell-stop") {}
+  platform::ScriptedPlatform platform_;
+  WorkingState state_;
+  std::vector<Failure> stops_;
+  ShellWindow shell_{state_, platform_, [this](const Failure& failure) { stops_.push_back(failure); }};
+};
+
+TEST_P(ProjectionStopTest, TheFailureReachesTheStop) {
+  const StopCase& row = GetParam();
+  shell_.Create();
+  Put("modello.dxf", row.model);
+  if (row.prp != nullptr) Put("uscita.prp", row.prp);
+  platform_.AnswerFileDialog(PathOf("modello.dxf"));
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+  if (row.dialogs) {
+    platform_.AnswerDialogOk(KindButtons({1}));
+    platform_.AnswerDialogOk(Fields("0", "0", "0", "5"));
+  }
+  // The tests' stop returns; the shell then throws the failure on.
+  EXPECT_THROW(shell_.OnCommand(kCommandProject), Failure);
+  ASSERT_EQ(stops_.size(), 1u);
+  EXPECT_EQ(stops_[0].failureNumber, kFailureInvalidNumber);
+  EXPECT_EQ(stops_[0].detail.fileName, PathOf(row.stoppedFile));
+  EXPECT_GT(stops_[0].detail.lineNumber, 0);
+  EXPECT_EQ(platform_.pendingScripts(), 0u);
+}
+
+// A failure of another menu command reaches the same stop: a parameter
+// file loaded from the menu that holds no numbers.
+TEST_F(ProjectionStopTest, AFailureOfTheLoadCommandReachesTheStop) {
+  shell_.Create();
+  Put("scelti.prp", "Parametri\r\nx y z\r\n");
+  platform_.AnswerFileDialog(PathOf("scelti.prp"));
+  EXPECT_THROW(shell_.OnCommand(kCommandLoadParameters), Failure);
+  ASSERT_EQ(stops_.size(), 1u);
+  EXPECT_EQ(stops_[0].failureNumber, kFailureInvalidNumber);
+  EXPECT_EQ(stops_[0].detail.fileName, PathOf("scelti.prp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectionStopTest,
+    ::testing::Values(StopCase{"ParameterFileBesideTheOutput", "Parametri\r\nx y z\r\n", kSmallModel.data(), false,
+                               "uscita.prp"},
+                      StopCase{"ModelReadByTheRun", nullptr,
+                               "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n1,5\r\n"
+                               " 20\r\n5.0\r\n 30\r\n2.0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+                               true, "modello.dxf"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quilmora::testing

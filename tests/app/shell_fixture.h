@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the shell tests: a private temporary directory, a stop that
-// throws, the scripted platform and a created main window over a fresh
+// Shared by the shell tests: a private temporary directory, the scripted
+// platform and a created main window over a fresh
 // working state.
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "app/shell_window.h"
 #include "params/working_state.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "support/scratch.h"
 
 namespace quilmora::testing {
@@ -30,7 +30,6 @@ class ShellTest : public ::testing::Test, protected ScratchDirectory {
     platform_.ClearJournal();
   }
 
-  StopTrap trap_;
   platform::ScriptedPlatform platform_;
   WorkingState state_;
   ShellWindow shell_{state_, platform_};

@@ -4,7 +4,7 @@
 
 #include "app/boxes.h"
 #include "app/shell_texts.h"
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 #include "platform/alerts.h"
 #include "shell_fixture.h"
 
@@ -101,9 +101,9 @@ class ShellWindowTest : public ShellTest {};
 TEST_F(ShellWindowTest, CreatedWithTitleIconMenuAndCursors) {
   EXPECT_EQ(platform_.mainWindowTitle(), kApplicationName);
   EXPECT_EQ(platform_.menu().id, 100);
-  EXPECT_NE(state_.waitCursor, 0);
-  EXPECT_NE(state_.arrowCursor, 0);
-  EXPECT_NE(state_.waitCursor, state_.arrowCursor);
+  EXPECT_NE(shell_.cursors().wait, 0);
+  EXPECT_NE(shell_.cursors().arrow, 0);
+  EXPECT_NE(shell_.cursors().wait, shell_.cursors().arrow);
   EXPECT_EQ(platform_.events(), &shell_);
 }
 

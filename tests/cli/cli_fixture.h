@@ -40,8 +40,6 @@ struct Outcome {
   std::string err;
 };
 
-inline void ThrowingStop(int failureNumber, const StopDetail&) { throw failureNumber; }
-
 // How the command is run: as the test's own user, or, when that is root,
 // as an unprivileged one, for which permission bits bind.
 enum class As { TestUser, Unprivileged };
@@ -60,10 +58,8 @@ class BatchCommandTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "quilmora-cli-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    previous_ = SetStopHandler(ThrowingStop);
   }
   void TearDown() override {
-    SetStopHandler(previous_);
     for (const auto& [path, content] : inputs_) EXPECT_EQ(ReadWholeFile(path), content) << path << " was changed";
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
@@ -139,7 +135,6 @@ class BatchCommandTest : public ::testing::Test {
 
   std::string dir_;
   std::vector<std::pair<std::string, std::string>> inputs_;
-  StopHandler previous_ = nullptr;
 };
 
 }  // namespace quilmora

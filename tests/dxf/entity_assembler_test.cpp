@@ -107,7 +107,6 @@ TEST(EntityAssembler, TheHeadEndsOnlyAtThePairThatOpensTheSection) {
 }
 
 TEST(EntityAssembler, ACoordinateThatIsNoNumberStopsAtItsLine) {
-  StopTrap trap;
   try {
     Trace(kOpen + "  0\r\nPOINT\r\n 10\r\n1\r\n 20\r\n1,5\r\n");
     FAIL() << "no stop";

@@ -16,8 +16,6 @@
 namespace quilmora::fuzz {
 namespace {
 
-void ThrowingStop(int failureNumber, const StopDetail&) { throw Stopped{failureNumber}; }
-
 std::string* madeDirectory = nullptr;
 
 // Long runs with -fork start many processes: none may leave its directory.
@@ -31,7 +29,6 @@ void RemoveScratchDirectory() {
 
 const std::string& ScratchDirectory() {
   static const std::string directory = [] {
-    SetStopHandler(ThrowingStop);
     std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "params/working_state.h"
+#include "textio/stop.h"
 
 namespace quilmora::fuzz {
 
-struct Stopped {
-  int failureNumber;
-};
+// A stop, as a harness catches it.
+using Stopped = Failure;
 
-// Installs the unwinding stop handler and makes the scratch directory once;
+// Makes the scratch directory once;
 // the directory is removed when the process ends normally.
 const std::string& ScratchDirectory();
 

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quilmora::ParseIntegerWord(text, integer);
   // What the formatter writes, the reader reads back.
   if (parsed.errorPosition == 0) {
-    for (int spec : {6, 3, -15, -18}) {
-      std::string written = quilmora::RealToText(parsed.value, spec);
+    for (int formDigits : {6, 3, -15, -18}) {
+      std::string written = quilmora::RealToText(parsed.value, formDigits);
       std::string_view trimmed(written);
       while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
       quilmora::Real back = 0;

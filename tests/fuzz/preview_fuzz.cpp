@@ -3,7 +3,8 @@
 // read once into a PreviewModel, then drawn with each projection the user
 // tries, into a list of kPreviewVertexBudget vertices; keep this harness
 // calling whatever that function calls), then drawn on a window's pixels
-// fitted, zoomed far in and panned, as the window draws it. The first byte
+// fitted, zoomed far in and panned, as the window draws it (the desktop's
+// picture source, src/app/display_list_picture.cpp). The first byte
 // chooses the model's budget (the real one, or small ones that make it thin
 // what it reads) and the three projections; the rest is the model. The
 // read ends normally or through a stop with a known number; every list
@@ -12,14 +13,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/display_list_picture.h"
 #include "fuzz_support.h"
 #include "picture/display_list.h"
-#include "picture/picture_render.h"
-#include "picture/picture_view.h"
 #include "picture/preview_model.h"
+#include "platform/picture_navigator.h"
 #include "textio/stop.h"
 
 namespace {
@@ -70,19 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.centre = i == 1 ? Point3{0, 0, 1.6L} : Point3{0, -10, 0};
     params.radius = i == 2 ? 0.001L : 5;
     const std::size_t listBudget = i == 0 ? picture::kPreviewVertexBudget : 256;
-    picture::DisplayList list(listBudget);
-    preview.Draw(params, list);
-    CheckList(list, listBudget);
+    auto list = std::make_shared<picture::DisplayList>(listBudget);
+    preview.Draw(params, *list);
+    CheckList(*list, listBudget);
     // The window: fitted, then zoomed in as far as it goes about its
-    // middle, then panned far off.
-    picture::PictureNavigator navigator;
+    // middle, then panned far off, the desktop's picture painting itself.
+    const DisplayListPicture source(list);
+    platform::PictureNavigator navigator;
     navigator.Resize(kWidth, kHeight);
-    navigator.SetList(&list);
+    navigator.SetSource(&source);
     for (int step = 0; step < 3; ++step) {
-      if (step == 1) navigator.ZoomAt(picture::PictureNavigator::kMostZoomIn, kWidth / 2.0, kHeight / 2.0);
+      if (step == 1) navigator.ZoomAt(platform::PictureNavigator::kMostZoomIn, kWidth / 2.0, kHeight / 2.0);
       if (step == 2) navigator.Pan(1e7, -1e7);
-      picture::DrawPictureOnPixels(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4, list,
-                                   navigator.view(), 1);
+      source.Paint(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4, navigator.view(), 1);
     }
   }
   return 0;

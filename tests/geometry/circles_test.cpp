@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "point_expect.h"
+#include "reference_rows.h"
 
 namespace quilmora {
 namespace {
@@ -26,39 +27,9 @@ TEST_P(CirclesTable, ProjectsPoint) {
 
 constexpr Real kTol = kTableTolerance;
 
-INSTANTIATE_TEST_SUITE_P(
-    Reference, CirclesTable,
-    ::testing::Values(
-        CirclesCase{"Unit9", 9, kOrigin, 1, {1, 2, 3}, {0.447214L, 0.894427L, 0.832050L}, kTol},
-        CirclesCase{"Unit10", 10, kOrigin, 1, {1, 2, 3}, {0.472136L, 0.894427L, 1.070368L}, kTol},
-        CirclesCase{"Unit11", 11, kOrigin, 1, {1, 2, 3}, {0.459506L, 0.894427L, 0.943716L}, kTol},
-        CirclesCase{"Unit12", 12, kOrigin, 1, {1, 2, 3}, {0.463648L, 0.894427L, 0.982794L}, kTol},
-        CirclesCase{"Offset9", 9, kOffsetCentre, 2.5L, {4, 6, -3},
-                    {1.877809L, 0.340823L, -0.502047L}, kTol},
-        CirclesCase{"Offset10", 10, kOffsetCentre, 2.5L, {4, 6, -3},
-                    {1.906673L, 0.340823L, -0.545892L}, kTol},
-        CirclesCase{"Offset11", 11, kOffsetCentre, 2.5L, {4, 6, -3},
-                    {1.892124L, 0.340823L, -0.523735L}, kTol},
-        CirclesCase{"Offset12", 12, kOffsetCentre, 2.5L, {4, 6, -3},
-                    {1.896927L, 0.340823L, -0.531026L}, kTol},
-        CirclesCase{"Left9", 9, kOrigin, 1, {-2, 5, -1}, {-0.371391L, 0.928477L, -0.196116L},
-                    kTol},
-        CirclesCase{"Left10", 10, kOrigin, 1, {-2, 5, -1}, {-0.385165L, 0.928477L, -0.198039L},
-                    kTol},
-        CirclesCase{"Left11", 11, kOrigin, 1, {-2, 5, -1}, {-0.378215L, 0.928477L, -0.197075L},
-                    kTol},
-        CirclesCase{"Left12", 12, kOrigin, 1, {-2, 5, -1}, {-0.380506L, 0.928477L, -0.197396L},
-                    kTol},
-        // 45 degrees in plan and in elevation: the four second stages side by side.
-        CirclesCase{"Plan45_9", 9, kOrigin, 1, {1, 1, 0}, {0.707107L, 0.707107L, 0}, kTol},
-        CirclesCase{"Plan45_10", 10, kOrigin, 1, {1, 1, 0}, {0.828427L, 0.707107L, 0}, kTol},
-        CirclesCase{"Plan45_11", 11, kOrigin, 1, {1, 1, 0}, {0.765367L, 0.707107L, 0}, kTol},
-        CirclesCase{"Plan45_12", 12, kOrigin, 1, {1, 1, 0}, {0.785398L, 0.707107L, 0}, kTol},
-        CirclesCase{"Elevation45_9", 9, kOrigin, 1, {0, 1, -1}, {0, 1, -0.707107L}, kTol},
-        CirclesCase{"Elevation45_10", 10, kOrigin, 1, {0, 1, -1}, {0, 1, -0.828427L}, kTol},
-        CirclesCase{"Elevation45_11", 11, kOrigin, 1, {0, 1, -1}, {0, 1, -0.765367L}, kTol},
-        CirclesCase{"Elevation45_12", 12, kOrigin, 1, {0, 1, -1}, {0, 1, -0.785398L}, kTol}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reference, CirclesTable,
+                         ::testing::ValuesIn(testing::ReferenceRowsOf(ProjectionFamily::Circles)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The tables give these to ten decimals.
 constexpr Real kTenDecimals = 5e-11L;

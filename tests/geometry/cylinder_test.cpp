@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "point_expect.h"
+#include "reference_rows.h"
 
 namespace quilmora {
 namespace {
@@ -17,7 +18,7 @@ using CylinderCase = testing::ProjectionCase;
 
 Point3 ProjectCylinder(ProjectionKind kind, const Point3& centre, Real radius, const Point3& point) {
   Point3 result{-99, -99, -99};
-  if (kind <= VerticalCylinderDeveloped) {
+  if (FindProjectionKind(kind)->family == ProjectionFamily::VerticalCylinder) {
     ProjectVerticalCylinder(kind, centre, radius, point, result);
   } else {
     ProjectHorizontalCylinder(kind, centre, radius, point, result);
@@ -37,40 +38,12 @@ constexpr Real kTol = kTableTolerance;
 // 1 / sqrt(1000001): the depth of the cylinder point for a point 1000 from the axis.
 constexpr Real kFarDepth = 0.000999999500000375L;
 
-INSTANTIATE_TEST_SUITE_P(
-    Reference, CylinderTable,
-    ::testing::Values(
-        CylinderCase{"Unit3", 3, kOrigin, 1, {1, 2, 3}, {0.447214L, 0.894427L, 1.341641L}, kTol},
-        CylinderCase{"Unit4", 4, kOrigin, 1, {1, 2, 3}, {0.472136L, 0.894427L, 1.416408L}, kTol},
-        CylinderCase{"Unit5", 5, kOrigin, 1, {1, 2, 3}, {0.463648L, 0.894427L, 1.341641L}, kTol},
-        CylinderCase{"Unit6", 6, kOrigin, 1, {1, 2, 3}, {0.277350L, 0.554700L, 0.832050L}, kTol},
-        CylinderCase{"Unit7", 7, kOrigin, 1, {1, 2, 3}, {0.356789L, 0.554700L, 1.070368L}, kTol},
-        CylinderCase{"Unit8", 8, kOrigin, 1, {1, 2, 3}, {0.277350L, 0.554700L, 0.982794L}, kTol},
-        CylinderCase{"Offset3", 3, kOffsetCentre, 2.5L, {4, 6, -3},
-                     {1.877809L, 0.340823L, -0.524110L}, kTol},
-        CylinderCase{"Offset4", 4, kOffsetCentre, 2.5L, {4, 6, -3},
-                     {1.906673L, 0.340823L, -0.557785L}, kTol},
-        CylinderCase{"Offset5", 5, kOffsetCentre, 2.5L, {4, 6, -3},
-                     {1.896927L, 0.340823L, -0.524110L}, kTol},
-        CylinderCase{"Offset6", 6, kOffsetCentre, 2.5L, {4, 6, -3},
-                     {1.858898L, 0.290393L, -0.502047L}, kTol},
-        CylinderCase{"Offset7", 7, kOffsetCentre, 2.5L, {4, 6, -3},
-                     {1.896479L, 0.290393L, -0.545892L}, kTol},
-        CylinderCase{"Offset8", 8, kOffsetCentre, 2.5L, {4, 6, -3},
-                     {1.858898L, 0.290393L, -0.531026L}, kTol},
-        CylinderCase{"Left3", 3, kOrigin, 1, {-2, 5, -1}, {-0.371391L, 0.928477L, -0.185695L},
-                     kTol},
-        CylinderCase{"Left4", 4, kOrigin, 1, {-2, 5, -1}, {-0.385165L, 0.928477L, -0.192582L},
-                     kTol},
-        CylinderCase{"Left5", 5, kOrigin, 1, {-2, 5, -1}, {-0.380506L, 0.928477L, -0.185695L},
-                     kTol},
-        CylinderCase{"Left6", 6, kOrigin, 1, {-2, 5, -1}, {-0.392232L, 0.980581L, -0.196116L},
-                     kTol},
-        CylinderCase{"Left7", 7, kOrigin, 1, {-2, 5, -1}, {-0.396078L, 0.980581L, -0.198039L},
-                     kTol},
-        CylinderCase{"Left8", 8, kOrigin, 1, {-2, 5, -1}, {-0.392232L, 0.980581L, -0.197396L},
-                     kTol}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(VerticalReference, CylinderTable,
+                         ::testing::ValuesIn(testing::ReferenceRowsOf(ProjectionFamily::VerticalCylinder)),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HorizontalReference, CylinderTable,
+                         ::testing::ValuesIn(testing::ReferenceRowsOf(ProjectionFamily::HorizontalCylinder)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, CylinderTable,

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "point_expect.h"
+#include "reference_rows.h"
 
 namespace quilmora {
 namespace {
 
-using testing::kTableTolerance;
 using testing::PointMatches;
 using testing::PrintTo;
 using testing::Show;
@@ -33,50 +34,31 @@ TEST(ProjectionParams, StartsAtOriginWithUnitRadiusAndKindOne) {
   EXPECT_EQ(params.kind, 1);
 }
 
-struct ReferenceCase {
-  const char* name;
-  ProjectionKindNumber kind;
-  Point3 expected;
-};
+class ProjectPointReference : public ::testing::TestWithParam<testing::ProjectionCase> {};
 
-class ProjectPointReference : public ::testing::TestWithParam<ReferenceCase> {};
-
-// Centre (0, 0, 0), radius 1, point (1, 2, 3).
+// Every reference row through the one entry point, which picks the family.
 TEST_P(ProjectPointReference, ProjectsReferencePoint) {
-  const ReferenceCase& c = GetParam();
-  const ProjectionParams params{{0, 0, 0}, 1, c.kind};
+  const testing::ProjectionCase& c = GetParam();
+  const ProjectionParams params{c.centre, c.radius, c.kind};
   Point3 result = kUntouched;
-  ASSERT_TRUE(ProjectPoint(params, {1, 2, 3}, result));
-  EXPECT_TRUE(PointMatches(result, c.expected, kTableTolerance));
+  ASSERT_TRUE(ProjectPoint(params, c.point, result));
+  EXPECT_TRUE(PointMatches(result, c.expected, c.tolerance));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProjectPointReference,
-    ::testing::Values(
-        ReferenceCase{"SphereOrthographic", SphereOrthographic, {0.267261L, 0.534522L, 0.801784L}},
-        ReferenceCase{"SphereStereographic", SphereStereographic,
-                      {0.348331L, 0.534522L, 1.044994L}},
-        ReferenceCase{"VerticalCylinderOrthographic", VerticalCylinderOrthographic,
-                      {0.447214L, 0.894427L, 1.341641L}},
-        ReferenceCase{"VerticalCylinderStereographic", VerticalCylinderStereographic,
-                      {0.472136L, 0.894427L, 1.416408L}},
-        ReferenceCase{"VerticalCylinderDeveloped", VerticalCylinderDeveloped,
-                      {0.463648L, 0.894427L, 1.341641L}},
-        ReferenceCase{"HorizontalCylinderOrthographic", HorizontalCylinderOrthographic,
-                      {0.277350L, 0.554700L, 0.832050L}},
-        ReferenceCase{"HorizontalCylinderStereographic", HorizontalCylinderStereographic,
-                      {0.356789L, 0.554700L, 1.070368L}},
-        ReferenceCase{"HorizontalCylinderDeveloped", HorizontalCylinderDeveloped,
-                      {0.277350L, 0.554700L, 0.982794L}},
-        ReferenceCase{"CirclesOrthographic", CirclesOrthographic,
-                      {0.447214L, 0.894427L, 0.832050L}},
-        ReferenceCase{"CirclesStereographic", CirclesStereographic,
-                      {0.472136L, 0.894427L, 1.070368L}},
-        ReferenceCase{"CirclesChordTransfer", CirclesChordTransfer,
-                      {0.459506L, 0.894427L, 0.943716L}},
-        ReferenceCase{"CirclesArcTransfer", CirclesArcTransfer,
-                      {0.463648L, 0.894427L, 0.982794L}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ProjectPointReference, ::testing::ValuesIn(testing::kReferenceRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The worked example of every kind: centre (0, 0, 0), radius 1, point (1, 2, 3).
+TEST(ReferenceRows, HoldTheReferencePointForEveryKind) {
+  for (const ProjectionKindEntry& entry : kProjectionKinds) {
+    const bool held = std::any_of(std::begin(testing::kReferenceRows), std::end(testing::kReferenceRows),
+                                  [&entry](const testing::ProjectionCase& row) {
+                                    return row.kind == entry.number && row.centre == Point3{0, 0, 0} &&
+                                           row.radius == 1 && row.point == Point3{1, 2, 3};
+                                  });
+    EXPECT_TRUE(held) << entry.displayName;
+  }
+}
 
 TEST(ProjectPoint, LeavesResultUntouchedUnlessStrictlyInFront) {
   const ProjectionParams base{{1, -2, 0.5L}, 2.5L, SphereOrthographic};

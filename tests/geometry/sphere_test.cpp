@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "point_expect.h"
+#include "reference_rows.h"
 
 namespace quilmora {
 namespace {
@@ -26,25 +27,9 @@ constexpr Real kTol = kTableTolerance;
 // 1 / sqrt(1000001): the depth of the sphere point for a point 1000 to the side.
 constexpr Real kFarSideDepth = 0.000999999500000375L;
 
-INSTANTIATE_TEST_SUITE_P(
-    Reference, SphereTable,
-    ::testing::Values(
-        SphereCase{"Unit1", 1, {0, 0, 0}, 1, {1, 2, 3}, {0.267261L, 0.534522L, 0.801784L}, kTol},
-        SphereCase{"Unit2", 2, {0, 0, 0}, 1, {1, 2, 3}, {0.348331L, 0.534522L, 1.044994L}, kTol},
-        SphereCase{"Offset1", 1, {1, -2, 0.5L}, 2.5L, {4, 6, -3},
-                   {1.812296L, 0.166121L, -0.447678L}, kTol},
-        SphereCase{"Offset2", 2, {1, -2, 0.5L}, 2.5L, {4, 6, -3},
-                   {1.870418L, 0.166121L, -0.515488L}, kTol},
-        SphereCase{"Left1", 1, {0, 0, 0}, 1, {-2, 5, -1}, {-0.365148L, 0.912871L, -0.182574L},
-                   kTol},
-        SphereCase{"Left2", 2, {0, 0, 0}, 1, {-2, 5, -1}, {-0.381780L, 0.912871L, -0.190890L},
-                   kTol},
-        // A point on the sphere is its own image.
-        SphereCase{"OnSphere1", 1, {10, 10, 10}, 5, {13, 14, 10}, {13, 14, 10}, 0},
-        SphereCase{"OnSphere2", 2, {10, 10, 10}, 5, {13, 14, 10}, {13.333333L, 14, 10}, kTol},
-        SphereCase{"Plan1", 1, {0, 0, 0}, 1, {3, 4, 0}, {0.6L, 0.8L, 0}, kTol},
-        SphereCase{"Plan2", 2, {0, 0, 0}, 1, {3, 4, 0}, {0.666667L, 0.8L, 0}, kTol}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reference, SphereTable,
+                         ::testing::ValuesIn(testing::ReferenceRowsOf(ProjectionFamily::Sphere)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, SphereTable,

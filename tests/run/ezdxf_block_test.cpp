@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "params/working_name.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -21,25 +19,18 @@ namespace {
 class EzdxfBlockTest : public EzdxfRunTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EzdxfBlockTest, ExplodedBlocksLieWithinTheToleranceOfTheirPicture) {
-  std::string out;
-  ASSERT_TRUE(Python("ezdxf_block_models.py", std::string(GetParam()) + " '" + inputPath_ + "'", out)) << out;
-  inputContent_ = ReadWholeFile(inputPath_);
+  ASSERT_NO_FATAL_FAILURE(WriteModel("ezdxf_block_models.py", GetParam()));
   state_.params.centre = {0, 0, 1.5L};
   state_.params.radius = 5;
   state_.curves.on = true;
   for (const ProjectionKind kind : {1, 4, 5, 8, 9, 12}) {
-    const std::string output = Path("blocchi" + std::to_string(kind) + ".dxf");
-    state_.params.kind = kind;
-    state_.outputDxfName = DeriveWorkingName(output, "dxf");
-    const DxfRunSummary summary = Run();
+    const KindOutput output = RunKind(kind, "blocchi");
+    const DxfRunSummary& summary = output.summary;
     EXPECT_EQ(summary.undefinedBlocks, 1);
     EXPECT_EQ(summary.hatches, std::string(GetParam()) == "R12" ? 0 : 2);
     EXPECT_TRUE(summary.leftOut.empty());
     std::string report;
-    EXPECT_TRUE(Python("ezdxf_block_check.py", "'" + inputPath_ + "' 0 0 1.5 5 " +
-                                                   std::to_string(static_cast<double>(summary.tolerance)) + " " +
-                                                   std::to_string(kind) + " '" + output + "'",
-                       report))
+    EXPECT_TRUE(Check("ezdxf_block_check.py", {output}, report, {.tolerance = summary.tolerance}))
         << "kind " << kind << "\n" << report;
   }
 }

@@ -8,12 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
-#include <sstream>
+#include <optional>
+#include <utility>
 #include <string>
 
-#include "params/working_name.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -31,15 +30,16 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class EzdxfCountTest : public EzdxfRunTest, public ::testing::WithParamInterface<CountCase> {
  protected:
-  // The count ezdxf_count.py gives for `path`.
-  std::int64_t EzdxfCount(const std::string& path) {
+  // The counts data/ezdxf_count.py gives for the input and the output, in
+  // that order (-1 for one it does not give).
+  std::pair<std::int64_t, std::int64_t> EzdxfCounts() {
     std::string out;
-    EXPECT_TRUE(Python("ezdxf_count.py", "'" + path + "'", out)) << out;
-    std::istringstream in(out);
-    std::string name;
-    std::int64_t count = -1;
-    in >> name >> count;
-    return count;
+    EXPECT_TRUE(Python("ezdxf_count.py", "'" + inputPath_ + "' '" + outputPath_ + "'", out)) << out;
+    const auto count = [&out](const std::string& path) {
+      const std::optional<std::string> answer = Answer(out, path);
+      return answer ? std::stoll(*answer) : std::int64_t{-1};
+    };
+    return {count(inputPath_), count(outputPath_)};
   }
 };
 
@@ -47,22 +47,19 @@ TEST_P(EzdxfCountTest, EntitiesReadAndWrittenAreThoseACadProgramCounts) {
   const CountCase& c = GetParam();
   const std::string model = c.model;
   if (model == "stanza" || model == "casa") {
-    source_ = std::string(QUILMORA_SOURCE_DIR) + "/examples/" + model + ".dxf";
-    inputContent_ = ReadWholeFile(source_);
-    WriteWholeFile(inputPath_, inputContent_);
+    UseExample(model);
   } else {
-    std::string out;
     const std::string form = model == "ezdxf_models.py" ? " lf" : "";
-    ASSERT_TRUE(Python(model, std::string(c.version) + form + " '" + inputPath_ + "'", out)) << out;
-    inputContent_ = ReadWholeFile(inputPath_);
+    ASSERT_NO_FATAL_FAILURE(WriteModel(model, c.version + form));
   }
   state_.params.kind = c.kind;
   state_.params.centre = c.centre;
   state_.params.radius = c.radius;
   state_.curves.on = true;
   const DxfRunSummary summary = Run();
-  EXPECT_EQ(summary.entities, EzdxfCount(inputPath_)) << "entities read";
-  EXPECT_EQ(summary.entitiesWritten, EzdxfCount(outputPath_)) << "entities written";
+  const auto [read, written] = EzdxfCounts();
+  EXPECT_EQ(summary.entities, read) << "entities read";
+  EXPECT_EQ(summary.entitiesWritten, written) << "entities written";
   EXPECT_GT(summary.verticesWritten, summary.entitiesWritten);
 }
 

@@ -8,14 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "params/working_name.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -33,35 +31,26 @@ class EzdxfReaderTest : public EzdxfRunTest, public ::testing::WithParamInterfac
 TEST_P(EzdxfReaderTest, EveryKindMovesEveryPointAndKeepsEveryOtherTag) {
   const ModelCase& c = GetParam();
   if (std::string(c.version) == "sample") {
-    source_ = std::string(QUILMORA_SOURCE_DIR) + "/examples/casa.dxf";
-    inputContent_ = ReadWholeFile(source_);
-    WriteWholeFile(inputPath_, inputContent_);
+    UseExample("casa");
   } else {
-    std::string out;
-    ASSERT_TRUE(Python("ezdxf_models.py", std::string(c.version) + " " + c.form + " '" + inputPath_ + "'", out)) << out;
-    inputContent_ = ReadWholeFile(inputPath_);
+    ASSERT_NO_FATAL_FAILURE(WriteModel("ezdxf_models.py", std::string(c.version) + " " + c.form));
   }
   ASSERT_FALSE(inputContent_.empty());
 
   // Every point of the models lies in front of the centre.
   state_.params.centre = {1, -20, 1.5L};
   state_.params.radius = 7;
-  std::string outputs;
+  std::vector<KindOutput> outputs;
   std::int64_t points3d = -1;
   for (ProjectionKind kind = 1; kind <= 12; ++kind) {
-    const std::string output = Path("uscita" + std::to_string(kind) + ".dxf");
-    state_.params.kind = kind;
-    state_.outputDxfName = DeriveWorkingName(output, "dxf");
-    const DxfRunSummary summary = Run();
+    outputs.push_back(RunKind(kind, "uscita"));
+    const DxfRunSummary& summary = outputs.back().summary;
     if (points3d < 0) points3d = summary.pointCount - summary.notTransformed;
     EXPECT_EQ(summary.pointCount - summary.notTransformed, points3d) << "kind " << kind;
-    outputs += ' ';
-    outputs += std::to_string(kind);
-    outputs += "='" + output + "'";
   }
   std::string report;
-  EXPECT_TRUE(Python("ezdxf_check.py", "'" + inputPath_ + "' 1 -20 1.5 7" + outputs, report)) << report;
-  EXPECT_NE(report.find("points " + std::to_string(points3d) + "\n"), std::string::npos)
+  EXPECT_TRUE(Check("ezdxf_check.py", outputs, report)) << report;
+  EXPECT_EQ(Answer(report, "points"), std::to_string(points3d))
       << "the reader's 3D groups are the run's transformed points\n" << report;
   EXPECT_GT(points3d, 10);
 }
@@ -76,12 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"R2000TrailingBlanks", "R2000", "trailing_blanks"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace quilmora::testing
-
-namespace quilmora::testing {
-namespace {
-
 // Curve mode on the same models, the eye among their entities so that some
 // lie behind it, cross its plane or pass close to it: every output loads in
 // ezdxf without recovery, its audit finds no error, its handles are unique
@@ -91,25 +74,20 @@ class EzdxfCurveTest : public EzdxfReaderTest {};
 
 TEST_P(EzdxfCurveTest, EveryKindsOutputLoadsAndPassesTheAudit) {
   const ModelCase& c = GetParam();
-  std::string out;
-  ASSERT_TRUE(Python("ezdxf_models.py", std::string(c.version) + " " + c.form + " '" + inputPath_ + "'", out)) << out;
-  inputContent_ = ReadWholeFile(inputPath_);
+  ASSERT_NO_FATAL_FAILURE(WriteModel("ezdxf_models.py", std::string(c.version) + " " + c.form));
   state_.params.centre = {1, 7, 1};
   state_.params.radius = 7;
   state_.curves.on = true;
-  std::string outputs;
+  std::vector<KindOutput> outputs;
   for (ProjectionKind kind = 1; kind <= 12; ++kind) {
-    const std::string output = Path("curve" + std::to_string(kind) + ".dxf");
-    state_.params.kind = kind;
-    state_.outputDxfName = DeriveWorkingName(output, "dxf");
-    const DxfRunSummary summary = Run();
+    outputs.push_back(RunKind(kind, "curve"));
+    const DxfRunSummary& summary = outputs.back().summary;
     EXPECT_TRUE(summary.curveMode);
     EXPECT_GT(summary.entitiesWritten, summary.entities / 2) << "kind " << kind;
     EXPECT_FALSE(summary.leftOut.empty()) << "kind " << kind << ": the eye stands among the entities";
-    outputs += " '" + output + "'";
   }
   std::string report;
-  EXPECT_TRUE(Python("ezdxf_audit.py", outputs, report)) << report;
+  EXPECT_TRUE(Audit(outputs, report)) << report;
 }
 
 // A model made for curve mode (data/ezdxf_curve_models.py): planar 2D
@@ -117,27 +95,27 @@ TEST_P(EzdxfCurveTest, EveryKindsOutputLoadsAndPassesTheAudit) {
 // attribute. Beside the audit, its planar corners, taken into the world by
 // ezdxf, are among the output's vertices, and the lines keep their handles
 // and attributes (data/ezdxf_curve_check.py).
-TEST_P(EzdxfCurveTest, PlanarEntitiesGroupsAndAttributesAsEzdxfSeesThem) {
+// (The model is written in one form only.)
+class EzdxfPlanarTest : public EzdxfReaderTest {};
+
+TEST_P(EzdxfPlanarTest, PlanarEntitiesGroupsAndAttributesAsEzdxfSeesThem) {
   const ModelCase& c = GetParam();
-  if (std::string(c.form) != "lf") GTEST_SKIP() << "the model is written in one form only";
-  std::string out;
-  ASSERT_TRUE(Python("ezdxf_curve_models.py", std::string(c.version) + " '" + inputPath_ + "'", out)) << out;
-  inputContent_ = ReadWholeFile(inputPath_);
+  ASSERT_NO_FATAL_FAILURE(WriteModel("ezdxf_curve_models.py", c.version));
   state_.params.centre = {0, 0, 1.5L};
   state_.params.radius = 5;
   state_.curves.on = true;
   for (ProjectionKind kind = 1; kind <= 12; ++kind) {
-    const std::string output = Path("curve" + std::to_string(kind) + ".dxf");
-    state_.params.kind = kind;
-    state_.outputDxfName = DeriveWorkingName(output, "dxf");
-    const DxfRunSummary summary = Run();
-    EXPECT_EQ(summary.leftOut.size(), 2u) << "kind " << kind << ": the text and the line behind the eye";
+    const KindOutput output = RunKind(kind, "curve");
+    EXPECT_EQ(output.summary.leftOut.size(), 2u) << "kind " << kind << ": the text and the line behind the eye";
     std::string report;
-    EXPECT_TRUE(Python("ezdxf_curve_check.py",
-                       "'" + inputPath_ + "' 0 0 1.5 5 " + std::to_string(kind) + " '" + output + "'", report))
-        << "kind " << kind << "\n" << report;
+    EXPECT_TRUE(Check("ezdxf_curve_check.py", {output}, report)) << "kind " << kind << "\n" << report;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, EzdxfPlanarTest,
+                         ::testing::Values(ModelCase{"R12", "R12", "lf"}, ModelCase{"R2000", "R2000", "lf"},
+                                           ModelCase{"R2018", "R2018", "lf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every model the run and fuzz tests start from that ezdxf reads: its
 // curve-mode outputs load too, with no more audit errors than the model.
@@ -153,22 +131,17 @@ TEST_F(EzdxfCurveTest, TheFixturesAndSeedsOutputsLoad) {
   state_.params.radius = 5;
   state_.curves.on = true;
   for (const std::string& model : models) {
-    inputContent_ = ReadWholeFile(model);
-    WriteWholeFile(inputPath_, inputContent_);
-    std::string outputs;
+    UseModel(ReadWholeFile(model));
+    std::vector<KindOutput> outputs;
     for (const ProjectionKind kind : {1, 4, 8, 11}) {
-      const std::string output = Path("seme" + std::to_string(kind) + ".dxf");
-      state_.params.kind = kind;
-      state_.outputDxfName = DeriveWorkingName(output, "dxf");
       try {
-        Run();
+        outputs.push_back(RunKind(kind, "seme"));
       } catch (const Stopped&) {
         continue;  // a model with a malformed number stops, in either mode
       }
-      outputs += " '" + output + "'";
     }
     std::string report;
-    EXPECT_TRUE(Python("ezdxf_audit.py", "--beside '" + inputPath_ + "'" + outputs, report)) << model << "\n" << report;
+    EXPECT_TRUE(Audit(outputs, report, inputPath_)) << model << "\n" << report;
   }
 }
 
@@ -185,31 +158,26 @@ TEST_F(EzdxfCurveTest, EveryWayOfWritingFacesLoadsAndPassesTheAudit) {
   };
   std::string out;
   const std::string faces = Path("facce.dxf");
-  ASSERT_TRUE(Python("ezdxf_face_models.py", "'" + faces + "'", out)) << out;
+  ASSERT_TRUE(Python("ezdxf_face_models.py", "'" + faces + "'", out)) << out;  // (not the input: two models run)
   const Model models[] = {{faces, {0, 0, 1.5L}, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
                           {std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf", {0, 0, 1.6L}, 3, {1, 5, 7, 9}}};
   state_.curves.on = true;
   for (const Model& model : models) {
-    inputContent_ = ReadWholeFile(model.path);
-    WriteWholeFile(inputPath_, inputContent_);
+    UseModel(ReadWholeFile(model.path));
     state_.params.centre = model.centre;
     state_.params.radius = model.radius;
-    std::string outputs;
+    std::vector<KindOutput> outputs;
     for (const FaceOutput way : {FaceOutput::Grid, FaceOutput::Mesh, FaceOutput::Outline}) {
       state_.curves.faces = way;
       for (const ProjectionKind kind : model.kinds) {
-        const std::string output = Path(std::string(FaceOutputName(way)) + std::to_string(kind) + ".dxf");
-        state_.params.kind = kind;
-        state_.outputDxfName = DeriveWorkingName(output, "dxf");
-        const DxfRunSummary summary = Run();
-        EXPECT_TRUE(summary.copied.empty()) << model.path << " kind " << kind;
-        outputs += " '" + output + "'";
+        outputs.push_back(RunKind(kind, std::string(FaceOutputName(way))));
+        EXPECT_TRUE(outputs.back().summary.copied.empty()) << model.path << " kind " << kind;
       }
     }
     std::string report;
-    EXPECT_TRUE(Python("ezdxf_audit.py", outputs, report)) << model.path << "\n" << report;
+    EXPECT_TRUE(Audit(outputs, report)) << model.path << "\n" << report;
     if (model.path == faces) {
-      EXPECT_NE(report.find("mesh5.dxf POLYLINE=9\n"), std::string::npos) << "one polyface each\n" << report;
+      EXPECT_EQ(Answer(report, Path("mesh5.dxf")), "POLYLINE=9") << "one polyface each\n" << report;
     }
   }
 }
@@ -218,12 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Models, EzdxfCurveTest,
                          ::testing::Values(ModelCase{"R12", "R12", "lf"}, ModelCase{"R2000", "R2000", "lf"},
                                            ModelCase{"R2018", "R2018", "lf"}, ModelCase{"R12CrLf", "R12", "crlf"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace quilmora::testing
-
-namespace quilmora::testing {
-namespace {
 
 // Curves of the model (data/ezdxf_shapes.py, one case per layer: circles on
 // the floor, on walls, slanted and across the eye's plane; arcs; full and
@@ -238,9 +200,7 @@ class EzdxfShapeTest : public EzdxfReaderTest {};
 
 TEST_P(EzdxfShapeTest, CurvesFollowTheirExactPictureWithinTheTolerance) {
   const ModelCase& c = GetParam();
-  std::string out;
-  ASSERT_TRUE(Python("ezdxf_shapes.py", std::string(c.version) + " '" + inputPath_ + "'", out)) << out;
-  inputContent_ = ReadWholeFile(inputPath_);
+  ASSERT_NO_FATAL_FAILURE(WriteModel("ezdxf_shapes.py", c.version));
   state_.params.centre = {0, 0, 1.5L};
   state_.params.radius = 5;
   state_.curves.on = true;
@@ -251,18 +211,14 @@ TEST_P(EzdxfShapeTest, CurvesFollowTheirExactPictureWithinTheTolerance) {
   for (const Setting setting : {Setting{0, false}, Setting{0.05L, true}}) {
     state_.curves.tolerance = setting.tolerance;
     state_.curves.flat = setting.flat;
-    const std::string tolerance = setting.tolerance > 0 ? "0.05" : "0.005";
+    // (0 is the default tolerance, 0.005)
+    const Real tolerance = setting.tolerance > 0 ? setting.tolerance : 0.005L;
     for (ProjectionKind kind = 1; kind <= 12; ++kind) {
       // The flat picture with one kind of each family.
       if (setting.flat && kind != 1 && kind != 5 && kind != 7 && kind != 11) continue;
-      const std::string output = Path("curve" + std::to_string(kind) + ".dxf");
-      state_.params.kind = kind;
-      state_.outputDxfName = DeriveWorkingName(output, "dxf");
-      Run();
+      const KindOutput output = RunKind(kind, "curve");
       std::string report;
-      EXPECT_TRUE(Python("ezdxf_shape_check.py", "'" + inputPath_ + "' 0 0 1.5 5 " + std::to_string(kind) + " " +
-                                                     tolerance + " '" + output + "'" + (setting.flat ? " flat" : ""),
-                         report))
+      EXPECT_TRUE(Check("ezdxf_shape_check.py", {output}, report, {.tolerance = tolerance, .flat = setting.flat}))
           << "kind " << kind << " tolerance " << tolerance << "\n" << report;
     }
   }

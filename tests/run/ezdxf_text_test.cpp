@@ -11,10 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "params/working_name.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -23,26 +22,19 @@ namespace {
 class EzdxfTextTest : public EzdxfRunTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EzdxfTextTest, TextsTakeThePicturesScaleAndDirectionWhereTheyStand) {
-  std::string out;
-  ASSERT_TRUE(Python("ezdxf_text_models.py", std::string(GetParam()) + " '" + inputPath_ + "'", out)) << out;
-  inputContent_ = ReadWholeFile(inputPath_);
+  ASSERT_NO_FATAL_FAILURE(WriteModel("ezdxf_text_models.py", GetParam()));
   state_.params.centre = {0, 0, 1.5L};
   state_.params.radius = 5;
   state_.curves.on = true;
   for (const bool flat : {false, true}) {
     state_.curves.flat = flat;
-    std::string outputs;
+    std::vector<KindOutput> outputs;
     for (ProjectionKind kind = 1; kind <= 12; ++kind) {
-      const std::string output = Path("testi" + std::to_string(kind) + ".dxf");
-      state_.params.kind = kind;
-      state_.outputDxfName = DeriveWorkingName(output, "dxf");
-      const DxfRunSummary summary = Run();
-      EXPECT_TRUE(summary.leftOut.empty()) << "kind " << kind;
-      outputs.append(" ").append(std::to_string(kind)).append("='").append(output).append("'");
+      outputs.push_back(RunKind(kind, "testi"));
+      EXPECT_TRUE(outputs.back().summary.leftOut.empty()) << "kind " << kind;
     }
     std::string report;
-    EXPECT_TRUE(Python("ezdxf_text_check.py",
-                       "'" + inputPath_ + "' 0 0 1.5 5" + std::string(flat ? " flat" : "") + outputs, report))
+    EXPECT_TRUE(Check("ezdxf_text_check.py", outputs, report, {.flat = flat}))
         << (flat ? "flat\n" : "deep\n") << report;
   }
 }

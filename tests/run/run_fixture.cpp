@@ -3,8 +3,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iomanip>
+#include <sstream>
 
 #include "params/working_name.h"
+#include "support/needed_tool.h"
+#include "support/reader_lines.h"
 #include "textio/real_format.h"
 
 namespace quilmora::testing {
@@ -36,7 +40,6 @@ void RunTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quilmora-run-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   dir_ = pattern;
-  previousHandler_ = SetStopHandler(ThrowingStop);
   state_.params.centre = {0, 0, 0};
   state_.params.radius = 5;
   state_.params.kind = 1;
@@ -50,7 +53,6 @@ void RunTest::SetUp() {
 }
 
 void RunTest::TearDown() {
-  SetStopHandler(previousHandler_);
   if (!inputContent_.empty() || !source_.empty()) {
     EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_) << "the input model was changed";
     if (!source_.empty()) {
@@ -96,16 +98,84 @@ void EzdxfRunTest::SetUp() {
       break;
     }
   }
-  if (python_.empty()) GTEST_SKIP() << "python3 with ezdxf is not installed (python3-ezdxf)";
+  QUILMORA_NEEDS(!python_.empty(), "python3 with ezdxf (python3-ezdxf)");
 }
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, '\'');
+  quoted.append(text).push_back('\'');
+  return quoted;
+}
+
+// A number as a checker reads it back: every digit of the double.
+std::string Argument(Real value) {
+  std::ostringstream out;
+  out << std::setprecision(17) << static_cast<double>(value);
+  return out.str();
+}
+
+}  // namespace
 
 bool EzdxfRunTest::Python(const std::string& script, const std::string& arguments, std::string& out) const {
   const std::string data = QUILMORA_TEST_DATA;
-  const std::string command = "cd '" + data + "' && " + python_ + " '" + data + "/" + script + "' " + arguments +
-                              " > '" + Path("py.out") + "' 2>&1";
+  std::string command = "cd ";
+  command.append(Quoted(data)).append(" && ").append(python_).append(" ").append(Quoted(data + "/" + script));
+  command.append(" ").append(arguments).append(" > ").append(Quoted(Path("py.out"))).append(" 2>&1");
   const bool ok = std::system(command.c_str()) == 0;
   out = ReadWholeFile(Path("py.out"));
   return ok;
+}
+
+void EzdxfRunTest::WriteModel(const std::string& script, const std::string& arguments) {
+  std::string out;
+  ASSERT_TRUE(Python(script, arguments + " " + Quoted(inputPath_), out)) << script << " " << arguments << "\n" << out;
+  UseModel(ReadWholeFile(inputPath_));
+  ASSERT_FALSE(inputContent_.empty()) << script << " wrote no model";
+}
+
+void EzdxfRunTest::UseExample(const std::string& name) {
+  const std::string example = std::string(QUILMORA_SOURCE_DIR) + "/examples/" + name + ".dxf";
+  UseModel(ReadWholeFile(example));
+  source_ = example;  // checked, as a fixture is, after the test
+}
+
+EzdxfRunTest::KindOutput EzdxfRunTest::RunKind(ProjectionKind kind, const std::string& stem) {
+  KindOutput output{kind, Path(stem + std::to_string(kind) + ".dxf"), {}};
+  state_.params.kind = kind;
+  state_.outputDxfName = DeriveWorkingName(output.path, "dxf");
+  output.summary = Run();
+  return output;
+}
+
+bool EzdxfRunTest::Check(const std::string& script, const std::vector<KindOutput>& outputs, std::string& report,
+                         CheckOptions options) const {
+  const Point3& centre = state_.params.centre;
+  std::string arguments = Quoted(inputPath_);
+  for (const Real value : {centre.x, centre.y, centre.z, state_.params.radius}) arguments.append(" ").append(Argument(value));
+  if (options.tolerance > 0) arguments.append(" tolerance=").append(Argument(options.tolerance));
+  if (options.flat) arguments.append(" flat");
+  for (const KindOutput& output : outputs) {
+    arguments.append(" ").append(std::to_string(output.kind)).append("=").append(Quoted(output.path));
+  }
+  return Python(script, arguments, report);
+}
+
+std::optional<std::string> EzdxfRunTest::Answer(const std::string& report, const std::string& key) {
+  for (const std::string_view line : ReaderLines(report)) {
+    if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == ' ') {
+      return std::string(line.substr(key.size() + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+bool EzdxfRunTest::Audit(const std::vector<KindOutput>& outputs, std::string& report, const std::string& beside) const {
+  std::string arguments;
+  if (!beside.empty()) arguments.append("--beside ").append(Quoted(beside));
+  for (const KindOutput& output : outputs) arguments.append(" ").append(Quoted(output.path));
+  return Python("ezdxf_audit.py", arguments, report);
 }
 
 }  // namespace quilmora::testing

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,17 +78,55 @@ class RunTest : public ::testing::Test {
   std::string inputContent_;  // the input as it was before the run
 
  private:
-  StopHandler previousHandler_ = nullptr;
 };
 
 // A run test that checks its outputs with the Python scripts of the test
-// data (ezdxf); skipped where no python3 with ezdxf is installed.
+// data (ezdxf): they write the models, run the checkers and read their
+// answers all one way (data/ezdxf_common.py holds the Python side). Needs
+// python3 with ezdxf (tests/support/needed_tool.h: a skip, or a failure
+// under CI).
 class EzdxfRunTest : public RunTest {
  protected:
   void SetUp() override;
+
+  // One output of the run with one kind.
+  struct KindOutput {
+    ProjectionKind kind;
+    std::string path;
+    DxfRunSummary summary;
+  };
+  // What a checker is told beside the eye, the radius and the outputs.
+  struct CheckOptions {
+    Real tolerance = 0;  // the curve tolerance, 0 for none
+    bool flat = false;
+  };
+
   // Runs a script of the test data with `arguments`, in the test data's
-  // folder; its standard output and error in `out`.
+  // folder; its standard output and error in `out`; whether it exited 0.
   bool Python(const std::string& script, const std::string& arguments, std::string& out) const;
+  // Writes the input model with the model script `script` (its arguments,
+  // then the input's path); use with ASSERT_NO_FATAL_FAILURE.
+  void WriteModel(const std::string& script, const std::string& arguments);
+  // examples/<name>.dxf as the input model.
+  void UseExample(const std::string& name);
+  // Runs the current state with `kind` into <stem><kind>.dxf of the
+  // temporary directory.
+  KindOutput RunKind(ProjectionKind kind, const std::string& stem);
+  // Runs a checker on `outputs` of the input model, with the state's centre
+  // and radius (the arguments data/ezdxf_common.py reads); its answer in
+  // `report`; whether it found nothing wrong.
+  bool Check(const std::string& script, const std::vector<KindOutput>& outputs, std::string& report,
+             CheckOptions options) const;
+  bool Check(const std::string& script, const std::vector<KindOutput>& outputs, std::string& report) const {
+    return Check(script, outputs, report, CheckOptions{});
+  }
+  // Loads and audits `outputs` (data/ezdxf_audit.py), allowing as many audit
+  // errors as `beside` has when it is named; its answer has a line
+  // "<path> <TYPE>=<count>..." for each output it loads.
+  bool Audit(const std::vector<KindOutput>& outputs, std::string& report, const std::string& beside = "") const;
+  // What a script answers after `key`: the rest of its first line that
+  // begins with `key` and a blank, or nullopt when no line does.
+  static std::optional<std::string> Answer(const std::string& report, const std::string& key);
 
   std::string python_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 // What most tests share: a private temporary directory that is removed
-// afterwards, whole-file reading and writing, and a stop that throws so that a
-// test can assert the failure number and then look at the files on disk.
+// afterwards, whole-file reading and writing, and the stop as a test catches
+// it, to assert the failure number and then look at the files on disk.
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,25 +58,7 @@ class ScratchDirectory {
   std::filesystem::path dir_;
 };
 
-struct Stopped {
-  int failureNumber;
-  StopDetail detail;
-};
-
-[[noreturn]] inline void ThrowingStop(int failureNumber, const StopDetail& detail) {
-  throw Stopped{failureNumber, detail};
-}
-
-// Installs ThrowingStop for its lifetime.
-class StopTrap {
- public:
-  StopTrap() : previous_(SetStopHandler(ThrowingStop)) {}
-  ~StopTrap() { SetStopHandler(previous_); }
-  StopTrap(const StopTrap&) = delete;
-  StopTrap& operator=(const StopTrap&) = delete;
-
- private:
-  StopHandler previous_;
-};
+// A stop, as a test catches it.
+using Stopped = Failure;
 
 }  // namespace quilmora::testing

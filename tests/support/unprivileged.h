@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "textio/stop.h"
@@ -34,12 +35,6 @@ inline constexpr uid_t kUnprivilegedId = 65534;
 inline constexpr int kPrivilegesKept = 125;
 // The status when the child did not exit (a signal, or no child at all).
 inline constexpr int kNoExitStatus = -1;
-
-namespace unprivileged_detail {
-
-[[noreturn]] inline void ExitWithFailureNumber(int failureNumber, const StopDetail&) { _exit(failureNumber); }
-
-}  // namespace unprivileged_detail
 
 // Runs `body` (returning an int) in a child process and returns the child's
 // exit status: what `body` returned, or the failure number of a stop. As
@@ -57,8 +52,8 @@ int RunUnprivileged(Body&& body) {
         _exit(kPrivilegesKept);
       }
     }
-    SetStopHandler(unprivileged_detail::ExitWithFailureNumber);
-    const int status = body();
+    int status = 0;
+    if (const std::optional<Failure> failure = CatchFailure([&] { status = body(); })) status = failure->failureNumber;
     std::fflush(nullptr);
     _exit(status);
   }

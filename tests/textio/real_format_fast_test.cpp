@@ -99,7 +99,7 @@ class FormatComparison {
   // The exponent form of a field of `width`.
   void CheckExponentField(Real value, int width) {
     char general[kRealTextCapacity];
-    CheckField(value, width, -1, general, detail::RealToCharsGeneral(general, value, DigitSpecFor(width, -1)));
+    CheckField(value, width, -1, general, detail::RealToCharsGeneral(general, value, FormDigitsFor(width, -1)));
   }
 
   long taken() const { return taken_; }
@@ -424,7 +424,7 @@ TEST_F(TextFileTest, WriteRealWritesTheGeneralPathsFieldsAcrossBufferEnds) {
     WriteReal(file, value, form.width, form.decimals);
     WriteText(file, i % 7 == 0 ? "\r\n" : "|");
     char general[kRealTextCapacity];
-    const std::string text(general, detail::RealToCharsGeneral(general, value, DigitSpecFor(form.width, form.decimals)));
+    const std::string text(general, detail::RealToCharsGeneral(general, value, FormDigitsFor(form.width, form.decimals)));
     expected += std::string(static_cast<std::size_t>(std::max(form.width - static_cast<int>(text.size()), 0)), ' ');
     expected += text + (i % 7 == 0 ? "\r\n" : "|");
   }

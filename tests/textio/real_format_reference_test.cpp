@@ -149,11 +149,11 @@ std::string FourDigits(int n) {
 }
 
 // The system's text from the 18 digits: the cut as integer division.
-std::string ReferenceText(const ReferenceDigits& d, int digitSpec) {
-  digitSpec = std::max(-18, std::min(18, digitSpec));
-  if (digitSpec >= 0 && (d.zero || d.exponent < 36)) {
-    // value * 10^digitSpec = digits * 10^shift
-    const int shift = d.exponent - 17 + digitSpec;
+std::string ReferenceText(const ReferenceDigits& d, int formDigits) {
+  formDigits = std::max(-18, std::min(18, formDigits));
+  if (formDigits >= 0 && (d.zero || d.exponent < 36)) {
+    // value * 10^formDigits = digits * 10^shift
+    const int shift = d.exponent - 17 + formDigits;
     std::string scaled;
     if (d.zero || shift < -18) {
       scaled = "0";
@@ -162,13 +162,13 @@ std::string ReferenceText(const ReferenceDigits& d, int digitSpec) {
     } else {
       scaled = std::to_string(DivideRoundingHalfUp(d.digits, -shift));
     }
-    if (scaled.size() < static_cast<std::size_t>(digitSpec) + 1) {
-      scaled.insert(0, static_cast<std::size_t>(digitSpec) + 1 - scaled.size(), '0');
+    if (scaled.size() < static_cast<std::size_t>(formDigits) + 1) {
+      scaled.insert(0, static_cast<std::size_t>(formDigits) + 1 - scaled.size(), '0');
     }
-    if (digitSpec > 0) scaled.insert(scaled.size() - static_cast<std::size_t>(digitSpec), ".");
+    if (formDigits > 0) scaled.insert(scaled.size() - static_cast<std::size_t>(formDigits), ".");
     return (d.negative ? "-" : "") + scaled;
   }
-  const int count = digitSpec < 0 ? -digitSpec : 18;
+  const int count = formDigits < 0 ? -formDigits : 18;
   std::string digits(static_cast<std::size_t>(count), '0');
   int exponent = 0;
   if (!d.zero) {
@@ -270,7 +270,7 @@ std::vector<Real> RandomValues(int count, int wideCount) {
 }
 
 void ExpectReferenceTexts(const std::vector<Real>& values) {
-  // The digit specs the system uses (width 14, 16 with 6 decimals, 12 with 3,
+  // The form digits the system uses (width 14, 16 with 6 decimals, 12 with 3,
   // 23 and 0 in the exponent form, the dialog's 5), and the extremes.
   const int specs[] = {6, 3, -15, -2, 5, 0, 18, -18, -1};
   int failures = 0;
@@ -305,7 +305,7 @@ TEST(RealToTextReferenceTest, FieldsArePaddedNeverCut) {
   for (const Real value : RandomValues(2000, 50)) {
     const ReferenceDigits digits = ExactDigits(value);
     for (const auto& form : forms) {
-      const std::string text = ReferenceText(digits, DigitSpecFor(form.width, form.decimals));
+      const std::string text = ReferenceText(digits, FormDigitsFor(form.width, form.decimals));
       const std::string field = RealToFieldText(value, form.width, form.decimals);
       const std::size_t blanks = text.size() < static_cast<std::size_t>(form.width) ? form.width - text.size() : 0;
       ASSERT_EQ(field, std::string(blanks, ' ') + text);

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{Limits::infinity(), 14, 6, "           INF"}, FieldCase{-Limits::infinity(), 0, -1, "-INF"},
         FieldCase{Limits::quiet_NaN(), 5, 3, "  NAN"}));
 
-TEST(RealToTextTest, DigitSpecChoosesTheFormAndIsClamped) {
+TEST(RealToTextTest, FormDigitsChooseTheFormAndAreClamped) {
   EXPECT_EQ(RealToText(1.5L, 6), "1.500000");
   EXPECT_EQ(RealToText(1.5L, 0), "2");
   EXPECT_EQ(RealToText(-1.5L, -1), "-2E+0000");
@@ -135,13 +135,13 @@ TEST(RealToTextTest, TheLocaleChangesNothing) {
   EXPECT_EQ(parsed.value, 12345678901234567890.5e-3L);
 }
 
-TEST(DigitSpecForTest, DecimalsOrTheExponentFormsDigits) {
+TEST(FormDigitsForTest, DecimalsOrTheExponentFormsDigits) {
   const struct {
-    int width, decimals, digitSpec;
+    int width, decimals, formDigits;
   } cases[] = {{14, 6, 6}, {12, 3, 3}, {0, 0, 0}, {1, 25, 25}, {23, -1, -15}, {10, -1, -2},
                {0, -1, -2}, {-5, -1, -2}, {11, -7, -3}, {26, -1, -18}, {40, -1, -18}};
   for (const auto& c : cases) {
-    EXPECT_EQ(DigitSpecFor(c.width, c.decimals), c.digitSpec) << c.width << ", " << c.decimals;
+    EXPECT_EQ(FormDigitsFor(c.width, c.decimals), c.formDigits) << c.width << ", " << c.decimals;
   }
 }
 

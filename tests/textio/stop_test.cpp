@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -64,20 +66,29 @@ TEST(DescribeStopForAlert, OneFactALineEachOnlyWhenKnown) {
   EXPECT_EQ(DescribeStopForAlert(5, {}), "Codice di errore: 5");
 }
 
-void ReturningHandler(int, const StopDetail&) {}
-
-TEST(UnrecoverableErrorStopDeathTest, AHandlerThatReturnsStillEndsTheProgram) {
-  EXPECT_DEATH(
-      {
-        SetStopHandler(ReturningHandler);
-        UnrecoverableErrorStop(106);
-      },
-      "");
+// A stop unwinds to whoever caught it, with its number and detail; work
+// that ends normally returns no failure.
+TEST(CatchFailure, ReturnsTheStopThatEndedTheWork) {
+  bool after = false;
+  const std::optional<Failure> failure = CatchFailure([&] {
+    UnrecoverableErrorStop(kFailureInvalidNumber, {"lettura", "/modelli/casa.dxf", 12, ""});
+    after = true;
+  });
+  ASSERT_TRUE(failure);
+  EXPECT_FALSE(after) << "nothing after the failing operation runs";
+  EXPECT_EQ(failure->failureNumber, kFailureInvalidNumber);
+  EXPECT_EQ(failure->detail.operation, "lettura");
+  EXPECT_EQ(failure->detail.fileName, "/modelli/casa.dxf");
+  EXPECT_EQ(failure->detail.lineNumber, 12);
+  EXPECT_FALSE(CatchFailure([&] { after = true; }));
+  EXPECT_TRUE(after);
 }
 
-// The same failing run under the batch command's handler and under the
-// tests' throwing one: the exit status is the failure number, stderr has the
-// stop text and the detail line, and the files on disk are the same.
+// A failing run, caught and told as the batch command tells it: the exit
+// status is the failure number, stderr has the stop text and the detail
+// line, and on disk a closed file is complete while one still open holds
+// nothing of what it buffered (as when the process used to end at the
+// failing operation).
 void FailingRun(const std::string& dir) {
   TextFile closed;
   CreateForWriting(closed, dir + "/closed.txt");
@@ -93,70 +104,47 @@ void FailingRun(const std::string& dir) {
   CloseFile(open);
 }
 
-using ConsoleStopDeathTest = TextFileTest;
+using PrintStopDeathTest = TextFileTest;
 
-TEST_F(ConsoleStopDeathTest, ExitsWithTheNumberLeavingTheSameFilesAsAnyStop) {
+TEST_F(PrintStopDeathTest, TellsTheStopLeavingWhatHadReachedTheDisk) {
   Put("in.txt", "\r\nx\r\n");
   const std::string dir = dir_.string();
   EXPECT_EXIT(
       {
-        SetStopHandler(ConsoleStopHandler);
-        FailingRun(dir);
+        const std::optional<Failure> failure = CatchFailure([&] { FailingRun(dir); });
+        if (!failure) std::exit(0);
+        PrintStop(*failure);
+        std::exit(failure->failureNumber);
       },
       ::testing::ExitedWithCode(kFailureInvalidNumber),
       "^ERRORE NON RECUPERABILE\\. TERMINO IL PROGRAMMA\\.\nerrore 106 in lettura numero, file \".*/in\\.txt\", "
       "riga 2: formato numerico non valido\n$");
   EXPECT_EQ(Contents(PathOf("closed.txt")), "complete");
   EXPECT_EQ(Contents(PathOf("open.txt")), "");
-
-  std::filesystem::remove(PathOf("closed.txt"));
-  std::filesystem::remove(PathOf("open.txt"));
-  try {
-    FailingRun(dir);
-    ADD_FAILURE() << "the run did not stop";
-  } catch (const testing::Stopped& stopped) {
-    EXPECT_EQ(stopped.failureNumber, kFailureInvalidNumber);
-  }
-  EXPECT_EQ(Contents(PathOf("closed.txt")), "complete");
-  EXPECT_EQ(Contents(PathOf("open.txt")), "");
 }
 
-TEST(ConsoleStopDeathTestNoHandler, WithoutAHandlerTheConsoleStopEndsTheProgram) {
-  EXPECT_EXIT(
-      {
-        SetStopHandler(nullptr);
-        UnrecoverableErrorStop(2, {"apertura", "x.dxf", 0, "No such file or directory"});
-      },
-      ::testing::ExitedWithCode(2), "errore 2 in apertura, file \"x.dxf\": il file o la cartella non esiste");
-}
-
-// An allocation the system cannot satisfy ends the program through the stop,
-// not in an uncaught exception. (AddressSanitizer's allocator reports such a
-// request itself, before any handler is asked.)
-TEST(ConsoleStopDeathTestMemory, ExhaustedMemoryStopsWith203) {
+// An allocation the system cannot satisfy is a stop with 203 where it is
+// caught. (AddressSanitizer's allocator reports such a request itself.)
+TEST(CatchFailureMemoryDeathTest, ExhaustedMemoryIs203) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer ends the process on an impossible allocation itself";
 #else
   volatile std::size_t impossible = std::size_t{1} << 50;
-  EXPECT_EXIT(
-      {
-        SetStopHandler(ConsoleStopHandler);
-        std::string text;
-        text.reserve(impossible);
-        std::fputs("not reached", stderr);
-      },
-      ::testing::ExitedWithCode(kFailureOutOfMemory),
-      "^ERRORE NON RECUPERABILE\\. TERMINO IL PROGRAMMA\\.\nerrore 203: memoria esaurita\n$");
-  // Under the tests' throwing stop the same allocation unwinds as a stop.
-  const StopHandler previous = SetStopHandler(testing::ThrowingStop);
-  try {
+  const std::optional<Failure> failure = CatchFailure([&] {
     std::string text;
     text.reserve(impossible);
     ADD_FAILURE() << "the allocation succeeded";
-  } catch (const testing::Stopped& stopped) {
-    EXPECT_EQ(stopped.failureNumber, kFailureOutOfMemory);
-  }
-  SetStopHandler(previous);
+  });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->failureNumber, kFailureOutOfMemory);
+  // Told as every stop is told.
+  EXPECT_EXIT(
+      {
+        PrintStop(*failure);
+        std::exit(failure->failureNumber);
+      },
+      ::testing::ExitedWithCode(kFailureOutOfMemory),
+      "^ERRORE NON RECUPERABILE\\. TERMINO IL PROGRAMMA\\.\nerrore 203: memoria esaurita\n$");
 #endif
 }
 

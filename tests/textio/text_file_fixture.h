@@ -18,7 +18,6 @@ class TextFileTest : public ::testing::Test, protected ScratchDirectory {
   TextFileTest() : ScratchDirectory("quilmora-textio") {}
 
  private:
-  StopTrap trap_;
 };
 
 // Runs `operation`, which must stop the program, and returns what it stopped with.

@@ -177,7 +177,6 @@ TEST_F(TextFileTest, AReadOnlyFileCanBeReadButNotCreatedOrAppended) {
   testing::MakeReadOnly(path);
   testing::OpenToEveryone(dir_);
   const int failedCheck = testing::RunUnprivileged([&] {
-    SetStopHandler(testing::ThrowingStop);
     TextFile file;
     int check = 0;
     for (auto open : {CreateForWriting, OpenForAppending}) {

@@ -14,8 +14,6 @@
 #include <QProgressBar>
 #include <QWheelEvent>
 
-#include "picture/picture_render.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +34,7 @@ QString ElidePath(const QFontMetrics& metrics, const QString& path, int room) {
   return fits(shortened) ? shortened : QString();
 }
 
-StatusArea::StatusArea(QWidget* parent) : QWidget(parent) {
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
   // The system's window colour: the background of a document window, which
   // Qt calls the base colour.
   setBackgroundRole(QPalette::Base);
@@ -60,58 +58,57 @@ StatusArea::StatusArea(QWidget* parent) : QWidget(parent) {
   progress_->hide();
 }
 
-StatusArea::~StatusArea() = default;
+ClientArea::~ClientArea() = default;
 
-void StatusArea::ShowPicture(std::shared_ptr<const picture::DisplayList> list, const QString& note) {
-  // The navigator lets go of the old list before it may be freed: its
-  // resize fits the list it holds.
-  navigator_.SetList(nullptr);
-  list_ = std::move(list);
+void ClientArea::ShowPicture(std::shared_ptr<const PictureSource> source, const QString& note) {
+  // The navigator lets go of the old picture before it may be freed: its
+  // resize fits the picture it holds.
+  navigator_.SetSource(nullptr);
+  source_ = std::move(source);
   note_ = note;
-  // The navigator first takes the new list: the old one may be gone.
-  navigator_.SetList(list_.get());
+  // The navigator first takes the new picture: the old one may be gone.
+  navigator_.SetSource(source_.get());
   navigator_.Resize(width(), height());
   drawing_ = QImage();
   redrawTimer_.stop();
   RedrawPicture();
 }
 
-void StatusArea::RedrawPicture() {
+void ClientArea::RedrawPicture() {
   redrawTimer_.stop();
-  if (list_ == nullptr || width() <= 0 || height() <= 0) {
+  if (source_ == nullptr || width() <= 0 || height() <= 0) {
     drawing_ = QImage();
     update();
     return;
   }
   const qreal ratio = devicePixelRatioF();
   QImage image(size() * ratio, QImage::Format_RGB32);
-  picture::View view = navigator_.view();
+  PictureView view = navigator_.view();
   view.scale *= ratio;
   view.offsetX *= ratio;
   view.offsetY *= ratio;
-  picture::DrawPictureOnPixels(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()),
-                               *list_, view, ratio);
+  source_->Paint(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), view, ratio);
   image.setDevicePixelRatio(ratio);
   drawing_ = std::move(image);
   drawnView_ = navigator_.view();
   update();
 }
 
-void StatusArea::Moved() {
+void ClientArea::Moved() {
   update();
   redrawTimer_.start();
 }
 
-bool StatusArea::PictureKey(const QKeyEvent& event) {
-  if (list_ == nullptr) return false;
+bool ClientArea::PictureKey(const QKeyEvent& event) {
+  if (source_ == nullptr) return false;
   const QPointF centre(width() / 2.0, height() / 2.0);
   switch (event.key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:  // + without the shift on many keyboards
-      navigator_.ZoomAt(picture::PictureNavigator::kStep, centre.x(), centre.y());
+      navigator_.ZoomAt(PictureNavigator::kStep, centre.x(), centre.y());
       break;
     case Qt::Key_Minus:
-      navigator_.ZoomAt(1 / picture::PictureNavigator::kStep, centre.x(), centre.y());
+      navigator_.ZoomAt(1 / PictureNavigator::kStep, centre.x(), centre.y());
       break;
     case Qt::Key_Home: navigator_.Fit(); break;
     default: return false;
@@ -120,26 +117,26 @@ bool StatusArea::PictureKey(const QKeyEvent& event) {
   return true;
 }
 
-void StatusArea::wheelEvent(QWheelEvent* event) {
+void ClientArea::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
-  if (list_ == nullptr || notches == 0) {
+  if (source_ == nullptr || notches == 0) {
     event->ignore();
     return;
   }
-  navigator_.ZoomAt(std::pow(picture::PictureNavigator::kStep, notches), event->position().x(),
+  navigator_.ZoomAt(std::pow(PictureNavigator::kStep, notches), event->position().x(),
                     event->position().y());
   Moved();
   event->accept();
 }
 
-void StatusArea::mousePressEvent(QMouseEvent* event) {
-  if (list_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+  if (source_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   dragging_ = true;
   lastDrag_ = event->position().toPoint();
   setCursor(Qt::ClosedHandCursor);
 }
 
-void StatusArea::mouseMoveEvent(QMouseEvent* event) {
+void ClientArea::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_) return QWidget::mouseMoveEvent(event);
   const QPoint now = event->position().toPoint();
   navigator_.Pan(now.x() - lastDrag_.x(), now.y() - lastDrag_.y());
@@ -147,19 +144,19 @@ void StatusArea::mouseMoveEvent(QMouseEvent* event) {
   Moved();
 }
 
-void StatusArea::mouseReleaseEvent(QMouseEvent* event) {
+void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
   if (!dragging_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
   dragging_ = false;
   unsetCursor();
 }
 
-void StatusArea::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (list_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (source_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
   navigator_.Fit();
   Moved();
 }
 
-void StatusArea::ShowProgress(quint64 done, quint64 total) {
+void ClientArea::ShowProgress(quint64 done, quint64 total) {
   const QLocale italian(QLocale::Italian, QLocale::Italy);
   bar_->setValue(total == 0 ? 0 : static_cast<int>(std::min<quint64>(done, total) * 1000 / total));
   bytes_->setText(QStringLiteral("Letti %1 di %2")
@@ -172,13 +169,13 @@ void StatusArea::ShowProgress(quint64 done, quint64 total) {
   if (isVisible()) progress_->repaint();
 }
 
-void StatusArea::EndProgress() {
+void ClientArea::EndProgress() {
   if (!progress_->isVisible()) return;
   progress_->hide();
   if (isVisible()) repaint(progress_->geometry());
 }
 
-void StatusArea::EnsureCanvas() {
+void ClientArea::EnsureCanvas() {
   const qreal ratio = devicePixelRatioF();
   const QSize wanted = size() * ratio;
   if (canvas_.devicePixelRatio() == ratio && canvas_.width() >= wanted.width() &&
@@ -200,12 +197,12 @@ void StatusArea::EnsureCanvas() {
   canvas_ = std::move(grown);
 }
 
-void StatusArea::DrawText(int x, int y, const QString& text) {
+void ClientArea::DrawText(int x, int y, const QString& text) {
   const QFontMetrics metrics(font());
   Paint(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), x, y, text);
 }
 
-void StatusArea::DrawStatusLine(int x, int y, const QString& prefix, const QString& path) {
+void ClientArea::DrawStatusLine(int x, int y, const QString& prefix, const QString& path) {
   const QFontMetrics metrics(font());
   const QString shown = prefix + ElidePath(metrics, path, width() - x - metrics.horizontalAdvance(prefix));
   EnsureCanvas();
@@ -219,7 +216,7 @@ void StatusArea::DrawStatusLine(int x, int y, const QString& prefix, const QStri
   Paint(QRect(x, y, std::max(0, width() - x), metrics.height()), x, y, shown);
 }
 
-void StatusArea::Paint(const QRect& box, int x, int y, const QString& text) {
+void ClientArea::Paint(const QRect& box, int x, int y, const QString& text) {
   EnsureCanvas();
   const QFontMetrics metrics(font());
   {
@@ -233,7 +230,7 @@ void StatusArea::Paint(const QRect& box, int x, int y, const QString& text) {
   ShowNow(box);
 }
 
-void StatusArea::FillWhite(const QRect& rect) {
+void ClientArea::FillWhite(const QRect& rect) {
   EnsureCanvas();
   {
     // The overlay cleared: white where there is no picture, the picture
@@ -247,7 +244,7 @@ void StatusArea::FillWhite(const QRect& rect) {
   ShowNow(rect);
 }
 
-void StatusArea::ShowNow(const QRect& rect) {
+void ClientArea::ShowNow(const QRect& rect) {
   const QRect visible = rect.intersected(this->rect());
   if (visible.isEmpty()) return;
   // A run takes no events until it ends: paint now rather than when the
@@ -256,13 +253,13 @@ void StatusArea::ShowNow(const QRect& rect) {
   else update(visible);
 }
 
-void StatusArea::paintEvent(QPaintEvent*) {
+void ClientArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (list_ != nullptr) {
+  if (source_ != nullptr) {
     painter.fillRect(rect(), Qt::white);
     if (!drawing_.isNull()) {
       // The last drawing, moved and scaled to the view as it is now.
-      const picture::ImageShift shift = picture::ShiftBetween(drawnView_, navigator_.view());
+      const ImageShift shift = ShiftBetween(drawnView_, navigator_.view());
       const QSizeF drawn = QSizeF(drawing_.size()) / drawing_.devicePixelRatio();
       painter.drawImage(QRectF(shift.dx, shift.dy, drawn.width() * shift.scale, drawn.height() * shift.scale),
                         drawing_);
@@ -280,12 +277,12 @@ void StatusArea::paintEvent(QPaintEvent*) {
   if (!canvas_.isNull()) painter.drawImage(QPoint(0, 0), canvas_);
 }
 
-void StatusArea::resizeEvent(QResizeEvent* event) {
+void ClientArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   EnsureCanvas();
   navigator_.Resize(width(), height());
   if (progress_->isVisible()) progress_->move((width() - progress_->width()) / 2, 20);
-  if (list_ != nullptr) Moved();
+  if (source_ != nullptr) Moved();
 }
 
 ShellMainWindow::ShellMainWindow(const MenuTemplate& menu, std::function<bool()> closeGate,
@@ -307,7 +304,7 @@ ShellMainWindow::ShellMainWindow(const MenuTemplate& menu, std::function<bool()>
       actions_[commandId] = action;
     }
   }
-  statusArea_ = new StatusArea(this);
+  statusArea_ = new ClientArea(this);
   setCentralWidget(statusArea_);
 }
 

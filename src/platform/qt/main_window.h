@@ -14,8 +14,8 @@
 #include <map>
 #include <memory>
 
-#include "picture/display_list.h"
-#include "picture/picture_view.h"
+#include "platform/picture_navigator.h"
+#include "platform/picture_source.h"
 #include "platform/platform.h"
 
 class QAction;
@@ -48,19 +48,20 @@ QString ElidePath(const QFontMetrics& metrics, const QString& path, int room);
 // the picture again. The mouse wheel and the keys + and - zoom, dragging
 // pans, Home and a double click fit it again; while the user moves it the
 // last drawing moves at once and the full drawing follows a moment after.
-class StatusArea : public QWidget {
+class ClientArea : public QWidget {
  public:
   // How long after the last move the full drawing follows.
   static constexpr int kRedrawDelayMs = 40;
 
-  explicit StatusArea(QWidget* parent = nullptr);
-  ~StatusArea() override;
+  explicit ClientArea(QWidget* parent = nullptr);
+  ~ClientArea() override;
 
-  // Null shows no picture; `note` goes in its top left corner.
-  void ShowPicture(std::shared_ptr<const picture::DisplayList> list, const QString& note);
-  const std::shared_ptr<const picture::DisplayList>& picture() const { return list_; }
+  // Null shows no picture; `note` goes in its top left corner. The source
+  // paints the picture whenever the view changes.
+  void ShowPicture(std::shared_ptr<const PictureSource> source, const QString& note);
+  const std::shared_ptr<const PictureSource>& picture() const { return source_; }
   const QString& pictureNote() const { return note_; }
-  const picture::PictureNavigator& navigator() const { return navigator_; }
+  const PictureNavigator& navigator() const { return navigator_; }
   // Whether the full drawing has yet to follow a move; RedrawPicture draws
   // it at once.
   bool redrawPending() const { return redrawTimer_.isActive(); }
@@ -102,11 +103,11 @@ class StatusArea : public QWidget {
   QImage canvas_;  // transparent where nothing was drawn
   QRegion white_;  // filled white, shown where there is no picture
 
-  std::shared_ptr<const picture::DisplayList> list_;
+  std::shared_ptr<const PictureSource> source_;
   QString note_;
-  picture::PictureNavigator navigator_;
-  QImage drawing_;            // the picture as last drawn whole
-  picture::View drawnView_;   // the view it was drawn with
+  PictureNavigator navigator_;
+  QImage drawing_;           // the picture as last drawn whole
+  PictureView drawnView_;    // the view it was drawn with
   QTimer redrawTimer_;
   bool dragging_ = false;
   QPoint lastDrag_;
@@ -121,7 +122,8 @@ class ShellMainWindow : public QMainWindow {
   // `closeGate` decides every close; `command` receives the menu's command ids.
   ShellMainWindow(const MenuTemplate& menu, std::function<bool()> closeGate, std::function<void(int)> command);
 
-  StatusArea* statusArea() const { return statusArea_; }
+  // The client area, where the status area of the shell is drawn.
+  ClientArea* statusArea() const { return statusArea_; }
   // The menu item of a command id, or null.
   QAction* MenuAction(int commandId) const;
   void SetMenuCheck(int commandId, bool checked);
@@ -134,7 +136,7 @@ class ShellMainWindow : public QMainWindow {
  private:
   void OnTriggered(QAction* action, int commandId);
 
-  StatusArea* statusArea_ = nullptr;
+  ClientArea* statusArea_ = nullptr;
   std::function<bool()> closeGate_;
   std::function<void(int)> command_;
   std::map<int, QAction*> actions_;

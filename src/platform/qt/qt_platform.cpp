@@ -510,10 +510,9 @@ bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const st
   return true;
 }
 
-void QtPlatform::ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
-                             std::string_view note) {
+void QtPlatform::ShowPicture(WindowId window, std::shared_ptr<const PictureSource> source, std::string_view note) {
   if (window != kMainWindowId || mainWindow_ == nullptr) return;
-  mainWindow_->statusArea()->ShowPicture(std::move(list), FromUtf8(note));
+  mainWindow_->statusArea()->ShowPicture(std::move(source), FromUtf8(note));
 }
 
 WindowId QtPlatform::CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,

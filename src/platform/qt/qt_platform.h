@@ -101,8 +101,7 @@ class QtPlatform : public Platform {
                         DialogObserver& observer) override;
   bool FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
                       std::string& path) override;
-  void ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
-                   std::string_view note) override;
+  void ShowPicture(WindowId window, std::shared_ptr<const PictureSource> source, std::string_view note) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
                             MainWindowEvents& events) override;
   void ShowMaximized(WindowId window) override;

@@ -33,8 +33,8 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_stop_handler.h"
 #include "platform/qt/template_dialog.h"
-#include "platform/scripted_platform.h"
 #include "run/projection_run.h"
+#include "support/scripted_platform.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -139,7 +139,8 @@ void ReferenceRun(const fs::path& input, const fs::path& output) {
 struct ShownShell {
   WorkingState state;
   platform::QtPlatform platform;
-  ShellWindow shell{state, platform};
+  // The program's own stop, as main() gives it.
+  ShellWindow shell{state, platform, [this](const Failure& failure) { platform::EndWithStopAlert(platform, failure); }};
 
   explicit ShownShell(const fs::path& directory) {
     platform.SetFileDialogDirectory(QString::fromStdString(directory.string()));
@@ -150,10 +151,9 @@ struct ShownShell {
   }
 };
 
-// In the child of the death test: the program's own stop, then the command.
+// In the child of the death test: the command, which stops.
 void StopInTheMiddleOfARun(const fs::path& directory) {
   ShownShell shown(directory);
-  platform::InstallQtStopHandler(shown.platform);
   if (!shown.LaidOut()) std::_Exit(2);
   ProjectThroughTheMenu(shown.platform, directory / "modello.dxf", directory / "vista.dxf", [&](ModalScript& script) {
     script.Then("the stop alert", IsMessageBox, [&](QWidget* widget) {

@@ -28,10 +28,11 @@
 
 #include "app/boxes.h"
 #include "app/curve_mode.h"
+#include "app/display_list_picture.h"
 #include "app/parameter_dialogs.h"
 #include "app/shell_texts.h"
 #include "app/shell_window.h"
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 #include "geometry/projection.h"
 #include "modal_script.h"
 #include "params/working_state.h"
@@ -502,7 +503,7 @@ TEST_F(ShellQtTest, EnterInTheOverwriteQuestionKeepsTheExistingOutput) {
 // middle with the file name whole, and the line "Leggo il file: ..." goes
 // whole at the end, whatever the font made of its blanks.
 TEST_F(ShellQtTest, TheRunsLinesFitTheWindowAndLeaveNothingBehind) {
-  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  platform::ClientArea* area = platform_->mainWindow()->statusArea();
   const QFontMetrics metrics(area->font());
   std::filesystem::path deep = dir_;
   while (metrics.horizontalAdvance(QString::fromStdString(deep.string())) < 2 * area->width())
@@ -557,7 +558,7 @@ namespace {
 
 TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
   Put("modello.dxf", kModel);
-  platform::StatusArea* area = platform_->mainWindow()->statusArea();
+  platform::ClientArea* area = platform_->mainWindow()->statusArea();
   std::shared_ptr<const picture::DisplayList> kindTwo;
   {
     ModalScript script;
@@ -568,24 +569,24 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
           EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
           dialog->findChild<QRadioButton*>(QStringLiteral("1001"))->click();  // kind 2
           EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica stereografica"));
-          kindTwo = area->picture();
+          kindTwo = DisplayListOf(area->picture());
           Press(dialog, "1");
         })
         .Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [&](QWidget* dialog) {
           auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("1553"));
           radius->setText(QStringLiteral("abc"));
-          EXPECT_EQ(area->picture(), kindTwo);  // not a number: the preview stays
+          EXPECT_EQ(DisplayListOf(area->picture()), kindTwo);  // not a number: the preview stays
           radius->setText(QStringLiteral("3"));
-          EXPECT_NE(area->picture(), kindTwo);
+          EXPECT_NE(DisplayListOf(area->picture()), kindTwo);
           Press(dialog, "1");
         });
     Action(kCommandProject)->trigger();
   }
   // The run's output model, fitted, beneath the closing lines.
-  ASSERT_NE(area->picture(), nullptr);
-  EXPECT_EQ(area->picture(), shell_->picture().picture());
+  ASSERT_NE(DisplayListOf(area->picture()), nullptr);
+  EXPECT_EQ(DisplayListOf(area->picture()), shell_->picture().picture());
   EXPECT_TRUE(area->pictureNote().isEmpty());
-  EXPECT_EQ(area->picture()->pieces().size(), 2u);
+  EXPECT_EQ(DisplayListOf(area->picture())->pieces().size(), 2u);
 
   ModalScript save;
   save.Then("save dialog", IsFileDialog, [this](QWidget* w) {

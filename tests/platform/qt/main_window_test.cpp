@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/display_list_picture.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_platform.h"
 #include "qt_test_support.h"
@@ -584,8 +585,8 @@ int RedRow(const QImage& image) {
 
 TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears) {
   Show();
-  StatusArea* area = main->statusArea();
-  platform.ShowPicture(window, TwoLines(), "Anteprima: Sferica ortografica");
+  ClientArea* area = main->statusArea();
+  platform.ShowPicture(window, PictureOf(TwoLines()), "Anteprima: Sferica ortografica");
   QImage shown = Picture();
   // Fitted: the red line across the window within the margin, the blue above.
   const int row = RedRow(shown);
@@ -614,8 +615,8 @@ TEST_F(MainWindowTest, ThePictureLiesBeneathTheStatusTextWhichFillingWhiteClears
 
 TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawItAfter) {
   Show();
-  StatusArea* area = main->statusArea();
-  platform.ShowPicture(window, TwoLines(), "");
+  ClientArea* area = main->statusArea();
+  platform.ShowPicture(window, PictureOf(TwoLines()), "");
   const int fittedRow = RedRow(Picture());
   const QPointF centre(area->width() / 2.0, area->height() / 2.0);
 
@@ -623,7 +624,7 @@ TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawI
   QWheelEvent wheel(centre, area->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(area, &wheel);
-  EXPECT_DOUBLE_EQ(area->navigator().zoom(), picture::PictureNavigator::kStep);
+  EXPECT_DOUBLE_EQ(area->navigator().zoom(), PictureNavigator::kStep);
   EXPECT_TRUE(area->redrawPending());
   EXPECT_TRUE(QTest::qWaitFor([&] { return !area->redrawPending(); }, 2000));
 
@@ -632,7 +633,7 @@ TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawI
   EXPECT_DOUBLE_EQ(area->navigator().zoom(), 1);
   QTest::keyClick(main, Qt::Key_Plus);
   QTest::keyClick(main, Qt::Key_Plus);
-  EXPECT_NEAR(area->navigator().zoom(), picture::PictureNavigator::kStep * picture::PictureNavigator::kStep, 1e-12);
+  EXPECT_NEAR(area->navigator().zoom(), PictureNavigator::kStep * PictureNavigator::kStep, 1e-12);
   QTest::keyClick(main, Qt::Key_Home);
   EXPECT_TRUE(area->navigator().fitted());
   area->RedrawPicture();
@@ -658,7 +659,7 @@ TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawI
 
 TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
   Show();
-  StatusArea* area = main->statusArea();
+  ClientArea* area = main->statusArea();
   platform.ShowProgress(window, 50'000'000, 200'000'000);
   QFrame* panel = area->progressPanel();
   ASSERT_TRUE(panel->isVisible());

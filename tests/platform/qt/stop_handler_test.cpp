@@ -34,7 +34,6 @@ void StopWithTheAlert() {
   platform.CreateMainWindow("Quilmora", "", MenuTemplate{100, {{"&Proietta", {{"&Proietta modello 3D...", 101}}}}},
                             events);
   platform.ShowMaximized(kMainWindowId);
-  InstallQtStopHandler(platform);
   auto answer = ModalAnswer::For<QMessageBox>([&](QMessageBox* box) {
     if (box->text() != QString::fromUtf8(kStopText) || box->windowTitle() != QString::fromUtf8(kStopCaption) ||
         box->icon() != QMessageBox::Critical || box->parentWidget() != platform.mainWindow()) {
@@ -50,7 +49,7 @@ void StopWithTheAlert() {
     platform.mainWindow()->close();
     box->accept();
   });
-  UnrecoverableErrorStop(kFailureShortWrite, {"scrittura", "/modelli/uscita.dxf", 0, std::strerror(ENOSPC)});
+  EndWithStopAlert(platform, Failure{kFailureShortWrite, {"scrittura", "/modelli/uscita.dxf", 0, std::strerror(ENOSPC)}});
 }
 
 TEST(QtStopHandlerDeathTest, ShowsTheStopAlertWithItsDetailThenEndsWithTheFailureNumber) {

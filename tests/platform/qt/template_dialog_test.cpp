@@ -19,6 +19,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "qt_test_support.h"
+#include "support/needed_tool.h"
 #include "test_templates.h"
 
 namespace quilmora::platform {
@@ -245,11 +246,13 @@ QString Xprop(const QString& xprop, const QStringList& arguments) {
 // properties: a dialog (transient for its owner), with a title, a menu and a
 // close box, neither minimize nor maximize among its functions and
 // decorations, and its least size its greatest (which is what tells a
-// window manager not to resize it).
+// window manager not to resize it). Run only on the X display
+// (platform_qt.on_x_display); the offscreen run leaves the *OnX suites out.
 TEST(TemplateDialogOnX, TheWindowManagerReadsTheHintsOfAFixedModalDialog) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
+  QUILMORA_NEEDS(QGuiApplication::platformName() == QLatin1String("xcb"),
+                 "an X display (scripts/run-on-x.sh gives one; xvfb, openbox)");
   const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-  if (xprop.isEmpty()) GTEST_SKIP() << "no xprop";
+  QUILMORA_NEEDS(!xprop.isEmpty(), "xprop (x11-utils)");
   QWidget owner;
   owner.resize(400, 300);
   owner.show();

@@ -1,7 +1,7 @@
-# ezdxf_block_check.py INPUT PVX PVY PVZ R TOLERANCE KIND OUTPUT
+# ezdxf_block_check.py INPUT PVX PVY PVZ R tolerance=TOLERANCE KIND=OUTPUT
 # Checks a curve-mode OUTPUT of a model of inserted blocks
 # (data/ezdxf_block_models.py) against ezdxf's own explosion of INPUT: the
-# audit of data/ezdxf_audit.py (the INSERT of the undefined block, copied,
+# audit of data/ezdxf_common.py (the INSERT of the undefined block, copied,
 # is the one error allowed); then every edge of every exploded line,
 # polyline, face and solid, nested blocks and array cells included, its
 # circles, arcs, ellipses, splines and bulges flattened by ezdxf, its
@@ -14,17 +14,15 @@
 import math, sys
 import ezdxf
 import ezdxf.path
-from ezdxf_audit import audit
-from ezdxf_projection import project
+from ezdxf_common import arguments, audit, distance, finish, one_output, project
 
-source, output = sys.argv[1], sys.argv[8]
-pv = tuple(float(v) for v in sys.argv[2:5])
-r, tolerance, kind = float(sys.argv[5]), float(sys.argv[6]), int(sys.argv[7])
+args = arguments()
+source, pv, r, tolerance = args.source, args.pv, args.r, args.tolerance
+kind, output = one_output(args)
 failures = []
 doc = audit(output, failures, allowed=1)
 if doc is None:
-    print('\n'.join(failures))
-    sys.exit(1)
+    finish(failures)
 model = ezdxf.readfile(source)
 
 
@@ -103,14 +101,6 @@ for e in doc.layout('Layout1'):
     copied.append('paper ' + e.dxftype())
 
 
-def distance(q, a, b):
-    ax, ay, bx, by = a[0], a[1], b[0], b[1]
-    dx, dy = bx - ax, by - ay
-    length = dx * dx + dy * dy
-    s = 0 if length == 0 else max(0, min(1, ((q[0] - ax) * dx + (q[1] - ay) * dy) / length))
-    return math.hypot(q[0] - ax - s * dx, q[1] - ay - s * dy)
-
-
 # The edges written, by key, in cells of a grid for the nearest search.
 CELL = 0.05
 
@@ -178,5 +168,4 @@ if not any(c.startswith('paper') for c in copied):
     failures.append('the paper-space line is not copied: %r' % copied)
 if model.dxfversion > 'AC1009' and '3DSOLID' not in copied:
     failures.append('the 3DSOLID is not copied: %r' % copied)
-print('\n'.join(failures[:20]))
-sys.exit(1 if failures else 0)
+finish(failures, limit=20)

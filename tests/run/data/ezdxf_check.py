@@ -5,7 +5,7 @@
 # projection, and ezdxf's view of both files the same entities.
 import math, re, sys
 import ezdxf
-from ezdxf_projection import project
+from ezdxf_common import arguments, finish, project
 
 CODE = re.compile(r'^[ \t]*([+-]?[0-9]+)[ \t]*$')
 FIELD = re.compile(r'^ *-?[0-9]+\.[0-9]{6}$')
@@ -102,14 +102,12 @@ def describe(doc):
     result.append(('objects', [o.dxftype() for o in doc.objects]))
     return result
 
-source = sys.argv[1]
-pv = tuple(float(v) for v in sys.argv[2:5])
-r = float(sys.argv[5])
+source, pv, r, _, _, outputs = arguments()
 inp = lines_of(source)
 reference = describe(ezdxf.readfile(source))
 counts = set()
-for arg in sys.argv[6:]:
-    kind, output = arg.split('=', 1)
+for kind, output in outputs:
+    kind = str(kind)
     counts.add(check_lines(inp, lines_of(output), int(kind), pv, r, 'kind ' + kind))
     try:
         seen = describe(ezdxf.readfile(output))
@@ -121,7 +119,4 @@ for arg in sys.argv[6:]:
     for a, b in zip(reference, seen):
         if a != b:
             fail('kind %s: %r\n  became %r' % (kind, a, b))
-for text in failures[:40]:
-    print(text if len(text) <= 400 else text[:400] + '...')
-print('points', ' '.join(str(c) for c in sorted(counts)))
-sys.exit(1 if failures else 0)
+finish(failures, ['points ' + ' '.join(str(c) for c in sorted(counts))])

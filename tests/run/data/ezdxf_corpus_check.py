@@ -15,7 +15,7 @@
 # degrees: far from the eye's plane and from the vertical cylinder's axis.
 #
 # Each output must load in ezdxf without recovery and pass its audit
-# (data/ezdxf_audit.py); that of a drawing ezdxf reads only with recovery
+# (the audit of data/ezdxf_common.py); that of a drawing ezdxf reads only with recovery
 # (a header written by another library, with an ENDSEC amid it, which is
 # copied) is read with recovery too, with no more audit errors than the
 # drawing. A drawing's layer names that ezdxf reads but refuses on the
@@ -28,7 +28,7 @@
 # the INSERT's layer), is sampled densely by ezdxf (a curve along its own
 # parameter, a sweep of a full turn within 1e-9 of it, as from 0 to
 # 6.28318530718 or from pi to 3 pi, being the whole curve); each sample,
-# projected in closed form (data/ezdxf_projection.py), must lie within the
+# projected in closed form (data/ezdxf_common.py), must lie within the
 # tolerance of an edge written on its layer; and every vertex of the 3D
 # POLYLINE written with a model-space circle's, arc's or ellipse's handle
 # must lie within the tolerance of that curve's exact picture.
@@ -44,15 +44,13 @@ import ezdxf.path
 from ezdxf import bbox, recover
 from ezdxf.lldxf.validator import is_valid_layer_name
 from ezdxf.math import arc_angle_span_deg
-from ezdxf_audit import audit
-from ezdxf_projection import project
+from ezdxf_common import audit, distance, project, within_axis_reach
 
 SAMPLES = 1000
 TIME_LIMIT = 60
 TURN = 2 * math.pi
-# Beyond this angle from the middle of a cylinder's band along its axis a
-# picture may be cut away; the eye chosen here sees nothing there.
-AXIS_REACH = math.tan(math.radians(75))
+# (Beyond the cylinders' reach along their axis, ezdxf_common.py, a picture
+# may be cut away; the eye chosen here sees nothing there.)
 
 
 def view(doc):
@@ -169,13 +167,6 @@ def curves(doc):
             yield from exploded(e, e.dxf.layer, 0)
 
 
-def distance(q, a, b):
-    ex, ey = b[0] - a[0], b[1] - a[1]
-    length2 = ex * ex + ey * ey
-    s = 0 if length2 == 0 else max(0, min(1, ((q[0] - a[0]) * ex + (q[1] - a[1]) * ey) / length2))
-    return math.hypot(q[0] - a[0] - s * ex, q[1] - a[1] - s * ey)
-
-
 class Edges:
     """The edges written on one layer, in the cells of a grid."""
 
@@ -222,14 +213,9 @@ def written_edges(doc, tolerance):
 
 
 def has_picture(kind, pv, p):
-    dx, dy, dz = p[0] - pv[0], p[1] - pv[1], p[2] - pv[2]
-    if dy <= 1e-6 * abs(pv[1]) + 1e-12:
+    if p[1] - pv[1] <= 1e-6 * abs(pv[1]) + 1e-12:
         return False
-    if kind in (3, 4, 5):
-        return abs(dz) <= AXIS_REACH * math.hypot(dx, dy)
-    if kind in (6, 7, 8):
-        return abs(dx) <= AXIS_REACH * math.hypot(dy, dz)
-    return True
+    return within_axis_reach(kind, pv, p)
 
 
 def audit_cause(text):

@@ -1,6 +1,6 @@
-# ezdxf_curve_check.py INPUT PVX PVY PVZ R KIND OUTPUT
+# ezdxf_curve_check.py INPUT PVX PVY PVZ R KIND=OUTPUT
 # Checks a curve-mode OUTPUT of INPUT (data/ezdxf_curve_models.py) against
-# what ezdxf makes of INPUT: the audit of data/ezdxf_audit.py; the planar 2D
+# what ezdxf makes of INPUT: the audit of data/ezdxf_common.py; the planar 2D
 # entities' corners, taken into the world by ezdxf, each projected in closed
 # form and found among the output's vertices; the far line still a LINE and
 # the near one a 3D POLYLINE, each with its handle and attributes (and the
@@ -9,18 +9,15 @@
 import math, sys
 import ezdxf
 from ezdxf.math import OCS
-from ezdxf_audit import audit
-from ezdxf_projection import project
+from ezdxf_common import arguments, audit, finish, one_output, project
 
-source, output = sys.argv[1], sys.argv[7]
-pv = tuple(float(v) for v in sys.argv[2:5])
-r = float(sys.argv[5])
-kind = int(sys.argv[6])
+args = arguments()
+source, pv, r = args.source, args.pv, args.r
+kind, output = one_output(args)
 failures = []
 doc = audit(output, failures)
 if doc is None:
-    print('\n'.join(failures))
-    sys.exit(1)
+    finish(failures)
 model = ezdxf.readfile(source)
 
 written = []
@@ -86,6 +83,4 @@ if doc.dxfversion > 'AC1009':
                 failures.append('group %s points at %s, which is missing' % (name, e.dxf.handle))
         if len(list(group)) != 2:
             failures.append('group %s holds %d entities' % (name, len(list(group))))
-for text in failures[:40]:
-    print(text)
-sys.exit(1 if failures else 0)
+finish(failures)

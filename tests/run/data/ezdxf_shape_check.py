@@ -1,4 +1,4 @@
-# ezdxf_shape_check.py INPUT CX CY CZ RADIUS KIND TOLERANCE OUTPUT [flat]
+# ezdxf_shape_check.py INPUT CX CY CZ RADIUS tolerance=TOLERANCE [flat] KIND=OUTPUT
 # Checks a curve-mode OUTPUT of a model of curves (ezdxf_shapes.py, one
 # case per layer) against the exact curves as ezdxf reads them: each curve
 # is sampled densely along its own parameter (circles and arcs by angle,
@@ -13,30 +13,19 @@
 import math, sys
 import ezdxf
 from ezdxf.math import bulge_to_arc, Vec3
-from ezdxf_audit import audit
-from ezdxf_projection import project
+from ezdxf_common import arguments, audit, distance, finish, one_output, project, within_axis_reach
 
 SAMPLES = 2000
-source, cx, cy, cz, radius, kind, tolerance, output = sys.argv[1:9]
-flat = len(sys.argv) > 9 and sys.argv[9] == "flat"
-pv = (float(cx), float(cy), float(cz))
-radius, kind, tolerance = float(radius), int(kind), float(tolerance)
+args = arguments()
+source, pv, radius, tolerance, flat = args.source, args.pv, args.r, args.tolerance, args.flat
+kind, output = one_output(args)
 clip_y = pv[1] + radius * 1e-6
-REACH = math.tan(math.radians(75))
 
 
 def has_picture(p):
     """In front of the eye's plane and, for the cylinder kinds, within the
-    reach along the axis: seen at most 75 degrees from the plane through PV
-    across the axis (tan 75 degrees radii along it per radius off)."""
-    dx, dy, dz = p[0] - pv[0], p[1] - pv[1], p[2] - pv[2]
-    if p[1] < clip_y:
-        return False
-    if kind in (3, 4, 5):
-        return abs(dz) <= REACH * math.hypot(dx, dy)
-    if kind in (6, 7, 8):
-        return abs(dx) <= REACH * math.hypot(dy, dz)
-    return True
+    reach along the axis."""
+    return p[1] >= clip_y and within_axis_reach(kind, pv, p)
 
 
 def spaced(a, b, count=SAMPLES):
@@ -84,13 +73,6 @@ def exact(e):
         points = [(v.dxf.location.x, v.dxf.location.y, v.dxf.bulge) for v in e.vertices]
         return bulged(e.ocs(), e.dxf.elevation.z, points, e.is_closed)
     raise ValueError(kind)
-
-
-def distance(q, a, b):
-    ex, ey = b[0] - a[0], b[1] - a[1]
-    length2 = ex * ex + ey * ey
-    t = 0 if length2 == 0 else max(0, min(1, ((q[0] - a[0]) * ex + (q[1] - a[1]) * ey) / length2))
-    return math.hypot(q[0] - a[0] - t * ex, q[1] - a[1] - t * ey)
 
 
 def nearest(q, segments, hint):
@@ -180,6 +162,4 @@ if doc is not None:
             head = doc.header[name]
             if max(abs(a - b) for a, b in zip(head, corner)) > 1e-5:
                 failures.append("%s %s is not the box's %s" % (name, tuple(head), tuple(corner)))
-for failure in failures[:40]:
-    print(failure)
-sys.exit(1 if failures else 0)
+finish(failures)

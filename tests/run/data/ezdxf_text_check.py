@@ -1,6 +1,6 @@
 # ezdxf_text_check.py INPUT PVX PVY PVZ R [flat] KIND=OUTPUT...
 # Checks the texts of curve-mode outputs against the exact picture of the
-# input's texts (the closed forms of ezdxf_projection.py), as ezdxf reads
+# input's texts (the closed forms of ezdxf_common.py), as ezdxf reads
 # both: at a text's insertion point P (in the world, where its block puts
 # it), with d(v) the picture of a short step along v at P divided by the
 # step's length (a 2D vector in the picture's plane), b the baseline and u
@@ -17,15 +17,9 @@
 import math, re, sys
 import ezdxf
 from ezdxf.math import Vec3, OCS
+from ezdxf_common import arguments, finish, project
 
-sys.path.insert(0, __file__.rsplit('/', 1)[0])
-from ezdxf_projection import project
-
-source, pv, r = sys.argv[1], tuple(float(v) for v in sys.argv[2:5]), float(sys.argv[5])
-rest = sys.argv[6:]
-flat = bool(rest) and rest[0] == 'flat'
-if flat:
-    rest = rest[1:]
+source, pv, r, _, flat, outputs = arguments()
 
 
 def picture(kind, p):
@@ -119,8 +113,7 @@ def near(what, got, want, tolerance):
         failures.append('%s: %.12g, expected %.12g' % (what, got, want))
 
 
-for item in rest:
-    kind, path = item.split('=', 1)
+for kind, path in outputs:
     kind = int(kind)
     out = ezdxf.readfile(path)
     seen = set()
@@ -169,7 +162,4 @@ for item in rest:
         if words not in seen:
             failures.append('kind %d: no text "%s" in %s' % (kind, words, path))
 
-for text in failures[:60]:
-    print(text)
-print('texts', len(expected))
-sys.exit(1 if failures else 0)
+finish(failures, ['texts %d' % len(expected)], limit=60)

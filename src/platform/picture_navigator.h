@@ -1,22 +1,21 @@
 #pragma once
 
-// Where a display list lies on a window: fitted to it with a margin, then
-// zoomed about a point and panned by the user. No toolkit here: the desktop
-// program feeds it the window's size and the mouse, and draws with view().
+// Where a picture lies on a window: fitted to it with a margin, then zoomed
+// about a point and panned by the user. No toolkit here: the desktop's window
+// feeds it its size and the mouse, and paints the picture with view().
 
-#include "picture/display_list.h"
-#include "picture/picture_render.h"
+#include "platform/picture_source.h"
 
-namespace quilmora::picture {
+namespace quilmora::platform {
 
-// How an image drawn with the view `from` is scaled and moved to line up
+// How an image painted with the view `from` is scaled and moved to line up
 // with the view `to`: a pixel at (x, y) goes to (x * scale + dx, y * scale + dy).
 struct ImageShift {
   double scale = 1;
   double dx = 0;
   double dy = 0;
 };
-ImageShift ShiftBetween(const View& from, const View& to);
+ImageShift ShiftBetween(const PictureView& from, const PictureView& to);
 
 class PictureNavigator {
  public:
@@ -28,29 +27,29 @@ class PictureNavigator {
   // One step of the keys + and -, one notch of the wheel.
   static constexpr double kStep = 1.25;
 
-  // A new list (or none) is shown fitted.
-  void SetList(const DisplayList* list);
+  // A new picture (or none) is shown fitted.
+  void SetSource(const PictureSource* source);
   // The window's new size: a fitted picture is fitted again, a zoomed or
   // panned one keeps the point at the window's centre where it was.
   void Resize(double width, double height);
   void Fit();
   // Scales by `factor` (kept within the limits) about the window point (x, y),
-  // which keeps the model point under it.
+  // which keeps the picture's point under it.
   void ZoomAt(double factor, double x, double y);
   void Pan(double dx, double dy);
 
-  const View& view() const { return view_; }
+  const PictureView& view() const { return view_; }
   // True until the user zooms or pans.
   bool fitted() const { return fitted_; }
   // The view's scale against the fitted one.
   double zoom() const { return fitScale_ > 0 ? view_.scale / fitScale_ : 1; }
 
  private:
-  const DisplayList* list_ = nullptr;
+  const PictureSource* source_ = nullptr;
   double width_ = 0, height_ = 0;
-  View view_;
+  PictureView view_;
   double fitScale_ = 1;
   bool fitted_ = true;
 };
 
-}  // namespace quilmora::picture
+}  // namespace quilmora::platform

@@ -1,11 +1,11 @@
-#include "picture/picture_view.h"
+#include "platform/picture_navigator.h"
 
 #include <algorithm>
 
-namespace quilmora::picture {
+namespace quilmora::platform {
 
-ImageShift ShiftBetween(const View& from, const View& to) {
-  // A model point at u (relative to the origin) lies at u * s + o in each view.
+ImageShift ShiftBetween(const PictureView& from, const PictureView& to) {
+  // A picture's point at u lies at u * s + o in each view.
   ImageShift shift;
   shift.scale = from.scale > 0 ? to.scale / from.scale : 1;
   shift.dx = to.offsetX - from.offsetX * shift.scale;
@@ -13,19 +13,19 @@ ImageShift ShiftBetween(const View& from, const View& to) {
   return shift;
 }
 
-void PictureNavigator::SetList(const DisplayList* list) {
-  list_ = list;
+void PictureNavigator::SetSource(const PictureSource* source) {
+  source_ = source;
   Fit();
 }
 
 void PictureNavigator::Fit() {
   fitted_ = true;
-  if (list_ == nullptr) {
-    view_ = View{};
+  if (source_ == nullptr) {
+    view_ = PictureView{};
     fitScale_ = 1;
     return;
   }
-  view_ = FitView(*list_, list_->ExtentWithFrame(), width_, height_, kMargin);
+  view_ = source_->FitView(width_, height_, kMargin);
   fitScale_ = view_.scale;
 }
 
@@ -60,4 +60,4 @@ void PictureNavigator::Pan(double dx, double dy) {
   fitted_ = false;
 }
 
-}  // namespace quilmora::picture
+}  // namespace quilmora::platform

@@ -1,6 +1,8 @@
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 #include <stdexcept>
+
+#include "app/display_list_picture.h"
 
 namespace quilmora::platform {
 namespace {
@@ -180,8 +182,9 @@ bool ScriptedPlatform::FileSaveDialog(WindowId, std::string_view title, const st
   return true;
 }
 
-void ScriptedPlatform::ShowPicture(WindowId, std::shared_ptr<const picture::DisplayList> list, std::string_view note) {
-  pictures_.push_back({std::move(list), std::string(note), openDialogs_ > 0});
+void ScriptedPlatform::ShowPicture(WindowId, std::shared_ptr<const PictureSource> source, std::string_view note) {
+  std::shared_ptr<const picture::DisplayList> list = DisplayListOf(source);
+  pictures_.push_back({std::move(source), std::move(list), std::string(note), openDialogs_ > 0});
 }
 
 void ScriptedPlatform::ShowProgress(WindowId, std::uint64_t done, std::uint64_t total) {

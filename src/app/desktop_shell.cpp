@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "app/desktop_shell.h"
 
 #include "app/boxes.h"
 #include "app/shell_window.h"
@@ -6,9 +6,9 @@
 
 namespace quilmora {
 
-int RunDesktopShell(platform::Platform& platform) {
+int RunDesktopShell(platform::Platform& platform, DesktopStop stop) {
   WorkingState state;
-  ShellWindow shell(state, platform);
+  ShellWindow shell(state, platform, std::move(stop));
   ShowIntroBox(platform);
   shell.Create();
   return platform.RunEventLoop();

@@ -1,9 +1,10 @@
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "params/parameter_file.h"
+#include "params/parameter_values.h"
 #include "params/working_name.h"
 #include "run/projection_run.h"
 
@@ -87,51 +88,133 @@ std::string RefusedInputMessage(const WorkingState& state, dxf::ModelFormat form
   return "Il file " + name + what + " Salvarlo come DXF di testo (ASCII) e riprovare.";
 }
 
-void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
-                   dxf::EntityHandler* outputSink) {
-  if (!ChooseInput(state, dialogs)) return;
-  if (!ChooseOutput(state, dialogs)) return;
+namespace {
+
+struct OutcomeRow {
+  JobEnd end;
+  const char* text;
+};
+
+// Every refusal's text, once; a text ending in ": " is followed by the
+// file's name.
+constexpr OutcomeRow kOutcomeTexts[] = {
+    {JobEnd::ParameterFileMissing, "NON ESISTE il file: "},
+    {JobEnd::InputMissing, "NON ESISTE il file: "},
+    {JobEnd::OutputIsInput, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando."},
+    {JobEnd::OutputExists, "Un file DXF con questo nome esiste già: "},
+    {JobEnd::InvalidRadius, kRadiusNotPositive},
+    {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
+};
+
+JobOutcome Ended(JobEnd end) {
+  JobOutcome outcome;
+  outcome.end = end;
+  return outcome;
+}
+
+// What stopped a job.
+JobOutcome Stopped(const Failure& failure) {
+  JobOutcome outcome = Ended(JobEnd::Stopped);
+  outcome.failure = failure;
+  return outcome;
+}
+
+// The desktop program's part of the job: the dialogs, then the run.
+JobEnd DesktopSteps(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
+                    dxf::EntityHandler* outputSink, DxfRunSummary& summary) {
+  if (!ChooseInput(state, dialogs)) return JobEnd::Cancelled;
+  if (!ChooseOutput(state, dialogs)) return JobEnd::OutputNotCreated;
   RestoreParametersOfOutput(state);
   dialogs.PromptParameters();
   dialogs.ChooseKind(state);
   const bool ok = dialogs.EditCentreAndRadius(state);
   SaveParameterFile(state);
   dialogs.ParametersDone();
-  if (!ok) return;
-  TransformDxf(state, events, outputSink);
+  if (!ok) return JobEnd::Cancelled;
+  summary = TransformDxf(state, events, outputSink);
+  return JobEnd::Ran;
 }
 
-BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events,
-                           dxf::EntityHandler* outputSink) {
+JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents& events,
+                      dxf::EntityHandler* outputSink) {
   // As the menu's load command: the chosen parameter file first.
   if (request.parameterFile) {
     state.parameterName = DeriveWorkingName(*request.parameterFile, "prp");
-    if (!CanOpenForReading(state.parameterName.fileName())) return {BatchOutcome::ParameterFileMissing, {}};
+    if (!CanOpenForReading(state.parameterName.fileName())) return Ended(JobEnd::ParameterFileMissing);
     state.parametersLoaded = true;
     RestoreParameterFile(state);
   }
 
   TakeInputName(state, request.input);
-  if (!CanOpenForReading(state.inputDxfName.fileName())) return {BatchOutcome::InputMissing, {}};
+  if (!CanOpenForReading(state.inputDxfName.fileName())) return Ended(JobEnd::InputMissing);
   if (const dxf::ModelFormat format = InputFormat(state); format != dxf::ModelFormat::Text) {
-    return {BatchOutcome::InputNotText, {}, format};
+    JobOutcome refused = Ended(JobEnd::InputNotText);
+    refused.inputFormat = format;
+    return refused;
   }
   TakeOutputName(state, request.output);
-  if (OutputIsInput(state)) return {BatchOutcome::OutputIsInput, {}};
-  if (!request.force && Exists(state.outputDxfName)) return {BatchOutcome::OutputExists, {}};
+  if (OutputIsInput(state)) return Ended(JobEnd::OutputIsInput);
+  if (!request.force && Exists(state.outputDxfName)) return Ended(JobEnd::OutputExists);
 
   // The options over the parameters in effect.
   RestoreParametersOfOutput(state);
   if (request.kind) state.params.kind = *request.kind;
   if (request.centre) state.params.centre = *request.centre;
   if (request.radius) state.params.radius = *request.radius;
-  if (!RadiusIsValid(state.params)) return {BatchOutcome::InvalidRadius, {}};
+  if (!RadiusIsValid(state.params)) return Ended(JobEnd::InvalidRadius);
 
-  if (!CanCreate(state.outputDxfName.fileName())) return {BatchOutcome::OutputNotCreated, {}};
+  if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
   state.pointListing = request.listing;
   state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces};
-  return {BatchOutcome::Ran, TransformDxf(state, events, outputSink)};
+  JobOutcome ran = Ended(JobEnd::Ran);
+  ran.summary = TransformDxf(state, events, outputSink);
+  return ran;
+}
+
+}  // namespace
+
+std::string_view OutcomeText(JobEnd end) {
+  for (const OutcomeRow& row : kOutcomeTexts)
+    if (row.end == end) return row.text;
+  return {};
+}
+
+std::string_view OutcomeFile(JobEnd end, const WorkingState& state) {
+  switch (end) {
+    case JobEnd::ParameterFileMissing: return state.parameterName.fileName();
+    case JobEnd::InputMissing: return state.inputDxfName.fileName();
+    case JobEnd::OutputExists: return state.outputDxfName.fileName();
+    default: return {};
+  }
+}
+
+std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state) {
+  if (outcome.end == JobEnd::InputNotText) return RefusedInputMessage(state, outcome.inputFormat);
+  std::string message(OutcomeText(outcome.end));
+  message += OutcomeFile(outcome.end, state);
+  if (outcome.end == JobEnd::OutputExists) message += ". Usare --force per sostituirlo.";
+  return message;
+}
+
+JobOutcome RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
+                         dxf::EntityHandler* outputSink) {
+  JobOutcome outcome;
+  if (const std::optional<Failure> failure =
+          CatchFailure([&] { outcome.end = DesktopSteps(state, dialogs, events, outputSink, outcome.summary); })) {
+    return Stopped(*failure);
+  }
+  return outcome;
+}
+
+JobOutcome RunBatchJob(WorkingState& state, const JobRequest& request, RunEvents& events,
+                       dxf::EntityHandler* outputSink) {
+  JobOutcome outcome;
+  if (const std::optional<Failure> failure =
+          CatchFailure([&] { outcome = BatchSteps(state, request, events, outputSink); })) {
+    return Stopped(*failure);
+  }
+  return outcome;
 }
 
 }  // namespace quilmora

@@ -1,6 +1,6 @@
 #pragma once
 
-// A platform for tests: it records every drawing, message, beep, cursor change
+// A platform for the shell's tests: it records every drawing, message, beep, cursor change
 // and dialog in one journal, and answers file dialogs, message boxes and modal
 // dialogs from scripts queued beforehand. An unscripted question or dialog is
 // a test error (std::logic_error), never a silent answer.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/display_list.h"
 #include "platform/platform.h"
 
 namespace quilmora::platform {
@@ -78,6 +79,9 @@ class ScriptedPlatform : public Platform {
   // Kept apart from the journal: how often they come depends on the
   // machine's speed (progress) or on what a test looks at (pictures).
   struct Picture {
+    std::shared_ptr<const PictureSource> source;
+    // The desktop's display list behind the source (DisplayListOf), null
+    // for no picture.
     std::shared_ptr<const picture::DisplayList> list;
     std::string note;
     // Whether a dialog was open when it was shown: a preview.
@@ -123,8 +127,7 @@ class ScriptedPlatform : public Platform {
                         DialogObserver& observer) override;
   bool FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
                       std::string& path) override;
-  void ShowPicture(WindowId window, std::shared_ptr<const picture::DisplayList> list,
-                   std::string_view note) override;
+  void ShowPicture(WindowId window, std::shared_ptr<const PictureSource> source, std::string_view note) override;
   void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
   void EndProgress(WindowId window) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,

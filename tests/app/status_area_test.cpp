@@ -1,23 +1,22 @@
 // The run's status lines and cursors, drawn from its events.
 
-#include "app/status_display.h"
+#include "app/status_area.h"
 
 #include <gtest/gtest.h>
 
 #include "params/working_name.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace quilmora::testing {
 namespace {
 
-TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
+TEST(StatusAreaRun, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
   platform::ScriptedPlatform platform;
   WorkingState state;
-  state.waitCursor = platform.LoadCursor(platform::CursorKind::Wait);
-  state.arrowCursor = platform.LoadCursor(platform::CursorKind::Arrow);
+  const ShellCursors cursors = LoadShellCursors(platform);
   state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
-  RunStatusLines status(platform, state, 1, 220, 430);
+  StatusArea status(platform, cursors, 1);
 
   struct Ending {
     bool someNotTransformed;
@@ -74,13 +73,13 @@ TEST(RunStatusLines, TheLinesOfARunAtTheirPlacesBetweenTheCursors) {
 
 // A name longer than any line goes whole to the canvas, which shortens it
 // to the window's width.
-TEST(RunStatusLines, ALongNameGoesWhole) {
+TEST(StatusAreaRun, ALongNameGoesWhole) {
   platform::ScriptedPlatform platform;
   WorkingState state;
   const std::string model = "/" + std::string(60, 'c') + "/" + std::string(60, 'd') + "/modello-dal-nome-lungo.dxf";
   state.inputDxfName = DeriveWorkingName(model, "dxf");
   state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
-  RunStatusLines status(platform, state, 1, 220, 430);
+  StatusArea status(platform, ShellCursors{}, 1);
   status.OnStarted(state);
   status.OnReading(state);
   ASSERT_EQ(platform.drawn().size(), 3u);

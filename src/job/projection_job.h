@@ -4,7 +4,9 @@
 // output that is the input, the parameters in their order of precedence,
 // the parameter file, and the run with its records. Each step is written
 // once here; the two programs differ only in the order of the steps and in
-// how they ask and tell, and each order is stated once below.
+// how they ask and tell, and each order is stated once below. A job returns
+// how it ended (JobOutcome): a refusal, the run's summary, or the failure
+// that stopped it; it never ends the process, and draws or prints nothing.
 
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "geometry/projection.h"
 #include "params/working_state.h"
 #include "run/run_events.h"
+#include "textio/stop.h"
 
 namespace quilmora::dxf {
 class EntityHandler;
@@ -38,6 +41,39 @@ bool RadiusIsValid(const ProjectionParams& params);
 // is written, and what the user is told of a model in another format.
 dxf::ModelFormat InputFormat(const WorkingState& state);
 std::string RefusedInputMessage(const WorkingState& state, dxf::ModelFormat format);
+
+// ---- how a job ends ----
+
+enum class JobEnd {
+  Ran,
+  Cancelled,             // the user cancelled a dialog (the desktop program)
+  ParameterFileMissing,  // the chosen parameter file does not exist
+  InputMissing,
+  InputNotText,  // a binary DXF or a drawing in the native format
+  OutputIsInput,
+  OutputExists,  // and force was not given
+  InvalidRadius,
+  OutputNotCreated,
+  Stopped,  // an unrecoverable failure: `failure`
+};
+
+struct JobOutcome {
+  JobEnd end = JobEnd::Ran;
+  DxfRunSummary summary;  // of the run, when it ran
+  dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
+  Failure failure;  // what stopped the job, when it stopped
+};
+
+// What the programs tell of an end that is a refusal, from one table: the
+// text, which for the ends that name a file is followed by its name
+// (OutcomeFile); empty for Ran, Cancelled, InputNotText (RefusedInputMessage
+// tells it) and Stopped (the stop texts tell it).
+std::string_view OutcomeText(JobEnd end);
+// The file an end names: the parameter file, the input or the output; empty
+// for the others.
+std::string_view OutcomeFile(JobEnd end, const WorkingState& state);
+// The whole message of a refusal, as the batch command prints it.
+std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state);
 
 // ---- the desktop program's order ----
 
@@ -69,13 +105,16 @@ class DesktopJobDialogs {
 
 // An existing output is emptied as soon as the user agrees, before the
 // parameter dialogs; the parameter file is saved however they end.
-// `outputSink` as for TransformDxf.
-void RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
+// `outputSink` as for TransformDxf. Ends Ran, Cancelled, OutputNotCreated
+// (the dialogs have told it) or Stopped; the other refusals are told by the
+// dialogs, which then ask again.
+JobOutcome RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
                    dxf::EntityHandler* outputSink = nullptr);
 
 // ---- the batch command's order ----
 
-struct BatchJobRequest {
+// What the batch command asks for, its values already read and checked.
+struct JobRequest {
   std::string input;
   std::string output;
   std::optional<ProjectionKind> kind;
@@ -90,27 +129,11 @@ struct BatchJobRequest {
   FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
 };
 
-enum class BatchOutcome {
-  Ran,
-  ParameterFileMissing,  // the chosen parameter file does not exist
-  InputMissing,
-  InputNotText,  // a binary DXF or a drawing in the native format
-  OutputIsInput,
-  OutputExists,  // and force was not given
-  InvalidRadius,
-  OutputNotCreated,
-};
-
-struct BatchJobResult {
-  BatchOutcome outcome = BatchOutcome::Ran;
-  DxfRunSummary summary;  // of the run, when it ran
-  dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
-};
-
 // Everything is checked before any file is touched: the parameter file, the
 // input, the output, the parameters; then the output is created, the
-// parameter file saved and the run made.
-BatchJobResult RunBatchJob(WorkingState& state, const BatchJobRequest& request, RunEvents& events,
-                           dxf::EntityHandler* outputSink = nullptr);
+// parameter file saved and the run made. A failure on the way ends it
+// Stopped, whatever it had left on disk staying as it was.
+JobOutcome RunBatchJob(WorkingState& state, const JobRequest& request, RunEvents& events,
+                       dxf::EntityHandler* outputSink = nullptr);
 
 }  // namespace quilmora

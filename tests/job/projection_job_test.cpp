@@ -2,7 +2,7 @@
 // desktop program's with a scripted double of its dialogs, the batch
 // command's as a table of the ways it can end.
 
-#include "run/projection_job.h"
+#include "job/projection_job.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <filesystem>
 
 #include "params/parameter_file.h"
-#include "run_fixture.h"
+#include "params/working_name.h"
+#include "run/run_fixture.h"
+#include "support/scratch.h"
 
 namespace quilmora::testing {
 namespace {
@@ -62,13 +64,17 @@ class ScriptedDialogs : public DesktopJobDialogs {
   }
 };
 
-class ProjectionJobTest : public RunTest {
+// A model in a directory of its own, checked unchanged at the end.
+class ProjectionJobTest : public ::testing::Test, protected ScratchDirectory {
  protected:
+  ProjectionJobTest() : ScratchDirectory("quilmora-job") {}
   void SetUp() override {
-    RunTest::SetUp();
-    UseFixture("head_copy.dxf");
-    state_ = WorkingState{};
+    inputContent_ = ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data/head_copy.dxf");
+    ASSERT_FALSE(inputContent_.empty());
+    inputPath_ = Put("modello.dxf", inputContent_);
   }
+  void TearDown() override { EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_) << "the input model was changed"; }
+  std::string Path(const std::string& leaf) const { return PathOf(leaf); }
   std::string Saved(Real radius, ProjectionKind kind) {
     WorkingState saved;
     saved.parameterName = DeriveWorkingName(Path("uscita.prp"), "prp");
@@ -82,6 +88,11 @@ class ProjectionJobTest : public RunTest {
     RestoreParameterFile(read);
     return read.params;
   }
+
+  WorkingState state_;
+  RecordedRunEvents events_;
+  std::string inputPath_;
+  std::string inputContent_;
 };
 
 // A missing input and the input itself as output are asked again; an
@@ -162,8 +173,8 @@ TEST_F(ProjectionJobTest, DesktopAsksAgainForAModelThatIsNoTextDxf) {
 // The batch command's order: every refusal comes before any file is touched.
 struct BatchCase {
   const char* name;
-  BatchOutcome outcome;
-  void (*prepare)(ProjectionJobTest& test, BatchJobRequest& request);
+  JobEnd end;
+  void (*prepare)(ProjectionJobTest& test, JobRequest& request);
 };
 
 void PrintTo(const BatchCase& row, std::ostream* out) { *out << row.name; }
@@ -175,15 +186,15 @@ class BatchOrderTest : public ProjectionJobTest, public ::testing::WithParamInte
 };
 
 TEST_P(BatchOrderTest, RefusalsTouchNothing) {
-  BatchJobRequest request;
+  JobRequest request;
   request.input = inputPath_;
   request.output = Path("uscita.dxf");
   request.radius = 5;
   GetParam().prepare(*this, request);
   const bool outputExisted = fs::exists(Path("uscita.dxf"));
-  const BatchJobResult result = RunBatchJob(state_, request, events_);
-  EXPECT_EQ(result.outcome, GetParam().outcome);
-  if (result.outcome == BatchOutcome::Ran) return;
+  const JobOutcome result = RunBatchJob(state_, request, events_);
+  EXPECT_EQ(result.end, GetParam().end);
+  if (result.end == JobEnd::Ran) return;
   EXPECT_EQ(fs::exists(Path("uscita.dxf")), outputExisted);
   EXPECT_FALSE(fs::exists(Path("uscita.prp")));
   EXPECT_FALSE(fs::exists(Path("modello.hst")));
@@ -194,36 +205,36 @@ TEST_P(BatchOrderTest, RefusalsTouchNothing) {
 }
 
 const BatchCase kBatchCases[] = {
-    {"Runs", BatchOutcome::Ran, [](ProjectionJobTest&, BatchJobRequest&) {}},
-    {"ParameterFileMissing", BatchOutcome::ParameterFileMissing,
-     [](ProjectionJobTest& t, BatchJobRequest& r) { r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp"); }},
-    {"InputMissing", BatchOutcome::InputMissing,
-     [](ProjectionJobTest& t, BatchJobRequest& r) { r.input = static_cast<BatchOrderTest&>(t).At("manca.dxf"); }},
-    {"BinaryDxfInput", BatchOutcome::InputNotText,
-     [](ProjectionJobTest& t, BatchJobRequest& r) {
+    {"Runs", JobEnd::Ran, [](ProjectionJobTest&, JobRequest&) {}},
+    {"ParameterFileMissing", JobEnd::ParameterFileMissing,
+     [](ProjectionJobTest& t, JobRequest& r) { r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp"); }},
+    {"InputMissing", JobEnd::InputMissing,
+     [](ProjectionJobTest& t, JobRequest& r) { r.input = static_cast<BatchOrderTest&>(t).At("manca.dxf"); }},
+    {"BinaryDxfInput", JobEnd::InputNotText,
+     [](ProjectionJobTest& t, JobRequest& r) {
        r.input = static_cast<BatchOrderTest&>(t).At("binario.dxf");
        WriteWholeFile(r.input, std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0", 24));
      }},
-    {"DwgInput", BatchOutcome::InputNotText,
-     [](ProjectionJobTest& t, BatchJobRequest& r) {
+    {"DwgInput", JobEnd::InputNotText,
+     [](ProjectionJobTest& t, JobRequest& r) {
        r.input = static_cast<BatchOrderTest&>(t).At("disegno.dxf");
        WriteWholeFile(r.input, "AC1015");
      }},
-    {"OutputIsInputByAnotherName", BatchOutcome::OutputIsInput,
-     [](ProjectionJobTest& t, BatchJobRequest& r) {
+    {"OutputIsInputByAnotherName", JobEnd::OutputIsInput,
+     [](ProjectionJobTest& t, JobRequest& r) {
        auto& test = static_cast<BatchOrderTest&>(t);
        fs::create_hard_link(test.Input(), test.At("altro.dxf"));
        r.output = test.At("altro.dxf");
      }},
-    {"OutputExists", BatchOutcome::OutputExists,
-     [](ProjectionJobTest& t, BatchJobRequest&) {
+    {"OutputExists", JobEnd::OutputExists,
+     [](ProjectionJobTest& t, JobRequest&) {
        WriteWholeFile(static_cast<BatchOrderTest&>(t).At("uscita.dxf"), "old");
      }},
-    {"DanglingLinkAsOutput", BatchOutcome::OutputExists,
-     [](ProjectionJobTest& t, BatchJobRequest&) {
+    {"DanglingLinkAsOutput", JobEnd::OutputExists,
+     [](ProjectionJobTest& t, JobRequest&) {
        fs::create_symlink("nowhere.dxf", static_cast<BatchOrderTest&>(t).At("uscita.dxf"));
      }},
-    {"RadiusZero", BatchOutcome::InvalidRadius, [](ProjectionJobTest&, BatchJobRequest& r) { r.radius = 0; }},
+    {"RadiusZero", JobEnd::InvalidRadius, [](ProjectionJobTest&, JobRequest& r) { r.radius = 0; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchOrderTest, ::testing::ValuesIn(kBatchCases),
@@ -238,12 +249,12 @@ TEST_F(ProjectionJobTest, BatchParameterPrecedence) {
   chosen.params = {{0, 0, 0}, 3, 2};
   SaveParameterFile(chosen);
 
-  BatchJobRequest request;
+  JobRequest request;
   request.input = inputPath_;
   request.output = Path("uscita.dxf");
   request.force = true;
   request.kind = 9;
-  ASSERT_EQ(RunBatchJob(state_, request, events_).outcome, BatchOutcome::Ran);
+  ASSERT_EQ(RunBatchJob(state_, request, events_).end, JobEnd::Ran);
   EXPECT_EQ(ReadBack("uscita.prp").radius, 7);
   EXPECT_EQ(ReadBack("uscita.prp").kind, 9);
 
@@ -251,9 +262,68 @@ TEST_F(ProjectionJobTest, BatchParameterPrecedence) {
   request.parameterFile = Path("scelto.prp");
   request.kind.reset();
   request.radius = 8;
-  ASSERT_EQ(RunBatchJob(second, request, events_).outcome, BatchOutcome::Ran);
+  ASSERT_EQ(RunBatchJob(second, request, events_).end, JobEnd::Ran);
   EXPECT_EQ(ReadBack("uscita.prp").radius, 8);
   EXPECT_EQ(ReadBack("uscita.prp").kind, 2);
+}
+
+// A failure in the run ends either order as its outcome, with what is
+// known of it; the run began but did not finish.
+TEST_F(ProjectionJobTest, AStopIsTheOutcomeOfEitherOrder) {
+  const std::string broken = Path("rotto.dxf");
+  WriteWholeFile(broken, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1,5\r\n  0\r\nENDSEC\r\n");
+  for (const bool desktop : {true, false}) {
+    SCOPED_TRACE(desktop ? "desktop" : "batch");
+    WorkingState state;
+    events_.lines.clear();
+    JobOutcome outcome;
+    if (desktop) {
+      ScriptedDialogs dialogs;
+      dialogs.inputs = {broken};
+      dialogs.outputs = {Path("uscita.dxf")};
+      dialogs.confirmations = {true};
+      dialogs.typedRadius = 5;
+      outcome = RunDesktopJob(state, dialogs, events_);
+    } else {
+      JobRequest request;
+      request.input = broken;
+      request.output = Path("uscita.dxf");
+      request.radius = 5;
+      request.force = true;
+      outcome = RunBatchJob(state, request, events_);
+    }
+    EXPECT_EQ(outcome.end, JobEnd::Stopped);
+    EXPECT_EQ(outcome.failure.failureNumber, kFailureInvalidNumber);
+    EXPECT_EQ(outcome.failure.detail.fileName, broken);
+    EXPECT_EQ(outcome.failure.detail.lineNumber, 8);
+    EXPECT_EQ(events_.lines, (std::vector<std::string>{"started", "reading"}));
+  }
+}
+
+// Each refusal's message, from the one table both programs use.
+TEST_F(ProjectionJobTest, OutcomeMessages) {
+  WorkingState state;
+  TakeInputName(state, "/m/casa.dxf");
+  TakeOutputName(state, "/m/vista.dxf");
+  state.parameterName = DeriveWorkingName("/m/scelti.prp", "prp");
+  const std::pair<JobEnd, std::string> rows[] = {
+      {JobEnd::ParameterFileMissing, "NON ESISTE il file: /m/scelti.prp"},
+      {JobEnd::InputMissing, "NON ESISTE il file: /m/casa.dxf"},
+      {JobEnd::OutputIsInput, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando."},
+      {JobEnd::OutputExists, "Un file DXF con questo nome esiste già: /m/vista.dxf. Usare --force per sostituirlo."},
+      {JobEnd::InvalidRadius, "Il raggio deve essere positivo e maggiore di zero"},
+      {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
+  };
+  JobOutcome outcome;
+  for (const auto& [end, message] : rows) {
+    outcome.end = end;
+    EXPECT_EQ(OutcomeMessage(outcome, state), message);
+  }
+  outcome.end = JobEnd::InputNotText;
+  outcome.inputFormat = dxf::ModelFormat::Dwg;
+  EXPECT_EQ(OutcomeMessage(outcome, state),
+            "Il file /m/casa.dxf è un disegno DWG, non un file DXF di testo. Salvarlo come DXF di testo (ASCII) e "
+            "riprovare.");
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "app/status_area.h"
+
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <limits>
+#include <string>
+
+#include "platform/alerts.h"
+#include "job/projection_job.h"
+
+namespace quilmora {
+namespace {
+
+constexpr std::int16_t kPromptX = 10;
+constexpr int kLineSpacing = 20;
+
+std::int16_t ToPixels(int value) {
+  return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
+                                                   std::numeric_limits<std::int16_t>::max()));
+}
+
+}  // namespace
+
+ShellCursors LoadShellCursors(platform::StatusCanvas& canvas) {
+  return {canvas.LoadCursor(platform::CursorKind::Wait), canvas.LoadCursor(platform::CursorKind::Arrow)};
+}
+
+StatusArea::StatusArea(platform::StatusCanvas& canvas, const ShellCursors& cursors, platform::WindowId window)
+    : canvas_(canvas), cursors_(cursors), window_(window) {
+  const platform::ClientSize size = canvas.GetClientSize(window);
+  width_ = ToPixels(size.width);
+  height_ = ToPixels(size.height);
+  statusBase_ = ToPixels(height_ - 170);
+  statusLeft_ = ToPixels(std::max(width_ / 2 - 180, 5));
+}
+
+void StatusArea::DrawTextAt(std::int16_t x, std::int16_t y, std::string_view text) {
+  canvas_.DrawText(window_, x, y, text);
+}
+
+void StatusArea::Clear() { canvas_.FillWhite(window_, platform::Rect{0, 0, width_, height_}); }
+
+void StatusArea::DrawPrompt(std::initializer_list<std::string_view> lines) {
+  Clear();
+  int y = statusBase_;
+  for (std::string_view line : lines) {
+    DrawTextAt(kPromptX, ToPixels(y), line);
+    y += kLineSpacing;
+  }
+}
+
+void StatusArea::PromptInputFile() {
+  DrawPrompt({"INSERIRE IL NOME DEL FILE DXF CONTENENTE LE ENTITA' DEL MODELLO 3D DI PARTENZA.",
+              "Inserire il nome del file di tipo DXF contenente entità 3D, definite dai codici",
+              "DXF: 10, 11, 12, 13, 14, 15, 16 (rette, 3Dfacce, 3Dpoly, punti, mesh, ecc.)."});
+}
+
+void StatusArea::PromptOutputFile() {
+  DrawPrompt({"INSERIRE IL NOME DEL FILE DXF DA CREARE, CONTENENTE LE ENTITA' DEL MODELLO 3D DI ARRIVO."});
+}
+
+void StatusArea::PromptParameters() {
+  DrawPrompt({"INSERIRE X, Y, Z DEL CENTRO DI PROIEZIONE, IL RAGGIO E IL TIPO DI PROIEZIONE.",
+              "IL PUNTO DIREZIONE E' FISSATO LUNGO LA DIREZIONE POSITIVA DELL'ASSE Y.",
+              "IL PIANO FINALE DI RAPPRESENTAZIONE E' PARALLELO AL PIANO XZ."});
+}
+
+void ReportOutputNotCreated(platform::Platform& platform, StatusArea& area) {
+  platform::ShowAlert(platform, OutcomeText(JobEnd::OutputNotCreated), "Proiezione file DXF", 3);
+  area.Clear();
+}
+
+bool ProgressPacer::Due(double now) {
+  if (now < next_) return false;
+  next_ = now + kInterval;
+  shown_ = true;
+  return true;
+}
+
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void StatusArea::OnStarted(const WorkingState& state) {
+  canvas_.SetCursor(cursors_.wait);
+  canvas_.DrawStatusLine(window_, 10, statusBase_, kInputModelLabel, state.inputDxfName.fileName());
+  canvas_.DrawStatusLine(window_, 10, statusBase_ + 20, kOutputModelLabel, state.outputDxfName.fileName());
+}
+
+void StatusArea::OnReading(const WorkingState& state) {
+  canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, "Leggo il file: ", state.inputDxfName.fileName());
+  total_ = InputBytes(state);
+  pacer_.Start(clock_ ? clock_() : SteadySeconds());
+}
+
+void StatusArea::OnProgress(std::uint64_t bytesConsumed) {
+  if (pacer_.Due(clock_ ? clock_() : SteadySeconds()))
+    canvas_.ShowProgress(window_, bytesConsumed, std::max<std::uint64_t>(total_, bytesConsumed));
+}
+
+// The end, and whether some point was left as it was or the model held no
+// entities.
+void StatusArea::OnFinished(const DxfRunSummary& summary) {
+  if (pacer_.shown()) canvas_.EndProgress(window_);
+  canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 110,
+                         std::string(24, ' ') + kEndText + std::string(32, ' '), {});
+  if (summary.curveMode) {
+    // What curve mode read and wrote, over the "Leggo il file" line, and
+    // what it left out behind the eye.
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80,
+                           "  Entità lette: " + std::to_string(summary.entities) + ", scritte: " +
+                               std::to_string(summary.entitiesWritten) + ", vertici scritti: " +
+                               std::to_string(summary.verticesWritten) + std::string(40, ' '),
+                           {});
+    std::string leftOut;
+    for (const auto& [type, count] : summary.leftOut) {
+      leftOut += (leftOut.empty() ? " " : ", ") + type + " " + std::to_string(count);
+    }
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60,
+                           (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
+                                            : "  Tralasciate dietro l'occhio:" + leftOut) +
+                               std::string(60, ' '),
+                           {});
+    // What it copied as it was, below: the types it cannot project, the
+    // references to undefined blocks, the hatches drawn without their fill.
+    std::string copied;
+    for (const auto& [type, count] : summary.copied) {
+      copied += (copied.empty() ? " " : ", ") + type + " " + std::to_string(count);
+    }
+    if (summary.undefinedBlocks > 0) {
+      copied += (copied.empty() ? " " : ", ") + std::string("blocchi non definiti ") +
+                std::to_string(summary.undefinedBlocks);
+    }
+    std::string line = copied.empty() ? std::string() : "  Copiate senza proiezione:" + copied;
+    if (summary.hatches > 0) {
+      line += (line.empty() ? "  " : "; ") + std::string("tratteggi senza riempimento: ") +
+              std::to_string(summary.hatches);
+    }
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 40, line, {});
+  } else if (SomeNotTransformedShown(summary)) {
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80,
+                           "  " + std::string(kSomeNotTransformedText) + std::string(50, ' '), {});
+  } else if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) {
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, "  " + std::string(note), {});
+  } else {
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, std::string(98, ' '), {});
+  }
+  canvas_.SetCursor(cursors_.arrow);
+}
+
+}  // namespace quilmora
