@@ -20,8 +20,8 @@ curves::Face Wall(Real distance) {
 }
 
 void BM_EdgeChain(benchmark::State& state) {
-  const curves::PictureMap picture(kParams, curves::PictureMap::DefaultTolerance(kParams.radius));
-  curves::EdgeChain chain(picture);
+  const curves::ViewMap view(kParams, curves::ViewMap::DefaultTolerance(kParams.radius));
+  curves::EdgeChain chain(view);
   const Real y = 500 + static_cast<Real>(state.range(0));
   std::size_t vertices = 0;
   for (auto _ : state) {
@@ -36,8 +36,8 @@ void BM_EdgeChain(benchmark::State& state) {
 BENCHMARK(BM_EdgeChain)->Arg(500)->Arg(50)->Arg(5);
 
 void BM_FaceGrid(benchmark::State& state) {
-  const curves::PictureMap picture(kParams, curves::PictureMap::DefaultTolerance(kParams.radius));
-  curves::FaceGrid grid(picture);
+  const curves::ViewMap view(kParams, curves::ViewMap::DefaultTolerance(kParams.radius));
+  curves::FaceGrid grid(view);
   const curves::Face wall = Wall(static_cast<Real>(state.range(0)));
   std::size_t cells = 0;
   for (auto _ : state) {

@@ -21,6 +21,7 @@ rules=(
   "picture:platform app cli job support"
   "cli:platform app support"
   "geometry textio dxf curves entities:platform app cli job support"
+  "entities:run picture params"
   "app:support"
 )
 

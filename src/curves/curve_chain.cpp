@@ -14,7 +14,7 @@ namespace {
 // at least, and per least piece of the curve.
 constexpr int kLeastSamples = 32;
 constexpr int kSamplesPerPiece = 4;
-// Halvings of the parameter step that find where a curve leaves its picture.
+// Halvings of the parameter step that find where a curve leaves its view.
 constexpr int kHalvings = 60;
 
 Point3 CurveAt(const ParamCurve& curve, Real share) {
@@ -23,18 +23,18 @@ Point3 CurveAt(const ParamCurve& curve, Real share) {
   return curve.At(curve.from() + (curve.to() - curve.from()) * share);
 }
 
-bool Seen(const PictureMap& picture, const Point3& model, Point3& out) {
-  return model.y >= picture.clipY() && picture.InBound(model) && picture.Map(model, out);
+bool Seen(const ViewMap& view, const Point3& model, Point3& out) {
+  return model.y >= view.clipY() && view.InBound(model) && view.Map(model, out);
 }
 
 // The share next to `outside`, on `inside`'s side, where the curve's picture
 // begins or ends.
-Real Boundary(const PictureMap& picture, const ParamCurve& curve, Real inside, Real outside) {
+Real Boundary(const ViewMap& view, const ParamCurve& curve, Real inside, Real outside) {
   for (int i = 0; i < kHalvings; ++i) {
     const Real middle = (inside + outside) / 2;
     if (middle == inside || middle == outside) break;
     Point3 ignored;
-    (Seen(picture, CurveAt(curve, middle), ignored) ? inside : outside) = middle;
+    (Seen(view, CurveAt(curve, middle), ignored) ? inside : outside) = middle;
   }
   return inside;
 }
@@ -53,19 +53,19 @@ void EdgeChain::AddCurve(const ParamCurve& given) {
   const int samples = std::max(kLeastSamples, kSamplesPerPiece * least);
   bool reachesEnd = false;
   Point3 ignored;
-  bool inside = Seen(picture_, CurveAt(curve, 0), ignored);
+  bool inside = Seen(view_, CurveAt(curve, 0), ignored);
   Real begin = 0;
   for (int i = 1; i <= samples; ++i) {
     const Real share = i == samples ? Real{1} : static_cast<Real>(i) / samples;
     const Real before = static_cast<Real>(i - 1) / samples;
-    const bool now = Seen(picture_, CurveAt(curve, share), ignored);
-    if (now && !inside) begin = Boundary(picture_, curve, share, before);
+    const bool now = Seen(view_, CurveAt(curve, share), ignored);
+    if (now && !inside) begin = Boundary(view_, curve, share, before);
     const bool ends = inside && (!now || i == samples);
     inside = now;
     if (!ends) continue;
-    const Real end = now ? share : Boundary(picture_, curve, before, share);
+    const Real end = now ? share : Boundary(view_, curve, before, share);
     Point3 pFrom, pTo;
-    if (!(begin < end) || !Seen(picture_, CurveAt(curve, begin), pFrom) || !Seen(picture_, CurveAt(curve, end), pTo)) {
+    if (!(begin < end) || !Seen(view_, CurveAt(curve, begin), pFrom) || !Seen(view_, CurveAt(curve, end), pTo)) {
       continue;
     }
     std::vector<Point3>& run = RunFor(begin == 0, pFrom);
@@ -88,13 +88,13 @@ void EdgeChain::RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Poi
     Real deviation2 = 0;
     for (const Real share : {0.25L, 0.5L, 0.75L}) {
       Point3 q;
-      if (!picture_.Map(CurveAt(curve, ta + (tb - ta) * share), q)) {
+      if (!view_.Map(CurveAt(curve, ta + (tb - ta) * share), q)) {
         deviation2 = -1;
         break;
       }
       deviation2 = std::max(deviation2, PictureDistance2(q, pa, pb));
     }
-    const Real accepted = PictureMap::kAcceptShare * picture_.tolerance();
+    const Real accepted = ViewMap::kAcceptShare * view_.tolerance();
     Real needed = 1;
     if (deviation2 < 0) {
       needed = 2;
@@ -102,16 +102,16 @@ void EdgeChain::RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Poi
       needed = std::max(Real{2}, std::ceil(std::sqrt(std::sqrt(deviation2) / accepted)));
     }
     // Seen from the eye under more than the guard angle: always cut.
-    const Point3& centre = picture_.params().centre;
+    const Point3& centre = view_.params().centre;
     const Point3 a = CurveAt(curve, ta);
     const Point3 b = CurveAt(curve, tb);
     const Real cosine = Cosine({a.x - centre.x, a.y - centre.y, a.z - centre.z},
                                {b.x - centre.x, b.y - centre.y, b.z - centre.z});
-    const Real guard = PictureMap::kGuardDegrees * std::numbers::pi_v<Real> / 180;
+    const Real guard = ViewMap::kGuardDegrees * std::numbers::pi_v<Real> / 180;
     if (cosine < std::cos(guard)) {
       needed = std::max(needed, std::ceil(std::acos(std::clamp(cosine, Real{-1}, Real{1})) / guard));
     }
-    pieces = needed >= PictureMap::kMostPieces ? PictureMap::kMostPieces : static_cast<int>(needed);
+    pieces = needed >= ViewMap::kMostPieces ? ViewMap::kMostPieces : static_cast<int>(needed);
   }
   if (pieces == 1) {
     out.push_back(pb);
@@ -130,7 +130,7 @@ void EdgeChain::CutCurve(const ParamCurve& curve, Real ta, Real tb, const Point3
     const Real to = i == pieces ? tb : ta + (tb - ta) * i / pieces;
     Point3 pTo = pb;
     // A point inside whose picture is lost joins its piece to the next.
-    if (i < pieces && !picture_.Map(CurveAt(curve, to), pTo)) continue;
+    if (i < pieces && !view_.Map(CurveAt(curve, to), pTo)) continue;
     RefineCurve(curve, from, to, pFrom, pTo, depth, out);
     from = to;
     pFrom = pTo;

@@ -33,13 +33,13 @@ void EdgeChain::Add(const Point3& from, const Point3& to) {
   const Point3 a = placement_.Apply(from);
   const Point3 b = placement_.Apply(to);
   std::array<Interval, 2> parts;
-  const std::size_t count = picture_.Visible(a, b, parts);
+  const std::size_t count = view_.Visible(a, b, parts);
   bool reachesEnd = false;
   for (std::size_t i = 0; i < count; ++i) {
     const Point3 from = Lerp(a, b, parts[i].from);
     const Point3 to = Lerp(a, b, parts[i].to);
     Point3 pFrom, pTo;
-    if (!picture_.Map(from, pFrom) || !picture_.Map(to, pTo)) continue;
+    if (!view_.Map(from, pFrom) || !view_.Map(to, pTo)) continue;
     std::vector<Point3>& run = RunFor(parts[i].from == 0, pFrom);
     budget_ = kMostPiecesPerEdge;
     Refine(from, to, pFrom, pTo, 0, run);
@@ -52,7 +52,7 @@ void EdgeChain::Add(const Point3& from, const Point3& to) {
 
 void EdgeChain::Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
                        std::vector<Point3>& out) {
-  const int pieces = depth < kDeepest && budget_ > 0 ? picture_.PiecesNeeded(a, b, pa, pb) : 1;
+  const int pieces = depth < kDeepest && budget_ > 0 ? view_.PiecesNeeded(a, b, pa, pb) : 1;
   if (pieces == 1) {
     out.push_back(pb);
     return;
@@ -62,11 +62,11 @@ void EdgeChain::Refine(const Point3& a, const Point3& b, const Point3& pa, const
   Point3 from = a;
   Point3 pFrom = pa;
   for (int i = 1; i <= pieces; ++i) {
-    const Point3 to = i == pieces ? b : picture_.AlongAngle(a, b, static_cast<Real>(i) / pieces);
+    const Point3 to = i == pieces ? b : view_.AlongAngle(a, b, static_cast<Real>(i) / pieces);
     Point3 pTo = pb;
     // A point inside a visible part whose picture is lost joins its piece
     // to the next.
-    if (i < pieces && !picture_.Map(to, pTo)) continue;
+    if (i < pieces && !view_.Map(to, pTo)) continue;
     Refine(from, to, pFrom, pTo, depth + 1, out);
     from = to;
     pFrom = pTo;

@@ -2,7 +2,7 @@
 
 // The picture of a chain of straight edges (a LINE, a polyline's segments)
 // as runs of output points: each visible part of an edge cut adaptively
-// until every chord lies within the tolerance of the picture, consecutive
+// until every chord lies within the tolerance of the view, consecutive
 // parts joined where they meet. A run never repeats a point it has just
 // written; a closed chain seen whole is one closed run.
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curves/param_curve.h"
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 #include "curves/placement.h"
 
 namespace quilmora::curves {
@@ -22,7 +22,7 @@ class EdgeChain {
   static constexpr int kDeepest = 10;
   static constexpr long kMostPiecesPerEdge = 1L << 14;
 
-  explicit EdgeChain(const PictureMap& picture) : picture_(picture) {}
+  explicit EdgeChain(const ViewMap& view) : view_(view) {}
 
   // Where the edges' points go before their picture is taken (an inserted
   // block's map); the identity unless set.
@@ -67,7 +67,7 @@ class EdgeChain {
   void Refine(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb, int depth,
               std::vector<Point3>& out);
 
-  const PictureMap& picture_;
+  const ViewMap& view_;
   Placement placement_;
   std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
   std::size_t runCount_ = 0;

@@ -27,7 +27,7 @@ Point3 PieceAt(const Face& piece, Real u, Real v) {
 
 }  // namespace
 
-FaceGrid::FaceGrid(const PictureMap& picture) : picture_(picture) {
+FaceGrid::FaceGrid(const ViewMap& view) : view_(view) {
   constexpr std::size_t kPoints = kMostLines * kMostLines;
   for (std::vector<Point3>* room : {&model_, &picture_points_, &oldModel_, &oldPicture_}) room->resize(kPoints);
   mapped_.resize(kPoints);
@@ -53,7 +53,7 @@ void FaceGrid::Cut(const Face& given) {
   std::array<Corner, 8> polygon;
   int corners = 0;
   bool clipped = false;
-  const Real clipY = picture_.clipY();
+  const Real clipY = view_.clipY();
   for (int i = 0; i < count; ++i) {
     const Point3& p = face.corners[static_cast<std::size_t>(i)];
     const Point3& q = face.corners[static_cast<std::size_t>((i + 1) % count)];
@@ -168,7 +168,7 @@ void FaceGrid::CutPiece(const Face& piece) {
           continue;
         }
         model_[at] = PieceAt(piece, u_.at[i], v_.at[j]);
-        mapped_[at] = picture_.InBound(model_[at]) && picture_.Map(model_[at], picture_points_[at]);
+        mapped_[at] = view_.InBound(model_[at]) && view_.Map(model_[at], picture_points_[at]);
       }
     }
     if (round == kMostRounds) break;
@@ -177,26 +177,26 @@ void FaceGrid::CutPiece(const Face& piece) {
     v_.needs.assign(nv - 1, 1);
     const auto need = [&](std::size_t p, std::size_t q) {
       if (mapped_[p] && mapped_[q]) {
-        return picture_.PiecesNeeded(model_[p], model_[q], picture_points_[p], picture_points_[q]);
+        return view_.PiecesNeeded(model_[p], model_[q], picture_points_[p], picture_points_[q]);
       }
       // A line leaving the reach: its part within, as far as the cut.
-      if (!picture_.hasReach() || mapped_[p] == mapped_[q]) return 1;
+      if (!view_.hasReach() || mapped_[p] == mapped_[q]) return 1;
       std::array<Interval, 2> parts;
-      const std::size_t found = picture_.Visible(model_[p], model_[q], parts);
+      const std::size_t found = view_.Visible(model_[p], model_[q], parts);
       if (found == 0) return 1;
       const Interval& part = mapped_[p] ? parts[0] : parts[found - 1];
       const Point3 from = Lerp(model_[p], model_[q], part.from);
       const Point3 to = Lerp(model_[p], model_[q], part.to);
       Point3 pFrom, pTo;
-      if (!picture_.Map(from, pFrom) || !picture_.Map(to, pTo)) return 1;
-      return picture_.PiecesNeeded(from, to, pFrom, pTo);
+      if (!view_.Map(from, pFrom) || !view_.Map(to, pTo)) return 1;
+      return view_.PiecesNeeded(from, to, pFrom, pTo);
     };
     // The picture's border lies between a point with a picture and one
     // without: the cut closes in on it, however small the cells get, until
     // the rounds end; but where the border is the cylinders' reach, whose
     // cut each cell takes exactly (ClipCell), the lines ask only for the
     // part within it.
-    const bool closeIn = !picture_.hasReach();
+    const bool closeIn = !view_.hasReach();
     u_.border.assign(nu - 1, 0);
     v_.border.assign(nv - 1, 0);
     // What passed in the round before, on a line and an interval both of
@@ -226,7 +226,7 @@ void FaceGrid::CutPiece(const Face& piece) {
         const Real um = (u_.at[i] + u_.at[i + 1]) / 2;
         const Real vm = (v_.at[j] + v_.at[j + 1]) / 2;
         Point3 centre;
-        if (!picture_.Map(PieceAt(piece, um, vm), centre)) {
+        if (!view_.Map(PieceAt(piece, um, vm), centre)) {
           u_.needs[i] = std::max(u_.needs[i], 2);
           v_.needs[j] = std::max(v_.needs[j], 2);
           continue;
@@ -235,7 +235,7 @@ void FaceGrid::CutPiece(const Face& piece) {
     }
     // No cell smaller than the tolerance: an interval is cut into no more
     // pieces than its longest picture across the grid holds tolerances.
-    const Real tolerance = picture_.tolerance();
+    const Real tolerance = view_.tolerance();
     const auto longest = [&](Lines& lines, std::size_t intervals, std::size_t across, std::size_t step,
                              std::size_t stride) {
       for (std::size_t k = 0; k < intervals; ++k) {
@@ -278,7 +278,7 @@ void FaceGrid::CutPiece(const Face& piece) {
       const auto invisible = static_cast<std::uint8_t>(outer(j == 0, 0) | outer(i + 2 == nu, 1) |
                                                        outer(j + 2 == nv, 2) | outer(i == 0, 3));
       if (!mapped_[c00] || !mapped_[c10] || !mapped_[c01] || !mapped_[c11]) {
-        if (picture_.hasReach()) ClipCell({model_[c00], model_[c10], model_[c11], model_[c01]}, invisible);
+        if (view_.hasReach()) ClipCell({model_[c00], model_[c10], model_[c11], model_[c01]}, invisible);
         continue;
       }
       Face cell;
@@ -291,7 +291,7 @@ void FaceGrid::CutPiece(const Face& piece) {
 
 // The part of a cell (its model corners, edge i from corner i to i + 1)
 // within the cylinders' reach: each edge cut exactly where it leaves the
-// reach (picture_.Visible), the cut joining the points where the cell's
+// reach (view_.Visible), the cut joining the points where the cell's
 // outline leaves and enters again (invisible), and the polygon left written
 // as a fan of quadrilaterals and a triangle whose inner edges are invisible.
 void FaceGrid::ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invisible) {
@@ -310,7 +310,7 @@ void FaceGrid::ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invis
     const Point3& q = corners[static_cast<std::size_t>((edge + 1) % 4)];
     const bool hidden = (invisible & Bit(edge)) != 0;
     std::array<Interval, 2> parts;
-    const std::size_t found = picture_.Visible(p, q, parts);
+    const std::size_t found = view_.Visible(p, q, parts);
     for (std::size_t k = 0; k < found; ++k) {
       add(Lerp(p, q, parts[k].from), hidden);
       // Where the edge leaves the reach the cut runs on to where the
@@ -322,7 +322,7 @@ void FaceGrid::ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invis
   if (count < 3) return;
   Point3 mapped[16];
   for (int k = 0; k < count; ++k) {
-    if (!picture_.Map(polygon[k].point, mapped[k])) return;
+    if (!view_.Map(polygon[k].point, mapped[k])) return;
   }
   for (int first = 1; first + 1 < count; first += 2) {
     Face cell;

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 #include "curves/placement.h"
 
 namespace quilmora::curves {
@@ -43,12 +43,12 @@ class FaceGrid {
 
   // The working room is made once for the finest grid, so that the memory a
   // run takes does not depend on which faces its model holds.
-  explicit FaceGrid(const PictureMap& picture);
+  explicit FaceGrid(const ViewMap& view);
 
   // Where the faces' corners go before their picture is taken (an inserted
   // block's map); the identity unless set.
   void SetPlacement(const Placement& placement) { placement_ = placement; }
-  // The cells of `face`'s picture, in output coordinates, replacing those of
+  // The cells of `face`'s view, in output coordinates, replacing those of
   // the face before.
   void Cut(const Face& face);
   const std::vector<Face>& cells() const { return cells_; }
@@ -59,7 +59,7 @@ class FaceGrid {
   void CutPiece(const Face& piece);
   void ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invisible);
 
-  const PictureMap& picture_;
+  const ViewMap& view_;
   Placement placement_;
   std::vector<Face> cells_;
   bool whole_ = false;

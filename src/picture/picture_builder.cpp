@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "dxf/tag_stream.h"
+#include "entities/entity_kind.h"
+#include "entities/face_corners.h"
+#include "entities/polyface.h"
 #include "picture/preview_model.h"
 #include "textio/real_format.h"
 #include "textio/text_file.h"
@@ -29,13 +32,27 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
+// What the picture draws of an entity of `kind`.
+ShapeType ShapeTypeOf(entities::Kind kind) {
+  using entities::Kind;
+  switch (kind) {
+    case Kind::Line: return ShapeType::Line;
+    case Kind::Face3d: return ShapeType::Face;
+    case Kind::Solid: return ShapeType::Solid;
+    case Kind::Polyline: return ShapeType::Polyline;
+    case Kind::Vertex: return ShapeType::Vertex;
+    case Kind::SequenceEnd: return ShapeType::SequenceEnd;
+    case Kind::LwPolyline: return ShapeType::LightPolyline;
+    case Kind::Point: return ShapeType::Point;
+    default: return ShapeType::Other;
+  }
+}
+
 // POLYLINE flags (70) and VERTEX flags.
 constexpr std::int32_t kClosed = 1;
 constexpr std::int32_t kMesh = 16;
 constexpr std::int32_t kMeshClosedN = 32;
 constexpr std::int32_t kPolyface = 64;
-constexpr std::int32_t kVertexOfMesh = 64;
-constexpr std::int32_t kVertexOfPolyface = 128;
 
 }  // namespace
 
@@ -69,18 +86,9 @@ void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
 }
 
 void PictureBuilder::OnEntityStart(const dxf::Tag& tag) {
-  const std::string_view name = Trimmed(tag.valueLine);
   entity_ = Entity{};
   ShapeType& type = entity_.shape.type;
-  type = name == "LINE"                        ? ShapeType::Line
-         : name == "3DFACE"                    ? ShapeType::Face
-         : name == "SOLID" || name == "TRACE"  ? ShapeType::Solid
-         : name == "POLYLINE"                  ? ShapeType::Polyline
-         : name == "VERTEX"                    ? ShapeType::Vertex
-         : name == "SEQEND"                    ? ShapeType::SequenceEnd
-         : name == "LWPOLYLINE"                ? ShapeType::LightPolyline
-         : name == "POINT"                     ? ShapeType::Point
-                                               : ShapeType::Other;
+  type = ShapeTypeOf(entities::KindOf(tag.valueLine));
   if (drawer_) {
     drawer_->Begin(type);
   } else {
@@ -196,23 +204,19 @@ void ShapeDrawer::Draw(const EntityShape& e, const double (*corners)[2], const d
     case ShapeType::Point:
       if ((e.cornersRead & 1u) != 0) list_.AddPolyline(&corners[0][0], 1, false, style.colour, style.layer);
       break;
-    case ShapeType::Face: {
-      if ((e.cornersRead & 7u) != 7u) break;
-      double face[4][2];
-      std::copy(&corners[0][0], &corners[0][0] + 8, &face[0][0]);
-      if ((e.cornersRead & 8u) == 0) std::copy(face[2], face[2] + 2, face[3]);
-      AddFace(face, 4, static_cast<unsigned>(e.flags) & 15u, style);
-      break;
-    }
+    case ShapeType::Face:
     case ShapeType::Solid: {
-      if ((e.cornersRead & 7u) != 7u) break;
-      // The corners go 1, 2, 4, 3 round the outline.
-      const int d = (e.cornersRead & 8u) != 0 ? 3 : 2;
-      const double outline[4][2] = {{corners[0][0], corners[0][1]},
-                                    {corners[1][0], corners[1][1]},
-                                    {corners[d][0], corners[d][1]},
-                                    {corners[2][0], corners[2][1]}};
-      AddFace(outline, 4, 0, style);
+      // The corners by the one rule (entities/face_corners.h): a SOLID's
+      // round its outline.
+      if (!entities::HasFaceCorners(e.cornersRead)) break;
+      const bool solid = e.type == ShapeType::Solid;
+      double face[4][2];
+      for (int k = 0; k < 4; ++k) {
+        const int c = entities::FaceCorner(e.cornersRead, solid ? entities::kSolidOutline[k] : k);
+        face[k][0] = corners[c][0];
+        face[k][1] = corners[c][1];
+      }
+      AddFace(face, 4, solid ? 0u : static_cast<unsigned>(e.flags) & 15u, style);
       break;
     }
     case ShapeType::LightPolyline:
@@ -229,24 +233,21 @@ void ShapeDrawer::TakeVertex(const EntityShape& vertex, const double (*corners)[
   const double x = corners[0][0], y = corners[0][1];
   const std::int32_t flags = vertex.flags;
   if ((p.flags & kPolyface) != 0) {
-    if ((flags & kVertexOfPolyface) != 0 && (flags & kVertexOfMesh) == 0) {
-      // A face record: 71 to 74 the 1-based indices of its corners, a
-      // negative one hiding the edge that starts there.
+    // Positions and face records by the one rule (entities/polyface.h);
+    // a corner past the positions kept is none.
+    const entities::PolyfaceVertex role = entities::PolyfaceVertexOf(flags);
+    if (role == entities::PolyfaceVertex::Face) {
+      entities::PolyfaceFace read;
+      if (!entities::PolyfaceFaceOf(vertex.counts, p.meshVertices.size() / 2, read)) return;
       double face[4][2];
-      int n = 0;
-      unsigned hidden = 0;
-      for (const std::int32_t index : vertex.counts) {
-        if (index == 0) break;
-        const std::size_t at = static_cast<std::size_t>(std::abs(index) - 1);
-        if (2 * at + 1 >= p.meshVertices.size()) return;  // a corner past the vertices kept
-        face[n][0] = p.meshVertices[2 * at];
-        face[n][1] = p.meshVertices[2 * at + 1];
-        if (index < 0) hidden |= 1u << n;
-        ++n;
+      for (int k = 0; k < read.corners; ++k) {
+        face[k][0] = p.meshVertices[2 * read.position[k]];
+        face[k][1] = p.meshVertices[2 * read.position[k] + 1];
       }
-      if (n >= 2) AddFace(face, n, hidden, p.style);
+      AddFace(face, read.corners, read.hidden, p.style);
       return;
     }
+    if (role == entities::PolyfaceVertex::Neither) return;
   }
   if ((p.flags & (kPolyface | kMesh)) != 0) {
     if (p.meshVertices.size() / 2 < DisplayList::kVertexBudget) {

@@ -1,43 +1,29 @@
-// The curve stage's blocks, paper space and what it cannot project:
-// - an INSERT is exploded: its block's entities are replayed through the
-//   stage, placed by the INSERT's map (base point, insertion point, scale
-//   factors, rotation, object coordinates, each cell of its column and row
-//   array), nested INSERTs to any depth on a stack of their own; entities
-//   on layer 0 and BYBLOCK colours, linetypes and lineweights take the
-//   INSERT's; each replayed entity gets a new handle and the INSERT's
-//   owner. Its visible attributes follow as TEXT. An INSERT of a block the
-//   model does not define is copied and counted;
-// - a DIMENSION is drawn from its block, which lies in the world already;
-// - a LEADER is drawn as the polyline of its vertices, an MLINE as its
-//   element lines (mline.cpp), a HATCH as its boundaries (hatch.cpp);
-// - an entity of paper space (67 = 1, or an INSERT of a paper-space block)
-//   and a VIEWPORT are copied unchanged;
-// - an entity of a type the stage cannot project (3DSOLID, REGION, BODY,
-//   IMAGE, WIPEOUT, proxies, any unknown type) is copied unchanged and
-//   counted by type; an IMAGE's or WIPEOUT's U and V vectors (11, 12) are
-//   directions, turned by an INSERT's map but not moved.
-// The box of the head's extents takes what is drawn in model space alone:
-// not paper space, viewports, images and wipeouts, which are copies.
+// Curve mode's block expansion (run/block_expansion.h).
+
+#include "run/block_expansion.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
 
-#include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_decoders.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::Kind;
+using entities::IntegerOf;
+using entities::RealOf;
+using entities::PointOf;
+
 namespace {
 
 using Record = GatheredEntity::Record;
 
 std::string_view Word(const dxf::Tag& tag) { return dxf::ValueWord(tag.valueLine); }
-
-const dxf::Tag* Find(const GatheredEntity& entity, std::size_t record, std::int32_t code) {
-  return FindTag(entity, entity.records()[record], code);
-}
 
 Real RealAt(const GatheredEntity& entity, std::size_t record, std::int32_t code, Real otherwise) {
   return RealOf(entity, entity.records()[record], code, otherwise);
@@ -59,20 +45,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   });
 }
 
-// A paper-space block: *Paper_Space, *Paper_Space0, *Paper_Space1...
-bool IsPaperSpaceBlock(std::string_view name) {
-  constexpr std::string_view kPaperSpace = "*PAPER_SPACE";
-  return name.size() >= kPaperSpace.size() && SameNoCase(name.substr(0, kPaperSpace.size()), kPaperSpace);
-}
-
-// The types drawn point by point: every point of theirs moved, nothing cut.
-bool DrawnPointByPoint(std::string_view type) {
-  static constexpr std::array<std::string_view, 14> kTypes = {
-      "POINT", "TEXT",  "MTEXT",     "CIRCLE", "ARC",  "ELLIPSE", "SPLINE",
-      "SHAPE", "ATTRIB", "TOLERANCE", "RAY",    "XLINE", "ARC_DIMENSION", "ATTDEF"};
-  return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
-}
-
 // An INSERT's map for one cell of its array.
 curves::Placement CellPlacement(const GatheredEntity& insert, const Point3& base, std::int32_t column,
                                 std::int32_t row) {
@@ -86,7 +58,7 @@ curves::Placement CellPlacement(const GatheredEntity& insert, const Point3& base
 }  // namespace
 
 // An INSERT being exploded, one cell of its array at a time.
-struct CurveStage::Frame {
+struct BlockExpansion::Frame {
   const BlockLibrary::Block* block = nullptr;
   const GatheredEntity* insert = nullptr;
   curves::Placement outer;  // the parent's map
@@ -96,78 +68,11 @@ struct CurveStage::Frame {
   std::size_t next = 0;     // the block's next entity
 };
 
-void CurveStage::SetPlacement(const curves::Placement& placement) {
-  placement_ = placement;
-  chain_.SetPlacement(placement);
-  grid_.SetPlacement(placement);
-}
-
-bool CurveStage::TakeSpecial() {
-  const std::string_view type = entity_.type();
-  if (type == "VIEWPORT" || IntegerAt(entity_, 0, 67, 0) == 1 ||
-      ((type == "INSERT" || type == "DIMENSION") && IsPaperSpaceBlock(BlockNameOf(entity_)))) {
-    CopyUnchanged(false);
-    return true;
-  }
-  if (type == "IMAGE" || type == "WIPEOUT") {
-    // A raster cannot follow the picture.
-    ++counts_.copied[std::string(type)];
-    CopyUnchanged(false);
-    return true;
-  }
-  if (type == "INSERT" || type == "DIMENSION") {
-    Explode();
-    return true;
-  }
-  if (type == "LEADER") {
-    Leader();
-    return true;
-  }
-  if (type == "MLINE") {
-    Mline();
-    return true;
-  }
-  if (type == "HATCH") {
-    Hatch();
-    return true;
-  }
-  return Thickness();
-}
-
-void CurveStage::ProjectOrCopy() {
-  const std::string_view type = entity_.type();
-  if (DrawnPointByPoint(type)) {
-    PointByPoint(type == "POINT");
-    return;
-  }
-  ++counts_.copied[std::string(type)];
-  CopyUnchanged();
-}
-
-void CurveStage::CopyUnchanged(bool boxed) {
-  const std::string_view type = entity_.type();
-  const bool vectors = type == "IMAGE" || type == "WIPEOUT";
-  points_.resize(entity_.groups().size());
-  for (const GatheredEntity::Item& item : entity_.items()) {
-    if (item.group < 0) continue;
-    const auto g = static_cast<std::size_t>(item.group);
-    const Point3& point = entity_.groups()[g].point;
-    const bool vector = vectors && (item.tag.code == 11 || item.tag.code == 12);
-    points_[g] = vector ? placement_.ApplyToDirection(point) : placement_.Apply(point);
-  }
-  out_.SetBoxed(boxed);
-  for (std::size_t r = 0; r < entity_.records().size(); ++r) out_.Rewrite(entity_, r, points_, false);
-  out_.SetBoxed(true);
-}
-
-CurveStage::Inherited CurveStage::Resolve(const GatheredEntity& source, const Inherited& parent) const {
-  Inherited own;
-  if (const dxf::Tag* tag = Find(source, 0, 8)) own.layer = dxf::WithoutBlanksAround(tag->valueLine);
-  if (const dxf::Tag* tag = Find(source, 0, 62)) own.colour = Word(*tag);
-  if (const dxf::Tag* tag = Find(source, 0, 420)) own.trueColour = Word(*tag);
-  if (const dxf::Tag* tag = Find(source, 0, 6)) own.lineType = dxf::WithoutBlanksAround(tag->valueLine);
-  if (const dxf::Tag* tag = Find(source, 0, 370)) own.lineWeight = Word(*tag);
-  if (&source == &held_) return own;  // the INSERT of the entity section passes on its own
+BlockExpansion::Inherited BlockExpansion::Resolve(const GatheredEntity& source, const Inherited& parent, bool top) const {
+  const entities::CommonProperties common = entities::CommonOf(source);
+  Inherited own{std::string(common.layer), std::string(common.colour), std::string(common.trueColour),
+                std::string(common.lineType), std::string(common.lineWeight)};
+  if (top) return own;  // the INSERT of the entity section passes on its own
   if ((own.layer.empty() || own.layer == "0") && !parent.layer.empty()) own.layer = parent.layer;
   std::int32_t colour = 0;
   if (!own.colour.empty() && ParseIntegerWord(own.colour, colour) && colour == 0) {
@@ -179,10 +84,10 @@ CurveStage::Inherited CurveStage::Resolve(const GatheredEntity& source, const In
   return own;
 }
 
-// Records [fromRecord, toRecord) of `source` into the gathered entity, with
+// Records [fromRecord, toRecord) of `source` into the entity handed on, with
 // what the INSERT passes on, a new handle and the INSERT's owner; `asText`
 // makes an ATTRIB a TEXT.
-void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord,
+void BlockExpansion::Replay(const GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord,
                         const Inherited& parent, bool asText) {
   const auto with = [&](const dxf::Tag& tag, std::string_view value) {
     // The entity keeps its own copy of the text at once.
@@ -190,7 +95,7 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
     changed.valueLine = value;
     changed.asRead = {};
     changed.valueIsWord = false;
-    entity_.AddTag(changed);
+    replayed_.AddTag(changed);
   };
   const std::size_t begin = source.records()[fromRecord].begin;
   const std::size_t end = source.records()[toRecord - 1].end;
@@ -205,12 +110,12 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
       group.z = g.hasZ ? &g.z : nullptr;
       group.point = g.point;
       group.flat = g.flat;
-      entity_.AddGroup(group);
+      replayed_.AddGroup(group);
       continue;
     }
     const dxf::Tag& tag = item.tag;
     if (!tag.isCode) {
-      entity_.AddTag(tag);
+      replayed_.AddTag(tag);
       continue;
     }
     if (tag.code == 102) {
@@ -220,10 +125,10 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
     if (inGroup) continue;
     switch (tag.code) {
       case 0:
-        if (asText && dxf::WithoutBlanksAround(tag.valueLine) == "ATTRIB") {
-          with(tag, "TEXT");
+        if (asText && entities::KindOf(tag.valueLine) == Kind::Attrib) {
+          with(tag, entities::NameOf(Kind::Text));
         } else {
-          entity_.AddTag(tag);
+          replayed_.AddTag(tag);
         }
         continue;
       case 5: {
@@ -245,7 +150,7 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
         if (ParseIntegerWord(Word(tag), colour) && colour == 0) {
           if (!parent.colour.empty()) {
             with(tag, parent.colour);
-          } else if (const auto layer = head_.layers.find(parent.layer); layer != head_.layers.end()) {
+          } else if (const auto layer = definitions_->layers.find(parent.layer); layer != definitions_->layers.end()) {
             // A BYLAYER INSERT: the colour of its layer.
             with(tag, std::to_string(std::abs(layer->second.colour)));
           }
@@ -289,43 +194,42 @@ void CurveStage::Replay(const GatheredEntity& source, std::size_t fromRecord, st
         alignment.codeLine = " 73";
         alignment.code = 73;
         alignment.asRead = {};
-        entity_.AddTag(alignment);
+        replayed_.AddTag(alignment);
         continue;
       }
     }
-    entity_.AddTag(tag);
+    replayed_.AddTag(tag);
   }
 }
 
-void CurveStage::Explode() {
-  const std::string_view name = BlockNameOf(entity_);
-  const BlockLibrary::Block* block = library_.Find(name);
-  if (block == nullptr) {
-    if (entity_.type() == "INSERT") ++counts_.undefinedBlocks;
-    else ++counts_.copied[std::string(entity_.type())];
-    CopyUnchanged();
+void BlockExpansion::Build(dxf::HeadDefinitions& definitions, const std::string& fileName) {
+  library_.Build(definitions, fileName);
+  definitions_ = &definitions;
+}
+
+void BlockExpansion::Take(const GatheredEntity& entity) {
+  const bool paperSpace = OfPaperSpace(entity);
+  if (paperSpace || !entities::DrawsBlock(entity.kind()) || library_.Find(BlockNameOf(entity)) == nullptr) {
+    sink_.OnPlaced(entity, nullptr, paperSpace);
     return;
   }
-  std::swap(entity_, held_);
-  const dxf::Tag* owner = Find(held_, 0, 330);
-  owner_ = owner != nullptr ? std::string(Word(*owner)) : std::string();
-  ExplodeFrom(held_, curves::Placement(), Inherited{});
-  SetPlacement(curves::Placement());
-  std::swap(entity_, held_);
+  owner_ = std::string(entities::CommonOf(entity).owner);
+  ExplodeFrom(entity, Inherited{});
 }
 
-// The INSERT `insert` (or DIMENSION) exploded under the map `outer`: its
-// block's entities, nested INSERTs through a stack of frames, then the
-// attributes of each INSERT.
-void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placement& outer, const Inherited& parent) {
+// The INSERT `insert` (or DIMENSION) of the section exploded: its block's
+// entities, nested INSERTs through a stack of frames, then the attributes
+// of each INSERT.
+void BlockExpansion::ExplodeFrom(const GatheredEntity& insert, const Inherited& parent) {
+  const curves::Placement outer;
   std::vector<Frame> frames;
   const auto push = [&](const GatheredEntity& source, const curves::Placement& around, const Inherited& from) {
     Frame frame;
     frame.block = library_.Find(BlockNameOf(source));
     frame.insert = &source;
     frame.outer = around;
-    frame.inherited = Resolve(source, from);
-    if (source.type() == "INSERT") {
+    frame.inherited = Resolve(source, from, &source == &insert);
+    if (source.kind() == Kind::Insert) {
       frame.columns = std::max<std::int32_t>(1, IntegerAt(source, 0, 70, 1));
       frame.rows = std::max<std::int32_t>(1, IntegerAt(source, 0, 71, 1));
       frame.cell = around.After(CellPlacement(source, frame.block->base, 0, 0));
@@ -336,12 +240,11 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
   };
   const auto attributes = [&](const GatheredEntity& source, const curves::Placement& around, const Inherited& from) {
     for (std::size_t r = 1; r < source.records().size(); ++r) {
-      if (source.records()[r].type != "ATTRIB" || (IntegerAt(source, r, 70, 0) & 1) != 0) continue;
-      entity_.Clear();
+      if (source.records()[r].kind != Kind::Attrib || (IntegerAt(source, r, 70, 0) & 1) != 0) continue;
+      replayed_.Clear();
       Replay(source, r, r + 1, from, true);
-      entity_.Seal();
-      SetPlacement(around);
-      Dispatch();
+      replayed_.Seal();
+      sink_.OnPlaced(replayed_, &around, OfPaperSpace(replayed_));
     }
   };
   push(insert, outer, parent);
@@ -365,8 +268,7 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
       frame.cell = frame.outer.After(CellPlacement(*frame.insert, frame.block->base, frame.column, frame.row));
     }
     const GatheredEntity& source = *frame.block->entities[frame.next++];
-    const std::string_view type = source.type();
-    if ((type == "INSERT" || type == "DIMENSION") && library_.Find(BlockNameOf(source)) != nullptr &&
+    if (entities::DrawsBlock(source.kind()) && library_.Find(BlockNameOf(source)) != nullptr &&
         !IsPaperSpaceBlock(BlockNameOf(source))) {
       // Frames hold no reference into the stack: `frame` is not used after.
       const curves::Placement around = frame.cell;
@@ -374,35 +276,11 @@ void CurveStage::ExplodeFrom(const GatheredEntity& insert, const curves::Placeme
       push(source, around, from);
       continue;
     }
-    entity_.Clear();
+    replayed_.Clear();
     Replay(source, 0, source.records().size(), frame.inherited, false);
-    entity_.Seal();
-    SetPlacement(frame.cell);
-    Dispatch();
+    replayed_.Seal();
+    sink_.OnPlaced(replayed_, &frame.cell, OfPaperSpace(replayed_));
   }
-}
-
-void CurveStage::Leader() {
-  std::vector<Point3>& vertices = points_;
-  vertices.clear();
-  const Record& record = entity_.records()[0];
-  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity_.items()[i];
-    if (item.group < 0 || !item.tag.Is(10)) continue;
-    const GatheredEntity::Group& group = entity_.groups()[static_cast<std::size_t>(item.group)];
-    Point3 point = group.point;
-    if (group.flat) point.z = 0;
-    vertices.push_back(point);
-  }
-  if (vertices.size() < 2) {
-    PointByPoint(true);
-    return;
-  }
-  out_.TakeSource(entity_, 0);
-  chain_.Begin();
-  chain_.AddPath(vertices, false);
-  chain_.End(false);
-  if (!WriteChain(false)) LeaveOut();
 }
 
 }  // namespace quilmora

@@ -1,52 +1,22 @@
 #include "run/block_library.h"
 
+#include <optional>
 #include <utility>
 
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::Kind;
 namespace {
 
-bool OpensGroup(const dxf::OwnedTag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
-
-Real Coordinate(const dxf::OwnedTag& tag) {
-  Real value = 0;
-  return ParseRealWord(dxf::ValueWord(tag.valueLine), value) ? value : 0;
-}
-
-// The tags of one stored entity added to `entity`, its coordinate groups
-// formed as the assembler forms them.
-void AddStored(GatheredEntity& entity, const dxf::StoredEntity& stored) {
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    const dxf::OwnedTag& tag = stored[i];
-    if (!OpensGroup(tag)) {
-      entity.AddTag(tag.view());
-      continue;
-    }
-    const dxf::Tag x = tag.view();
-    dxf::Tag y, z;
-    dxf::CoordinateGroup group;
-    group.x = &x;
-    group.point.x = Coordinate(tag);
-    group.flat = true;
-    if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 10) {
-      y = stored[++i].view();
-      group.y = &y;
-      group.point.y = Coordinate(stored[i]);
-      if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 20) {
-        z = stored[++i].view();
-        group.z = &z;
-        group.point.z = Coordinate(stored[i]);
-        group.flat = false;
-      }
-    }
-    entity.AddGroup(group);
-  }
-}
-
-std::string_view TypeOf(const dxf::StoredEntity& stored) {
-  return stored.empty() ? std::string_view() : dxf::WithoutBlanksAround(stored[0].valueLine);
+// The stored entity's kind; none for an empty one.
+std::optional<Kind> KindOfStored(const dxf::StoredEntity& stored) {
+  if (stored.empty() || dxf::WithoutBlanksAround(stored[0].valueLine).empty()) return std::nullopt;
+  return entities::KindOf(stored[0].valueLine);
 }
 
 bool FollowedByAttributes(const dxf::StoredEntity& stored) {
@@ -69,6 +39,23 @@ std::string_view BlockNameOf(const GatheredEntity& entity) {
   return {};
 }
 
+bool IsPaperSpaceBlock(std::string_view name) {
+  constexpr std::string_view kPaperSpace = "*PAPER_SPACE";
+  if (name.size() < kPaperSpace.size()) return false;
+  for (std::size_t i = 0; i < kPaperSpace.size(); ++i) {
+    const char c = name[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kPaperSpace[i]) return false;
+  }
+  return true;
+}
+
+bool OfPaperSpace(const GatheredEntity& entity) {
+  if (entity.records().empty()) return false;
+  const Kind kind = entity.kind();
+  return kind == Kind::Viewport || entities::IntegerOf(entity, entity.records()[0], 67, 0) == 1 ||
+         (entities::DrawsBlock(kind) && IsPaperSpaceBlock(BlockNameOf(entity)));
+}
+
 void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& fileName) {
   for (auto& [name, definition] : definitions.blocks) {
     Block block;
@@ -81,17 +68,17 @@ void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& f
       block.entities.push_back(std::move(open));
     };
     for (const dxf::StoredEntity& stored : definition.entities) {
-      const std::string_view type = TypeOf(stored);
-      if (open && (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
-        AddStored(*open, stored);
-        if (type == "SEQEND") close();
+      const std::optional<Kind> kind = KindOfStored(stored);
+      if (open && kind && entities::IsFollower(*kind)) {
+        open->AddStored(stored);
+        if (*kind == Kind::SequenceEnd) close();
         continue;
       }
       close();
-      if (type == "ATTDEF" || type == "VERTEX" || type == "ATTRIB" || type == "SEQEND" || type.empty()) continue;
+      if (!kind || *kind == Kind::AttDef || entities::IsFollower(*kind)) continue;
       open = std::make_unique<GatheredEntity>();
-      AddStored(*open, stored);
-      if (type != "POLYLINE" && !(type == "INSERT" && FollowedByAttributes(stored))) close();
+      open->AddStored(stored);
+      if (*kind != Kind::Polyline && !(*kind == Kind::Insert && FollowedByAttributes(stored))) close();
     }
     close();
     blocks_.insert_or_assign(name, std::move(block));
@@ -127,8 +114,7 @@ void BlockLibrary::StopAtCycle(const std::string& fileName) const {
         continue;
       }
       const GatheredEntity& entity = *step.block->entities[step.next++];
-      const std::string_view type = entity.type();
-      if (type != "INSERT" && type != "DIMENSION") continue;
+      if (!entities::DrawsBlock(entity.kind())) continue;
       const Block* drawn = Find(BlockNameOf(entity));
       if (drawn == nullptr) continue;
       Mark& mark = marks[drawn];

@@ -20,7 +20,7 @@
 
 #include "dxf/head_definitions.h"
 #include "geometry/projection.h"
-#include "run/gathered_entity.h"
+#include "entities/gathered_entity.h"
 
 namespace quilmora {
 
@@ -30,7 +30,7 @@ class BlockLibrary {
     std::string name;
     Point3 base;
     // Sealed, each at its own address for the life of the library.
-    std::vector<std::unique_ptr<GatheredEntity>> entities;
+    std::vector<std::unique_ptr<entities::GatheredEntity>> entities;
   };
 
   // The blocks of `definitions` (which keeps its layers; its blocks are
@@ -48,6 +48,13 @@ class BlockLibrary {
 
 // The block a gathered INSERT or DIMENSION draws (its code 2), without the
 // blanks around it.
-std::string_view BlockNameOf(const GatheredEntity& entity);
+std::string_view BlockNameOf(const entities::GatheredEntity& entity);
+
+// A paper-space block: *Paper_Space, *Paper_Space0, *Paper_Space1...
+// whatever the case.
+bool IsPaperSpaceBlock(std::string_view name);
+// An entity of paper space: marked so (67 = 1), a VIEWPORT, or an INSERT or
+// a DIMENSION of a paper-space block. It is copied unchanged.
+bool OfPaperSpace(const entities::GatheredEntity& entity);
 
 }  // namespace quilmora

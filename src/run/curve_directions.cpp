@@ -1,5 +1,5 @@
-// The curve stage's entities with directions or object coordinates, each
-// written as itself with its points projected:
+// Curve mode's projection of its entities with directions or object
+// coordinates, each written as itself with its points projected:
 // - a direction (an MTEXT's 11, a construction line's 11) is never
 //   projected as a point: it is carried
 //   to the picture at the entity's own place (its first point), as the step
@@ -29,49 +29,33 @@
 
 #include "curves/ocs.h"
 #include "curves/point_math.h"
-#include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "run/curve_projection.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::FindTag;
+using entities::RealOf;
+using entities::OcsOf;
+using entities::PointOf;
 namespace {
 
-enum class Role : char { Point, ObjectPoint, Unit, PictureUnit };
+using entities::Kind;
+using Role = entities::PointRole;
 
-struct Oriented {
-  std::string_view type;
-  bool pictureNormal;  // lies flat in the picture
-  Role roles[2];       // of groups 10 and 11; 12 as 11
-};
-
-// The kinds handled, by the roles of their groups 10, 11 (and 12).
-constexpr Oriented kOriented[] = {
-    {"TEXT", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"ATTRIB", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"ATTDEF", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"MTEXT", true, {Role::Point, Role::PictureUnit}},
-    {"INSERT", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"SHAPE", true, {Role::ObjectPoint, Role::ObjectPoint}},
-    {"XLINE", false, {Role::Point, Role::Unit}},
-    {"RAY", false, {Role::Point, Role::Unit}},
-};
-
-const Oriented* FindOriented(std::string_view type) {
-  for (const Oriented& o : kOriented) {
-    if (o.type == type) return &o;
-  }
-  return nullptr;
+// The roles of its groups 10, 11 (and 12), from the kinds' table; none for
+// a kind not drawn so.
+const entities::Orientation* FindOriented(Kind kind) {
+  const entities::Orientation& orientation = entities::OrientationOf(kind);
+  return orientation.oriented ? &orientation : nullptr;
 }
 
 using curves::Cross;
 using curves::Length;
 
 constexpr Real kDegrees = 180 / std::numbers::pi_v<Real>;
-
-// Texts and shapes: their size and direction follow the picture.
-bool IsGlyph(std::string_view type) {
-  return type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT" || type == "SHAPE";
-}
 
 // A value as written in place of the entity's own: in the file's own
 // precision, 6 decimals, as its coordinates are.
@@ -101,18 +85,18 @@ std::string AngleText(const Point3& direction) {
 
 }  // namespace
 
-bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs,
+bool CurveProjection::GlyphValues(const GatheredEntity::Record& record, const curves::ObjectCoordinates& ocs,
                              const Point3& anchor, std::vector<CurveWriter::Value>& values) const {
   values.clear();
-  const bool mtext = record.type == "MTEXT";
-  const bool given50 = FindTag(entity_, record, 50) != nullptr;
-  const Real rotation = RealOf(entity_, record, 50, 0) / kDegrees;
+  const bool mtext = record.kind == Kind::MText;
+  const bool given50 = FindTag(*entity_, record, 50) != nullptr;
+  const Real rotation = RealOf(*entity_, record, 50, 0) / kDegrees;
   // The baseline and up directions in the world, of unit length before the
   // block's map.
   Point3 baseline = ocs.ToWorld({std::cos(rotation), std::sin(rotation), 0});
   Point3 up = ocs.ToWorld({-std::sin(rotation), std::cos(rotation), 0});
   Point3 direction;
-  const bool directed = mtext && PointOf(entity_, record, 11, direction);
+  const bool directed = mtext && PointOf(*entity_, record, 11, direction);
   if (directed) {
     // An MTEXT's direction, made square to its extrusion.
     const Point3 z = ocs.ToWorld({0, 0, 1});
@@ -135,7 +119,7 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves:
   }
   const auto scaled = [&](std::int32_t code, Real scale) {
     Real value = 0;
-    const dxf::Tag* tag = FindTag(entity_, record, code);
+    const dxf::Tag* tag = FindTag(*entity_, record, code);
     if (tag == nullptr || !ParseRealWord(dxf::ValueWord(tag->valueLine), value) || !std::isfinite(value)) return;
     values.push_back({code, ValueText(value * scale)});
   };
@@ -146,8 +130,8 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves:
     scaled(42, alongBaseline);  // the width and height of the text as last drawn
     scaled(43, alongUp);
   } else {
-    const dxf::Tag* given41 = FindTag(entity_, record, 41);
-    const Real factor = RealOf(entity_, record, 41, 1) * alongBaseline / alongUp;
+    const dxf::Tag* given41 = FindTag(*entity_, record, 41);
+    const Real factor = RealOf(*entity_, record, 41, 1) * alongBaseline / alongUp;
     const std::string text = ValueText(factor);
     if (given41 != nullptr || text != TextOfOne()) values.push_back({41, text});
   }
@@ -158,16 +142,16 @@ bool CurveStage::GlyphValues(const GatheredEntity::Record& record, const curves:
   return true;
 }
 
-bool CurveStage::DirectionAt(const Point3& at, const Point3& d, Point3& out) const {
+bool CurveProjection::DirectionAt(const Point3& at, const Point3& d, Point3& out) const {
   const Real length = Length(d);
   if (!(length > 0) || !std::isfinite(length)) return false;
-  const Point3& c = picture_.params().centre;
+  const Point3& c = view_.params().centre;
   const Real step = 1e-6L * std::max(Length({at.x - c.x, at.y - c.y, at.z - c.z}), Real{1e-30L});
   const Point3 u{d.x / length * step, d.y / length * step, d.z / length * step};
   Point3 ahead, behind, here;
-  const bool forward = picture_.Map({at.x + u.x, at.y + u.y, at.z + u.z}, ahead);
-  const bool backward = picture_.Map({at.x - u.x, at.y - u.y, at.z - u.z}, behind);
-  if (!picture_.Map(at, here)) return false;
+  const bool forward = view_.Map({at.x + u.x, at.y + u.y, at.z + u.z}, ahead);
+  const bool backward = view_.Map({at.x - u.x, at.y - u.y, at.z - u.z}, behind);
+  if (!view_.Map(at, here)) return false;
   if (!forward && !backward) return false;
   const Point3 from = backward ? behind : here;
   const Point3 to = forward ? ahead : here;
@@ -179,24 +163,24 @@ bool CurveStage::DirectionAt(const Point3& at, const Point3& d, Point3& out) con
   return true;
 }
 
-bool CurveStage::Oriented(std::string_view type) {
-  if (FindOriented(type) == nullptr) return false;
-  const std::vector<GatheredEntity::Record>& records = entity_.records();
-  points_.assign(entity_.groups().size(), Point3{});
+bool CurveProjection::Oriented(Kind entityKind) {
+  if (FindOriented(entityKind) == nullptr) return false;
+  const std::vector<GatheredEntity::Record>& records = entity_->records();
+  points_.assign(entity_->groups().size(), Point3{});
   CurveWriter::Roles roles;
-  roles.direction.assign(entity_.groups().size(), 0);
+  roles.direction.assign(entity_->groups().size(), 0);
   // Every record: an INSERT's attributes are TEXTs of their own.
   for (const GatheredEntity::Record& record : records) {
-    const struct Oriented* kind = FindOriented(record.type);
+    const entities::Orientation* kind = FindOriented(record.kind);
     if (kind == nullptr) continue;
-    const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
+    const curves::ObjectCoordinates ocs = OcsOf(*entity_, record);
     Point3 anchor;
     bool anchored = false;
     for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-      const GatheredEntity::Item& item = entity_.items()[i];
+      const GatheredEntity::Item& item = entity_->items()[i];
       if (item.group < 0) continue;
       const auto g = static_cast<std::size_t>(item.group);
-      const GatheredEntity::Group& group = entity_.groups()[g];
+      const GatheredEntity::Group& group = entity_->groups()[g];
       if (group.flat && !group.hasY) continue;
       Point3 model = group.point;
       if (group.flat) model.z = 0;
@@ -208,7 +192,7 @@ bool CurveStage::Oriented(std::string_view type) {
         case Role::ObjectPoint:
           if (role == Role::ObjectPoint) model = ocs.ToWorld(model);
           model = placement_.Apply(model);  // inside a block, where its INSERT puts it
-          mapped = picture_.Map(model, points_[g]);
+          mapped = view_.Map(model, points_[g]);
           if (code == 10) {
             anchor = model;
             anchored = true;
@@ -237,19 +221,19 @@ bool CurveStage::Oriented(std::string_view type) {
     }
   }
   for (std::size_t r = 0; r < records.size(); ++r) {
-    const struct Oriented* kind = FindOriented(records[r].type);
+    const entities::Orientation* kind = FindOriented(records[r].kind);
     roles.pictureNormal = kind != nullptr && kind->pictureNormal;
     roles.values.clear();
-    if (kind != nullptr && IsGlyph(records[r].type)) {
+    if (kind != nullptr && entities::IsGlyph(records[r].kind)) {
       Point3 at;
       // The insertion point in the world, where its block puts it.
-      if (PointOf(entity_, records[r], 10, at)) {
-        const curves::ObjectCoordinates ocs = OcsOf(entity_, records[r]);
-        if (records[r].type != "MTEXT") at = ocs.ToWorld(at);
+      if (PointOf(*entity_, records[r], 10, at)) {
+        const curves::ObjectCoordinates ocs = OcsOf(*entity_, records[r]);
+        if (records[r].kind != Kind::MText) at = ocs.ToWorld(at);
         GlyphValues(records[r], ocs, placement_.Apply(at), roles.values);
       }
     }
-    out_.Rewrite(entity_, r, points_, true, &roles);
+    out_.Rewrite(*entity_, r, points_, true, &roles);
   }
   return true;
 }

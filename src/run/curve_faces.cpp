@@ -1,4 +1,4 @@
-// The curve stage's faces, as the run asks for them (SetFaces):
+// Curve mode's projection of its faces, as the run asks for them (SetFaces):
 // - Grid: each face's grid of cells (src/curves/face_grid.h), a 3DFACE a
 //   cell, the inner edges invisible;
 // - Mesh: the same cells as polyface meshes, one for each source entity
@@ -9,19 +9,19 @@
 //   once, through the edge chain as a LINE's are: cut within the tolerance,
 //   a run of two points a LINE, a longer one a 3D POLYLINE, consecutive
 //   edges of a face one run.
-// A MESH's faces (its vertex list, 92 and 10s, and face list, 93 and 90s)
-// take the same path: a face of more than four corners as a fan of
-// quadrilaterals and triangles, the fan's cuts invisible. Its subdivision
-// level is not applied: the faces are its own.
+// A MESH's faces (entities::DecodeMesh) take the same path.
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_decoders.h"
+#include "run/curve_projection.h"
+#include "entities/entity_values.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
 namespace {
 
 
@@ -36,15 +36,15 @@ std::array<Real, 6> EdgeKey(const Point3& a, const Point3& b) {
 
 }  // namespace
 
-void CurveStage::BeginFaces() {
+void CurveProjection::BeginFaces() {
   mesh_.Reset();
   outlined_.clear();
 }
 
-bool CurveStage::WriteFace(const curves::Face& face) {
-  if (faces_ == FaceOutput::Outline) return WriteOutline(face);
+bool CurveProjection::WriteFace(const curves::Face& face) {
+  if (faceOutput_ == FaceOutput::Outline) return WriteOutline(face);
   grid_.Cut(face);
-  if (faces_ == FaceOutput::Mesh) {
+  if (faceOutput_ == FaceOutput::Mesh) {
     mesh_.Add(grid_.cells());
   } else {
     for (const curves::Face& cell : grid_.cells()) out_.Face(cell);
@@ -52,12 +52,12 @@ bool CurveStage::WriteFace(const curves::Face& face) {
   return !grid_.cells().empty();
 }
 
-void CurveStage::EndFaces() {
+void CurveProjection::EndFaces() {
   mesh_.Flush();
   outlined_.clear();
 }
 
-bool CurveStage::WriteEdgeRuns() {
+bool CurveProjection::WriteEdgeRuns() {
   for (std::size_t i = 0; i < chain_.runCount(); ++i) {
     const std::vector<Point3>& run = chain_.run(i);
     if (run.size() == 2) {
@@ -69,7 +69,7 @@ bool CurveStage::WriteEdgeRuns() {
   return chain_.runCount() > 0;
 }
 
-bool CurveStage::WriteOutline(const curves::Face& face) {
+bool CurveProjection::WriteOutline(const curves::Face& face) {
   const auto& c = face.corners;
   const bool triangle = c[2] == c[3];
   const std::size_t count = triangle ? 3 : 4;
@@ -111,71 +111,19 @@ bool CurveStage::WriteOutline(const curves::Face& face) {
   return any;
 }
 
-bool CurveStage::SubdivisionMesh() {
-  const GatheredEntity::Record& record = entity_.records()[0];
-  std::vector<Point3> vertices;
-  std::vector<std::int64_t> list;
-  // Before the face list, in it, after it.
-  int part = 0;
-  std::int64_t left = 0;
-  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity_.items()[i];
-    if (item.group >= 0) {
-      if (part == 0 && item.tag.Is(10)) vertices.push_back(entity_.groups()[static_cast<std::size_t>(item.group)].point);
-      continue;
-    }
-    std::int32_t value = 0;
-    if (part == 0 && item.tag.Is(93)) {
-      if (!ParseIntegerWord(dxf::ValueWord(item.tag.valueLine), value) || value < 0) return false;
-      left = value;
-      part = left > 0 ? 1 : 2;
-      continue;
-    }
-    if (part != 1) continue;
-    if (!item.tag.Is(90) || !ParseIntegerWord(dxf::ValueWord(item.tag.valueLine), value)) return false;
-    list.push_back(value);
-    if (--left == 0) part = 2;
-  }
-  if (vertices.empty() || list.empty()) return false;
+bool CurveProjection::SubdivisionMesh() {
+  if (!entities::DecodeMesh(*entity_, faces_)) return false;
+  WriteFaces(faces_);
+  return true;
+}
 
-  out_.TakeSource(entity_, 0);
+void CurveProjection::WriteFaces(const std::vector<curves::Face>& faces) {
+  out_.TakeSource(*entity_, 0);
   BeginFaces();
   bool written = false;
-  std::vector<Point3> polygon;
-  for (std::size_t at = 0; at < list.size();) {
-    const std::int64_t n = list[at];
-    if (n < 1 || static_cast<std::size_t>(n) > list.size() - at - 1) break;
-    polygon.clear();
-    bool valid = true;
-    for (std::int64_t k = 1; k <= n; ++k) {
-      const std::int64_t index = list[at + static_cast<std::size_t>(k)];
-      if (index < 0 || index >= static_cast<std::int64_t>(vertices.size())) {
-        valid = false;
-        break;
-      }
-      polygon.push_back(vertices[static_cast<std::size_t>(index)]);
-    }
-    at += static_cast<std::size_t>(n) + 1;
-    if (!valid || polygon.size() < 3) continue;
-    // A fan from the first corner: quadrilaterals, a triangle at the end
-    // when the corners run out; only the polygon's own edges drawn.
-    const std::size_t last = polygon.size() - 1;
-    for (std::size_t k = 1; k + 1 <= last; k += 2) {
-      curves::Face face;
-      const bool quad = k + 2 <= last;
-      const std::size_t far = quad ? k + 2 : k + 1;
-      face.corners = {polygon[0], polygon[k], polygon[k + 1], polygon[far]};
-      unsigned invisible = 0;
-      if (k != 1) invisible |= 1;
-      if (!quad) invisible |= 4;
-      if (far != last) invisible |= 8;
-      face.invisible = static_cast<std::uint8_t>(invisible);
-      written = WriteFace(face) || written;
-    }
-  }
+  for (const curves::Face& face : faces) written = WriteFace(face) || written;
   EndFaces();
   if (!written) LeaveOut();
-  return true;
 }
 
 }  // namespace quilmora

@@ -7,6 +7,8 @@
 #include <functional>
 
 namespace quilmora {
+
+using entities::GatheredEntity;
 namespace {
 
 // The codes every entity may carry, copied to what replaces it.
@@ -40,10 +42,7 @@ std::string Hex(std::uint64_t value) {
   return text;
 }
 
-// The entities that belong to the one before them (a POLYLINE's vertices,
-// an INSERT's attributes, the end of either): no entity of their own, as a
-// CAD program counts.
-bool IsFollower(std::string_view type) { return type == "VERTEX" || type == "ATTRIB" || type == "SEQEND"; }
+using entities::Kind;
 
 }  // namespace
 
@@ -138,9 +137,11 @@ void CurveWriter::Point(int code, const Point3& p) {
   writer_.WriteGroup(lines, w.x, w.y, w.z);
 }
 
-std::string CurveWriter::Begin(std::string_view type, std::string_view owner) {
-  if (!IsFollower(type)) ++entities_;
-  Pair("  0", type);
+std::string CurveWriter::Begin(Kind kind, std::string_view owner) {
+  // A POLYLINE's vertices and its end are no entities of their own, as a
+  // CAD program counts.
+  if (!entities::IsFollower(kind)) ++entities_;
+  Pair("  0", entities::NameOf(kind));
   std::string handle;
   if (!handle_.empty()) {
     handle = first_ ? std::string(handle_) : handles_.Next();
@@ -168,7 +169,7 @@ void CurveWriter::Extended() {
 void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points,
                           bool fillZ, const Roles* roles) {
   const GatheredEntity::Record& r = entity.records()[record];
-  if (record == 0 || !IsFollower(r.type)) ++entities_;
+  if (record == 0 || !entities::IsFollower(r.kind)) ++entities_;
   first_ = false;
   // The values to write: whether the record has a tag for each (which gets
   // it) and whether it is written yet.
@@ -224,7 +225,7 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
 }
 
 void CurveWriter::Line(const Point3& a, const Point3& b) {
-  Begin("LINE", owner_);
+  Begin(Kind::Line, owner_);
   if (markers_) Pair("100", "AcDbLine");
   Point(10, a);
   Point(11, b);
@@ -233,7 +234,7 @@ void CurveWriter::Line(const Point3& a, const Point3& b) {
 }
 
 void CurveWriter::Polyline(const std::vector<Point3>& points, bool closed) {
-  const std::string handle = Begin("POLYLINE", owner_);
+  const std::string handle = Begin(Kind::Polyline, owner_);
   if (markers_) Pair("100", "AcDb3dPolyline");
   Pair(" 66", "1");
   // The dummy point is no point of the picture.
@@ -242,7 +243,7 @@ void CurveWriter::Polyline(const std::vector<Point3>& points, bool closed) {
   Pair(" 70", closed ? "9" : "8");
   Extended();
   for (const Point3& p : points) {
-    Begin("VERTEX", handle);
+    Begin(Kind::Vertex, handle);
     if (markers_) {
       Pair("100", "AcDbVertex");
       Pair("100", "AcDb3dPolylineVertex");
@@ -251,11 +252,11 @@ void CurveWriter::Polyline(const std::vector<Point3>& points, bool closed) {
     Pair(" 70", "32");
   }
   vertices_ += static_cast<std::int64_t>(points.size());
-  Begin("SEQEND", handle);
+  Begin(Kind::SequenceEnd, handle);
 }
 
 void CurveWriter::Face(const curves::Face& face) {
-  Begin("3DFACE", owner_);
+  Begin(Kind::Face3d, owner_);
   if (markers_) Pair("100", "AcDbFace");
   for (int i = 0; i < 4; ++i) Point(10 + i, face.corners[static_cast<std::size_t>(i)]);
   if (face.invisible != 0) Pair(" 70", std::to_string(face.invisible));
@@ -266,7 +267,7 @@ void CurveWriter::Face(const curves::Face& face) {
 void CurveWriter::Polyface(const std::vector<Point3>& vertices, const std::vector<FaceIndices>& faces) {
   // One entity as a CAD program counts it (Begin counts neither the VERTEX
   // entities nor the SEQEND).
-  const std::string handle = Begin("POLYLINE", owner_);
+  const std::string handle = Begin(Kind::Polyline, owner_);
   if (markers_) Pair("100", "AcDbPolyFaceMesh");
   Pair(" 66", "1");
   const std::string_view origin[3] = {Codes()(10), Codes()(20), Codes()(30)};
@@ -276,7 +277,7 @@ void CurveWriter::Polyface(const std::vector<Point3>& vertices, const std::vecto
   Pair(" 72", std::to_string(faces.size()));
   Extended();
   for (const Point3& p : vertices) {
-    Begin("VERTEX", handle);
+    Begin(Kind::Vertex, handle);
     if (markers_) {
       Pair("100", "AcDbVertex");
       Pair("100", "AcDbPolyFaceMeshVertex");
@@ -286,7 +287,7 @@ void CurveWriter::Polyface(const std::vector<Point3>& vertices, const std::vecto
   }
   static constexpr std::string_view kIndexCodes[4] = {" 71", " 72", " 73", " 74"};
   for (const FaceIndices& face : faces) {
-    Begin("VERTEX", handle);
+    Begin(Kind::Vertex, handle);
     if (markers_) {
       Pair("100", "AcDbVertex");
       Pair("100", "AcDbFaceRecord");
@@ -296,7 +297,7 @@ void CurveWriter::Polyface(const std::vector<Point3>& vertices, const std::vecto
     Pair(" 70", "128");
     for (std::size_t k = 0; k < 4 && face[k] != 0; ++k) Pair(kIndexCodes[k], std::to_string(face[k]));
   }
-  Begin("SEQEND", handle);
+  Begin(Kind::SequenceEnd, handle);
   vertices_ += static_cast<std::int64_t>(vertices.size());
 }
 

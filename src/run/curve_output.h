@@ -18,7 +18,7 @@
 
 #include "curves/face_grid.h"
 #include "dxf/tag_output.h"
-#include "run/gathered_entity.h"
+#include "entities/gathered_entity.h"
 
 namespace quilmora {
 
@@ -45,7 +45,7 @@ class CurveWriter {
   CurveWriter(dxf::TagOutput& writer, HandleBook& handles) : writer_(writer), handles_(handles) {}
 
   // The source of the entities written next: record `record` of `entity`.
-  void TakeSource(const GatheredEntity& entity, std::size_t record);
+  void TakeSource(const entities::GatheredEntity& entity, std::size_t record);
 
   // The source record copied, its coordinate groups given new values:
   // `points[i]` for group i of the record (flat groups copied, unless
@@ -71,7 +71,7 @@ class CurveWriter {
     std::vector<Value> values;
     std::int32_t insertAfter = 40;
   };
-  void Rewrite(const GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points, bool fillZ,
+  void Rewrite(const entities::GatheredEntity& entity, std::size_t record, const std::vector<Point3>& points, bool fillZ,
                const Roles* roles = nullptr);
 
   void Line(const Point3& a, const Point3& b);
@@ -101,7 +101,7 @@ class CurveWriter {
 
  private:
   // Code 0 to the common codes; returns the entity's handle (empty without).
-  std::string Begin(std::string_view type, std::string_view owner);
+  std::string Begin(entities::Kind kind, std::string_view owner);
   void Pair(std::string_view codeLine, std::string_view value);
   void Point(int code, const Point3& p);
   void Extended();

@@ -1,382 +1,73 @@
 #include "run/curve_stage.h"
 
-#include <array>
-#include <cmath>
-#include <string_view>
-
-#include "curves/ocs.h"
-#include "run/entity_values.h"
-#include "run/point_listing.h"
-#include "textio/real_format.h"
-
 namespace quilmora {
-namespace {
-
-using Record = GatheredEntity::Record;
-
-std::string_view TypeOf(const dxf::Tag& tag) { return dxf::WithoutTrailingBlanks(tag.valueLine); }
-
-}  // namespace
 
 CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing)
-    : picture_(params, tolerance),
-      writer_(writer),
-      listing_(listing),
-      out_(writer, handles_),
-      chain_(picture_),
-      grid_(picture_) {}
+    : writer_(writer),
+      projection_(params, tolerance, writer, handles_, counts_),
+      expansion_(handles_, projection_),
+      gatherer_(*this),
+      head_(writer) {
+  if (listing != nullptr) listing_.emplace(params, *listing);
+}
 
 void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
   if (part == dxf::Part::Head) {
     headReader_.Take(tag);
     if (tag.Is(5) || tag.Is(105)) handles_.Seen(tag.valueLine);
-    if (seedNext_ && tag.Is(5) && tag.hasValue) {
-      seedNext_ = false;
-      hasSeed_ = true;
-      writer_.CopyStreamLine(tag.codeLine);
-      seedField_ = writer_.ReserveField(16);
-      return;
-    }
-    seedNext_ = tag.Is(9) && TypeOf(tag) == "$HANDSEED";
-    if (HeadExtent(tag)) return;
-    writer_.CopyTag(tag);
+    if (!head_.Take(tag)) writer_.CopyTag(tag);
     return;
   }
   if (part == dxf::Part::Tail) {
-    if (gathering_) Flush();
+    if (gatherer_.gathering()) gatherer_.Flush();
     if (tag.Is(5) || tag.Is(105)) handles_.Seen(tag.valueLine);
     writer_.CopyTag(tag);
     return;
   }
-  if (!gathering_) {
+  if (!gatherer_.gathering()) {
     writer_.CopyTag(tag);
     return;
   }
   if (tag.Is(5)) handles_.Seen(tag.valueLine);
-  std::int32_t follows = 0;
-  if (insert_ && tag.Is(66)) joining_ = ParseIntegerWord(dxf::ValueWord(tag.valueLine), follows) && follows == 1;
-  entity_.AddTag(tag);
+  gatherer_.AddTag(tag);
 }
 
 void CurveStage::OnEntityStart(const dxf::Tag& tag) {
-  if (!libraryBuilt_) {
-    libraryBuilt_ = true;
-    library_.Build(head_, inputName_);
-  }
-  const std::string_view type = TypeOf(tag);
-  if (gathering_ && joining_ && (type == "VERTEX" || type == "ATTRIB" || type == "SEQEND")) {
-    entity_.AddTag(tag);
-    lastType_.assign(type);
-    insert_ = false;
-    return;
-  }
-  if (gathering_) Flush();
-  entity_.Clear();
-  entity_.AddTag(tag);
-  gathering_ = true;
-  lastType_.assign(type);
-  // A POLYLINE is followed by its vertices; an INSERT by its attributes
-  // only when it says so (66).
-  joining_ = type == "POLYLINE";
-  insert_ = type == "INSERT";
+  if (!expansion_.built()) expansion_.Build(definitions_, inputName_);
+  gatherer_.Start(tag);
 }
 
 void CurveStage::OnCoordinate(const dxf::CoordinateGroup& group) {
   ++counts_.points;
-  if (listing_ != nullptr) ListGroup(group);
-  if (!gathering_) {
+  if (listing_ && !listing_->List(counts_.points, group)) ++counts_.notTransformed;
+  if (!gatherer_.gathering()) {
     writer_.CopyTag(*group.x);
     if (group.y != nullptr) writer_.CopyTag(*group.y);
     if (group.z != nullptr) writer_.CopyTag(*group.z);
     return;
   }
-  entity_.AddGroup(group);
+  gatherer_.AddGroup(group);
 }
 
-void CurveStage::OnEntityEnd() {
-  if (gathering_ && (!joining_ || lastType_ == "SEQEND")) Flush();
+void CurveStage::OnEntityEnd() { gatherer_.End(); }
+
+void CurveStage::OnGathered(entities::GatheredEntity& entity) {
+  ++counts_.entitiesRead;
+  expansion_.Take(entity);
 }
 
 void CurveStage::Finish() {
-  if (gathering_) Flush();
-  if (hasSeed_) writer_.SetField(seedField_, handles_.FinalSeed());
-  SetExtents();
-}
-
-void CurveStage::ListGroup(const dxf::CoordinateGroup& group) {
-  BeginPointLine(*listing_, counts_.points, group.point);
-  if (group.flat) {
-    ++counts_.notTransformed;
-    EndPointLine(*listing_, group.point.x, group.point.y, group.point.z, kPointNotTransformed);
-    return;
-  }
-  const bool transformed = ProjectPoint(picture_.params(), group.point, listed_);
-  if (!transformed) ++counts_.notTransformed;
-  EndPointLine(*listing_, listed_.x, listed_.z, -group.point.y, transformed ? kPointTransformed : kPointNotTransformed);
+  if (gatherer_.gathering()) gatherer_.Flush();
+  Point3 low, high;
+  const bool any = projection_.out().Extents(low, high);
+  head_.Finish(handles_.FinalSeed(), any, low, high);
 }
 
 CurveCounts CurveStage::counts() const {
   CurveCounts counts = counts_;
-  counts.entitiesWritten = out_.entitiesWritten();
-  counts.verticesWritten = out_.verticesWritten();
+  counts.entitiesWritten = projection_.out().entitiesWritten();
+  counts.verticesWritten = projection_.out().verticesWritten();
   return counts;
-}
-
-void CurveStage::Flush() {
-  ++counts_.entitiesRead;
-  gathering_ = false;
-  joining_ = false;
-  entity_.Seal();
-  Dispatch();
-}
-
-void CurveStage::Dispatch() {
-  if (TakeSpecial()) return;
-  const std::string_view type = entity_.type();
-  if (CurveEntity(type)) return;
-  if (type == "LINE") {
-    Line();
-  } else if (type == "3DFACE") {
-    Face3d();
-  } else if (type == "SOLID" || type == "TRACE") {
-    Solid();
-  } else if (type == "LWPOLYLINE") {
-    LwPolyline();
-  } else if (type == "POLYLINE") {
-    Polyline();
-  } else if (type != "MESH" || !SubdivisionMesh()) {
-    ProjectOrCopy();
-  }
-}
-
-void CurveStage::PointByPoint(bool fillZ) {
-  points_.resize(entity_.groups().size());
-  for (std::size_t i = 0; i < entity_.groups().size(); ++i) {
-    const GatheredEntity::Group& group = entity_.groups()[i];
-    if (group.flat && !(fillZ && group.hasY)) continue;
-    Point3 model = group.point;
-    if (group.flat) model.z = 0;
-    if (!MapPlaced(model, points_[i])) {
-      LeaveOut();
-      return;
-    }
-  }
-  for (std::size_t r = 0; r < entity_.records().size(); ++r) out_.Rewrite(entity_, r, points_, fillZ);
-}
-
-void CurveStage::RewriteMoved(const Point3* points, std::size_t count) {
-  points_.assign(entity_.groups().size(), Point3{});
-  for (const GatheredEntity::Item& item : entity_.items()) {
-    if (item.group < 0) continue;
-    const auto g = static_cast<std::size_t>(item.group);
-    const std::int32_t code = item.tag.code;
-    if (code >= 10 && code < 10 + static_cast<std::int32_t>(count)) {
-      points_[g] = points[code - 10];
-      continue;
-    }
-    // Any other group (none in the usual entity) keeps its point projection.
-    Point3 model = entity_.groups()[g].point;
-    if (entity_.groups()[g].flat) model.z = 0;
-    if (!MapPlaced(model, points_[g])) points_[g] = points[0];
-  }
-  out_.Rewrite(entity_, 0, points_, true);
-}
-
-bool CurveStage::WriteChain(bool line) {
-  if (chain_.runCount() == 0) return false;
-  for (std::size_t i = 0; i < chain_.runCount(); ++i) {
-    const std::vector<Point3>& run = chain_.run(i);
-    if (line && i == 0 && run.size() == 2) {
-      RewriteMoved(run.data(), 2);
-      continue;
-    }
-    if (line && run.size() == 2) {
-      out_.Line(run[0], run[1]);
-    } else {
-      out_.Polyline(run, chain_.closedWhole());
-    }
-  }
-  return true;
-}
-
-void CurveStage::Line() {
-  const Record& record = entity_.records()[0];
-  Point3 a, b;
-  if (!PointOf(entity_, record, 10, a) || !PointOf(entity_, record, 11, b)) {
-    PointByPoint(true);
-    return;
-  }
-  out_.TakeSource(entity_, 0);
-  chain_.Begin();
-  chain_.Add(a, b);
-  chain_.End(false);
-  if (!WriteChain(true)) LeaveOut();
-}
-
-void CurveStage::Face3d() {
-  const Record& record = entity_.records()[0];
-  curves::Face face;
-  if (!CornersOf(entity_, record, face.corners)) {
-    PointByPoint(true);
-    return;
-  }
-  face.invisible = static_cast<std::uint8_t>(IntegerOf(entity_, record, 70, 0) & 15);
-  if (faces_ == FaceOutput::Grid) {
-    grid_.Cut(face);
-    if (grid_.cells().empty()) {
-      LeaveOut();
-      return;
-    }
-    if (grid_.whole()) {
-      RewriteMoved(grid_.cells()[0].corners.data(), 4);
-      return;
-    }
-    out_.TakeSource(entity_, 0);
-    for (const curves::Face& cell : grid_.cells()) out_.Face(cell);
-    return;
-  }
-  out_.TakeSource(entity_, 0);
-  BeginFaces();
-  const bool written = WriteFace(face);
-  EndFaces();
-  if (!written) LeaveOut();
-}
-
-void CurveStage::Solid() {
-  const Record& record = entity_.records()[0];
-  std::array<Point3, 4> c;
-  if (!CornersOf(entity_, record, c)) {
-    PointByPoint(true);
-    return;
-  }
-  const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
-  curves::Face face;
-  // A SOLID's corners run 1-2-4-3 around it.
-  face.corners = {ocs.ToWorld(c[0]), ocs.ToWorld(c[1]), ocs.ToWorld(c[3]), ocs.ToWorld(c[2])};
-  out_.TakeSource(entity_, 0);
-  BeginFaces();
-  const bool written = WriteFace(face);
-  EndFaces();
-  if (!written) LeaveOut();
-}
-
-void CurveStage::LwPolyline() {
-  const Record& record = entity_.records()[0];
-  const curves::ObjectCoordinates ocs = OcsOf(entity_, record);
-  const Real elevation = RealOf(entity_, record, 38, 0);
-  const bool closed = (IntegerOf(entity_, record, 70, 0) & 1) != 0;
-  std::vector<Point3>& vertices = points_;
-  vertices.clear();
-  for (std::size_t i = record.begin + 1; i < record.end; ++i) {
-    const GatheredEntity::Item& item = entity_.items()[i];
-    if (item.group < 0 || !item.tag.Is(10)) continue;
-    const GatheredEntity::Group& group = entity_.groups()[static_cast<std::size_t>(item.group)];
-    vertices.push_back(ocs.ToWorld({group.point.x, group.point.y, elevation}));
-  }
-  if (vertices.size() < 2) {
-    PointByPoint(false);
-    return;
-  }
-  out_.TakeSource(entity_, 0);
-  chain_.Begin();
-  chain_.AddPath(vertices, closed);
-  chain_.End(closed);
-  if (!WriteChain(false)) LeaveOut();
-}
-
-void CurveStage::Polyline() {
-  const std::vector<Record>& records = entity_.records();
-  const Record& head = records[0];
-  const std::int32_t flags = IntegerOf(entity_, head, 70, 0);
-  // The vertices, in world coordinates, with their flags and indices.
-  struct Vertex {
-    Point3 point;
-    std::int32_t flags = 0;
-    std::int32_t index[4] = {0, 0, 0, 0};
-  };
-  std::vector<Vertex> vertices;
-  const bool planar = (flags & (8 | 16 | 64)) == 0;
-  Point3 dummy;
-  const Real elevation = PointOf(entity_, head, 10, dummy) ? dummy.z : 0;
-  const curves::ObjectCoordinates ocs = OcsOf(entity_, head);
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    if (records[r].type != "VERTEX") continue;
-    Vertex v;
-    if (!PointOf(entity_, records[r], 10, v.point)) v.point = Point3{};
-    v.flags = IntegerOf(entity_, records[r], 70, 0);
-    for (int k = 0; k < 4; ++k) v.index[k] = IntegerOf(entity_, records[r], 71 + k, 0);
-    if (planar) v.point = ocs.ToWorld({v.point.x, v.point.y, elevation});
-    vertices.push_back(v);
-  }
-  out_.TakeSource(entity_, 0);
-  BeginFaces();
-  bool written = false;
-  if ((flags & 64) != 0) {
-    // A polyface mesh: position vertices (64), then faces of 1-based
-    // indices, a negative one beginning an invisible edge.
-    std::vector<Point3> positions;
-    for (const Vertex& v : vertices) {
-      if ((v.flags & 64) != 0) positions.push_back(v.point);
-    }
-    for (const Vertex& v : vertices) {
-      if ((v.flags & 128) == 0 || (v.flags & 64) != 0) continue;
-      curves::Face face;
-      int corners = 0;
-      bool valid = true;
-      for (int k = 0; k < 4; ++k) {
-        const std::int32_t index = v.index[k];
-        if (index == 0) break;
-        const std::int64_t at = std::abs(static_cast<std::int64_t>(index)) - 1;
-        if (at >= static_cast<std::int64_t>(positions.size())) {
-          valid = false;
-          break;
-        }
-        face.corners[static_cast<std::size_t>(k)] = positions[static_cast<std::size_t>(at)];
-        if (index < 0) face.invisible = static_cast<std::uint8_t>(face.invisible | (1u << k));
-        ++corners;
-      }
-      if (!valid || corners < 3) continue;
-      if (corners == 3) {
-        face.corners[3] = face.corners[2];
-        // The third edge returns to the first corner: the face's fourth.
-        if ((face.invisible & 4) != 0) face.invisible = static_cast<std::uint8_t>((face.invisible & 3) | 8);
-      }
-      written = WriteFace(face) || written;
-    }
-  } else if ((flags & 16) != 0) {
-    // A polygon mesh of M by N vertices, closed in M (1) or N (32).
-    const std::int64_t m = IntegerOf(entity_, head, 71, 0);
-    const std::int64_t n = IntegerOf(entity_, head, 72, 0);
-    if (m >= 2 && n >= 2 && m * n <= static_cast<std::int64_t>(vertices.size())) {
-      const std::int64_t rows = (flags & 1) != 0 ? m : m - 1;
-      const std::int64_t columns = (flags & 32) != 0 ? n : n - 1;
-      const auto at = [&](std::int64_t i, std::int64_t j) {
-        return vertices[static_cast<std::size_t>((i % m) * n + (j % n))].point;
-      };
-      for (std::int64_t i = 0; i < rows; ++i) {
-        for (std::int64_t j = 0; j < columns; ++j) {
-          curves::Face face;
-          face.corners = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-          written = WriteFace(face) || written;
-        }
-      }
-    }
-  } else {
-    // A 3D or 2D polyline; spline frame points (16) are not on the curve.
-    std::vector<Point3> points;
-    for (const Vertex& v : vertices) {
-      if ((v.flags & 16) == 0) points.push_back(v.point);
-    }
-    const bool closed = (flags & 1) != 0;
-    if (points.size() >= 2) {
-      chain_.Begin();
-      chain_.AddPath(points, closed);
-      chain_.End(closed);
-      written = WriteChain(false);
-    }
-  }
-  EndFaces();
-  if (!written) LeaveOut();
 }
 
 }  // namespace quilmora

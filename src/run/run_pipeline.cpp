@@ -1,6 +1,6 @@
 #include "run/run_pipeline.h"
 
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "run/curve_stage.h"
@@ -42,7 +42,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
 }  // namespace
 
 Real CurveTolerance(const WorkingState& state) {
-  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::PictureMap::DefaultTolerance(state.params.radius);
+  return state.curves.tolerance > 0 ? state.curves.tolerance : curves::ViewMap::DefaultTolerance(state.params.radius);
 }
 
 template <typename Output>

@@ -1,10 +1,11 @@
-// The curve stage's entities with a thickness (39): what CAD programs draw
-// for them, as faces. The entity's base and its copy moved by the thickness
-// along the extrusion are joined by faces: a LINE or a polyline's segment
-// (straight or bulged) becomes a wall, a CIRCLE or an ARC a piece of a
-// cylinder, a SOLID or a TRACE a prism with its two ends; a POINT becomes a
-// line. A polyline's widths are not drawn. Curves are cut along their own
-// parameter until the picture of each chord stays within a quarter of the
+// Curve mode's projection of its entities with a thickness (39): what CAD
+// programs draw for them, as faces. The entity's base and its copy moved by
+// the thickness along the extrusion are joined by faces: a LINE or a
+// polyline's segment (straight or bulged) becomes a wall, a CIRCLE or an
+// ARC a piece of a cylinder, a SOLID or a TRACE a prism with its two ends;
+// a POINT becomes a line. A polyline's widths are not drawn, nor its
+// spline frame points, which are not on it. Curves are cut along their own
+// parameter until the image of each chord stays within a quarter of the
 // tolerance of the curve's own; every face is then cut as any other.
 
 #include <algorithm>
@@ -13,11 +14,17 @@
 #include <vector>
 
 #include "curves/conic.h"
-#include "run/curve_stage.h"
-#include "run/entity_values.h"
+#include "entities/entity_decoders.h"
+#include "entities/entity_values.h"
+#include "run/curve_projection.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+using entities::GatheredEntity;
+using entities::IntegerOf;
+using entities::RealOf;
+using entities::PointOf;
 namespace {
 
 using Record = GatheredEntity::Record;
@@ -28,15 +35,15 @@ Point3 Plus(const Point3& a, const Point3& d) { return {a.x + d.x, a.y + d.y, a.
 
 // Model points along `curve`, its ends included, close enough together that
 // the chords' pictures follow the curve's.
-void Sample(const curves::PictureMap& picture, const curves::Placement& placement, const curves::ParamCurve& curve,
+void Sample(const curves::ViewMap& view, const curves::Placement& placement, const curves::ParamCurve& curve,
             std::vector<Point3>& out) {
-  const Real quarter = picture.tolerance() / 4;
+  const Real quarter = view.tolerance() / 4;
   const auto split = [&](auto& self, Real ta, Real tb, const Point3& a, const Point3& b, int depth) -> void {
     const Real tm = (ta + tb) / 2;
     const Point3 m = curve.At(tm);
     Point3 pm, pc;
-    const bool near = picture.Map(placement.Apply(m), pm) &&
-                      picture.Map(placement.Apply(curves::Lerp(a, b, 0.5L)), pc) &&
+    const bool near = view.Map(placement.Apply(m), pm) &&
+                      view.Map(placement.Apply(curves::Lerp(a, b, 0.5L)), pc) &&
                       std::hypot(pm.x - pc.x, pm.y - pc.y) <= quarter;
     if (!near && depth < kDeepestCut) {
       self(self, ta, tm, a, m, depth + 1);
@@ -59,17 +66,18 @@ void Sample(const curves::PictureMap& picture, const curves::Placement& placemen
 
 }  // namespace
 
-bool CurveStage::Thickness() {
-  const std::string_view type = entity_.type();
-  const bool known = type == "LINE" || type == "POINT" || type == "SOLID" || type == "TRACE" || type == "CIRCLE" ||
-                     type == "ARC" || type == "LWPOLYLINE" || type == "POLYLINE";
+bool CurveProjection::Thickness() {
+  using entities::Kind;
+  const Kind type = entity_->kind();
+  const bool known = type == Kind::Line || type == Kind::Point || type == Kind::Solid || type == Kind::Circle ||
+                     type == Kind::Arc || type == Kind::LwPolyline || type == Kind::Polyline;
   if (!known) return false;
-  const std::vector<Record>& records = entity_.records();
+  const std::vector<Record>& records = entity_->records();
   const Record& head = records[0];
-  const Real thickness = RealOf(entity_, head, 39, 0);
+  const Real thickness = RealOf(*entity_, head, 39, 0);
   if (thickness == 0) return false;
-  if (type == "POLYLINE" && (IntegerOf(entity_, head, 70, 0) & (8 | 16 | 64)) != 0) return false;
-  const Point3 extrusion{RealOf(entity_, head, 210, 0), RealOf(entity_, head, 220, 0), RealOf(entity_, head, 230, 1)};
+  if (type == Kind::Polyline && (IntegerOf(*entity_, head, 70, 0) & (8 | 16 | 64)) != 0) return false;
+  const Point3 extrusion{RealOf(*entity_, head, 210, 0), RealOf(*entity_, head, 220, 0), RealOf(*entity_, head, 230, 1)};
   const curves::ObjectCoordinates ocs(extrusion);
   const Point3 up = ocs.ToWorld({0, 0, thickness});
   const auto wall = [&](const Point3& a, const Point3& b) {
@@ -78,15 +86,15 @@ bool CurveStage::Thickness() {
     return WriteFace(face);
   };
   bool written = false;
-  out_.TakeSource(entity_, 0);
+  out_.TakeSource(*entity_, 0);
   BeginFaces();
   std::vector<Point3>& along = points_;
   along.clear();
-  if (type == "LINE" || type == "POINT") {
+  if (type == Kind::Line || type == Kind::Point) {
     Point3 a, b;
-    if (!PointOf(entity_, head, 10, a)) return false;
-    if (type == "LINE") {
-      if (!PointOf(entity_, head, 11, b)) return false;
+    if (!PointOf(*entity_, head, 10, a)) return false;
+    if (type == Kind::Line) {
+      if (!entities::DecodeLine(*entity_, a, b)) return false;
       written = wall(a, b);
     } else {
       chain_.Begin();
@@ -99,18 +107,11 @@ bool CurveStage::Thickness() {
         written = true;
       }
     }
-  } else if (type == "SOLID" || type == "TRACE") {
-    Point3 c[4];
-    for (int i = 0; i < 4; ++i) {
-      if (!PointOf(entity_, head, 10 + i, c[i])) {
-        if (i < 3) return false;
-        c[3] = c[2];
-      }
-    }
+  } else if (type == Kind::Solid) {
     // Around it: corners 1-2-4-3.
-    const Point3 w[4] = {ocs.ToWorld(c[0]), ocs.ToWorld(c[1]), ocs.ToWorld(c[3]), ocs.ToWorld(c[2])};
     curves::Face bottom, top;
-    bottom.corners = {w[0], w[1], w[2], w[3]};
+    if (!entities::DecodeSolid(*entity_, bottom)) return false;
+    const std::array<Point3, 4>& w = bottom.corners;
     top.corners = {Plus(w[0], up), Plus(w[1], up), Plus(w[2], up), Plus(w[3], up)};
     written = WriteFace(bottom);
     written = WriteFace(top) || written;
@@ -120,59 +121,27 @@ bool CurveStage::Thickness() {
       if (a == b) continue;
       written = wall(a, b) || written;
     }
-  } else if (type == "CIRCLE" || type == "ARC") {
-    Point3 centre;
-    const Real radius = RealOf(entity_, head, 40, 0);
-    const bool circle = type == "CIRCLE";
-    if (!PointOf(entity_, head, 10, centre) || !(radius > 0)) return false;
-    if (!circle && (!RealReadable(entity_, head, 50) || !RealReadable(entity_, head, 51))) return false;
-    const curves::Conic conic = curves::Conic::DegreeArc(ocs, centre, radius, circle ? 0 : RealOf(entity_, head, 50, 0),
-                                                         circle ? 360 : RealOf(entity_, head, 51, 360));
-    Sample(picture_, placement_, conic, along);
+  } else if (type == Kind::Circle || type == Kind::Arc) {
+    const std::optional<curves::Conic> conic = entities::DecodeConic(*entity_);
+    if (!conic) return false;
+    Sample(view_, placement_, *conic, along);
     for (std::size_t i = 0; i + 1 < along.size(); ++i) written = wall(along[i], along[i + 1]) || written;
   } else {
     // LWPOLYLINE or 2D POLYLINE: its vertices with their bulges.
-    struct Vertex {
-      Point3 point;
-      Real bulge = 0;
-    };
-    std::vector<Vertex> vertices;
-    const bool lw = type == "LWPOLYLINE";
-    Point3 dummy;
-    const Real elevation = lw ? RealOf(entity_, head, 38, 0) : (PointOf(entity_, head, 10, dummy) ? dummy.z : 0);
-    if (lw) {
-      for (std::size_t i = head.begin + 1; i < head.end; ++i) {
-        const GatheredEntity::Item& item = entity_.items()[i];
-        if (item.group >= 0 && item.tag.Is(10)) {
-          const Point3& p = entity_.groups()[static_cast<std::size_t>(item.group)].point;
-          vertices.push_back({{p.x, p.y, elevation}, 0});
-        } else if (item.group < 0 && item.tag.Is(42) && !vertices.empty()) {
-          Real bulge = 0;
-          if (ParseRealWord(dxf::ValueWord(item.tag.valueLine), bulge) && std::isfinite(bulge)) {
-            vertices.back().bulge = bulge;
-          }
+    // LWPOLYLINE or 2D POLYLINE: its path (entities::DecodeLwPolyline,
+    // DecodePolylinePath), each bulged segment sampled as a curve.
+    const bool decoded = type == Kind::LwPolyline ? entities::DecodeLwPolyline(*entity_, path_)
+                                                  : entities::DecodePolylinePath(*entity_, path_);
+    if (decoded) {
+      for (const entities::Path::Piece& piece : path_.pieces()) {
+        along.clear();
+        if (piece.curve != nullptr) {
+          Sample(view_, placement_, *piece.curve, along);
+        } else {
+          along = {piece.a, piece.b};
         }
+        for (std::size_t k = 0; k + 1 < along.size(); ++k) written = wall(along[k], along[k + 1]) || written;
       }
-    } else {
-      for (std::size_t r = 1; r < records.size(); ++r) {
-        if (records[r].type != "VERTEX") continue;
-        Point3 p;
-        if (!PointOf(entity_, records[r], 10, p)) p = Point3{};
-        vertices.push_back({{p.x, p.y, elevation}, RealOf(entity_, records[r], 42, 0)});
-      }
-    }
-    const bool closed = (IntegerOf(entity_, head, 70, 0) & 1) != 0;
-    const std::size_t segments = vertices.size() < 2 ? 0 : closed ? vertices.size() : vertices.size() - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-      const Vertex& a = vertices[i];
-      const Vertex& b = vertices[(i + 1) % vertices.size()];
-      along.clear();
-      if (a.bulge != 0) {
-        Sample(picture_, placement_, curves::Conic::Bulge(ocs, a.point, b.point, a.bulge), along);
-      } else {
-        along = {ocs.ToWorld(a.point), ocs.ToWorld(b.point)};
-      }
-      for (std::size_t k = 0; k + 1 < along.size(); ++k) written = wall(along[k], along[k + 1]) || written;
     }
   }
   EndFaces();

@@ -8,18 +8,18 @@
 #include <cstddef>
 #include <vector>
 
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 
 namespace quilmora::testing {
 
 // The exact picture of the edge from `a` to `b` over [from, to], at `count`
 // + 1 evenly spaced parameters.
-inline std::vector<Point3> ExactPicture(const curves::PictureMap& picture, const Point3& a, const Point3& b, Real from,
+inline std::vector<Point3> ExactPicture(const curves::ViewMap& view, const Point3& a, const Point3& b, Real from,
                                         Real to, int count) {
   std::vector<Point3> points;
   for (int i = 0; i <= count; ++i) {
     Point3 p;
-    if (picture.Map(curves::Lerp(a, b, from + (to - from) * i / count), p)) points.push_back(p);
+    if (view.Map(curves::Lerp(a, b, from + (to - from) * i / count), p)) points.push_back(p);
   }
   return points;
 }
@@ -50,12 +50,12 @@ inline Real Straying(const std::vector<Point3>& exact, const std::vector<Point3>
 
 // Whether cuts of [from, to] into `pieces` equal pieces keep every piece's
 // picture within `tolerance` of its chord.
-inline bool UniformFits(const curves::PictureMap& picture, const Point3& a, const Point3& b, Real from, Real to,
+inline bool UniformFits(const curves::ViewMap& view, const Point3& a, const Point3& b, Real from, Real to,
                         Real tolerance, long pieces) {
   for (long i = 0; i < pieces; ++i) {
     const Real p0 = from + (to - from) * i / pieces;
     const Real p1 = from + (to - from) * (i + 1) / pieces;
-    const std::vector<Point3> exact = ExactPicture(picture, a, b, p0, p1, 32);
+    const std::vector<Point3> exact = ExactPicture(view, a, b, p0, p1, 32);
     if (exact.size() < 33 || Straying(exact, {exact.front(), exact.back()}) > tolerance) return false;
   }
   return true;
@@ -64,14 +64,14 @@ inline bool UniformFits(const curves::PictureMap& picture, const Point3& a, cons
 // The fewest vertices that cuts of [from, to] into equal pieces need to stay
 // within `tolerance` (found by doubling, then halving the step: a count
 // that fits is taken to fit with any more pieces).
-inline long UniformVertices(const curves::PictureMap& picture, const Point3& a, const Point3& b, Real from, Real to,
+inline long UniformVertices(const curves::ViewMap& view, const Point3& a, const Point3& b, Real from, Real to,
                             Real tolerance) {
   long high = 1;
-  while (!UniformFits(picture, a, b, from, to, tolerance, high)) high *= 2;
+  while (!UniformFits(view, a, b, from, to, tolerance, high)) high *= 2;
   long low = high / 2;  // does not fit, or 0
   while (high - low > 1) {
     const long middle = (low + high) / 2;
-    (UniformFits(picture, a, b, from, to, tolerance, middle) ? high : low) = middle;
+    (UniformFits(view, a, b, from, to, tolerance, middle) ? high : low) = middle;
   }
   return high + 1;
 }

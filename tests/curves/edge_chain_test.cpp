@@ -16,7 +16,7 @@ namespace quilmora::testing {
 namespace {
 
 using curves::EdgeChain;
-using curves::PictureMap;
+using curves::ViewMap;
 
 constexpr Point3 kCentre{2, -3, 1};
 constexpr Real kRadius = 10;
@@ -45,12 +45,12 @@ Point3 Offset(const Point3& p) { return {p.x + kCentre.x, p.y + kCentre.y, p.z +
 
 // The runs of one edge in `chain`, and the parts of it that have a picture
 // in `parts`; returns how many parts.
-std::size_t CutOneEdge(EdgeChain& chain, const PictureMap& picture, const Point3& a, const Point3& b,
+std::size_t CutOneEdge(EdgeChain& chain, const ViewMap& view, const Point3& a, const Point3& b,
                        std::array<curves::Interval, 2>& parts) {
   chain.Begin();
   chain.Add(a, b);
   chain.End(false);
-  return picture.Visible(a, b, parts);
+  return view.Visible(a, b, parts);
 }
 
 class EdgeChainTest : public ::testing::TestWithParam<std::tuple<int, EdgeCase>> {};
@@ -58,14 +58,14 @@ class EdgeChainTest : public ::testing::TestWithParam<std::tuple<int, EdgeCase>>
 TEST_P(EdgeChainTest, RunsStayWithinTheToleranceOfTheExactPicture) {
   const auto& [kind, edge] = GetParam();
   const ProjectionParams params{kCentre, kRadius, static_cast<ProjectionKind>(kind)};
-  const Real tolerance = PictureMap::DefaultTolerance(kRadius);
-  const PictureMap picture(params, tolerance);
+  const Real tolerance = ViewMap::DefaultTolerance(kRadius);
+  const ViewMap view(params, tolerance);
   const Point3 a = Offset(edge.a);
   const Point3 b = Offset(edge.b);
 
-  EdgeChain chain(picture);
+  EdgeChain chain(view);
   std::array<curves::Interval, 2> parts;
-  const std::size_t visible = CutOneEdge(chain, picture, a, b, parts);
+  const std::size_t visible = CutOneEdge(chain, view, a, b, parts);
   ASSERT_EQ(chain.runCount(), visible);
   if (std::string(edge.name) == "WhollyBehind") {
     EXPECT_EQ(visible, 0u);
@@ -82,14 +82,14 @@ TEST_P(EdgeChainTest, RunsStayWithinTheToleranceOfTheExactPicture) {
       EXPECT_LE(std::fabs(p.x - kCentre.x), along * (1 + 1e-9L));
       EXPECT_LE(std::fabs(p.y - kCentre.z), along * (1 + 1e-9L));
       // In front of the clipping plane: the depth is minus the model's Y.
-      EXPECT_LE(p.z, -picture.clipY() + 1e-12L * kRadius);
+      EXPECT_LE(p.z, -view.clipY() + 1e-12L * kRadius);
       if (k > 0) {
         EXPECT_FALSE(p.x == run[k - 1].x && p.y == run[k - 1].y && p.z == run[k - 1].z) << "vertex " << k;
       }
     }
-    const std::vector<Point3> exact = ExactPicture(picture, a, b, parts[i].from, parts[i].to, 20000);
+    const std::vector<Point3> exact = ExactPicture(view, a, b, parts[i].from, parts[i].to, 20000);
     EXPECT_LE(Straying(exact, run), tolerance) << "run " << i << " of " << run.size() << " vertices";
-    const long uniform = UniformVertices(picture, a, b, parts[i].from, parts[i].to, tolerance);
+    const long uniform = UniformVertices(view, a, b, parts[i].from, parts[i].to, tolerance);
     EXPECT_LE(static_cast<long>(run.size()), 2 * uniform + 1) << "uniform cuts need " << uniform;
   }
 }
@@ -113,9 +113,9 @@ class SceneTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SceneTest, FewVerticesOverTheScene) {
   const ProjectionParams params{kCentre, kRadius, static_cast<ProjectionKind>(GetParam())};
-  const Real tolerance = PictureMap::DefaultTolerance(kRadius);
-  const PictureMap picture(params, tolerance);
-  EdgeChain chain(picture);
+  const Real tolerance = ViewMap::DefaultTolerance(kRadius);
+  const ViewMap view(params, tolerance);
+  EdgeChain chain(view);
   std::uint32_t seed = 12345;
   const auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -128,11 +128,11 @@ TEST_P(SceneTest, FewVerticesOverTheScene) {
     const Point3 a = Offset({reach * next(), reach * (next() + 0.8L), reach * next() / 3});
     const Point3 b = Offset({reach * next(), reach * (next() + 0.8L), reach * next() / 3});
     std::array<curves::Interval, 2> parts;
-    const std::size_t visible = CutOneEdge(chain, picture, a, b, parts);
+    const std::size_t visible = CutOneEdge(chain, view, a, b, parts);
     ASSERT_EQ(chain.runCount(), visible);
     for (std::size_t i = 0; i < visible; ++i) {
       written += static_cast<long>(chain.run(i).size());
-      uniform += UniformVertices(picture, a, b, parts[i].from, parts[i].to, tolerance);
+      uniform += UniformVertices(view, a, b, parts[i].from, parts[i].to, tolerance);
     }
   }
   EXPECT_LE(written, uniform * 3 / 2) << written << " vertices, uniform cuts " << uniform;
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SceneTest, ::testing::Range(1, 13),
 // A closed chain that crosses the eye's plane is one open run through its
 // closing point; seen whole, one closed run without its first point again.
 TEST(EdgeChain, ClosedChains) {
-  const PictureMap picture({kCentre, kRadius, 1}, 0.01L);
-  EdgeChain chain(picture);
+  const ViewMap view({kCentre, kRadius, 1}, 0.01L);
+  EdgeChain chain(view);
   const Point3 square[4] = {Offset({-5, 5, 0}), Offset({5, 5, 0}), Offset({5, 15, 0}), Offset({-5, 15, 0})};
   chain.Begin();
   for (int i = 0; i < 4; ++i) chain.Add(square[i], square[(i + 1) % 4]);
@@ -154,7 +154,7 @@ TEST(EdgeChain, ClosedChains) {
   ASSERT_EQ(chain.runCount(), 1u);
   EXPECT_TRUE(chain.closedWhole());
   Point3 first;
-  ASSERT_TRUE(picture.Map(square[0], first));
+  ASSERT_TRUE(view.Map(square[0], first));
   EXPECT_EQ(chain.run(0).front().x, first.x);
   EXPECT_FALSE(chain.run(0).back().x == first.x && chain.run(0).back().y == first.y);
 
@@ -166,8 +166,8 @@ TEST(EdgeChain, ClosedChains) {
   chain.End(true);
   ASSERT_EQ(chain.runCount(), 1u);
   EXPECT_FALSE(chain.closedWhole());
-  EXPECT_NEAR(static_cast<double>(chain.run(0).front().z), static_cast<double>(-picture.clipY()), 1e-9);
-  EXPECT_NEAR(static_cast<double>(chain.run(0).back().z), static_cast<double>(-picture.clipY()), 1e-9);
+  EXPECT_NEAR(static_cast<double>(chain.run(0).front().z), static_cast<double>(-view.clipY()), 1e-9);
+  EXPECT_NEAR(static_cast<double>(chain.run(0).back().z), static_cast<double>(-view.clipY()), 1e-9);
 }
 
 }  // namespace

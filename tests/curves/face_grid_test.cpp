@@ -18,7 +18,7 @@ namespace {
 
 using curves::Face;
 using curves::FaceGrid;
-using curves::PictureMap;
+using curves::ViewMap;
 
 constexpr Point3 kCentre{0, 0, 0};
 constexpr Real kRadius = 10;
@@ -40,9 +40,9 @@ Real TriangleDistance(const Point3& q, const Point3& a, const Point3& b, const P
                    curves::PictureDistance(q, c, a)});
 }
 
-// How far the face's exact picture, sampled on a grid of its parameters
+// How far the face's exact view, sampled on a grid of its parameters
 // within the cylinders' reach, strays from the cells.
-Real Straying(const PictureMap& picture, const Face& face, const std::vector<Face>& cells) {
+Real Straying(const ViewMap& view, const Face& face, const std::vector<Face>& cells) {
   Real worst = 0;
   const int n = 24;
   for (int i = 0; i <= n; ++i) {
@@ -51,7 +51,7 @@ Real Straying(const PictureMap& picture, const Face& face, const std::vector<Fac
       const Point3 high = curves::Lerp(face.corners[3], face.corners[2], Real(i) / n);
       Point3 q;
       const Point3 p = curves::Lerp(low, high, Real(j) / n);
-      if (!picture.InBound(p) || !picture.Map(p, q)) continue;
+      if (!view.InBound(p) || !view.Map(p, q)) continue;
       Real best = 1e30L;
       for (const Face& cell : cells) {
         const auto& c = cell.corners;
@@ -94,8 +94,8 @@ class FaceGridTest : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
   const FaceCase& c = GetParam();
-  const PictureMap picture({kCentre, kRadius, static_cast<ProjectionKind>(c.kind)}, kTolerance);
-  FaceGrid grid(picture);
+  const ViewMap view({kCentre, kRadius, static_cast<ProjectionKind>(c.kind)}, kTolerance);
+  FaceGrid grid(view);
   grid.Cut(c.face);
   const std::vector<Face>& cells = grid.cells();
   ASSERT_FALSE(cells.empty());
@@ -105,7 +105,7 @@ TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
   }
 
   const bool triangle = Same(c.face.corners[2], c.face.corners[3]);
-  const Real clipDepth = -picture.clipY();
+  const Real clipDepth = -view.clipY();
   for (const Face& cell : cells) {
     for (const Point3& p : cell.corners) {
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
@@ -114,7 +114,7 @@ TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
       EXPECT_LE(std::fabs(p.y), 200 * kRadius);
     }
     // Each visible edge of a cell lies on a visible edge of the face: on
-    // its picture, so a border of the grid; an edge along the cut lies on
+    // its view, so a border of the grid; an edge along the cut lies on
     // the clipping plane and is invisible.
     for (int e = 0; e < 4; ++e) {
       const Point3& p = cell.corners[static_cast<std::size_t>(e)];
@@ -143,7 +143,7 @@ TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
     EXPECT_EQ(visibleEdges, 0);
   }
   if (std::string(c.name).find("Warped") == std::string::npos) {
-    EXPECT_LE(Straying(picture, c.face, cells), kTolerance);
+    EXPECT_LE(Straying(view, c.face, cells), kTolerance);
     return;
   }
   // A warped face's pieces span the polygon of its corners and cuts, not
@@ -154,7 +154,7 @@ TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
   std::vector<std::vector<Point3>> visibleSides;
   for (int e = 0; e < 4; ++e) {
     if (!(c.face.invisible & (1 << e))) {
-      visibleSides.push_back(ExactPicture(picture, c.face.corners[static_cast<std::size_t>(e)],
+      visibleSides.push_back(ExactPicture(view, c.face.corners[static_cast<std::size_t>(e)],
                                           c.face.corners[static_cast<std::size_t>((e + 1) % 4)], 0, 1, 4000));
     }
   }
@@ -179,7 +179,7 @@ TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
     for (int k = 0; k <= 200; ++k) {
       const Point3 model = curves::Lerp(a, b, Real(k) / 200);
       Point3 q;
-      if (model.y < picture.clipY() + 1e-3L || !picture.Map(model, q)) continue;
+      if (model.y < view.clipY() + 1e-3L || !view.Map(model, q)) continue;
       Real best = 1e30L;
       for (const Face& cell : cells) {
         for (int f = 0; f < 4; ++f) {
@@ -201,14 +201,14 @@ INSTANTIATE_TEST_SUITE_P(Faces, FaceGridTest, ::testing::ValuesIn(kFaces),
 // invisible, and the triangles of a triangle's apex have their last two
 // corners equal.
 TEST(FaceGrid, EdgeFlagsOfTheGrid) {
-  const PictureMap picture({kCentre, kRadius, 1}, kTolerance);
-  FaceGrid grid(picture);
+  const ViewMap view({kCentre, kRadius, 1}, kTolerance);
+  FaceGrid grid(view);
   grid.Cut({{{{-20, 3, -10}, {20, 3, -10}, {20, 3, 10}, {-20, 3, 10}}}, 1 | 4});
   const std::vector<Face>& cells = grid.cells();
   ASSERT_GT(cells.size(), 4u);
   // The exact pictures of the wall's left and right sides.
-  const std::vector<Point3> leftSide = ExactPicture(picture, {-20, 3, 10}, {-20, 3, -10}, 0, 1, 4000);
-  const std::vector<Point3> rightSide = ExactPicture(picture, {20, 3, -10}, {20, 3, 10}, 0, 1, 4000);
+  const std::vector<Point3> leftSide = ExactPicture(view, {-20, 3, 10}, {-20, 3, -10}, 0, 1, 4000);
+  const std::vector<Point3> rightSide = ExactPicture(view, {20, 3, -10}, {20, 3, 10}, 0, 1, 4000);
   const auto onSide = [](const std::vector<Point3>& side, const Point3& p) {
     Real best = 1e30L;
     for (std::size_t i = 0; i + 1 < side.size(); ++i) best = std::min(best, curves::PictureDistance(p, side[i], side[i + 1]));
@@ -244,7 +244,7 @@ namespace {
 
 using curves::Face;
 using curves::FaceGrid;
-using curves::PictureMap;
+using curves::ViewMap;
 
 Real PictureLength(const Point3& a, const Point3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -273,14 +273,14 @@ class RoomFaceTest : public ::testing::TestWithParam<int> {};
 // the tolerance long that way on one of its two sides.
 TEST_P(RoomFaceTest, CellsCoverThePictureAndNoneIsSmallerThanTheTolerance) {
   const ProjectionKind kind = static_cast<ProjectionKind>(GetParam());
-  const PictureMap picture({kEye, 3, kind}, kRoomTolerance);
-  FaceGrid grid(picture);
+  const ViewMap view({kEye, 3, kind}, kRoomTolerance);
+  FaceGrid grid(view);
   for (const RoomFace& room : kRoom) {
     SCOPED_TRACE(room.name);
     grid.Cut(room.face);
     const std::vector<Face>& cells = grid.cells();
     ASSERT_FALSE(cells.empty());
-    EXPECT_LE(Straying(picture, room.face, cells), kRoomTolerance);
+    EXPECT_LE(Straying(view, room.face, cells), kRoomTolerance);
     if (cells.size() == 1) continue;
     for (const Face& cell : cells) {
       const auto& c = cell.corners;
@@ -321,12 +321,12 @@ TEST(FaceGrid, AFaceStraightOneWayIsCutTheOtherWayOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PictureMap picture({kEye, 3, static_cast<ProjectionKind>(c.kind)}, kRoomTolerance);
-    FaceGrid grid(picture);
+    const ViewMap view({kEye, 3, static_cast<ProjectionKind>(c.kind)}, kRoomTolerance);
+    FaceGrid grid(view);
     grid.Cut(c.face);
     ASSERT_GT(grid.cells().size(), 2u);
     for (const Face& cell : grid.cells()) EXPECT_EQ(cell.invisible & c.bordersKept, 0u);
-    EXPECT_LE(Straying(picture, c.face, grid.cells()), kRoomTolerance);
+    EXPECT_LE(Straying(view, c.face, grid.cells()), kRoomTolerance);
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 using curves::EdgeChain;
 using curves::Face;
 using curves::FaceGrid;
-using curves::PictureMap;
+using curves::ViewMap;
 
 constexpr Point3 kCentre{2, -3, 1};
 constexpr Real kRadius = 10;
@@ -88,14 +88,14 @@ class ReachTest : public ::testing::TestWithParam<std::tuple<int, CrossingEdge>>
 // exact map's picture of the crossing.
 TEST_P(ReachTest, AnEdgeIsCutExactlyAtTheReach) {
   const auto& [kind, edge] = GetParam();
-  const PictureMap picture({kCentre, kRadius, static_cast<ProjectionKind>(kind)},
-                           PictureMap::DefaultTolerance(kRadius));
-  EXPECT_EQ(picture.reachDegrees(), kReachDegrees);
+  const ViewMap view({kCentre, kRadius, static_cast<ProjectionKind>(kind)},
+                           ViewMap::DefaultTolerance(kRadius));
+  EXPECT_EQ(view.reachDegrees(), kReachDegrees);
   const Point3 a = Placed(kind, edge.fromAlong, edge.fromSide, edge.fromAhead);
   const Point3 b = Placed(kind, edge.toAlong, edge.toSide, edge.toAhead);
   ASSERT_LT(SeenDegrees(kind, a), kReachDegrees);
   ASSERT_GT(SeenDegrees(kind, b), kReachDegrees);
-  EdgeChain chain(picture);
+  EdgeChain chain(view);
   chain.Begin();
   chain.Add(a, b);
   chain.End(false);
@@ -104,13 +104,13 @@ TEST_P(ReachTest, AnEdgeIsCutExactlyAtTheReach) {
   for (const Point3& q : run) EXPECT_LE(std::fabs(AlongAxis(kind, q)), AlongBound(kind) * (1 + 1e-12L));
   const Real t = Crossing(kind, [&](Real s) { return curves::Lerp(a, b, s); }, 0, 1);
   Point3 exact;
-  ASSERT_TRUE(picture.Map(curves::Lerp(a, b, t), exact));
+  ASSERT_TRUE(view.Map(curves::Lerp(a, b, t), exact));
   const Point3& last = run.back();
   EXPECT_NEAR(last.x, exact.x, 1e-9L * kRadius);
   EXPECT_NEAR(last.y, exact.y, 1e-9L * kRadius);
   EXPECT_NEAR(last.z, exact.z, 1e-9L * kRadius);
   // The run follows the exact picture up to the crossing.
-  EXPECT_LE(Straying(ExactPicture(picture, a, b, 0, t, 20000), run), picture.tolerance());
+  EXPECT_LE(Straying(ExactPicture(view, a, b, 0, t, 20000), run), view.tolerance());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,15 +126,15 @@ class ReachKindTest : public ::testing::TestWithParam<int> {};
 // where the exact circle crosses 75 degrees.
 TEST_P(ReachKindTest, ACurveIsCutExactlyAtTheReach) {
   const int kind = GetParam();
-  const PictureMap picture({kCentre, kRadius, static_cast<ProjectionKind>(kind)},
-                           PictureMap::DefaultTolerance(kRadius));
+  const ViewMap view({kCentre, kRadius, static_cast<ProjectionKind>(kind)},
+                           ViewMap::DefaultTolerance(kRadius));
   const Point3 centre = Placed(kind, 0, 0, 1);
   const auto minus = [](const Point3& p, const Point3& q) { return Point3{p.x - q.x, p.y - q.y, p.z - q.z}; };
   const Point3 major = minus(Placed(kind, 5, 0, 0), kCentre);  // along the axis
   const Point3 minor = minus(Placed(kind, 0, 5, 0), kCentre);  // across it
   const Real pi = std::numbers::pi_v<Real>;
   const curves::Conic circle(centre, major, minor, 0, 2 * pi);
-  EdgeChain chain(picture);
+  EdgeChain chain(view);
   chain.Begin();
   chain.AddCurve(circle);
   chain.End(false);
@@ -151,7 +151,7 @@ TEST_P(ReachKindTest, ACurveIsCutExactlyAtTheReach) {
                                        std::pair{3 * pi / 2, pi}, std::pair{3 * pi / 2, 2 * pi}}) {
     const Real t = Crossing(kind, at, within, beyond);
     Point3 exact;
-    ASSERT_TRUE(picture.Map(at(t), exact));
+    ASSERT_TRUE(view.Map(at(t), exact));
     Real best = 1e30L;
     for (const Point3& e : ends) best = std::min(best, std::hypot(e.x - exact.x, e.y - exact.y));
     EXPECT_LE(best, 1e-9L * kRadius) << "the crossing at " << t;
@@ -163,14 +163,14 @@ TEST_P(ReachKindTest, ACurveIsCutExactlyAtTheReach) {
 // cell), and the cut's edges invisible.
 TEST_P(ReachKindTest, AFaceIsClippedExactlyAtTheReach) {
   const int kind = GetParam();
-  const Real tolerance = PictureMap::DefaultTolerance(kRadius);
-  const PictureMap picture({kCentre, kRadius, static_cast<ProjectionKind>(kind)}, tolerance);
+  const Real tolerance = ViewMap::DefaultTolerance(kRadius);
+  const ViewMap view({kCentre, kRadius, static_cast<ProjectionKind>(kind)}, tolerance);
   // A floor 2 below PV (for the horizontal kinds a wall 2 beside it), from
   // 0.1 to 12 ahead: seen beyond 75 degrees below 0.54 ahead.
   Face face;
   face.corners = {Placed(kind, -2, -6, 0.1L), Placed(kind, -2, 6, 0.1L), Placed(kind, -2, 6, 12),
                   Placed(kind, -2, -6, 12)};
-  FaceGrid grid(picture);
+  FaceGrid grid(view);
   grid.Cut(face);
   const std::vector<Face>& cells = grid.cells();
   ASSERT_FALSE(cells.empty());
@@ -221,7 +221,7 @@ TEST_P(ReachKindTest, AFaceIsClippedExactlyAtTheReach) {
     const auto along = [&](Real ahead) { return Placed(kind, -2, side, ahead); };
     const Real ahead = Crossing(kind, along, 12, 0.1L);
     Point3 q;
-    ASSERT_TRUE(picture.Map(along(ahead + 1e-9L), q));
+    ASSERT_TRUE(view.Map(along(ahead + 1e-9L), q));
     EXPECT_TRUE(covered(q)) << "side " << side;
   }
 }
@@ -236,13 +236,13 @@ TEST(Reach, AnAngleUpToTheBound) {
   for (const auto& [degrees, share] : {std::pair{Real{75}, std::tan(75 * std::numbers::pi_v<Real> / 180)},
                                        std::pair{Real{45}, Real{1}}, std::pair{Real{89.9L}, Real{100}},
                                        std::pair{Real{90}, Real{100}}}) {
-    const PictureMap picture(params, 0.01L, degrees);
-    EXPECT_NEAR(picture.reachShare(), share, 1e-15L) << degrees;
-    EXPECT_TRUE(picture.InBound(Offset({0, 1, share * (1 - 1e-9L)}))) << degrees;
-    EXPECT_FALSE(picture.InBound(Offset({0, 1, share * (1 + 1e-9L)}))) << degrees;
+    const ViewMap view(params, 0.01L, degrees);
+    EXPECT_NEAR(view.reachShare(), share, 1e-15L) << degrees;
+    EXPECT_TRUE(view.InBound(Offset({0, 1, share * (1 - 1e-9L)}))) << degrees;
+    EXPECT_FALSE(view.InBound(Offset({0, 1, share * (1 + 1e-9L)}))) << degrees;
   }
   // The other kinds have no reach.
-  const PictureMap sphere({kCentre, kRadius, static_cast<ProjectionKind>(1)}, 0.01L);
+  const ViewMap sphere({kCentre, kRadius, static_cast<ProjectionKind>(1)}, 0.01L);
   EXPECT_TRUE(sphere.InBound(Offset({0, 1, 1000})));
 }
 

@@ -98,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Vertex(4, 3, 192) + Vertex(0, 3, 192) + Vertex(0, 0, 128, {1, -2, 3, 4}) +
                       Pairs({{0, "SEQEND"}}),
                   {{0xFF0000, "MURI", V{{4, 3}, {0, 3}, {0, 0}, {4, 0}}}}},
+        // The polyface rule the curve stage keeps too (entities/polyface.h):
+        // a face of two corners is none; a vertex neither a position (64)
+        // nor a face record (128) is passed over, so the indices count the
+        // positions alone.
+        ModelCase{"PolyfaceFaceOfTwoCornersIsNone",
+                  Pairs({{0, "POLYLINE"}, {8, "MURI"}, {66, "1"}}) + Point(10, 0, 0) +
+                      Pairs({{70, "64"}, {71, "3"}, {72, "2"}}) + Vertex(0, 0, 192) + Vertex(4, 0, 192) +
+                      Vertex(4, 3, 192) + Vertex(0, 0, 128, {1, 2}) + Vertex(0, 0, 128, {1, 2, 3}) +
+                      Pairs({{0, "SEQEND"}}),
+                  {{0xFF0000, "MURI", V{{0, 0}, {4, 0}, {4, 3}, {0, 0}}}}},
+        ModelCase{"PolyfaceVertexWithoutRoleIsNoPosition",
+                  Pairs({{0, "POLYLINE"}, {8, "MURI"}, {66, "1"}}) + Point(10, 0, 0) +
+                      Pairs({{70, "64"}, {71, "3"}, {72, "1"}}) + Vertex(9, 9, 0) + Vertex(0, 0, 192) +
+                      Vertex(4, 0, 192) + Vertex(4, 3, 192) + Vertex(0, 0, 128, {1, 2, 3}) + Pairs({{0, "SEQEND"}}),
+                  {{0xFF0000, "MURI", V{{0, 0}, {4, 0}, {4, 3}, {0, 0}}}}},
         ModelCase{"PolygonMeshRowsAndColumns",
                   Pairs({{0, "POLYLINE"}, {8, "MURI"}, {66, "1"}}) + Point(10, 0, 0) +
                       Pairs({{70, "16"}, {71, "2"}, {72, "2"}}) + Vertex(0, 0, 64) + Vertex(1, 0, 64) +

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -221,10 +221,10 @@ TEST_F(BlockExpansionTest, TheHeadsExtentsTakeModelSpaceAlone) {
     ADD_FAILURE() << name << " missing";
     return Point3{};
   };
-  const curves::PictureMap picture(state_.params, CurveTolerance(state_));
+  const curves::ViewMap view(state_.params, CurveTolerance(state_));
   Point3 a, b;
-  ASSERT_TRUE(picture.Map({0, 100, 0}, a));
-  ASSERT_TRUE(picture.Map({0.1L, 100, 0}, b));
+  ASSERT_TRUE(view.Map({0, 100, 0}, a));
+  ASSERT_TRUE(view.Map({0.1L, 100, 0}, b));
   const Point3 low = headPoint("$EXTMIN"), high = headPoint("$EXTMAX");
   EXPECT_NEAR(low.x, std::min(a.x, b.x), 1e-6L);
   EXPECT_NEAR(low.y, std::min(a.y, b.y), 1e-6L);
@@ -326,12 +326,12 @@ TEST_F(BlockExpansionTest, ThicknessBecomesTheFacesBetweenTheBaseAndItsCopy) {
     }
     EXPECT_GE(written, c.least);
     if (c.surface == nullptr) continue;
-    const curves::PictureMap picture(state_.params, summary.tolerance);
+    const curves::ViewMap view(state_.params, summary.tolerance);
     std::vector<Point3> pictured;
     for (int i = 0; i <= 3000; ++i) {
       for (int j = 0; j <= 40; ++j) {
         Point3 out;
-        if (picture.Map(c.surface(i / 3000.0L, j / 40.0L), out)) pictured.push_back(out);
+        if (view.Map(c.surface(i / 3000.0L, j / 40.0L), out)) pictured.push_back(out);
       }
     }
     for (const Point3& vertex : vertices) {

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 #include "run_fixture.h"
 
 namespace quilmora::testing {
@@ -89,9 +89,9 @@ class CurveStageTest : public RunTest {
     }
     return entities;
   }
-  Point3 PictureMap(const Point3& model) const {
+  Point3 Mapped(const Point3& model) const {
     Point3 out;
-    EXPECT_TRUE(curves::PictureMap(state_.params, CurveTolerance(state_)).Map(model, out));
+    EXPECT_TRUE(curves::ViewMap(state_.params, CurveTolerance(state_)).Map(model, out));
     return out;
   }
   static void ExpectNear(const Point3& written, const Point3& expected) {
@@ -114,8 +114,8 @@ TEST_F(CurveStageTest, AnUncutLineStaysItself) {
   EXPECT_EQ(out[0].type, "LINE");
   EXPECT_EQ(out[0].Value(5), "2A");
   EXPECT_EQ(out[0].Value(102), "{ACAD_REACTORS");
-  ExpectNear(out[0].At(10), PictureMap({-0.5L, 200, 0}));
-  ExpectNear(out[0].At(11), PictureMap({0.5L, 201, 0}));
+  ExpectNear(out[0].At(10), Mapped({-0.5L, 200, 0}));
+  ExpectNear(out[0].At(11), Mapped({0.5L, 201, 0}));
   EXPECT_EQ(summary.entitiesWritten, 1);
   EXPECT_EQ(summary.verticesWritten, 2);
 }
@@ -155,8 +155,8 @@ TEST_F(CurveStageTest, ACutLineBecomesA3dPolyline) {
       EXPECT_EQ(e.Value(70), "32");
     }
   }
-  ExpectNear(out[1].At(10), PictureMap({-10, 3, 0}));
-  ExpectNear(out[out.size() - 2].At(10), PictureMap({10, 3, 2}));
+  ExpectNear(out[1].At(10), Mapped({-10, 3, 0}));
+  ExpectNear(out[out.size() - 2].At(10), Mapped({10, 3, 2}));
   EXPECT_GT(std::stoull(seed_, nullptr, 16), highest);
   EXPECT_GE(std::stoull(seed_, nullptr, 16), 0x30u);
   // One entity, as a CAD program counts it; its vertices apart.
@@ -225,7 +225,7 @@ TEST_F(CurveStageTest, PlanarEntitiesIntoTheWorld) {
       for (int k = 0; k < 4; ++k) written.push_back(out[0].At(10 + k));
     }
     ASSERT_EQ(written.size(), c.corners.size());
-    for (std::size_t k = 0; k < written.size(); ++k) ExpectNear(written[k], PictureMap(c.corners[k]));
+    for (std::size_t k = 0; k < written.size(); ++k) ExpectNear(written[k], Mapped(c.corners[k]));
   }
 }
 
@@ -267,6 +267,62 @@ TEST_F(CurveStageTest, MeshesBecomeFaces) {
   for (const Entity& e : out) EXPECT_EQ(e.type, "3DFACE");
 }
 
+// The polyface rule the picture keeps too (entities/polyface.h): a face
+// record's indices reach the positions read before it alone, and a face
+// needs three corners. Of the three records here only the last is a face:
+// the first comes before the positions, the second has two corners.
+TEST_F(CurveStageTest, APolyfaceFaceReachesThePositionsBeforeIt) {
+  state_.curves.faces = FaceOutput::Grid;
+  const Pairs vertex = {{0, "VERTEX"}, {8, "0"}};
+  Pairs polyface = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "64"},
+                    {71, "3"},       {72, "3"}};
+  const auto face = [&](const Pairs& indices) {
+    polyface.insert(polyface.end(), vertex.begin(), vertex.end());
+    polyface.insert(polyface.end(), {{10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}});
+    polyface.insert(polyface.end(), indices.begin(), indices.end());
+  };
+  face({{71, "1"}, {72, "2"}, {73, "3"}});
+  for (const auto& [x, y] : {std::pair{"0", "150"}, {"1", "150"}, {"0", "151"}}) {
+    polyface.insert(polyface.end(), vertex.begin(), vertex.end());
+    polyface.insert(polyface.end(), {{10, x}, {20, y}, {30, "0"}, {70, "192"}});
+  }
+  face({{71, "1"}, {72, "2"}});
+  face({{71, "3"}, {72, "2"}, {73, "1"}});
+  polyface.insert(polyface.end(), {{0, "SEQEND"}, {8, "0"}});
+  UseModel(Model(polyface));
+  Run();
+  const std::vector<Entity> out = Entities();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, "3DFACE");
+  ExpectNear(out[0].At(10), Mapped({0, 151, 0}));
+}
+
+// A thick 2D polyline's walls stand on its path as the path is decoded
+// everywhere else: its spline frame point (70 = 16) is not on it, so no
+// wall reaches it.
+TEST_F(CurveStageTest, AThickPolylineHasNoWallToItsFramePoint) {
+  state_.curves.faces = FaceOutput::Grid;
+  UseModel(Model({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {39, "1"}, {70, "0"},
+                  {0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "150"}, {30, "0"}, {70, "0"},
+                  {0, "VERTEX"}, {8, "0"}, {10, "5"}, {20, "155"}, {30, "0"}, {70, "16"},
+                  {0, "VERTEX"}, {8, "0"}, {10, "1"}, {20, "150"}, {30, "0"}, {70, "0"},
+                  {0, "SEQEND"}, {8, "0"}}));
+  Run();
+  const std::vector<Entity> out = Entities();
+  ASSERT_FALSE(out.empty());
+  const Point3 frame = Mapped({5, 155, 0});
+  const Point3 from = Mapped({0, 150, 0}), to = Mapped({1, 150, 0});
+  for (const Entity& e : out) {
+    ASSERT_EQ(e.type, "3DFACE");
+    for (int code = 10; code <= 13; ++code) {
+      const Point3 corner = e.At(code);
+      EXPECT_GT(std::hypot(corner.x - frame.x, corner.y - frame.y), 0.1L) << code;
+      EXPECT_GE(corner.x, std::min(from.x, to.x) - 1e-9L);
+      EXPECT_LE(corner.x, std::max(from.x, to.x) + 1e-9L);
+    }
+  }
+}
+
 // An entity of any other kind with a point behind the eye is left out and
 // counted by type: a TEXT; so is a LINE wholly behind. A POINT without its Z
 // gets one.
@@ -289,7 +345,7 @@ TEST_F(CurveStageTest, WhatLiesBehindTheEyeIsLeftOut) {
   EXPECT_EQ(out[0].type, "INSERT");
   EXPECT_EQ(out[1].Value(1), "12");
   EXPECT_EQ(out[3].type, "POINT");
-  ExpectNear(out[3].At(10), PictureMap({1, 50, 0}));
+  ExpectNear(out[3].At(10), Mapped({1, 50, 0}));
   EXPECT_EQ(out[4].Value(1), "davanti");
   // As a CAD program counts them: the INSERT with its ATTRIB and SEQEND is
   // one, read and written.
@@ -387,23 +443,23 @@ TEST_F(CurveStageTest, DirectionsAreCarriedAndTextsLieInThePicture) {
     const std::vector<Entity> out = Entities();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].type, c.entity[0].second);
-    ExpectNear(out[0].At(10), PictureMap(c.point));
+    ExpectNear(out[0].At(10), Mapped(c.point));
     if (out[0].Count(210) > 0) {
       EXPECT_EQ(out[0].Value(210) + " " + out[0].Value(220) + " " + out[0].Value(230), "0.0 0.0 1.0");
     }
     if (c.name == std::string("TextOnAWall")) {
       // The second alignment point is a point: (3, 2, -50) at (3, 50, 2).
-      ExpectNear(out[0].At(11), PictureMap({3, 50, 2}));
+      ExpectNear(out[0].At(11), Mapped({3, 50, 2}));
       continue;
     }
     // The picture's step along the direction, from the closed form.
     const Point3 d = out[0].At(c.directionCode);
     const Point3 model = c.point;
-    const Point3 near = PictureMap(model);
+    const Point3 near = Mapped(model);
     const Real h = 1e-4L;
     const Point3 along = c.name == std::string("MtextDirection") ? Point3{model.x, model.y + h, model.z + h}
                                                                   : Point3{model.x, model.y, model.z + h};
-    const Point3 far = PictureMap(along);
+    const Point3 far = Mapped(along);
     Point3 step{far.x - near.x, far.y - near.y, c.name == std::string("MtextDirection") ? 0 : far.z - near.z};
     const Real length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
     ExpectNear(d, {step.x / length, step.y / length, step.z / length});
@@ -479,7 +535,7 @@ Real DistanceToRun(const Point3& q, const std::vector<Point3>& run) {
 TEST_F(CurveStageTest, WarpedFacesAcrossTheEyesPlane) {
   UseFixture("warped_face_across_eye.dxf");
   state_.curves.faces = FaceOutput::Grid;
-  const Real clipDepth = -curves::PictureMap(state_.params, CurveTolerance(state_)).clipY();
+  const Real clipDepth = -curves::ViewMap(state_.params, CurveTolerance(state_)).clipY();
   for (const ProjectionKind kind : {1, 4, 5, 8, 11}) {
     SCOPED_TRACE(kind);
     state_.params.kind = kind;
@@ -517,9 +573,9 @@ TEST_F(CurveStageTest, MlineParametersOnlyInsideTheirLists) {
                                  {{-2, 20, 0}, {2, 19.75L, 0}, {4, 21.75L, 0}}};
   for (int element = 0; element < 2; ++element) {
     const std::vector<Point3>& line = lines[static_cast<std::size_t>(element)];
-    ExpectNear(line.front(), PictureMap(expected[element][0]));
-    ExpectNear(line.back(), PictureMap(expected[element][2]));
-    EXPECT_LT(DistanceToRun(PictureMap(expected[element][1]), line), 1e-9L) << "element " << element;
+    ExpectNear(line.front(), Mapped(expected[element][0]));
+    ExpectNear(line.back(), Mapped(expected[element][2]));
+    EXPECT_LT(DistanceToRun(Mapped(expected[element][1]), line), 1e-9L) << "element " << element;
   }
 }
 
@@ -555,8 +611,8 @@ TEST_F(CurveStageTest, HugeAnglesEnd) {
       const Real a = degrees * std::numbers::pi_v<Real> / 180;
       return Point3{2 * std::cos(a), 30 + 2 * std::sin(a), 0};
     };
-    ExpectNear(arc.front(), PictureMap(on(310)));
-    ExpectNear(arc.back(), PictureMap(on(340)));
+    ExpectNear(arc.front(), Mapped(on(310)));
+    ExpectNear(arc.back(), Mapped(on(340)));
   }
 }
 
@@ -578,7 +634,7 @@ TEST_F(CurveStageTest, AnglesThatDoNotReadMakeNoCurve) {
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].type, "ARC");
   EXPECT_EQ(out[0].Value(50), "1E5000");
-  ExpectNear(out[0].At(10), PictureMap({0, 30, 0}));
+  ExpectNear(out[0].At(10), Mapped({0, 30, 0}));
   EXPECT_EQ(out[1].type, "ARC");
   EXPECT_EQ(out[1].Value(39), "1");
   EXPECT_EQ(out[2].type, "HATCH");
@@ -622,7 +678,7 @@ TEST_F(CurveStageTest, WholeTurnsWrittenRoundedStayWhole) {
       std::vector<Point3> exact;
       for (int i = 0; i <= 4000; ++i) {
         const Real t = c.from + 2 * pi * i / 4000;
-        exact.push_back(PictureMap({c.centre.x + c.major.x * std::cos(t) + c.minor.x * std::sin(t),
+        exact.push_back(Mapped({c.centre.x + c.major.x * std::cos(t) + c.minor.x * std::sin(t),
                                     c.centre.y + c.major.y * std::cos(t) + c.minor.y * std::sin(t),
                                     c.centre.z + c.major.z * std::cos(t) + c.minor.z * std::sin(t)}));
       }
@@ -650,9 +706,9 @@ TEST_F(CurveStageTest, HatchSplineEdgesBesideOtherEdges) {
     ASSERT_EQ(runs.at(layer).size(), 1u);
     const std::vector<Point3>& run = runs.at(layer).front();
     for (const Point3& model : {Point3{2, 30, 0}, Point3{-2, 30, 0}}) {
-      EXPECT_LT(DistanceToRun(PictureMap(model), run), 1e-6L);
+      EXPECT_LT(DistanceToRun(Mapped(model), run), 1e-6L);
     }
-    EXPECT_LT(DistanceToRun(PictureMap({0, 32, 0}), run), CurveTolerance(state_));
+    EXPECT_LT(DistanceToRun(Mapped({0, 32, 0}), run), CurveTolerance(state_));
   }
 }
 
@@ -761,7 +817,7 @@ TEST_F(CurveStageTest, TheThreeWaysOfWritingAFace) {
   EXPECT_EQ(out[0].Value(5), "2A");
   // The hidden edges' pictures, the top and bottom of the wall, are not
   // among the points.
-  for (const Point3& hidden : {PictureMap({0, 3, 10}), PictureMap({0, 3, -10})}) {
+  for (const Point3& hidden : {Mapped({0, 3, 10}), Mapped({0, 3, -10})}) {
     for (const Entity& e : out) {
       if (e.type != "VERTEX") continue;
       const Point3 p = e.At(10);

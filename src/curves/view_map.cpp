@@ -1,4 +1,4 @@
-#include "curves/picture_map.h"
+#include "curves/view_map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ Real PictureDistance2(const Point3& q, const Point3& a, const Point3& b) {
 
 Real PictureDistance(const Point3& q, const Point3& a, const Point3& b) { return std::sqrt(PictureDistance2(q, a, b)); }
 
-PictureMap::PictureMap(const ProjectionParams& params, Real tolerance, Real reachDegrees)
+ViewMap::ViewMap(const ProjectionParams& params, Real tolerance, Real reachDegrees)
     : params_(params),
       tolerance_(tolerance),
       clipY_(params.centre.y + params.radius * kClipShare),
@@ -44,16 +44,16 @@ PictureMap::PictureMap(const ProjectionParams& params, Real tolerance, Real reac
   if (entry != nullptr && entry->family == ProjectionFamily::HorizontalCylinder) axis_ = Axis::Horizontal;
 }
 
-bool PictureMap::Map(const Point3& model, Point3& out) const {
+bool ViewMap::Map(const Point3& model, Point3& out) const {
   Point3 projected;
   if (!ProjectPoint(params_, model, projected)) return false;
-  const Point3 result{projected.x, projected.z, -model.y};
+  const Point3 result = OutputAxes(projected, model);
   if (!std::isfinite(result.x) || !std::isfinite(result.y) || !std::isfinite(result.z)) return false;
   out = result;
   return true;
 }
 
-bool PictureMap::InBound(const Point3& model) const {
+bool ViewMap::InBound(const Point3& model) const {
   const Point3 d = Minus(model, params_.centre);
   const Real k2 = reachShare_ * reachShare_;
   switch (axis_) {
@@ -67,7 +67,7 @@ bool PictureMap::InBound(const Point3& model) const {
   return true;
 }
 
-std::size_t PictureMap::Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const {
+std::size_t ViewMap::Visible(const Point3& a, const Point3& b, std::array<Interval, 2>& out) const {
   // In front of the clipping plane: a linear condition.
   const Real d0 = a.y - clipY_;
   const Real d1 = b.y - clipY_;
@@ -140,7 +140,7 @@ Real ShareAlongDirections(Real s, Real lu, Real lv) {
 
 }  // namespace
 
-Point3 PictureMap::AlongAngle(const Point3& a, const Point3& b, Real s) const {
+Point3 ViewMap::AlongAngle(const Point3& a, const Point3& b, Real s) const {
   if (s == 0) return a;
   if (s == 1) return b;
   const Point3 u = Minus(a, params_.centre);
@@ -156,7 +156,7 @@ Point3 PictureMap::AlongAngle(const Point3& a, const Point3& b, Real s) const {
   return Lerp(a, b, near + far > 0 ? near / (near + far) : s);
 }
 
-int PictureMap::PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const {
+int ViewMap::PiecesNeeded(const Point3& a, const Point3& b, const Point3& pa, const Point3& pb) const {
   const Point3 u = Minus(a, params_.centre);
   const Point3 v = Minus(b, params_.centre);
   const Real lu = std::sqrt(Dot(u, u));

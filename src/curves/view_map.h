@@ -1,12 +1,14 @@
 #pragma once
 
-// The picture of a model in curve mode: where a model point lands in the
-// output (projected X, projected Z, minus the model's Y as depth), which part
-// of the model has a picture at all, and how finely a straight piece of the
-// model must be cut so that the chords written stay within the tolerance of
-// its curved picture. Pure geometry: no files, no DXF.
+// Curve mode's view map, from the model to its image in the output: where a
+// model point lands (the point rule of geometry/projection.h: projected X,
+// projected Z, minus the model's Y as depth), which part of the model has an
+// image at all, and how finely a straight piece of the model must be cut so
+// that the chords written stay within the tolerance of its curved image.
+// Pure geometry: no files, no DXF. ("Picture" is the drawn picture of
+// src/picture/ alone.)
 //
-// What has a picture:
+// What has an image:
 // - only what lies at least kClipShare * radius in front of the plane
 //   through PV perpendicular to the view (the eye's plane); an edge crossing
 //   it is cut there and the part behind is dropped;
@@ -37,7 +39,7 @@ struct Interval {
   Real to = 1;
 };
 
-class PictureMap {
+class ViewMap {
  public:
   // The clipping plane's distance in front of the eye's plane, in radii.
   static constexpr Real kClipShare = 1e-6L;
@@ -63,7 +65,7 @@ class PictureMap {
   // `tolerance` > 0; the kind 1 to 12 and the radius > 0. `reachDegrees`
   // matters to the cylinder kinds alone: above 0, up to 90 (which, as any
   // angle past kBoundShare radii, stands for the bound).
-  PictureMap(const ProjectionParams& params, Real tolerance, Real reachDegrees = kDefaultReachDegrees);
+  ViewMap(const ProjectionParams& params, Real tolerance, Real reachDegrees = kDefaultReachDegrees);
 
   const ProjectionParams& params() const { return params_; }
   Real tolerance() const { return tolerance_; }

@@ -9,9 +9,9 @@
 
 #include "curves/ocs.h"
 #include "dxf/tag.h"
-#include "run/gathered_entity.h"
+#include "entities/gathered_entity.h"
 
-namespace quilmora {
+namespace quilmora::entities {
 
 // The first plain tag of a record with `code`.
 const dxf::Tag* FindTag(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code);
@@ -28,8 +28,8 @@ curves::ObjectCoordinates OcsOf(const GatheredEntity& entity, const GatheredEnti
 // none; false without a group with at least X and Y.
 bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code, Point3& point);
 
-// The corners of a face (groups 10 to 13), the fourth the third when it is
-// missing; false without the first three.
+// The corners of a face (groups 10 to 13) by the rule of
+// entities/face_corners.h; false without the first three.
 bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners);
 
-}  // namespace quilmora
+}  // namespace quilmora::entities

@@ -1,7 +1,8 @@
 #pragma once
 
-// One entity of the section as the curve stage holds it until its end: its
-// tags and coordinate groups in order, their text in one block of its own.
+// One entity of the section as it is held until its end (the gatherer's,
+// entities/entity_gatherer.h, or a block's): its tags and coordinate groups
+// in order, their text in one block of its own.
 // A POLYLINE with its VERTEX entities and SEQEND, or an INSERT with its
 // ATTRIB entities and SEQEND, is gathered as one: each of its parts is a
 // record. The room is kept from one entity to the next, so memory grows
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "dxf/entity_assembler.h"
+#include "dxf/head_definitions.h"
 #include "dxf/tag.h"
+#include "entities/entity_kind.h"
 #include "geometry/projection.h"
 
-namespace quilmora {
+namespace quilmora::entities {
 
 class GatheredEntity {
  public:
@@ -37,11 +40,18 @@ class GatheredEntity {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::string_view type;  // the code 0 tag's value, without trailing blanks
+    Kind kind = Kind::Copied;
+    bool kindKnown = false;  // before Seal: given with the code 0 tag
   };
 
   void Clear();
   void AddTag(const dxf::Tag& tag);
+  // A code 0 tag whose kind is known already.
+  void AddTag(const dxf::Tag& tag, Kind kind);
   void AddGroup(const dxf::CoordinateGroup& group);
+  // The tags of an entity stored by the head (a block's), its coordinate
+  // groups formed as the assembler forms them.
+  void AddStored(const dxf::StoredEntity& stored);
   // Done gathering: the views are set and may be read (and copied by the
   // writer, which reads a little past each line).
   void Seal();
@@ -52,6 +62,7 @@ class GatheredEntity {
   const std::vector<Record>& records() const { return records_; }
   // The first record's type.
   std::string_view type() const { return records_.empty() ? std::string_view() : records_[0].type; }
+  Kind kind() const { return records_.empty() ? Kind::Copied : records_[0].kind; }
 
  private:
   // A tag's lines stored as offsets into text_ until Seal.
@@ -71,4 +82,4 @@ class GatheredEntity {
   std::vector<Stored> storedGroups_;
 };
 
-}  // namespace quilmora
+}  // namespace quilmora::entities

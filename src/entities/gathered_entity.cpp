@@ -1,10 +1,19 @@
-#include "run/gathered_entity.h"
+#include "entities/gathered_entity.h"
 
-namespace quilmora {
+#include "textio/real_format.h"
+
+namespace quilmora::entities {
 namespace {
 
 // What the writer may read past a line's start (a usual tag's block).
 constexpr std::size_t kReadPast = 64;
+
+bool OpensGroup(const dxf::OwnedTag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
+
+Real Coordinate(const dxf::OwnedTag& tag) {
+  Real value = 0;
+  return ParseRealWord(dxf::ValueWord(tag.valueLine), value) ? value : 0;
+}
 
 }  // namespace
 
@@ -65,6 +74,12 @@ void GatheredEntity::AddTag(const dxf::Tag& tag) {
   stored_.push_back(stored);
 }
 
+void GatheredEntity::AddTag(const dxf::Tag& tag, Kind kind) {
+  AddTag(tag);
+  records_.back().kind = kind;
+  records_.back().kindKnown = true;
+}
+
 void GatheredEntity::AddGroup(const dxf::CoordinateGroup& group) {
   Stored x, y, z;
   Group kept;
@@ -88,6 +103,34 @@ void GatheredEntity::AddGroup(const dxf::CoordinateGroup& group) {
   storedGroups_.push_back(z);
 }
 
+void GatheredEntity::AddStored(const dxf::StoredEntity& stored) {
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const dxf::OwnedTag& tag = stored[i];
+    if (!OpensGroup(tag)) {
+      AddTag(tag.view());
+      continue;
+    }
+    const dxf::Tag x = tag.view();
+    dxf::Tag y, z;
+    dxf::CoordinateGroup group;
+    group.x = &x;
+    group.point.x = Coordinate(tag);
+    group.flat = true;
+    if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 10) {
+      y = stored[++i].view();
+      group.y = &y;
+      group.point.y = Coordinate(stored[i]);
+      if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 20) {
+        z = stored[++i].view();
+        group.z = &z;
+        group.point.z = Coordinate(stored[i]);
+        group.flat = false;
+      }
+    }
+    AddGroup(group);
+  }
+}
+
 void GatheredEntity::Seal() {
   text_.append(kReadPast, '\0');
   for (std::size_t i = 0; i < items_.size(); ++i) Place(items_[i].tag, stored_[i]);
@@ -97,7 +140,8 @@ void GatheredEntity::Seal() {
   }
   for (Record& record : records_) {
     record.type = dxf::WithoutTrailingBlanks(items_[record.begin].tag.valueLine);
+    if (!record.kindKnown) record.kind = KindOf(record.type);
   }
 }
 
-}  // namespace quilmora
+}  // namespace quilmora::entities

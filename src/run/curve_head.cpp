@@ -1,9 +1,5 @@
-// The head's $EXTMIN and $EXTMAX in curve mode: the box about the picture
-// written, so that a CAD program's zoom to extents shows it. Their values'
-// fields are reserved as the head is copied and set when the run ends; a
-// model whose picture is empty keeps its own values.
+#include "run/curve_head.h"
 
-#include "run/curve_stage.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
@@ -14,7 +10,19 @@ constexpr std::size_t kExtentWidth = 24;
 
 }  // namespace
 
-bool CurveStage::HeadExtent(const dxf::Tag& tag) {
+bool CurveHead::Take(const dxf::Tag& tag) {
+  if (seedNext_ && tag.Is(5) && tag.hasValue) {
+    seedNext_ = false;
+    hasSeed_ = true;
+    writer_.CopyStreamLine(tag.codeLine);
+    seedField_ = writer_.ReserveField(16);
+    return true;
+  }
+  seedNext_ = tag.Is(9) && dxf::WithoutTrailingBlanks(tag.valueLine) == "$HANDSEED";
+  return Extent(tag);
+}
+
+bool CurveHead::Extent(const dxf::Tag& tag) {
   const int next = extentNext_;
   extentNext_ = -1;
   if (tag.Is(9)) {
@@ -25,7 +33,7 @@ bool CurveStage::HeadExtent(const dxf::Tag& tag) {
   }
   if (next < 0 || !tag.hasValue || !tag.Is(10 + 10 * (next % 3))) return false;
   if (next % 3 < 2) extentNext_ = next + 1;
-  Extent& extent = extents_[next];
+  Field& extent = extents_[next];
   if (extent.reserved || tag.valueLine.size() > kExtentWidth) return false;
   extent.read.assign(dxf::ValueWord(tag.valueLine));
   writer_.CopyStreamLine(tag.codeLine);
@@ -34,9 +42,8 @@ bool CurveStage::HeadExtent(const dxf::Tag& tag) {
   return true;
 }
 
-void CurveStage::SetExtents() {
-  Point3 low, high;
-  const bool any = out_.Extents(low, high);
+void CurveHead::Finish(std::string_view seed, bool any, const Point3& low, const Point3& high) {
+  if (hasSeed_) writer_.SetField(seedField_, seed);
   const Real values[6] = {low.x, low.y, low.z, high.x, high.y, high.z};
   for (int i = 0; i < 6; ++i) {
     if (!extents_[i].reserved) continue;

@@ -1,10 +1,11 @@
-#include "run/entity_values.h"
+#include "entities/entity_values.h"
 
 #include <cmath>
 
+#include "entities/face_corners.h"
 #include "textio/real_format.h"
 
-namespace quilmora {
+namespace quilmora::entities {
 
 const dxf::Tag* FindTag(const GatheredEntity& entity, const GatheredEntity::Record& record, std::int32_t code) {
   for (std::size_t i = record.begin + 1; i < record.end; ++i) {
@@ -56,11 +57,14 @@ bool PointOf(const GatheredEntity& entity, const GatheredEntity::Record& record,
 }
 
 bool CornersOf(const GatheredEntity& entity, const GatheredEntity::Record& record, std::array<Point3, 4>& corners) {
-  for (int i = 0; i < 3; ++i) {
-    if (!PointOf(entity, record, 10 + i, corners[static_cast<std::size_t>(i)])) return false;
+  unsigned read = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (PointOf(entity, record, 10 + k, corners[static_cast<std::size_t>(k)])) read |= 1u << k;
   }
-  if (!PointOf(entity, record, 13, corners[3])) corners[3] = corners[2];
+  if (!HasFaceCorners(read)) return false;
+  // Corners 0 to 2 stand for themselves.
+  if (const int fourth = FaceCorner(read, 3); fourth != 3) corners[3] = corners[static_cast<std::size_t>(fourth)];
   return true;
 }
 
-}  // namespace quilmora
+}  // namespace quilmora::entities
