@@ -188,6 +188,10 @@ void CurveProjection::Face3d() {
     for (const curves::Face& cell : grid_.cells()) out_.Face(cell);
     return;
   }
+  WriteSingleFace(face);
+}
+
+void CurveProjection::WriteSingleFace(const curves::Face& face) {
   out_.TakeSource(*entity_, 0);
   BeginFaces();
   const bool written = WriteFace(face);
@@ -201,11 +205,7 @@ void CurveProjection::Solid() {
     PointByPoint(true);
     return;
   }
-  out_.TakeSource(*entity_, 0);
-  BeginFaces();
-  const bool written = WriteFace(face);
-  EndFaces();
-  if (!written) LeaveOut();
+  WriteSingleFace(face);
 }
 
 }  // namespace quilmora

@@ -110,6 +110,9 @@ class CurveProjection final : public PlacedSink {
   void PointByPoint(bool fillZ);
   void Face3d();
   void Solid();
+  // The entity as one face, its faces begun and ended; left out when the face
+  // has no picture at all.
+  void WriteSingleFace(const curves::Face& face);
   bool Thickness();
   void Hatch();
   // Writes the runs of the chain as 3D POLYLINEs (a LINE's first run of two
