@@ -74,6 +74,11 @@ void ClientArea::ShowPicture(std::shared_ptr<const PictureSource> source, const 
   RedrawPicture();
 }
 
+void ClientArea::ShowNote(const QString& note) {
+  note_ = note;
+  update();
+}
+
 void ClientArea::RedrawPicture() {
   redrawTimer_.stop();
   if (source_ == nullptr || width() <= 0 || height() <= 0) {

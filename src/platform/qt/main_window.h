@@ -61,6 +61,8 @@ class ClientArea : public QWidget {
   void ShowPicture(std::shared_ptr<const PictureSource> source, const QString& note);
   const std::shared_ptr<const PictureSource>& picture() const { return source_; }
   const QString& pictureNote() const { return note_; }
+  // Only the note changes; the picture stays as drawn.
+  void ShowNote(const QString& note);
   const PictureNavigator& navigator() const { return navigator_; }
   // Whether the full drawing has yet to follow a move; RedrawPicture draws
   // it at once.

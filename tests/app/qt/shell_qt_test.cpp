@@ -565,10 +565,13 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
     script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
         .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vista"), w); })
         .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [&](QWidget* dialog) {
-          // Behind the dialog, the input as the kind it opened with projects it.
-          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
+          // Behind the dialog, the input as the kind it opened with projects
+          // it; each preview comes from the background a moment later.
+          EXPECT_TRUE(QTest::qWaitFor([&] { return area->pictureNote() == "Anteprima: Sferica ortografica"; }))
+              << area->pictureNote().toStdString();
           dialog->findChild<QRadioButton*>(QStringLiteral("1001"))->click();  // kind 2
-          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica stereografica"));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return area->pictureNote() == "Anteprima: Sferica stereografica"; }))
+              << area->pictureNote().toStdString();
           kindTwo = DisplayListOf(area->picture());
           Press(dialog, "1");
         })
@@ -577,7 +580,7 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
           radius->setText(QStringLiteral("abc"));
           EXPECT_EQ(DisplayListOf(area->picture()), kindTwo);  // not a number: the preview stays
           radius->setText(QStringLiteral("3"));
-          EXPECT_NE(DisplayListOf(area->picture()), kindTwo);
+          EXPECT_TRUE(QTest::qWaitFor([&] { return DisplayListOf(area->picture()) != kindTwo; }));
           Press(dialog, "1");
         });
     Action(kCommandProject)->trigger();
