@@ -62,9 +62,10 @@ class PreviewSink final : public dxf::EntityHandler {
  public:
   using Part = std::function<void(std::shared_ptr<const picture::DisplayList>)>;
   PreviewSink(picture::PictureBuilder& builder, const picture::DisplayList& list,
-              const std::optional<picture::KindFrame>& frame, const std::atomic<bool>& stop, Part part)
-      : builder_(builder), list_(list), frame_(frame), stop_(stop), part_(std::move(part)),
-        nextPart_(std::chrono::steady_clock::now() + kPartEvery) {}
+              const std::optional<picture::KindFrame>& frame, const std::atomic<bool>& stop,
+              std::chrono::milliseconds partEvery, Part part)
+      : builder_(builder), list_(list), frame_(frame), stop_(stop), partEvery_(partEvery), part_(std::move(part)),
+        nextPart_(std::chrono::steady_clock::now() + partEvery) {}
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override { builder_.OnTag(tag, part); }
   void OnEntityStart(const dxf::Tag& tag) override {
@@ -81,15 +82,15 @@ class PreviewSink final : public dxf::EntityHandler {
     part->SetFrame(frame_);
     part_(std::move(part));
     // The copy and its drawing in the window take their time too.
-    nextPart_ = std::chrono::steady_clock::now() + kPartEvery;
+    nextPart_ = std::chrono::steady_clock::now() + partEvery_;
   }
 
  private:
-  static constexpr std::chrono::milliseconds kPartEvery{DesktopPicture::kPartEveryMs};
   picture::PictureBuilder& builder_;
   const picture::DisplayList& list_;
   const std::optional<picture::KindFrame>& frame_;
   const std::atomic<bool>& stop_;
+  std::chrono::milliseconds partEvery_;
   Part part_;
   std::int64_t entities_ = 0;
   std::chrono::steady_clock::time_point nextPart_;
@@ -185,7 +186,7 @@ void DesktopPicture::Start(const Request& request) {
   // Nothing of this object is touched below: with a platform that runs the
   // work at once, Finished may have run before RunInBackground returns.
   platform_.RunInBackground([platform, link = link_, stop = stop_, request, model, readModel, tolerance,
-                             generation, epoch]() mutable {
+                             generation, epoch, partEvery = partEvery_]() mutable {
     auto outcome = std::make_shared<Outcome>();
     const std::optional<picture::KindFrame> frame = picture::FrameOfKind(request.params);
     try {
@@ -195,7 +196,7 @@ void DesktopPicture::Start(const Request& request) {
         state.curves = request.curves;
         auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
         picture::PictureBuilder builder(*list);
-        PreviewSink sink(builder, *list, frame, *stop, [platform, link, generation](auto part) {
+        PreviewSink sink(builder, *list, frame, *stop, partEvery, [platform, link, generation](auto part) {
           platform->PostToEventLoop([link, generation, part = std::move(part)] {
             if (link->owner != nullptr) link->owner->ShowPart(generation, part);
           });

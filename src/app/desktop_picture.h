@@ -6,6 +6,7 @@
 // command that saves the picture as a file.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,9 @@ class DesktopPicture {
   DesktopPicture(const DesktopPicture&) = delete;
   DesktopPicture& operator=(const DesktopPicture&) = delete;
   void SetWindow(platform::WindowId window) { window_ = window; }
+  // Another pace for curve mode's parts (tests: zero shows one every
+  // kPartAfterEntities entities and more).
+  void SetPartEvery(std::chrono::milliseconds every) { partEvery_ = every; }
 
   // The list a run fills as its output sink.
   std::shared_ptr<picture::DisplayList> NewRunPicture() const;
@@ -125,6 +129,7 @@ class DesktopPicture {
   std::optional<Request> pending_;
   std::shared_ptr<std::atomic<bool>> stop_;
   std::uint64_t previewsBegun_ = 0;
+  std::chrono::milliseconds partEvery_{kPartEveryMs};
 };
 
 // The preview from a parameter dialog: each change the dialog reports is
