@@ -41,7 +41,8 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(kRedrawDelayMs);
-  connect(&redrawTimer_, &QTimer::timeout, this, [this] { RedrawPicture(); });
+  connect(&redrawTimer_, &QTimer::timeout, this, [this] { RedrawInBackground(); });
+  redrawPool_.setMaxThreadCount(1);
 
   progress_ = new QFrame(this);
   progress_->setObjectName(QStringLiteral("runProgress"));
@@ -81,6 +82,7 @@ void ClientArea::ShowNote(const QString& note) {
 
 void ClientArea::RedrawPicture() {
   redrawTimer_.stop();
+  ++redrawGeneration_;
   if (source_ == nullptr || width() <= 0 || height() <= 0) {
     drawing_ = QImage();
     update();
@@ -100,8 +102,41 @@ void ClientArea::RedrawPicture() {
 }
 
 void ClientArea::Moved() {
+  ++redrawGeneration_;
   update();
   redrawTimer_.start();
+}
+
+void ClientArea::RedrawInBackground() {
+  if (source_ == nullptr || width() <= 0 || height() <= 0) {
+    RedrawPicture();
+    return;
+  }
+  const std::uint64_t generation = ++redrawGeneration_;
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = size() * ratio;
+  const PictureView shown = navigator_.view();
+  ++redrawsInFlight_;
+  redrawPool_.start([this, source = source_, generation, ratio, pixels, shown] {
+    QImage image(pixels, QImage::Format_RGB32);
+    PictureView view = shown;
+    view.scale *= ratio;
+    view.offsetX *= ratio;
+    view.offsetY *= ratio;
+    source->Paint(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), view, ratio);
+    image.setDevicePixelRatio(ratio);
+    // Queued to the area: dropped if it goes first (its end waits for this).
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, shown, image = std::move(image)]() mutable {
+          --redrawsInFlight_;
+          if (generation != redrawGeneration_) return;
+          drawing_ = std::move(image);
+          drawnView_ = shown;
+          update();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 bool ClientArea::PictureKey(const QKeyEvent& event) {
