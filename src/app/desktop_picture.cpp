@@ -220,8 +220,13 @@ void DesktopPicture::Start(const Request& request) {
         }
         if (model != nullptr) {
           auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
-          if (model->Draw(request.params, *list, stop.get())) outcome->list = std::move(list);
-          else outcome->stopped = true;
+          bool drawn = false;
+          // Memory exhausted while drawing shows nothing, as an unreadable
+          // model does; nothing may escape the worker.
+          if (!CatchFailure([&] { drawn = model->Draw(request.params, *list, stop.get()); })) {
+            if (drawn) outcome->list = std::move(list);
+            else outcome->stopped = true;
+          }
         }
       }
     } catch (const PreviewStopped&) {
