@@ -5,7 +5,10 @@
 // stand while the parameter dialogs are open (a preview), and the menu
 // command that saves the picture as a file.
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,29 +28,55 @@ namespace quilmora {
 std::string PictureNote(const picture::DisplayList& list, bool preview, const ProjectionParams& params,
                         bool curveMode = false);
 
+// The note while a preview is computed, the last picture staying beneath it.
+inline constexpr const char* kPreviewComputingNote = "Anteprima in calcolo...";
+// The note of a part of curve mode's preview, shown while the rest is
+// computed: "Anteprima parziale: " and the kind's name, then
+// " (modo curve), in calcolo...".
+std::string PartialPreviewNote(const ProjectionParams& params);
 
 // The note of a preview whose model cannot be read: why, and where when the
 // line is known ("Anteprima non disponibile: il modello non si legge (riga
 // 12: formato numerico non valido)").
 std::string UnreadablePreviewNote(const Failure& failure);
 
+
+// Previews are computed off the event loop (Platform::RunInBackground),
+// one at a time: a request made while one is computed waits in its place,
+// the newest replacing any older one, and the one computed is told to stop
+// (PreviewModel::Draw and the curve run look between entities); a result
+// whose request was superseded is dropped. Until the new picture is ready
+// the last one stays on screen with kPreviewComputingNote; curve mode's
+// shows its parts as the run goes, at most every kPartEveryMs.
 class DesktopPicture {
  public:
-  explicit DesktopPicture(platform::Platform& platform) : platform_(platform) {}
+  // Curve mode's preview shows its part so far at most this often, and
+  // only after kPartAfterEntities entities.
+  static constexpr int kPartEveryMs = 250;
+  static constexpr std::int64_t kPartAfterEntities = 1000;
+
+  explicit DesktopPicture(platform::Platform& platform);
+  ~DesktopPicture();
+  DesktopPicture(const DesktopPicture&) = delete;
+  DesktopPicture& operator=(const DesktopPicture&) = delete;
   void SetWindow(platform::WindowId window) { window_ = window; }
+  // Another pace for curve mode's parts (tests: zero shows one every
+  // kPartAfterEntities entities and more).
+  void SetPartEvery(std::chrono::milliseconds every) { partEvery_ = every; }
 
   // The list a run fills as its output sink.
   std::shared_ptr<picture::DisplayList> NewRunPicture() const;
   // The run's list, complete: shown with the kind's frame and kept for the
-  // export.
+  // export. A preview still computed is dropped.
   void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params);
 
   // Shows the model at `input` projected with `params` (a list of at most
   // picture::kPreviewVertexBudget vertices), unless the preview
-  // shows just that already. The model is read once, at its first preview,
-  // and kept in its preview form until the preview ends. Nothing is
-  // written; a model that cannot be read shows no preview, only the note
-  // of why (UnreadablePreviewNote).
+  // shows (or is computing) just that already. The model is read once, at
+  // its first preview, and kept in its preview form until the preview ends.
+  // Nothing is written; a model that cannot be read shows no preview, only
+  // the note of why (UnreadablePreviewNote). Returns at once; the picture
+  // follows.
   //
   // With `curves` on, the preview is the run's own pipeline into the
   // picture with no file behind it (run/preview_run.h): the curves, cuts
@@ -55,31 +84,60 @@ class DesktopPicture {
   // window;
   // the model is read again at each change.
   void Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves = {});
-  // The preview ends: the last run's picture again, if any.
+  // The preview ends: the last run's picture again, if any; a preview
+  // still computed is dropped.
   void EndPreview();
 
   // The last run's picture, null before the first run.
   const std::shared_ptr<const picture::DisplayList>& picture() const { return run_; }
   const std::shared_ptr<const picture::DisplayList>& preview() const { return preview_; }
+  // Whether a preview is being computed (or its result has yet to come
+  // back to the event loop).
+  bool previewPending() const { return busy_; }
+  // The previews begun so far, each request computed or not.
+  std::uint64_t previewsBegun() const { return previewsBegun_; }
 
  private:
+  struct Request {
+    std::string input;
+    ProjectionParams params;
+    CurveSettings curves;
+    platform::ClientSize size;
+  };
+  struct Outcome;
+  // What the computations hold of their picture: null once it is gone.
+  struct Link {
+    DesktopPicture* owner = nullptr;
+  };
+
   void ForgetPreview();
-  // Curve mode's preview, null when the model cannot be read.
-  std::shared_ptr<picture::DisplayList> CurvePreview(const std::string& input, const ProjectionParams& params,
-                                                     const CurveSettings& curves);
+  void Start(const Request& request);
+  void Finished(std::uint64_t generation, const std::shared_ptr<Outcome>& outcome);
+  void ShowPart(std::uint64_t generation, std::shared_ptr<const picture::DisplayList> part);
 
   platform::Platform& platform_;
   platform::WindowId window_ = platform::kNoWindow;
+  std::shared_ptr<Link> link_;
   std::shared_ptr<const picture::DisplayList> run_;
   std::string runNote_;
   std::shared_ptr<const picture::DisplayList> preview_;
+  // The request last made, computed or not.
   std::optional<ProjectionParams> previewParams_;
   CurveSettings previewCurves_;
   std::string previewInput_;
   // The input model read for the preview, null when it could not be read.
-  std::unique_ptr<picture::PreviewModel> previewModel_;
+  std::shared_ptr<picture::PreviewModel> previewModel_;
   std::optional<Failure> previewFailure_;  // why it could not be read
   std::optional<std::string> previewModelInput_;
+  // Each request, and each end of the preview, a new generation: a result
+  // of an older one is dropped. A model read in an older epoch is too.
+  std::uint64_t generation_ = 0;
+  std::uint64_t modelEpoch_ = 0;
+  bool busy_ = false;
+  std::optional<Request> pending_;
+  std::shared_ptr<std::atomic<bool>> stop_;
+  std::uint64_t previewsBegun_ = 0;
+  std::chrono::milliseconds partEvery_{kPartEveryMs};
 };
 
 // The preview from a parameter dialog: each change the dialog reports is

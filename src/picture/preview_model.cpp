@@ -241,11 +241,12 @@ void PreviewModel::Compact(const std::vector<bool>& keep) {
 // rule (ProjectKeepingLast): a point not transformed takes the last
 // projected X and Z ((0, 0) before the first), as the run writes it. A flat
 // point is drawn where it lies.
-void PreviewModel::Project(const ProjectionParams& params) {
+bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<bool>* stop) {
   const std::size_t count = points_.size();
   projected_.resize(2 * count);
   Point3 last, written;
   for (std::size_t i = 0; i < count; ++i) {
+    if (stop != nullptr && i % kStopCheckStride == 0 && stop->load(std::memory_order_relaxed)) return false;
     const Point3 point = PointAt(i);
     if (points_[i].flat) {
       projected_[2 * i] = static_cast<double>(point.x);
@@ -256,13 +257,16 @@ void PreviewModel::Project(const ProjectionParams& params) {
     projected_[2 * i] = static_cast<double>(written.x);
     projected_[2 * i + 1] = static_cast<double>(written.y);
   }
+  return true;
 }
 
-void PreviewModel::Draw(const ProjectionParams& params, DisplayList& list) {
-  Project(params);
+bool PreviewModel::Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop) {
+  if (!Project(params, stop)) return false;
   for (const PictureLayer& layer : layers_) list.LayerIndex(layer.name);
   ShapeDrawer drawer(list);
+  std::size_t drawn = 0;
   for (const StoredShape& stored : shapes_) {
+    if (stop != nullptr && ++drawn % kStopCheckStride == 0 && stop->load(std::memory_order_relaxed)) return false;
     const EntityShape& shape = stored.shape;
     drawer.Begin(shape.type);
     if (shape.type == ShapeType::LightPolyline) {
@@ -286,6 +290,7 @@ void PreviewModel::Draw(const ProjectionParams& params, DisplayList& list) {
   drawer.Finish();
   if (thinned()) list.CountLeftOut(segmentsLeftOut_, grid_);
   list.SetFrame(FrameOfKind(params));
+  return true;
 }
 
 Real PreviewTolerance(const ProjectionParams& params, Real runTolerance, int width, int height) {

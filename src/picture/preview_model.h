@@ -25,6 +25,7 @@
 // comes beyond that is left out. The display list drawn from it keeps its
 // own bound.
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -55,8 +56,11 @@ class PreviewModel {
   void Finish();
 
   // The picture of the model projected with `params`, with the kind's
-  // frame, into `list`, a new one.
-  void Draw(const ProjectionParams& params, DisplayList& list);
+  // frame, into `list`, a new one. With `stop`, the drawing looks at it
+  // every kStopCheckStride points and shapes and ends early, returning
+  // false and `list` unfinished, once it is set (from any thread).
+  bool Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop = nullptr);
+  static constexpr std::size_t kStopCheckStride = 4096;
 
   bool thinned() const { return segmentsLeftOut_ > 0; }
   // The segments of the entities left out (of a polyline one a point).
@@ -91,7 +95,7 @@ class PreviewModel {
   bool OverBounds() const {
     return points_.size() > budget_ || shapes_.size() > budget_ || entities_.size() > budget_;
   }
-  void Project(const ProjectionParams& params);
+  bool Project(const ProjectionParams& params, const std::atomic<bool>* stop);
   void Thin();
   // Which entities a grid of `grid` cells across keeps.
   std::vector<bool> Keep(int grid, std::size_t& keptPoints, std::size_t& keptShapes,

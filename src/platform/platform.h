@@ -6,6 +6,7 @@
 // and nothing of how a picture is made: a window shows a PictureSource.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -200,6 +201,19 @@ class Platform : public StatusCanvas {
   // itself whenever the window's size, zoom or pan changes.
   virtual void ShowPicture(WindowId /*window*/, std::shared_ptr<const PictureSource> /*source*/,
                            std::string_view /*note*/) {}
+
+  // Only the note of the picture shown in `window` changes; the picture
+  // stays as it is drawn.
+  virtual void ShowPictureNote(WindowId /*window*/, std::string_view /*note*/) {}
+
+  // Work off the event loop: `work` runs on a thread of the platform's own
+  // and hands what it finds back through PostToEventLoop. A platform without
+  // threads runs it at once.
+  virtual void RunInBackground(std::function<void()> work) { work(); }
+  // `task` runs on the event loop's thread, after what the loop handles
+  // now, in the order posted; callable from any thread. A task still
+  // waiting when the platform ends is dropped.
+  virtual void PostToEventLoop(std::function<void()> task) { task(); }
 
   // The application and its main window.
   virtual WindowId CreateMainWindow(std::string_view title, std::string_view iconName,

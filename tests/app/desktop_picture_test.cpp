@@ -208,6 +208,124 @@ TEST_F(DesktopPictureTest, AThinnedPreviewSaysSo) {
   EXPECT_EQ(PictureNote(list, false, params), "Immagine sfoltita: " + picture::ThinningText(list));
 }
 
+// `count` short lines in front of a centre at the origin.
+std::string ManyLines(int count) {
+  std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string x = std::to_string(-2 + 0.002 * i), x2 = std::to_string(-1.9 + 0.002 * i);
+    model += "  0\r\nLINE\r\n  8\r\nA\r\n 10\r\n" + x + "\r\n 20\r\n5.0\r\n 30\r\n-1.0\r\n 11\r\n" + x2 +
+             "\r\n 21\r\n6.0\r\n 31\r\n1.0\r\n";
+  }
+  return model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+// The preview of `params` as a picture computed alone shows it.
+std::shared_ptr<const picture::DisplayList> PreviewAlone(const std::string& input, const ProjectionParams& params,
+                                                         const CurveSettings& curves) {
+  platform::ScriptedPlatform alone;
+  DesktopPicture picture(alone);
+  picture.Preview(input, params, curves);
+  return alone.pictures().empty() ? nullptr : alone.pictures().back().list;
+}
+
+// Typed faster than the preview ("5", "50", "500" while the first is
+// computed): one computation for the first, one for the newest; the first's
+// result is dropped, the older requests never computed, and the picture
+// shown is the newest request's, as computed alone.
+TEST_F(DesktopPictureTest, KeystrokesFasterThanThePreviewCoalesce) {
+  for (const bool curveMode : {false, true}) {
+    SCOPED_TRACE(curveMode ? "curve mode" : "default mode");
+    platform_.ClearJournal();
+    platform_.HoldBackgroundWork(true);
+    DesktopPicture picture(platform_);
+    picture.SetWindow(platform_.mainWindow());
+    CurveSettings curves;
+    curves.on = curveMode;
+    picture.Preview(input_, {{0, 0, 0}, 1, 3}, curves);
+    for (const Real radius : {5.0L, 50.0L, 500.0L}) picture.Preview(input_, {{0, 0, 0}, radius, 3}, curves);
+    EXPECT_EQ(picture.previewsBegun(), 1u);
+    EXPECT_TRUE(picture.previewPending());
+    EXPECT_TRUE(platform_.pictures().empty()) << "nothing shown before the first is computed";
+    EXPECT_EQ(platform_.pictureNotes(), std::vector<std::string>{kPreviewComputingNote});
+
+    EXPECT_EQ(platform_.RunHeldWork(), 2u);
+    EXPECT_EQ(picture.previewsBegun(), 2u);
+    EXPECT_FALSE(picture.previewPending());
+    ASSERT_EQ(platform_.pictures().size(), 1u);
+    const auto alone = PreviewAlone(input_, {{0, 0, 0}, 500, 3}, curves);
+    ASSERT_NE(alone, nullptr);
+    ExpectSameList(*platform_.pictures().back().list, *alone);
+    EXPECT_EQ(platform_.pictures().back().note, PictureNote(*alone, true, {{0, 0, 0}, 500, 3}, curveMode));
+  }
+}
+
+// While a preview is computed, the dialogs go on: each change is taken,
+// OK runs the projection, Cancel ends the preview. A preview that comes
+// back afterwards is dropped: the run's picture (or the last run's) stays.
+TEST_F(DesktopPictureTest, TheDialogsGoOnWhileAPreviewIsComputedAndALateOneIsDropped) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "run");
+    platform_.ClearJournal();
+    platform_.HoldBackgroundWork(true);
+    std::filesystem::remove(PathOf("vista.dxf"));
+    Project(KindButtons({3}), Fields("0", "-1", "0", "2"), {KindButtons({9}), KindButtons({3})},
+            {Fields("0", "-1", "0", "5"), Fields("0", "-1", "0", "2")}, cancel);
+    EXPECT_EQ(platform_.dialogs().size(), 2u);
+    EXPECT_GT(platform_.heldWork(), 0u) << "the first preview still computed";
+    if (!cancel) EXPECT_TRUE(std::filesystem::exists(PathOf("vista.dxf"))) << "the run went on";
+    const std::size_t shown = platform_.pictures().size();
+    const auto last = platform_.pictures().empty() ? nullptr : platform_.pictures().back().list;
+    EXPECT_EQ(last, shell_.picture().picture());
+    platform_.RunHeldWork();
+    EXPECT_EQ(platform_.pictures().size(), shown);
+    EXPECT_EQ(platform_.pictures().empty() ? nullptr : platform_.pictures().back().list, shell_.picture().picture());
+  }
+}
+
+// A picture that goes while its preview is computed: the computation ends
+// and shows nothing.
+TEST_F(DesktopPictureTest, APreviewOutlivingItsPictureShowsNothing) {
+  platform_.HoldBackgroundWork(true);
+  for (const bool curveMode : {false, true}) {
+    CurveSettings curves;
+    curves.on = curveMode;
+    {
+      DesktopPicture picture(platform_);
+      picture.Preview(input_, {{0, 0, 0}, 1, 3}, curves);
+    }
+    EXPECT_EQ(platform_.RunHeldWork(), 1u);
+    EXPECT_TRUE(platform_.pictures().empty());
+  }
+}
+
+// Curve mode's preview on a model long enough: its parts as the run goes,
+// each said to be partial and each a beginning of the next, then the whole,
+// the same as computed alone.
+TEST_F(DesktopPictureTest, CurveModesPreviewShowsItsPartsThenTheWhole) {
+  const std::string input = Put("lunghe.dxf", ManyLines(3000));
+  CurveSettings curves;
+  curves.on = true;
+  const ProjectionParams params{{0, 0, 0}, 2, 9};
+  DesktopPicture picture(platform_);
+  picture.SetWindow(platform_.mainWindow());
+  picture.SetPartEvery(std::chrono::milliseconds(0));
+  picture.Preview(input, params, curves);
+  const auto& pictures = platform_.pictures();
+  ASSERT_GE(pictures.size(), 3u);
+  std::size_t vertices = 0;
+  for (std::size_t i = 0; i + 1 < pictures.size(); ++i) {
+    EXPECT_EQ(pictures[i].note, PartialPreviewNote(params)) << i;
+    EXPECT_EQ(pictures[i].note, "Anteprima parziale: Quilmora ortografica (modo curve), in calcolo...");
+    ASSERT_NE(pictures[i].list, nullptr);
+    EXPECT_TRUE(pictures[i].list->frame()) << "fitted as the whole will be";
+    EXPECT_GE(pictures[i].list->vertices().size(), vertices) << i;
+    vertices = pictures[i].list->vertices().size();
+  }
+  EXPECT_EQ(pictures.back().note, PictureNote(*pictures.back().list, true, params, true));
+  EXPECT_GT(pictures.back().list->vertices().size(), vertices);
+  ExpectSameList(*pictures.back().list, *PreviewAlone(input, params, curves));
+}
+
 TEST_F(DesktopPictureTest, TheExportWritesThePictureInTheChosenFormatOrSaysWhyNot) {
   // Before a run there is nothing to export.
   shell_.OnCommand(kCommandExportPicture);

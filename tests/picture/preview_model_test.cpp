@@ -87,6 +87,30 @@ struct ThinningCase {
 
 class PreviewThinningTest : public ::testing::TestWithParam<ThinningCase> {};
 
+// A drawing told to stop ends early and says so; the model, untouched,
+// draws whole afterwards, the same as before.
+TEST(PreviewModel, ADrawingToldToStopEndsEarlyAndTheModelDrawsWholeAfter) {
+  testing::ScratchDirectory dir("quilmora-preview-stop");
+  std::string e;
+  for (int i = 0; i < 3 * static_cast<int>(PreviewModel::kStopCheckStride); ++i)
+    e += Pairs({{0, "LINE"}, {8, "MURI"}}) + Point(10, 0.01 * i, 50, 0) + Point(11, 0.01 * i + 1, 50, 2);
+  const std::string input = dir.Put("modello.dxf", Model(e, {{"MURI", 1}}));
+  PreviewModel model;
+  ReadPreviewModel(input, model);
+  const ProjectionParams params{{0, 0, 0}, 10, SphereOrthographic};
+  DisplayList whole;
+  ASSERT_TRUE(model.Draw(params, whole));
+  std::atomic<bool> stop{true};
+  DisplayList stopped;
+  EXPECT_FALSE(model.Draw(params, stopped, &stop));
+  EXPECT_LT(stopped.vertices().size(), whole.vertices().size());
+  stop = false;
+  DisplayList again;
+  EXPECT_TRUE(model.Draw(params, again, &stop));
+  EXPECT_EQ(again.vertices().size(), whole.vertices().size());
+  EXPECT_EQ(again.pieces().size(), whole.pieces().size());
+}
+
 constexpr std::size_t kBudget = 256;
 
 std::string SameFaces(int copies) {

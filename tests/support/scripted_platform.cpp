@@ -1,6 +1,7 @@
 #include "support/scripted_platform.h"
 
 #include <stdexcept>
+#include <thread>
 
 #include "app/display_list_picture.h"
 
@@ -67,6 +68,7 @@ void ScriptedPlatform::ClearJournal() {
   saveProposals_.clear();
   pictures_.clear();
   progress_.clear();
+  pictureNotes_.clear();
 }
 
 ClientSize ScriptedPlatform::GetClientSize(WindowId) { return clientSize_; }
@@ -187,6 +189,49 @@ bool ScriptedPlatform::FileSaveDialog(WindowId, std::string_view title, const st
 void ScriptedPlatform::ShowPicture(WindowId, std::shared_ptr<const PictureSource> source, std::string_view note) {
   std::shared_ptr<const picture::DisplayList> list = DisplayListOf(source);
   pictures_.push_back({std::move(source), std::move(list), std::string(note), openDialogs_ > 0});
+}
+
+void ScriptedPlatform::ShowPictureNote(WindowId, std::string_view note) { pictureNotes_.emplace_back(note); }
+
+void ScriptedPlatform::RunInBackground(std::function<void()> work) {
+  if (hold_) {
+    held_.push_back(std::move(work));
+    return;
+  }
+  ++workRun_;
+  work();
+}
+
+void ScriptedPlatform::PostToEventLoop(std::function<void()> task) {
+  if (!hold_) {
+    task();
+    return;
+  }
+  const std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(task));
+}
+
+std::size_t ScriptedPlatform::RunHeldWork() {
+  std::size_t run = 0;
+  for (;;) {
+    if (!held_.empty()) {
+      std::function<void()> work = std::move(held_.front());
+      held_.pop_front();
+      ++workRun_;
+      ++run;
+      std::thread(std::move(work)).join();
+    }
+    std::deque<std::function<void()>> tasks;
+    {
+      const std::lock_guard<std::mutex> lock(postedMutex_);
+      tasks.swap(posted_);
+    }
+    for (auto& task : tasks) task();
+    if (held_.empty()) {
+      const std::lock_guard<std::mutex> lock(postedMutex_);
+      if (posted_.empty()) return run;
+    }
+  }
 }
 
 void ScriptedPlatform::ShowProgress(WindowId, std::uint64_t done, std::uint64_t total) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,19 @@ class ScriptedPlatform : public Platform {
   void QueueCommand(int commandId) { actions_.push_back(commandId); }
   void QueueCloseRequest() { actions_.push_back(0); }
 
+  // Background work (RunInBackground) runs at once by default, and what it
+  // posts with it, as a user slower than any preview sees it. Held, it
+  // waits, as does whatever is posted, until RunHeldWork: the event loop
+  // meanwhile goes on with the script's input.
+  void HoldBackgroundWork(bool hold) { hold_ = hold; }
+  // Runs the work held, each on a thread of its own, one after another,
+  // and the tasks posted in their order, until nothing is left (a task may
+  // start more work). Returns how many pieces of work ran.
+  std::size_t RunHeldWork();
+  std::size_t heldWork() const { return held_.size(); }
+  // The pieces of work run so far, held or not.
+  std::size_t workRun() const { return workRun_; }
+
   void SetClientSize(ClientSize size) { clientSize_ = size; }
   void SetActiveWindow(WindowId window) { activeOverride_ = window; }
 
@@ -89,6 +103,8 @@ class ScriptedPlatform : public Platform {
     bool underDialog = false;
   };
   const std::vector<Picture>& pictures() const { return pictures_; }
+  // The notes set alone (ShowPictureNote), the picture staying.
+  const std::vector<std::string>& pictureNotes() const { return pictureNotes_; }
   struct Progress {
     std::uint64_t done = 0;
     std::uint64_t total = 0;
@@ -131,6 +147,9 @@ class ScriptedPlatform : public Platform {
   bool FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
                       std::string& path) override;
   void ShowPicture(WindowId window, std::shared_ptr<const PictureSource> source, std::string_view note) override;
+  void ShowPictureNote(WindowId window, std::string_view note) override;
+  void RunInBackground(std::function<void()> work) override;
+  void PostToEventLoop(std::function<void()> task) override;
   void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
   void EndProgress(WindowId window) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
@@ -160,6 +179,12 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> saveProposals_;
   std::vector<Picture> pictures_;
   std::vector<Progress> progress_;
+  std::vector<std::string> pictureNotes_;
+  bool hold_ = false;
+  std::deque<std::function<void()>> held_;
+  std::size_t workRun_ = 0;
+  std::mutex postedMutex_;  // posted_ is filled from the work's threads
+  std::deque<std::function<void()>> posted_;
   DialogObserver* observer_ = nullptr;
   int openDialogs_ = 0;
   std::map<int, bool> checks_;

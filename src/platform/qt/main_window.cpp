@@ -65,7 +65,8 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   redrawTimer_.setSingleShot(true);
   redrawTimer_.setInterval(kRedrawDelayMs);
-  connect(&redrawTimer_, &QTimer::timeout, this, [this] { RedrawPicture(); });
+  connect(&redrawTimer_, &QTimer::timeout, this, [this] { RedrawInBackground(); });
+  redrawPool_.setMaxThreadCount(1);
 
   progress_ = new QFrame(this);
   progress_->setObjectName(QStringLiteral("runProgress"));
@@ -99,8 +100,14 @@ void ClientArea::ShowPicture(std::shared_ptr<const PictureSource> source, const 
   RedrawPicture();
 }
 
+void ClientArea::ShowNote(const QString& note) {
+  note_ = note;
+  update();
+}
+
 void ClientArea::RedrawPicture() {
   redrawTimer_.stop();
+  ++redrawGeneration_;
   const QRect part = PictureRect();
   if (source_ == nullptr || part.width() <= 0 || part.height() <= 0) {
     drawing_ = QImage();
@@ -121,8 +128,42 @@ void ClientArea::RedrawPicture() {
 }
 
 void ClientArea::Moved() {
+  ++redrawGeneration_;
   update();
   redrawTimer_.start();
+}
+
+void ClientArea::RedrawInBackground() {
+  const QRect part = PictureRect();
+  if (source_ == nullptr || part.width() <= 0 || part.height() <= 0) {
+    RedrawPicture();
+    return;
+  }
+  const std::uint64_t generation = ++redrawGeneration_;
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = part.size() * ratio;
+  const PictureView shown = navigator_.view();
+  ++redrawsInFlight_;
+  redrawPool_.start([this, source = source_, generation, ratio, pixels, shown] {
+    QImage image(pixels, QImage::Format_RGB32);
+    PictureView view = shown;
+    view.scale *= ratio;
+    view.offsetX *= ratio;
+    view.offsetY *= ratio;
+    source->Paint(image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine()), view, ratio);
+    image.setDevicePixelRatio(ratio);
+    // Queued to the area: dropped if it goes first (its end waits for this).
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, shown, image = std::move(image)]() mutable {
+          --redrawsInFlight_;
+          if (generation != redrawGeneration_) return;
+          drawing_ = std::move(image);
+          drawnView_ = shown;
+          update();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 QRect ClientArea::PictureRectBeside(const QRect& covered) const {

@@ -8,9 +8,11 @@
 #include <QPoint>
 #include <QRegion>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,10 +78,13 @@ class ClientArea : public QWidget {
   void ShowPicture(std::shared_ptr<const PictureSource> source, const QString& note);
   const std::shared_ptr<const PictureSource>& picture() const { return source_; }
   const QString& pictureNote() const { return note_; }
+  // Only the note changes; the picture stays as drawn.
+  void ShowNote(const QString& note);
   const PictureNavigator& navigator() const { return navigator_; }
-  // Whether the full drawing has yet to follow a move; RedrawPicture draws
-  // it at once.
-  bool redrawPending() const { return redrawTimer_.isActive(); }
+  // Whether the full drawing has yet to follow a move (it is drawn off the
+  // event loop, a drawing overtaken by another move dropped); RedrawPicture
+  // draws it at once.
+  bool redrawPending() const { return redrawTimer_.isActive() || redrawsInFlight_ > 0; }
   void RedrawPicture();
   // The keys + - and Home; false for any other key.
   bool PictureKey(const QKeyEvent& event);
@@ -125,6 +130,8 @@ class ClientArea : public QWidget {
  private:
   // The view changed: the last drawing moves now, the full one follows.
   void Moved();
+  // The full drawing for the view as it is now, made on redrawPool_.
+  void RedrawInBackground();
   void EnsureCanvas();
   void ShowNow(const QRect& rect);
   // Fills `box` white and draws `text` in it, black, at (x, y).
@@ -161,12 +168,19 @@ class ClientArea : public QWidget {
   QImage drawing_;           // the picture as last drawn whole
   PictureView drawnView_;    // the view it was drawn with
   QTimer redrawTimer_;
+  // Each move and each drawing a new generation: a drawing from the
+  // background for an older one is dropped.
+  std::uint64_t redrawGeneration_ = 0;
+  int redrawsInFlight_ = 0;
   bool dragging_ = false;
   QPoint lastDrag_;
 
   QFrame* progress_ = nullptr;
   QProgressBar* bar_ = nullptr;
   QLabel* bytes_ = nullptr;
+  // Last: its end waits for the drawings still made, before anything else
+  // of the area goes.
+  QThreadPool redrawPool_;
 };
 
 class ShellMainWindow : public QMainWindow {

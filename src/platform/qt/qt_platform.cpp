@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
@@ -200,7 +201,9 @@ class QtPlatform::ModalScope {
   bool arrowPushed_ = false;
 };
 
-QtPlatform::QtPlatform(QString helpDirectory) : helpDirectory_(std::move(helpDirectory)) {
+QtPlatform::QtPlatform(QString helpDirectory)
+    : helpDirectory_(std::move(helpDirectory)), workers_(std::make_unique<QThreadPool>()),
+      postedTo_(std::make_unique<QObject>()) {
   fileDialogDirectory_ = QDir::currentPath();
   // The main window's end ends the program, whatever other window is open.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -227,6 +230,10 @@ QtPlatform::QtPlatform(QString helpDirectory) : helpDirectory_(std::move(helpDir
 }
 
 QtPlatform::~QtPlatform() {
+  // The work still running ends first; what it posted is dropped with the
+  // object it was posted to.
+  workers_->waitForDone();
+  postedTo_.reset();
   if (cursorOverridden_) QApplication::restoreOverrideCursor();
   if (help_ != nullptr && help_->parent() == nullptr) delete help_.data();
   mainWindow_.reset();
@@ -536,6 +543,17 @@ bool QtPlatform::FileSaveDialog(WindowId owner, std::string_view title, const st
 void QtPlatform::ShowPicture(WindowId window, std::shared_ptr<const PictureSource> source, std::string_view note) {
   if (window != kMainWindowId || mainWindow_ == nullptr) return;
   mainWindow_->statusArea()->ShowPicture(std::move(source), FromUtf8(note));
+}
+
+void QtPlatform::ShowPictureNote(WindowId window, std::string_view note) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->statusArea()->ShowNote(FromUtf8(note));
+}
+
+void QtPlatform::RunInBackground(std::function<void()> work) { workers_->start(std::move(work)); }
+
+void QtPlatform::PostToEventLoop(std::function<void()> task) {
+  QMetaObject::invokeMethod(postedTo_.get(), std::move(task), Qt::QueuedConnection);
 }
 
 WindowId QtPlatform::CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/qt/help_window.h"
 
+class QThreadPool;
 class QTranslator;
 class QWidget;
 
@@ -102,6 +103,11 @@ class QtPlatform : public Platform {
   bool FileSaveDialog(WindowId owner, std::string_view title, const std::vector<std::string>& filters,
                       std::string& path) override;
   void ShowPicture(WindowId window, std::shared_ptr<const PictureSource> source, std::string_view note) override;
+  void ShowPictureNote(WindowId window, std::string_view note) override;
+  // On a pool of the platform's own, which its end waits for.
+  void RunInBackground(std::function<void()> work) override;
+  // Queued to an object of the platform's: dropped once the platform ends.
+  void PostToEventLoop(std::function<void()> task) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
                             MainWindowEvents& events) override;
   void ShowMaximized(WindowId window) override;
@@ -143,6 +149,8 @@ class QtPlatform : public Platform {
   QString fileDialogDirectory_;
   std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<QTranslator> missingTexts_;
+  std::unique_ptr<QThreadPool> workers_;
+  std::unique_ptr<QObject> postedTo_;
 };
 
 }  // namespace quilmora::platform

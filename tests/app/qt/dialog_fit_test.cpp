@@ -161,6 +161,8 @@ TEST_F(DialogFitTest, EveryDialogOfAProjectionFitsTheScreenAndLeavesThePreviewsC
     };
   };
   const auto besidePreview = [this](QWidget* dialog) {
+    // The preview is computed off the event loop: it follows the dialog.
+    QTest::qWaitFor([this] { return Area()->picture() != nullptr; }, 5000);
     ASSERT_NE(Area()->picture(), nullptr) << "a preview";
     ExpectWhollyOnScreen(dialog);
     ExpectPictureCentreVisible(dialog);

@@ -639,10 +639,13 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
     script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
         .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vista"), w); })
         .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [&](QWidget* dialog) {
-          // Behind the dialog, the input as the kind it opened with projects it.
-          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica ortografica"));
+          // Behind the dialog, the input as the kind it opened with projects
+          // it; each preview comes from the background a moment later.
+          EXPECT_TRUE(QTest::qWaitFor([&] { return area->pictureNote() == "Anteprima: Sferica ortografica"; }))
+              << area->pictureNote().toStdString();
           dialog->findChild<QRadioButton*>(QStringLiteral("1001"))->click();  // kind 2
-          EXPECT_EQ(area->pictureNote(), QStringLiteral("Anteprima: Sferica stereografica"));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return area->pictureNote() == "Anteprima: Sferica stereografica"; }))
+              << area->pictureNote().toStdString();
           kindTwo = DisplayListOf(area->picture());
           Press(dialog, "1");
         })
@@ -651,7 +654,7 @@ TEST_F(ShellQtTest, ThePreviewFollowsTheKindAndTheRunsPictureIsExported) {
           radius->setText(QStringLiteral("abc"));
           EXPECT_EQ(DisplayListOf(area->picture()), kindTwo);  // not a number: the preview stays
           radius->setText(QStringLiteral("3"));
-          EXPECT_NE(DisplayListOf(area->picture()), kindTwo);
+          EXPECT_TRUE(QTest::qWaitFor([&] { return DisplayListOf(area->picture()) != kindTwo; }));
           Press(dialog, "1");
         });
     Action(kCommandProject)->trigger();
@@ -759,6 +762,48 @@ TEST_F(ShellQtTest, TheToleranceFieldTakesLongValuesAndATrailingBlank) {
   Action(kCommandTolerance)->trigger();
   // The settings outlive the test: the next starts from the default.
   platform_->WriteSetting(kToleranceSetting, "");
+}
+
+// A preview slower than typing: curve mode on a model of 100 000 lines.
+// While the first preview is computed, the window goes on taking the
+// keystrokes (the radius field holds all of them) and the picture stays as
+// it was, with the note; the keystrokes wait as one request, computed
+// when the first ends, and that last preview is the one shown.
+TEST_F(ShellQtTest, KeystrokesWhileAPreviewIsComputedAreTakenAndCoalesce) {
+  std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  for (int i = 0; i < 100000; ++i) {
+    model += "  0\r\nLINE\r\n 10\r\n" + std::to_string(-3 + 1e-5 * i) + "\r\n 20\r\n8.0\r\n 30\r\n0.5\r\n 11\r\n2.0\r\n 21\r\n" +
+             std::to_string(-1 + 1e-5 * i) + "\r\n 31\r\n4.0\r\n";
+  }
+  Put("grande.dxf", model + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  state_.curves.on = true;
+  platform::ClientArea* area = platform_->mainWindow()->statusArea();
+  const DesktopPicture& picture = shell_->picture();
+  {
+    ModalScript script;
+    script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("grande.dxf"), w); })
+        .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vista"), w); })
+        .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [&](QWidget* dialog) { Press(dialog, "1"); })
+        .Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [&](QWidget* dialog) {
+          auto* radius = dialog->findChild<QLineEdit*>(QStringLiteral("1553"));
+          radius->setFocus();
+          radius->selectAll();
+          ASSERT_TRUE(picture.previewPending()) << "the preview of the opening parameters is still computed";
+          QTest::keyClicks(radius, QStringLiteral("500"));
+          EXPECT_EQ(radius->text(), QStringLiteral("500"));
+          EXPECT_TRUE(picture.previewPending());
+          EXPECT_EQ(picture.previewsBegun(), 1u) << "the keystrokes wait";
+          EXPECT_EQ(area->pictureNote(), QString::fromUtf8(kPreviewComputingNote));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !picture.previewPending(); }, 60000));
+          EXPECT_EQ(picture.previewsBegun(), 2u) << "the opening one and the newest";
+          EXPECT_TRUE(area->pictureNote().startsWith(QStringLiteral("Anteprima: Sferica ortografica (modo curve)")))
+              << area->pictureNote().toStdString();
+          ASSERT_NE(picture.preview(), nullptr);
+          EXPECT_EQ(DisplayListOf(area->picture()), picture.preview());
+          Press(dialog, "2");
+        });
+    Action(kCommandProject)->trigger();
+  }
 }
 
 // Curve mode through the real window: the check item shows the mode, the

@@ -17,7 +17,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cmath>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -866,6 +869,87 @@ TEST_F(MainWindowTest, WheelKeysDragAndDoubleClickMoveThePictureAtOnceAndRedrawI
   EXPECT_TRUE(area->navigator().fitted());
   area->RedrawPicture();
   EXPECT_EQ(RedRow(Picture()), fittedRow);
+}
+
+// A picture whose painting waits, off the event loop, until the test lets
+// it go; it counts its paintings.
+class GatedPicture final : public PictureSource {
+ public:
+  explicit GatedPicture(std::shared_ptr<const PictureSource> inner) : inner_(std::move(inner)) {}
+  PictureView FitView(double width, double height, double margin) const override {
+    return inner_->FitView(width, height, margin);
+  }
+  void Paint(unsigned char* pixels, int width, int height, int stride, const PictureView& view,
+             double lineWidth) const override {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++paintings_;
+      open_.wait(lock, [&] { return !closed_; });
+    }
+    inner_->Paint(pixels, width, height, stride, view, lineWidth);
+  }
+  void Close() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+  }
+  void Open() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = false;
+    }
+    open_.notify_all();
+  }
+  int paintings() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return paintings_;
+  }
+
+ private:
+  std::shared_ptr<const PictureSource> inner_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable open_;
+  bool closed_ = false;
+  mutable int paintings_ = 0;
+};
+
+// While the full drawing after a wheel step waits, the window goes on:
+// more steps zoom at once and add up, the last drawing moved to each; the
+// drawing overtaken by them is dropped and the one shown at the end is the
+// full drawing of the last view.
+TEST_F(MainWindowTest, ZoomAnswersAtOnceWhileTheFullDrawingIsMadeAndAnOvertakenOneIsDropped) {
+  Show();
+  ClientArea* area = main->statusArea();
+  auto gated = std::make_shared<GatedPicture>(PictureOf(TwoLines()));
+  platform.ShowPicture(window, gated, "");
+  const int fittedRow = RedRow(Picture());
+  ASSERT_GT(fittedRow, 0);
+  struct Reopen {
+    GatedPicture& picture;
+    ~Reopen() { picture.Open(); }
+  } reopen{*gated};
+  gated->Close();
+  const int before = gated->paintings();
+  const QPointF above(area->width() / 2.0, fittedRow - 40.0);
+  const auto step = [&] {
+    QWheelEvent wheel(above, area->mapToGlobal(above), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+  };
+  step();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gated->paintings() > before; }, 2000)) << "the full drawing begun";
+  // Handled while that drawing waits: two more steps, and the window drawn
+  // (the last drawing moved).
+  step();
+  step();
+  EXPECT_NEAR(area->navigator().zoom(), std::pow(PictureNavigator::kStep, 3), 1e-9) << "the steps add up";
+  EXPECT_FALSE(Picture().isNull());
+  EXPECT_TRUE(area->redrawPending());
+  gated->Open();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !area->redrawPending(); }, 5000));
+  EXPECT_EQ(gated->paintings(), before + 2) << "one drawing overtaken, one for the last view";
+  const QImage settled = Picture();
+  area->RedrawPicture();
+  EXPECT_EQ(settled, Picture()) << "the drawing shown is the full one of the last view";
 }
 
 TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
