@@ -37,4 +37,17 @@ void EndWithStopAlert(QtPlatform& platform, const Failure& failure) {
   std::_Exit(failureNumber);
 }
 
+bool DeliverOrStop(QtPlatform& platform, const std::function<bool()>& deliver) {
+  bool handled = false;
+  if (const std::optional<Failure> failure = CatchFailure([&] { handled = deliver(); })) {
+    EndWithStopAlert(platform, *failure);
+  }
+  return handled;
+}
+
+bool StopOnFailureApplication::notify(QObject* receiver, QEvent* event) {
+  if (platform_ == nullptr) return QApplication::notify(receiver, event);
+  return DeliverOrStop(*platform_, [&] { return QApplication::notify(receiver, event); });
+}
+
 }  // namespace quilmora::platform

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,32 @@ void StopWithTheAlert() {
     box->accept();
   });
   EndWithStopAlert(platform, Failure{kFailureShortWrite, {"scrittura", "/modelli/uscita.dxf", 0, std::strerror(ENOSPC)}});
+}
+
+// Inside the child process: memory exhausted while an event is handled
+// (here, as if painting) ends with the stop alert and 203.
+void StopWhileHandlingAnEvent() {
+  QtPlatform platform;
+  NoEvents events;
+  platform.CreateMainWindow("Quilmora", "", MenuTemplate{100, {{"&Proietta", {{"&Proietta modello 3D...", 101}}}}},
+                            events);
+  platform.ShowMaximized(kMainWindowId);
+  auto answer = ModalAnswer::For<QMessageBox>([&](QMessageBox* box) {
+    if (box->text() != QString::fromUtf8(kStopText)) std::_Exit(2);
+    if (!box->informativeText().endsWith(QStringLiteral("Codice di errore: 203"))) std::_Exit(5);
+    box->accept();
+  });
+  DeliverOrStop(platform, []() -> bool { throw std::bad_alloc(); });
+  std::_Exit(6);  // never reached: the stop ends the process
+}
+
+TEST(QtStopHandlerDeathTest, AFailureWhileAnEventIsHandledIsAStopToo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StopWhileHandlingAnEvent(), ::testing::ExitedWithCode(kFailureOutOfMemory), "ERRORE NON RECUPERABILE");
+  // An event handled without a failure passes its answer on.
+  QtPlatform platform;
+  EXPECT_TRUE(DeliverOrStop(platform, [] { return true; }));
+  EXPECT_FALSE(DeliverOrStop(platform, [] { return false; }));
 }
 
 TEST(QtStopHandlerDeathTest, ShowsTheStopAlertWithItsDetailThenEndsWithTheFailureNumber) {
