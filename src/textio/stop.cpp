@@ -74,25 +74,28 @@ std::string DescribeStop(int failureNumber, const StopDetail& detail) {
   return text;
 }
 
-std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail) {
+namespace {
+
+// The alert's lines of what is known, one fact a line: the file, the line
+// (when `withLine`), the operation, the reason.
+std::string DetailLines(int failureNumber, const StopDetail& detail, bool withLine) {
   std::string text;
-  if (!detail.fileName.empty()) text += "File: " + detail.fileName + "\n";
-  if (detail.lineNumber > 0) text += "Riga: " + std::to_string(detail.lineNumber) + "\n";
-  if (!detail.operation.empty()) text += "Operazione: " + detail.operation + "\n";
-  if (const std::string reason = StopReason(failureNumber, detail); !reason.empty()) text += "Causa: " + reason + "\n";
-  text += "Codice di errore: " + std::to_string(failureNumber);
+  const auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+  if (!detail.fileName.empty()) add("File: " + detail.fileName);
+  if (withLine && detail.lineNumber > 0) add("Riga: " + std::to_string(detail.lineNumber));
+  if (!detail.operation.empty()) add("Operazione: " + detail.operation);
+  if (const std::string reason = StopReason(failureNumber, detail); !reason.empty()) add("Causa: " + reason);
   return text;
 }
 
-std::string DescribeFileFailure(const Failure& failure) {
-  const StopDetail& detail = failure.detail;
-  std::string text;
-  if (!detail.fileName.empty()) text += "File: " + detail.fileName;
-  if (!detail.operation.empty()) text += (text.empty() ? "" : "\n") + ("Operazione: " + detail.operation);
-  if (const std::string reason = StopReason(failure.failureNumber, detail); !reason.empty())
-    text += (text.empty() ? "" : "\n") + ("Causa: " + reason);
-  return text;
+}  // namespace
+
+std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail) {
+  std::string text = DetailLines(failureNumber, detail, true);
+  return text + (text.empty() ? "" : "\n") + "Codice di errore: " + std::to_string(failureNumber);
 }
+
+std::string DescribeFileFailure(const Failure& failure) { return DetailLines(failure.failureNumber, failure.detail, false); }
 
 void PrintStop(const Failure& failure) {
   std::fflush(stdout);
