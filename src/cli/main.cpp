@@ -205,7 +205,9 @@ int main(int argc, char** argv) {
     if (!curves) return UsageError("--tolerance vale solo con --curves.");
     // Here, unlike in the dialog, an empty text is no tolerance at all.
     Real tolerance = 0;
-    if (ReadTolerance(toleranceText, tolerance) != ValueRefusal::None || !(tolerance > 0)) {
+    const ValueRefusal refusal = ReadTolerance(toleranceText, tolerance);
+    if (refusal == ValueRefusal::TooLarge) return UsageError(kToleranceTooLarge);
+    if (refusal != ValueRefusal::None || !(tolerance > 0)) {
       return UsageError("Dati errati per la Tolleranza: un numero positivo.");
     }
     request.tolerance = tolerance;
