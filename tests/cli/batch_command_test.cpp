@@ -68,6 +68,11 @@ TEST_F(BatchCommandTest, AStopEndsWithItsNumberAndADetailLine) {
   EXPECT_NE(outcome.err.find("riga 20"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "");
   EXPECT_TRUE(fs::exists(Path("modello.hst"))) << "the history record is written before the model is read";
+  // The record's last line tells the stop as standard error does.
+  const std::string detail = outcome.err.substr(outcome.err.find('\n') + 1);
+  const std::string history = ReadWholeFile(Path("modello.hst"));
+  EXPECT_TRUE(history.ends_with("\r\n\r\nELABORAZIONE INTERROTTA: " + detail.substr(0, detail.size() - 1) + "\r\n"))
+      << history;
 }
 
 struct UsageCase {

@@ -82,9 +82,12 @@ class FaultInjectionTest : public BatchCommandTest {
     EXPECT_EQ(outcome.out, "") << "nothing is reported after a stop";
   }
 
-  // The history holds the header and the one record of the run.
+  // The history holds the header and the one record of the run, which
+  // stopped: the record's last line says so.
   void ExpectHistoryRecord() const {
-    EXPECT_EQ(CountLines(ReadWholeFile(Path("modello.hst"))), 13u) << "the record is written before the model is read";
+    const std::string history = ReadWholeFile(Path("modello.hst"));
+    EXPECT_EQ(CountLines(history), 14u) << "the record is written before the model is read";
+    EXPECT_NE(history.find("\r\n\r\nELABORAZIONE INTERROTTA: errore "), std::string::npos) << history;
   }
 
   std::string input_;
