@@ -58,7 +58,8 @@ bool ChooseInput(WorkingState& state, DesktopJobDialogs& dialogs) {
     }
     // Only the history goes with the input; the output's files are compared
     // when the output is chosen.
-    if (RunFileThatIsInput(state) == state.historyName.fileName()) {
+    const std::string_view same = RunFileThatIsInput(state);
+    if (!same.empty() && same == state.historyName.fileName()) {
       dialogs.RunFileIsInput(state, OutcomeMessage(Refused(JobEnd::RunFileIsInput), state));
       continue;
     }
