@@ -138,10 +138,15 @@ void EditTolerance(WorkingState& state, platform::Platform& platform, platform::
     ToleranceDialog dialog(platform, owner);
     if (dialog.Run(text) != platform::kButtonOk) return;
     Real tolerance = 0;
-    if (ReadTolerance(text, tolerance) == ValueRefusal::None) {
+    const ValueRefusal refusal = ReadTolerance(text, tolerance);
+    if (refusal == ValueRefusal::None) {
       state.curves.tolerance = tolerance;
       platform.WriteSetting(kToleranceSetting, ToleranceText(tolerance));
       return;
+    }
+    if (refusal == ValueRefusal::TooLarge) {
+      platform::ShowAlert(platform, kToleranceTooLarge, "Dati errati.", 3);
+      continue;
     }
     platform::ShowAlert(platform, "La tolleranza deve essere un numero positivo, oppure vuota", "Dati errati.", 3);
   }

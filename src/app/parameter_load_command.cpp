@@ -3,6 +3,7 @@
 #include "app/file_folders.h"
 #include "app/parameter_dialogs.h"
 #include "app/status_area.h"
+#include "job/projection_job.h"
 #include "params/parameter_file.h"
 #include "params/working_name.h"
 #include "platform/alerts.h"
@@ -33,6 +34,14 @@ void ParameterLoadCommand(WorkingState& state, platform::Platform& platform, pla
   }
   folder = FolderOf(fileName);
   state.parameterName = DeriveWorkingName(fileName, "prp");
+  // A folder, a FIFO or a device is told as what it is; a FIFO is never opened.
+  if (const NotAFile what = WhatTheNameIs(state.parameterName.fileName()); what != NotAFile::None) {
+    JobOutcome refused;
+    refused.end = JobEnd::ParameterFileNotAFile;
+    refused.notAFile = what;
+    platform::ShowAlert(platform, OutcomeMessage(refused, state), kCaption, 3);
+    return;
+  }
   if (!CanOpenForReading(state.parameterName.fileName())) {
     platform::ShowAlertWithName(platform, "NON ESISTE il file: ", state.parameterName.text(), kCaption, 3);
     return;

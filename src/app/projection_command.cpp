@@ -38,6 +38,9 @@ class DesktopDialogs final : public DesktopJobDialogs {
     platform::ShowAlertWithName(platform_, OutcomeText(JobEnd::InputMissing), state.inputDxfName.text(),
                                 "File modello 3D", 3);
   }
+  void InputNotAFile(const std::string& message) override {
+    platform::ShowAlert(platform_, message, "File modello 3D", 3);
+  }
   void InputNotText(const WorkingState& state, dxf::ModelFormat format) override {
     platform::ShowAlert(platform_, RefusedInputMessage(state, format), "File modello 3D", 3);
   }
@@ -49,6 +52,10 @@ class DesktopDialogs final : public DesktopJobDialogs {
   }
   void OutputIsInput() override {
     platform::ShowAlert(platform_, OutcomeText(JobEnd::OutputIsInput), "File uscita DXF", 3);
+  }
+  void RunFileIsInput(const WorkingState& state, const std::string& message) override {
+    const bool history = RunFileThatIsInput(state) == state.historyName.fileName();
+    platform::ShowAlert(platform_, message, history ? "File modello 3D" : "File uscita DXF", 3);
   }
   bool ConfirmOutput(bool exists) override {
     int answer = platform::kButtonYes;

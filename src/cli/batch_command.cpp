@@ -169,7 +169,9 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       PrintBatchStop(outcome.failure);
       return outcome.failure.failureNumber;
     case JobEnd::ParameterFileMissing:
+    case JobEnd::ParameterFileNotAFile:
     case JobEnd::InputMissing:
+    case JobEnd::InputNotAFile:
       PrintError(OutcomeMessage(outcome, state));
       return kExitNoInput;
     case JobEnd::InputNotText:
@@ -179,6 +181,7 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       PrintError(OutcomeMessage(outcome, state));
       return kExitUsage;
     case JobEnd::OutputIsInput:
+    case JobEnd::RunFileIsInput:
     case JobEnd::OutputExists:
     case JobEnd::OutputNotCreated:
       PrintError(OutcomeMessage(outcome, state));

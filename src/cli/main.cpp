@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
              "le conta; un blocco che contiene sé stesso ferma il programma (errore 220).\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
-             "66 INPUT inesistente; 73 OUTPUT uguale a INPUT, esistente senza "
+             "66 INPUT o file di --params inesistente, o un nome che non è un file (cartella, FIFO, "
+             "dispositivo); 73 OUTPUT uguale a INPUT, o un file del lavoro (.prp, .cdr, .hst, immagine) che è "
+             "INPUT con un altro nome, OUTPUT esistente senza "
              "--force o non creabile, oppure immagine di --picture non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
@@ -205,7 +207,9 @@ int main(int argc, char** argv) {
     if (!curves) return UsageError("--tolerance vale solo con --curves.");
     // Here, unlike in the dialog, an empty text is no tolerance at all.
     Real tolerance = 0;
-    if (ReadTolerance(toleranceText, tolerance) != ValueRefusal::None || !(tolerance > 0)) {
+    const ValueRefusal refusal = ReadTolerance(toleranceText, tolerance);
+    if (refusal == ValueRefusal::TooLarge) return UsageError(kToleranceTooLarge);
+    if (refusal != ValueRefusal::None || !(tolerance > 0)) {
       return UsageError("Dati errati per la Tolleranza: un numero positivo.");
     }
     request.tolerance = tolerance;

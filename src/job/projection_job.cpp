@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
 #include "params/working_name.h"
@@ -29,18 +31,39 @@ Failure CreationFailure(int failureNumber, const std::string& name) {
   return failure;
 }
 
+JobOutcome Refused(JobEnd end, NotAFile what = NotAFile::None) {
+  JobOutcome outcome;
+  outcome.end = end;
+  outcome.notAFile = what;
+  return outcome;
+}
+
 bool ChooseInput(WorkingState& state, DesktopJobDialogs& dialogs) {
   for (;;) {
     std::string chosen;
     if (!dialogs.ChooseInput(chosen)) return false;
     TakeInputName(state, chosen);
+    if (const NotAFile what = WhatTheNameIs(state.inputDxfName.fileName()); what != NotAFile::None) {
+      dialogs.InputNotAFile(OutcomeMessage(Refused(JobEnd::InputNotAFile, what), state));
+      continue;
+    }
     if (!CanOpenForReading(state.inputDxfName.fileName())) {
       dialogs.InputMissing(state);
       continue;
     }
     const dxf::ModelFormat format = InputFormat(state);
-    if (format == dxf::ModelFormat::Text) return true;
-    dialogs.InputNotText(state, format);
+    if (format != dxf::ModelFormat::Text) {
+      dialogs.InputNotText(state, format);
+      continue;
+    }
+    // Only the history goes with the input; the output's files are compared
+    // when the output is chosen.
+    const std::string_view same = RunFileThatIsInput(state);
+    if (!same.empty() && same == state.historyName.fileName()) {
+      dialogs.RunFileIsInput(state, OutcomeMessage(Refused(JobEnd::RunFileIsInput), state));
+      continue;
+    }
+    return true;
   }
 }
 
@@ -56,6 +79,10 @@ bool ChooseOutput(WorkingState& state, DesktopJobDialogs& dialogs, std::optional
     TakeOutputName(state, chosen);
     if (OutputIsInput(state)) {
       dialogs.OutputIsInput();
+      continue;
+    }
+    if (!RunFileThatIsInput(state).empty()) {
+      dialogs.RunFileIsInput(state, OutcomeMessage(Refused(JobEnd::RunFileIsInput), state));
       continue;
     }
     if (!dialogs.ConfirmOutput(CanOpenForReading(state.outputDxfName.fileName()))) continue;
@@ -86,6 +113,31 @@ bool OutputIsInput(const WorkingState& state) {
          NameTheSameFile(state.inputDxfName.text(), state.outputDxfName.text());
 }
 
+std::string_view RunFileThatIsInput(const WorkingState& state) {
+  const auto same = [&state](const WorkingName& name) {
+    return !name.fileName().empty() &&
+           (name == state.inputDxfName || NameTheSameFile(state.inputDxfName.text(), name.text()));
+  };
+  if (same(state.historyName)) return state.historyName.fileName();
+  // The output's files, once the output is chosen.
+  if (state.outputDxfName.fileName().empty()) return {};
+  if (same(state.parameterName)) return state.parameterName.fileName();
+  if (state.pointListing && same(state.listingName)) return state.listingName.fileName();
+  return {};
+}
+
+NotAFile WhatTheNameIs(std::string_view fileName) {
+  if (fileName.empty()) return NotAFile::None;
+  struct stat status {};
+  // A name that does not exist, or cannot be looked at, is told as missing.
+  if (::stat(std::string(fileName).c_str(), &status) != 0) return NotAFile::None;
+  if (S_ISREG(status.st_mode)) return NotAFile::None;
+  if (S_ISDIR(status.st_mode)) return NotAFile::Folder;
+  if (S_ISFIFO(status.st_mode)) return NotAFile::Fifo;
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return NotAFile::Device;
+  return NotAFile::Other;
+}
+
 void RestoreParametersOfOutput(WorkingState& state) {
   if (!state.parametersLoaded && CanOpenForReading(state.parameterName.fileName())) RestoreParameterFile(state);
 }
@@ -113,16 +165,27 @@ struct OutcomeRow {
 constexpr OutcomeRow kOutcomeTexts[] = {
     {JobEnd::ParameterFileMissing, "NON ESISTE il file: "},
     {JobEnd::InputMissing, "NON ESISTE il file: "},
+    {JobEnd::ParameterFileNotAFile, "NON È UN FILE il nome: "},
+    {JobEnd::InputNotAFile, "NON È UN FILE il nome: "},
     {JobEnd::OutputIsInput, "Il nome del file di ingresso è uguale a quello di uscita. Annullo il comando."},
+    {JobEnd::RunFileIsInput, "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: "},
     {JobEnd::OutputExists, "Un file DXF con questo nome esiste già: "},
     {JobEnd::InvalidRadius, kRadiusNotPositive},
     {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
 };
 
-JobOutcome Ended(JobEnd end) {
-  JobOutcome outcome;
-  outcome.end = end;
-  return outcome;
+JobOutcome Ended(JobEnd end) { return Refused(end); }
+
+// What a name that is no file names, after the file's name.
+constexpr const char* NotAFileText(NotAFile what) {
+  switch (what) {
+    case NotAFile::Folder: return " (è una cartella)";
+    case NotAFile::Fifo: return " (è una FIFO, un canale con nome)";
+    case NotAFile::Device: return " (è un dispositivo)";
+    case NotAFile::Other: return " (non è un file ordinario)";
+    case NotAFile::None: break;
+  }
+  return "";
 }
 
 // What stopped a job.
@@ -156,12 +219,18 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   // As the menu's load command: the chosen parameter file first.
   if (request.parameterFile) {
     state.parameterName = DeriveWorkingName(*request.parameterFile, "prp");
+    if (const NotAFile what = WhatTheNameIs(state.parameterName.fileName()); what != NotAFile::None) {
+      return Refused(JobEnd::ParameterFileNotAFile, what);
+    }
     if (!CanOpenForReading(state.parameterName.fileName())) return Ended(JobEnd::ParameterFileMissing);
     state.parametersLoaded = true;
     RestoreParameterFile(state);
   }
 
   TakeInputName(state, request.input);
+  if (const NotAFile what = WhatTheNameIs(state.inputDxfName.fileName()); what != NotAFile::None) {
+    return Refused(JobEnd::InputNotAFile, what);
+  }
   if (!CanOpenForReading(state.inputDxfName.fileName())) return Ended(JobEnd::InputMissing);
   if (const dxf::ModelFormat format = InputFormat(state); format != dxf::ModelFormat::Text) {
     JobOutcome refused = Ended(JobEnd::InputNotText);
@@ -170,6 +239,8 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   }
   TakeOutputName(state, request.output);
   if (OutputIsInput(state)) return Ended(JobEnd::OutputIsInput);
+  state.pointListing = request.listing;
+  if (!RunFileThatIsInput(state).empty()) return Ended(JobEnd::RunFileIsInput);
   if (!request.force && Exists(state.outputDxfName)) return Ended(JobEnd::OutputExists);
 
   // The options over the parameters in effect.
@@ -181,7 +252,6 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
-  state.pointListing = request.listing;
   state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces};
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
@@ -198,8 +268,11 @@ std::string_view OutcomeText(JobEnd end) {
 
 std::string_view OutcomeFile(JobEnd end, const WorkingState& state) {
   switch (end) {
-    case JobEnd::ParameterFileMissing: return state.parameterName.fileName();
-    case JobEnd::InputMissing: return state.inputDxfName.fileName();
+    case JobEnd::ParameterFileMissing:
+    case JobEnd::ParameterFileNotAFile: return state.parameterName.fileName();
+    case JobEnd::InputMissing:
+    case JobEnd::InputNotAFile: return state.inputDxfName.fileName();
+    case JobEnd::RunFileIsInput: return RunFileThatIsInput(state);
     case JobEnd::OutputExists: return state.outputDxfName.fileName();
     default: return {};
   }
@@ -209,7 +282,9 @@ std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state)
   if (outcome.end == JobEnd::InputNotText) return RefusedInputMessage(state, outcome.inputFormat);
   std::string message(OutcomeText(outcome.end));
   message += OutcomeFile(outcome.end, state);
+  message += NotAFileText(outcome.notAFile);
   if (outcome.end == JobEnd::OutputExists) message += ". Usare --force per sostituirlo.";
+  if (outcome.end == JobEnd::RunFileIsInput) message += ". Annullo il comando.";
   return message;
 }
 

@@ -33,6 +33,15 @@ void TakeOutputName(WorkingState& state, std::string_view chosen);
 // The same name, or another path to the same file (by device and inode):
 // projecting a model onto itself would empty it before it is read.
 bool OutputIsInput(const WorkingState& state);
+// The first of the other files the run writes (the history, the parameter
+// file, the listing when it is on) that is the input under another name or
+// through a link, compared as OutputIsInput does; empty when none is.
+std::string_view RunFileThatIsInput(const WorkingState& state);
+// What a name given as a file to read names when it is something else: a
+// folder, a FIFO, a device; told from its status alone, following links,
+// so that a FIFO is never opened (which would wait for a writer).
+enum class NotAFile { None, Folder, Fifo, Device, Other };
+NotAFile WhatTheNameIs(std::string_view fileName);
 // Once parameters were loaded from a chosen file they stay in effect;
 // before that, each output starts from the parameters saved beside it.
 void RestoreParametersOfOutput(WorkingState& state);
@@ -49,8 +58,11 @@ enum class JobEnd {
   Cancelled,             // the user cancelled a dialog (the desktop program)
   ParameterFileMissing,  // the chosen parameter file does not exist
   InputMissing,
+  ParameterFileNotAFile,  // the chosen parameter file is a folder, a FIFO, a device: `notAFile`
+  InputNotAFile,          // likewise the input
   InputNotText,  // a binary DXF or a drawing in the native format
   OutputIsInput,
+  RunFileIsInput,  // another file of the run is the input (RunFileThatIsInput)
   OutputExists,  // and force was not given
   InvalidRadius,
   OutputNotCreated,
@@ -61,6 +73,7 @@ struct JobOutcome {
   JobEnd end = JobEnd::Ran;
   DxfRunSummary summary;  // of the run, when it ran
   dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
+  NotAFile notAFile = NotAFile::None;  // what the *NotAFile ends found
   Failure failure;  // what stopped the job, when it stopped; why the output was not created
 };
 
@@ -69,8 +82,8 @@ struct JobOutcome {
 // (OutcomeFile); empty for Ran, Cancelled, InputNotText (RefusedInputMessage
 // tells it) and Stopped (the stop texts tell it).
 std::string_view OutcomeText(JobEnd end);
-// The file an end names: the parameter file, the input or the output; empty
-// for the others.
+// The file an end names: the parameter file, the input, the output or the
+// file of the run that is the input; empty for the others.
 std::string_view OutcomeFile(JobEnd end, const WorkingState& state);
 // The whole message of a refusal, as the batch command prints it.
 std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state);
@@ -84,6 +97,9 @@ class DesktopJobDialogs {
   // The file dialog for the input; false when the user cancels.
   virtual bool ChooseInput(std::string& chosen) = 0;
   virtual void InputMissing(const WorkingState& state) = 0;
+  // The input names a folder, a FIFO or a device: the user is told
+  // OutcomeMessage and chooses again.
+  virtual void InputNotAFile(const std::string& message) = 0;
   // The input is a binary DXF or a drawing in the native format: the user
   // is told RefusedInputMessage and chooses again.
   virtual void InputNotText(const WorkingState& state, dxf::ModelFormat format) = 0;
@@ -91,6 +107,11 @@ class DesktopJobDialogs {
   // The file dialog for the output; false when the user cancels.
   virtual bool ChooseOutput(std::string& chosen) = 0;
   virtual void OutputIsInput() = 0;
+  // Another file of the run is the input (OutcomeMessage of RunFileIsInput
+  // tells which): the history, told when the input is chosen, which is then
+  // chosen again; the parameter file or the listing, told when the output is
+  // chosen, which is then chosen again.
+  virtual void RunFileIsInput(const WorkingState& state, const std::string& message) = 0;
   // Whether the output may be emptied: asked only when it `exists`; true
   // when it does not.
   virtual bool ConfirmOutput(bool exists) = 0;

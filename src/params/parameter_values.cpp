@@ -75,8 +75,18 @@ ValueRefusal ReadTolerance(std::string_view text, Real& tolerance) {
   // Blanks after the number, as a field keeps them when typed, are no part of it.
   text = text.substr(0, last + 1);
   Real read = 0;
-  if (!ReadNumber(text, read)) return ValueRefusal::NotANumber;
+  if (!ReadNumber(text, read)) {
+    // The reader stops at a number's first character when its value is
+    // 10^4932 or more: a positive number too large to be written back.
+    const std::size_t first = text.find_first_not_of(' ');
+    const char c = text[first];
+    const bool numberStart = (c >= '0' && c <= '9') || c == '.' || c == '+';
+    return numberStart && ParseReal(text).errorPosition == static_cast<int>(first) + 1 ? ValueRefusal::TooLarge
+                                                                                        : ValueRefusal::NotANumber;
+  }
   if (!(read > 0)) return ValueRefusal::NotPositive;
+  // Its text, as the settings and the records write it, must read back.
+  if (Real back = 0; !ReadNumber(ToleranceText(read), back)) return ValueRefusal::TooLarge;
   tolerance = read;
   return ValueRefusal::None;
 }

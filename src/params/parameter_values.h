@@ -37,7 +37,8 @@ ValueRefusal ReadRadius(std::string_view text, Real& radius);
 
 // Curve mode's tolerance: blanks alone (or nothing) are the default, 0; a
 // positive number, with blanks before or after it, is taken; `tolerance` is
-// set only when taken.
+// set only when taken. A positive number of 10^4932 or more, or one whose
+// written text would not read back, is TooLarge.
 ValueRefusal ReadTolerance(std::string_view text, Real& tolerance);
 // The tolerance as the dialog, the settings and the batch command's summary
 // show it: empty for the default, otherwise its shortest exact text.
@@ -52,6 +53,10 @@ inline constexpr const char* kCentreTooLarge =
     "(al massimo 9.99999999999999E+4931 in valore assoluto).";
 inline constexpr const char* kRadiusTooLarge =
     "Dati errati per il Raggio: un valore così grande non si può salvare nel file parametri "
+    "(al massimo 9.99999999999999E+4931).";
+
+inline constexpr const char* kToleranceTooLarge =
+    "Dati errati per la Tolleranza: un valore così grande non si può scrivere "
     "(al massimo 9.99999999999999E+4931).";
 
 }  // namespace quilmora

@@ -63,4 +63,15 @@ void WriteHistoryRecord(const WorkingState& state, RunTimestamp& stamp) {
   CloseFile(file);
 }
 
+void WriteHistoryStop(const WorkingState& state, const Failure& failure) {
+  CatchFailure([&] {
+    TextFile file;
+    OpenForAppending(file, state.historyName.text());
+    WriteText(file, kHistoryStopText);
+    WriteText(file, DescribeStop(failure.failureNumber, failure.detail));
+    EndLine(file);
+    CloseFile(file);
+  });
+}
+
 }  // namespace quilmora

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "params/working_state.h"
+#include "textio/stop.h"
 
 namespace quilmora {
 
@@ -21,5 +22,12 @@ struct RunTimestamp {
 // file with its header first when it does not exist. Reads the clock into
 // `stamp` (time first, then date).
 void WriteHistoryRecord(const WorkingState& state, RunTimestamp& stamp);
+
+// The one line that follows the record of a run that stopped after it was
+// written: kHistoryStopText, then the stop as the batch command describes it
+// (DescribeStop). A failure to append it is passed over: the stop that is
+// told is the run's.
+void WriteHistoryStop(const WorkingState& state, const Failure& failure);
+inline constexpr const char* kHistoryStopText = "ELABORAZIONE INTERROTTA: ";
 
 }  // namespace quilmora

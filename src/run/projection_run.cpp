@@ -6,6 +6,7 @@
 #include "run/history.h"
 #include "run/point_listing.h"
 #include "run/run_pipeline.h"
+#include "textio/stop.h"
 #include "textio/text_file.h"
 
 namespace quilmora {
@@ -20,16 +21,10 @@ class ProgressRelay final : public dxf::ReadProgress {
   RunEvents& events_;
 };
 
-}  // namespace
-
-DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {
-  state.noRunYet = false;
-  events.OnStarted(state);
-  events.OnReading(state);
-
-  // The records, before anything of the model is read.
-  RunTimestamp stamp;
-  WriteHistoryRecord(state, stamp);
+// Everything of a run after its history record: the listing, the one pass
+// over the model, the files closed.
+DxfRunSummary RunAfterTheRecord(WorkingState& state, const RunTimestamp& stamp, RunEvents& events,
+                                dxf::EntityHandler* outputSink) {
   TextFile listing;
   if (state.pointListing) OpenPointListing(listing, state, stamp);
 
@@ -60,6 +55,26 @@ DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHa
   CloseFile(input);
   CloseFile(output);
   if (state.pointListing) ClosePointListing(listing);
+  return summary;
+}
+
+}  // namespace
+
+DxfRunSummary TransformDxf(WorkingState& state, RunEvents& events, dxf::EntityHandler* outputSink) {
+  state.noRunYet = false;
+  events.OnStarted(state);
+  events.OnReading(state);
+
+  // The records, before anything of the model is read.
+  RunTimestamp stamp;
+  WriteHistoryRecord(state, stamp);
+  // A run that stops after its record was written says so in the history.
+  DxfRunSummary summary;
+  if (const std::optional<Failure> failure =
+          CatchFailure([&] { summary = RunAfterTheRecord(state, stamp, events, outputSink); })) {
+    WriteHistoryStop(state, *failure);
+    throw *failure;
+  }
   events.OnFinished(summary);
   return summary;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/curve_mode.h"
+#include "params/parameter_values.h"
 #include "app/shell_texts.h"
 #include "app/status_area.h"
 #include "shell_fixture.h"
@@ -78,17 +79,19 @@ TEST_F(CurveModeTest, TheNextStartRestoresTheSettings) {
 TEST_F(CurveModeTest, TheToleranceDialog) {
   platform_.AnswerDialogOk({std::string("0")});
   platform_.AnswerDialogOk({std::string("abc")});
+  platform_.AnswerDialogOk({std::string("1e4932")});
   platform_.AnswerDialogOk({std::string(" 0.05")});
   shell_.OnCommand(kCommandTolerance);
   EXPECT_EQ(state_.curves.tolerance, 0.05L);
   EXPECT_EQ(platform_.settings[kToleranceSetting], "0.05");
   const auto& dialogs = platform_.dialogs();
-  ASSERT_EQ(dialogs.size(), 3u);
+  ASSERT_EQ(dialogs.size(), 4u);
   EXPECT_EQ(dialogs[0].templateName, "TOLLERANZA");
   EXPECT_EQ(dialogs[0].shown, (platform::TransferRecord{std::string("")}));
   EXPECT_EQ(dialogs[1].shown, (platform::TransferRecord{std::string("0")}));
-  EXPECT_EQ(platform_.messages().size(), 2u);
+  ASSERT_EQ(platform_.messages().size(), 3u);
   EXPECT_EQ(platform_.messages()[0].text, "La tolleranza deve essere un numero positivo, oppure vuota");
+  EXPECT_EQ(platform_.messages()[2].text, kToleranceTooLarge) << "a number, too large to be written back";
 
   platform_.AnswerDialogCancel();
   shell_.OnCommand(kCommandTolerance);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "params/working_name.h"
@@ -62,6 +65,25 @@ TEST_F(LoadCommandTest, MissingFileIsNamedAndLeavesTheValues) {
   EXPECT_EQ(platform_.messages()[0].caption, "File parametri");
   EXPECT_FALSE(state_.parametersLoaded);
   ExpectParams(0, 0, 0, 1, 1);
+}
+
+// A folder or a FIFO is named as what it is; the values stay, and the FIFO
+// is not opened (the command would wait on it).
+TEST_F(LoadCommandTest, ANameThatIsNoFileIsToldAsWhatItIsAndLeavesTheValues) {
+  std::filesystem::create_directory(PathOf("cartella.prp"));
+  ASSERT_EQ(::mkfifo(PathOf("canale.prp").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> rows[] = {{"cartella.prp", " (è una cartella)"},
+                                                      {"canale.prp", " (è una FIFO, un canale con nome)"}};
+  for (const auto& [leaf, what] : rows) {
+    SCOPED_TRACE(leaf);
+    platform_.AnswerFileDialog(PathOf(leaf));
+    Load();
+    ASSERT_FALSE(platform_.messages().empty());
+    EXPECT_EQ(platform_.messages().back().text, "NON È UN FILE il nome: " + PathOf(leaf) + what);
+    EXPECT_EQ(platform_.messages().back().caption, "File parametri");
+    EXPECT_FALSE(state_.parametersLoaded);
+    ExpectParams(0, 0, 0, 1, 1);
+  }
 }
 
 TEST_F(LoadCommandTest, LoadReadsTheParameterFileOfTheChosenName) {

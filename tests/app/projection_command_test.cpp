@@ -127,6 +127,46 @@ TEST_F(ProjectionCommandTest, AnOutputNamedLikeTheInputIsRefusedAndTheOutputDial
   ExpectInputUnchanged();
 }
 
+// The parameter file beside the output, or the history beside the input,
+// that is the input through a hard or a symbolic link is told as the output
+// that is the input is, naming it; the dialog it belongs to reopens.
+TEST_F(ProjectionCommandTest, AFileOfTheRunThatIsTheInputIsRefusedAndItsDialogReopens) {
+  const std::string other = Put("altro.dxf", kSmallModel);
+  std::filesystem::create_symlink(input_, PathOf("modello.hst"));
+  std::filesystem::create_hard_link(other, PathOf("uscita.prp"));
+  platform_.AnswerFileDialog(input_);  // its history is the input
+  platform_.AnswerFileDialog(other);
+  platform_.AnswerFileDialog(PathOf("uscita.dxf"));  // its parameter file is the input
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  const std::string told = "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: ";
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{told + PathOf("modello.hst") + ". Annullo il comando.",
+                                                      told + PathOf("uscita.prp") + ". Annullo il comando.",
+                                                      kNotCreated}));
+  EXPECT_EQ(platform_.messages()[0].caption, "File modello 3D");
+  EXPECT_EQ(platform_.messages()[1].caption, "File uscita DXF");
+  EXPECT_EQ(platform_.messages()[1].icon, platform::MessageIcon::Stop);
+  EXPECT_EQ(Count(kInputPrompt), 2);
+  EXPECT_EQ(Count(kOutputPrompt), 1);
+  EXPECT_FALSE(Exists("uscita.dxf"));
+  EXPECT_EQ(Contents("altro.dxf"), kSmallModel);
+  ExpectInputUnchanged();
+  ExpectAllScriptsUsed();
+}
+
+// A folder chosen as the input is named as one, and the input dialog reopens.
+TEST_F(ProjectionCommandTest, AFolderAsTheInputIsToldAsSuchAndTheInputDialogReopens) {
+  std::filesystem::create_directory(PathOf("cartella.dxf"));
+  platform_.AnswerFileDialog(PathOf("cartella.dxf"));
+  platform_.AnswerFileDialog(std::nullopt);
+  Project();
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"NON È UN FILE il nome: " + PathOf("cartella.dxf") + " (è una cartella)"});
+  EXPECT_EQ(platform_.messages()[0].caption, "File modello 3D");
+  EXPECT_EQ(Count(kInputPrompt), 2);
+  EXPECT_FALSE(Exists("cartella.hst"));
+}
+
 TEST_F(ProjectionCommandTest, AnExistingOutputAnsweredNoIsKeptAndTheOutputDialogReopens) {
   Put("vecchio.dxf", "dati");
   platform_.AnswerFileDialog(input_);

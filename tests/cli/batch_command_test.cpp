@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <sys/stat.h>
 #include <vector>
 
 #include "cli_fixture.h"
@@ -66,6 +68,11 @@ TEST_F(BatchCommandTest, AStopEndsWithItsNumberAndADetailLine) {
   EXPECT_NE(outcome.err.find("riga 20"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "");
   EXPECT_TRUE(fs::exists(Path("modello.hst"))) << "the history record is written before the model is read";
+  // The record's last line tells the stop as standard error does.
+  const std::string detail = outcome.err.substr(outcome.err.find('\n') + 1);
+  const std::string history = ReadWholeFile(Path("modello.hst"));
+  EXPECT_TRUE(history.ends_with("\r\n\r\nELABORAZIONE INTERROTTA: " + detail.substr(0, detail.size() - 1) + "\r\n"))
+      << history;
 }
 
 struct UsageCase {
@@ -116,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ToleranceZero", {"--curves", "--tolerance", "0", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNegative", {"--curves", "--tolerance=-1", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNotANumber", {"--curves", "--tolerance", "1e", "IN", "OUT"}, 64, "Tolleranza"},
+        UsageCase{"ToleranceTooLargeToWrite", {"--curves", "--tolerance", "1e4932", "IN", "OUT"}, 64,
+                  "Dati errati per la Tolleranza: un valore così grande non si può scrivere"},
+        UsageCase{"ToleranceNegativeAndTooLarge", {"--curves", "--tolerance", "-1e4932", "IN", "OUT"}, 64,
+                  "Dati errati per la Tolleranza: un numero positivo."},
         // Values whose saved text, 1.00000000000000E+4932, the reader refuses.
         UsageCase{"CentreTooLargeToSave", {"-c", "0,-9.999999999999999E4931,0", "IN", "OUT"}, 64,
                   "Dati errati per il Centro di Proiezione: una coordinata così grande non si può salvare"},
@@ -216,6 +227,82 @@ TEST_F(BatchCommandTest, AnOutputLinkedToTheInputIsRefused) {
     const Outcome outcome = Cli({"-f", input, Path(output)});
     EXPECT_EQ(outcome.status, 73) << output;
     EXPECT_NE(outcome.err.find("è uguale a quello di uscita"), std::string::npos) << outcome.err;
+  }
+}
+
+// Every file the run writes is compared with the input, following links:
+// the parameter file, the listing, the history and the picture, each a hard
+// or a symbolic link to the input, are refused with 73 before anything is
+// written, and the input stays as it was.
+TEST_F(BatchCommandTest, NoFileOfTheRunIsTheInput) {
+  const std::string input = Input("code_spellings.dxf");
+  const std::string content = ReadWholeFile(input);
+  const struct {
+    const char* leaf;
+    std::vector<std::string> options;
+    const char* message;
+  } rows[] = {
+      {"uscita.prp", {}, "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: "},
+      {"uscita.cdr", {"-l"}, "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: "},
+      {"modello.hst", {}, "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: "},
+      {"vista.svg", {"--picture", "vista.svg"}, "Il file immagine non può essere uno dei modelli: "},
+  };
+  for (const auto& row : rows) {
+    for (const bool symbolic : {false, true}) {
+      SCOPED_TRACE(std::string(row.leaf) + (symbolic ? " symbolic" : " hard"));
+      const std::string link = Path(row.leaf);
+      if (symbolic) {
+        fs::create_symlink(input, link);
+      } else {
+        fs::create_hard_link(input, link);
+      }
+      std::vector<std::string> args;
+      for (const std::string& option : row.options) args.push_back(option == row.leaf ? link : option);
+      args.insert(args.end(), {"-f", input, Path("uscita.dxf")});
+      const Outcome outcome = Cli(args);
+      EXPECT_EQ(outcome.status, 73);
+      EXPECT_NE(outcome.err.find(row.message + link), std::string::npos) << outcome.err;
+      EXPECT_EQ(outcome.out, "");
+      EXPECT_EQ(ReadWholeFile(input), content);
+      EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+      fs::remove(link);
+      for (const char* leaf : {"uscita.prp", "uscita.cdr", "modello.hst", "vista.svg"}) {
+        EXPECT_FALSE(fs::exists(Path(leaf))) << leaf;
+      }
+    }
+  }
+}
+
+// A folder, a FIFO or a device as the input or as -p is said to be what it
+// is (66); the FIFO is never opened, so the command does not wait on it.
+TEST_F(BatchCommandTest, ANameThatIsNoFileIsToldAsWhatItIs) {
+  const std::string input = Input("code_spellings.dxf");
+  fs::create_directory(Path("cartella.dxf"));
+  ASSERT_EQ(::mkfifo(Path("canale.dxf").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", Path("zero.dxf"));
+  fs::create_directory(Path("cartella.prp"));
+  ASSERT_EQ(::mkfifo(Path("canale.prp").c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } rows[] = {
+      {{Path("cartella.dxf")}, "NON È UN FILE il nome: " + Path("cartella.dxf") + " (è una cartella)\n"},
+      {{Path("canale.dxf")}, "NON È UN FILE il nome: " + Path("canale.dxf") + " (è una FIFO, un canale con nome)\n"},
+      {{Path("zero.dxf")}, "NON È UN FILE il nome: " + Path("zero.dxf") + " (è un dispositivo)\n"},
+      {{"-p", Path("canale.prp"), input},
+       "NON È UN FILE il nome: " + Path("canale.prp") + " (è una FIFO, un canale con nome)\n"},
+      {{"-p", Path("cartella.prp"), input}, "NON È UN FILE il nome: " + Path("cartella.prp") + " (è una cartella)\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.message);
+    std::vector<std::string> args = row.args;
+    args.push_back(Path("uscita.dxf"));
+    const Outcome outcome = Cli(args);
+    EXPECT_EQ(outcome.status, 66);
+    EXPECT_EQ(outcome.err, row.message);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+    EXPECT_FALSE(fs::exists(Path("uscita.prp")));
   }
 }
 

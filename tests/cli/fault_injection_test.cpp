@@ -82,9 +82,12 @@ class FaultInjectionTest : public BatchCommandTest {
     EXPECT_EQ(outcome.out, "") << "nothing is reported after a stop";
   }
 
-  // The history holds the header and the one record of the run.
+  // The history holds the header and the one record of the run, which
+  // stopped: the record's last line says so.
   void ExpectHistoryRecord() const {
-    EXPECT_EQ(CountLines(ReadWholeFile(Path("modello.hst"))), 13u) << "the record is written before the model is read";
+    const std::string history = ReadWholeFile(Path("modello.hst"));
+    EXPECT_EQ(CountLines(history), 14u) << "the record is written before the model is read";
+    EXPECT_NE(history.find("\r\n\r\nELABORAZIONE INTERROTTA: errore "), std::string::npos) << history;
   }
 
   std::string input_;
@@ -253,17 +256,18 @@ TEST_F(BatchCommandTest, AnOutputThatIsAPipeWithoutAReaderIsRefusedAtOnce) {
   EXPECT_FALSE(fs::exists(Path("modello.hst")));
 }
 
-// Inputs that cannot be read are refused before any file is written, with
-// the system's message for an input it cannot open.
+// Inputs that cannot be read are refused before any file is written: a
+// folder or a device as what it is, the others as missing.
 struct UnreadableCase {
   const char* name;
   enum { Directory, NoPermission, DeviceLink, DanglingLink } form;
+  const char* what;  // after the name in "NON È UN FILE il nome: "; nullptr: "NON ESISTE il file: "
 };
 void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableInputTest : public BatchCommandTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableInputTest, RefusedAsMissing) {
+TEST_P(UnreadableInputTest, RefusedBeforeAnyFileIsWritten) {
   const std::string input = Path("modello.dxf");
   switch (GetParam().form) {
     case UnreadableCase::Directory: fs::create_directory(input); break;
@@ -277,16 +281,19 @@ TEST_P(UnreadableInputTest, RefusedAsMissing) {
   const Outcome outcome = Cli({"-k", "1", "-r", "5", input, Path("uscita.dxf")}, As::Unprivileged);
   ASSERT_NE(outcome.status, testing::kPrivilegesKept) << "privileges could not be dropped";
   EXPECT_EQ(outcome.status, 66) << outcome.err;
-  EXPECT_EQ(outcome.err, "NON ESISTE il file: " + input + "\n");
+  const char* const what = GetParam().what;
+  EXPECT_EQ(outcome.err, what == nullptr ? "NON ESISTE il file: " + input + "\n"
+                                         : "NON È UN FILE il nome: " + input + what + "\n");
   EXPECT_EQ(outcome.out, "");
   for (const char* leaf : {"uscita.dxf", "uscita.prp", "modello.hst"}) EXPECT_FALSE(fs::exists(Path(leaf))) << leaf;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableInputTest,
-                         ::testing::Values(UnreadableCase{"Directory", UnreadableCase::Directory},
-                                           UnreadableCase{"NoPermission", UnreadableCase::NoPermission},
-                                           UnreadableCase{"LinkToADevice", UnreadableCase::DeviceLink},
-                                           UnreadableCase{"DanglingLink", UnreadableCase::DanglingLink}),
+                         ::testing::Values(UnreadableCase{"Directory", UnreadableCase::Directory, " (è una cartella)"},
+                                           UnreadableCase{"NoPermission", UnreadableCase::NoPermission, nullptr},
+                                           UnreadableCase{"LinkToADevice", UnreadableCase::DeviceLink,
+                                                          " (è un dispositivo)"},
+                                           UnreadableCase{"DanglingLink", UnreadableCase::DanglingLink, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

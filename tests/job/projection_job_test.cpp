@@ -11,6 +11,8 @@
 #include <deque>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "params/parameter_file.h"
 #include "params/working_name.h"
 #include "run/run_fixture.h"
@@ -34,12 +36,16 @@ class ScriptedDialogs : public DesktopJobDialogs {
 
   bool ChooseInput(std::string& chosen) override { return Take(inputs, chosen, "input"); }
   void InputMissing(const WorkingState&) override { journal.push_back("input missing"); }
+  void InputNotAFile(const std::string& message) override { journal.push_back("not a file: " + message); }
   void InputNotText(const WorkingState& state, dxf::ModelFormat format) override {
     journal.push_back("not text: " + RefusedInputMessage(state, format));
   }
   void PromptOutput() override { journal.push_back("prompt output"); }
   bool ChooseOutput(std::string& chosen) override { return Take(outputs, chosen, "output"); }
   void OutputIsInput() override { journal.push_back("output is input"); }
+  void RunFileIsInput(const WorkingState&, const std::string& message) override {
+    journal.push_back("run file is input: " + message);
+  }
   bool ConfirmOutput(bool exists) override {
     journal.push_back(exists ? "confirm existing" : "confirm new");
     if (!exists) return true;
@@ -352,6 +358,139 @@ TEST_F(ProjectionJobTest, AStopIsTheOutcomeOfEitherOrder) {
     EXPECT_EQ(outcome.failure.detail.lineNumber, 8);
     EXPECT_EQ(events_.lines, (std::vector<std::string>{"started", "reading"}));
   }
+}
+
+// Each file the run writes besides the output, when it is the input under
+// another name (a hard link) or through a symbolic link, is refused before
+// anything is written, naming it; the input stays as it was.
+struct RunFileCase {
+  const char* leaf;  // beside the scratch folder's models
+  bool listing;
+  bool symbolic;
+};
+
+class RunFileIsInputTest : public ProjectionJobTest, public ::testing::WithParamInterface<RunFileCase> {
+ protected:
+  void LinkTheInput() {
+    const RunFileCase& c = GetParam();
+    if (c.symbolic) {
+      fs::create_symlink(inputPath_, Path(c.leaf));
+    } else {
+      fs::create_hard_link(inputPath_, Path(c.leaf));
+    }
+  }
+  std::string Refusal() const {
+    return "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: " + Path(GetParam().leaf) +
+           ". Annullo il comando.";
+  }
+};
+
+TEST_P(RunFileIsInputTest, BatchRefusesBeforeAnythingIsWritten) {
+  LinkTheInput();
+  JobRequest request;
+  request.input = inputPath_;
+  request.output = Path("uscita.dxf");
+  request.radius = 5;
+  request.listing = GetParam().listing;
+  request.force = true;
+  const JobOutcome outcome = RunBatchJob(state_, request, events_);
+  EXPECT_EQ(outcome.end, JobEnd::RunFileIsInput);
+  EXPECT_EQ(OutcomeMessage(outcome, state_), Refusal());
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  EXPECT_TRUE(events_.lines.empty());
+  EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_);
+}
+
+// The desktop tells it and asks again: for the history the input, for the
+// output's files the output.
+TEST_P(RunFileIsInputTest, DesktopTellsItAndAsksAgain) {
+  LinkTheInput();
+  const bool history = std::string(GetParam().leaf) == "modello.hst";
+  const std::string other = Put("altro.dxf", inputContent_);
+  ScriptedDialogs dialogs;
+  state_.pointListing = GetParam().listing;
+  dialogs.inputs = {inputPath_};
+  if (history) dialogs.inputs.push_back(other);
+  dialogs.outputs = {Path("uscita.dxf")};
+  if (!history) dialogs.outputs.push_back(Path("seconda.dxf"));
+  dialogs.typedRadius = 5;
+  const JobOutcome outcome = RunDesktopJob(state_, dialogs, events_);
+  EXPECT_EQ(outcome.end, JobEnd::Ran);
+  std::vector<std::string> expected{"input chosen"};
+  if (history) expected.insert(expected.end(), {"run file is input: " + Refusal(), "input chosen"});
+  expected.insert(expected.end(), {"prompt output", "output chosen"});
+  if (!history) expected.insert(expected.end(), {"run file is input: " + Refusal(), "output chosen"});
+  expected.push_back("confirm new");
+  ASSERT_GE(dialogs.journal.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(dialogs.journal.begin(), dialogs.journal.begin() + expected.size()), expected);
+  // The refused output was not created; the run went to the name chosen again.
+  if (!history) {
+    EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  }
+  EXPECT_EQ(ReadWholeFile(inputPath_), inputContent_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RunFileIsInputTest,
+                         ::testing::Values(RunFileCase{"uscita.prp", false, false}, RunFileCase{"uscita.prp", false, true},
+                                           RunFileCase{"uscita.cdr", true, false}, RunFileCase{"uscita.cdr", true, true},
+                                           RunFileCase{"modello.hst", false, false},
+                                           RunFileCase{"modello.hst", false, true}),
+                         [](const auto& info) {
+                           std::string name = info.param.leaf;
+                           name = name.substr(name.find('.') + 1);
+                           return name + (info.param.symbolic ? "Symbolic" : "Hard");
+                         });
+
+// A listing that is off writes no OUTPUT.cdr, which may then be anything.
+TEST_F(ProjectionJobTest, ALinkNamedAsAListingThatIsOffIsNoRefusal) {
+  fs::create_hard_link(inputPath_, Path("uscita.cdr"));
+  JobRequest request;
+  request.input = inputPath_;
+  request.output = Path("uscita.dxf");
+  request.radius = 5;
+  EXPECT_EQ(RunBatchJob(state_, request, events_).end, JobEnd::Ran);
+}
+
+// A folder, a FIFO or a device named as the input or as the parameter file
+// is said to be what it is, and the FIFO is never opened (no run waits on it).
+TEST_F(ProjectionJobTest, ANameThatIsNoFileIsToldAsWhatItIs) {
+  fs::create_directory(Path("cartella.dxf"));
+  ASSERT_EQ(::mkfifo(Path("canale.dxf").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", Path("nulla.dxf"));
+  fs::create_directory(Path("cartella.prp"));
+  ASSERT_EQ(::mkfifo(Path("canale.prp").c_str(), 0600), 0);
+  const struct {
+    const char* leaf;
+    bool parameterFile;
+    const char* what;
+  } rows[] = {
+      {"cartella.dxf", false, " (è una cartella)"},
+      {"canale.dxf", false, " (è una FIFO, un canale con nome)"},
+      {"nulla.dxf", false, " (è un dispositivo)"},
+      {"cartella.prp", true, " (è una cartella)"},
+      {"canale.prp", true, " (è una FIFO, un canale con nome)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.leaf);
+    WorkingState state;
+    JobRequest request;
+    request.input = row.parameterFile ? inputPath_ : Path(row.leaf);
+    if (row.parameterFile) request.parameterFile = Path(row.leaf);
+    request.output = Path("uscita.dxf");
+    request.radius = 5;
+    const JobOutcome outcome = RunBatchJob(state, request, events_);
+    EXPECT_EQ(outcome.end, row.parameterFile ? JobEnd::ParameterFileNotAFile : JobEnd::InputNotAFile);
+    EXPECT_EQ(OutcomeMessage(outcome, state), "NON È UN FILE il nome: " + Path(row.leaf) + row.what);
+    EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  }
+  ScriptedDialogs dialogs;
+  dialogs.inputs = {Path("canale.dxf"), std::nullopt};
+  EXPECT_EQ(RunDesktopJob(state_, dialogs, events_).end, JobEnd::Cancelled);
+  EXPECT_EQ(dialogs.journal,
+            (std::vector<std::string>{"input chosen",
+                                      "not a file: NON È UN FILE il nome: " + Path("canale.dxf") +
+                                          " (è una FIFO, un canale con nome)",
+                                      "input cancelled"}));
 }
 
 // Each refusal's message, from the one table both programs use.

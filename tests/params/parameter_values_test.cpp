@@ -99,6 +99,12 @@ TEST(ReadTolerance, APositiveNumberOrNothing) {
       {"-1", ValueRefusal::NotPositive, 3, "3"},
       {"abc", ValueRefusal::NotANumber, 3, "3"},
       {"1E5000", ValueRefusal::NotANumber, 3, "3"},
+      // 10^4932 and more: numbers, but too large to be written back.
+      {"1e4932", ValueRefusal::TooLarge, 3, "3"},
+      {" 1.5E+4932 ", ValueRefusal::TooLarge, 3, "3"},
+      {"+2e4932", ValueRefusal::TooLarge, 3, "3"},
+      {"-1e4932", ValueRefusal::NotANumber, 3, "3"},
+      {"e4932", ValueRefusal::NotANumber, 3, "3"},
   };
   for (const ToleranceCase& c : cases) {
     SCOPED_TRACE(c.text);

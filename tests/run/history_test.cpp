@@ -93,8 +93,9 @@ TEST_F(HistoryTest, ARunLeavesItsRecordEvenWhenItStops) {
   UseFixture("malformed_value.dxf");
   EXPECT_THROW(Run(), Stopped);
   const std::vector<std::string> lines = HistoryLines();
-  ASSERT_EQ(lines.size(), 13u);
+  ASSERT_EQ(lines.size(), 14u) << "the record and the line of its stop";
   EXPECT_EQ(lines[3], "Data: 7/3/2024   Ore: 9:5:3");
+  EXPECT_TRUE(lines[13].starts_with("ELABORAZIONE INTERROTTA: errore 106 ")) << lines[13];
 }
 
 }  // namespace

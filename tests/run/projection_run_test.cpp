@@ -288,7 +288,21 @@ TEST_F(TransformDxfTest, AMalformedValueStopsWith106AfterTheHistoryRecord) {
     EXPECT_EQ(stop.detail.lineNumber, 20);
     EXPECT_EQ(stop.detail.fileName, inputPath_);
   }
-  EXPECT_EQ(CrLfLines(ReadWholeFile(Path("modello.hst"))).size(), 13u);
+  // The record, then one line that says the run stopped and why.
+  const std::vector<std::string> lines = CrLfLines(ReadWholeFile(Path("modello.hst")));
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[12], "");
+  EXPECT_EQ(lines[13], "ELABORAZIONE INTERROTTA: errore 106 in lettura, file \"" + inputPath_ +
+                           "\", riga 20: formato numerico non valido");
+}
+
+// A run that ends writes its record only: no line of a stop.
+TEST_F(TransformDxfTest, ARunThatEndsHasNoStopInItsHistory) {
+  UseFixture("head_copy.dxf");
+  Run();
+  const std::string history = ReadWholeFile(Path("modello.hst"));
+  EXPECT_EQ(history.find("INTERROTTA"), std::string::npos);
+  EXPECT_EQ(CrLfLines(history).size(), 13u);
 }
 
 // A coordinate is read from its own value line only.

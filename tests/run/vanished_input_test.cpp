@@ -32,7 +32,10 @@ TEST_F(VanishedInputTest, StopsWhereTheModelIsOpenedAfterTheHistoryRecord) {
     EXPECT_EQ(stopped.detail.fileName, Path("modello.dxf"));
     EXPECT_EQ(stopped.detail.systemMessage, std::strerror(ENOENT));
   }
-  EXPECT_EQ(CrLfLines(ReadWholeFile(Path("modello.hst"))).size(), 13u);
+  const std::vector<std::string> history = CrLfLines(ReadWholeFile(Path("modello.hst")));
+  ASSERT_EQ(history.size(), 14u) << "the record and the line of its stop";
+  EXPECT_EQ(history[13], "ELABORAZIONE INTERROTTA: errore 2 in apertura, file \"" + Path("modello.dxf") +
+                             "\": il file o la cartella non esiste");
   EXPECT_EQ(ReadWholeFile(outputPath_), "");
   EXPECT_TRUE(std::filesystem::exists(Path("uscita.cdr"))) << "created before the model is opened";
   EXPECT_EQ(ReadWholeFile(Path("uscita.cdr")), "") << "its header had not reached the disk";
