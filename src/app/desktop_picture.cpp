@@ -178,14 +178,14 @@ void DesktopPicture::Start(const Request& request) {
 
   const bool readModel = !request.curves.on && previewModelInput_ != request.input;
   std::shared_ptr<picture::PreviewModel> model = readModel ? nullptr : previewModel_;
-  Real tolerance = 0;
-  if (request.curves.on) {
-    WorkingState state;
-    state.params = request.params;
-    state.curves = request.curves;
-    tolerance = picture::PreviewTolerance(request.params, CurveTolerance(state), request.size.width,
-                                          request.size.height);
-  }
+  // Curve mode's run: the request's parameters and settings, at the
+  // preview's tolerance.
+  WorkingState state;
+  state.params = request.params;
+  state.curves = request.curves;
+  const Real tolerance = request.curves.on ? picture::PreviewTolerance(request.params, CurveTolerance(state),
+                                                                       request.size.width, request.size.height)
+                                           : 0;
   // Everything the computation needs goes with it by value: it may end
   // after this picture has gone (the link then says so).
   platform::Platform* platform = &platform_;
@@ -193,15 +193,12 @@ void DesktopPicture::Start(const Request& request) {
   const std::uint64_t epoch = modelEpoch_;
   // Nothing of this object is touched below: with a platform that runs the
   // work at once, Finished may have run before RunInBackground returns.
-  platform_.RunInBackground([platform, link = link_, stop = stop_, request, model, readModel, tolerance,
+  platform_.RunInBackground([platform, link = link_, stop = stop_, request, state, model, readModel, tolerance,
                              generation, epoch, partEvery = partEvery_]() mutable {
     auto outcome = std::make_shared<Outcome>();
     const std::optional<picture::KindFrame> frame = picture::FrameOfKind(request.params);
     try {
       if (request.curves.on) {
-        WorkingState state;
-        state.params = request.params;
-        state.curves = request.curves;
         auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
         picture::PictureBuilder builder(*list);
         PreviewSink sink(builder, *list, frame, *stop, partEvery, [platform, link, generation](auto part) {

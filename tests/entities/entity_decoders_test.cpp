@@ -10,28 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/stored_entity.h"
+
 namespace quilmora::entities {
 namespace {
 
-using Pairs = std::vector<std::pair<int, std::string>>;
-
-// One entity (its followers too: each code 0 a record), sealed.
-GatheredEntity Gathered(const Pairs& pairs) {
-  dxf::StoredEntity stored;
-  for (const auto& [code, value] : pairs) {
-    dxf::OwnedTag tag;
-    tag.codeLine = std::to_string(code);
-    tag.valueLine = value;
-    tag.code = code;
-    tag.isCode = true;
-    tag.hasValue = true;
-    stored.push_back(tag);
-  }
-  GatheredEntity entity;
-  entity.AddStored(stored);
-  entity.Seal();
-  return entity;
-}
+using testing::Gathered;
+using testing::Pairs;
 
 Pairs Point(int code, double x, double y, double z) {
   return {{code, std::to_string(x)}, {code + 10, std::to_string(y)}, {code + 20, std::to_string(z)}};

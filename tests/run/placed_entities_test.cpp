@@ -10,32 +10,10 @@
 
 #include "entities/entity_decoders.h"
 #include "run/block_expansion.h"
+#include "support/stored_entity.h"
 
 namespace quilmora::testing {
 namespace {
-
-using Pairs = std::vector<std::pair<int, std::string>>;
-
-dxf::StoredEntity Stored(const Pairs& pairs) {
-  dxf::StoredEntity stored;
-  for (const auto& [code, value] : pairs) {
-    dxf::OwnedTag tag;
-    tag.codeLine = std::to_string(code);
-    tag.valueLine = value;
-    tag.code = code;
-    tag.isCode = true;
-    tag.hasValue = true;
-    stored.push_back(tag);
-  }
-  return stored;
-}
-
-entities::GatheredEntity Gathered(const Pairs& pairs) {
-  entities::GatheredEntity entity;
-  entity.AddStored(Stored(pairs));
-  entity.Seal();
-  return entity;
-}
 
 struct Placed {
   std::string type, layer, colour, handle, owner;
