@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch_command.h"
+#include "geometry/field_bounds.h"
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
 #include "textio/real_format.h"
@@ -45,6 +46,50 @@ bool ReadKind(const std::string& text, ProjectionKind& kind) {
   }
   kind = static_cast<ProjectionKind>(value);
   return true;
+}
+
+// An angle's bound as the messages give it: whole degrees, or two decimals
+// after a comma.
+std::string DegreesText(Real degrees) {
+  char text[32];
+  if (degrees == std::floor(degrees)) {
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(degrees));
+  } else {
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(std::floor(degrees * 100) / 100));
+    for (char* c = text; *c != 0; ++c)
+      if (*c == '.') *c = ',';
+  }
+  return text;
+}
+
+// "H" or "H,V", each a positive number of degrees; V is H when not given.
+bool ReadFieldOfView(const std::string& text, FieldOfView& field) {
+  const std::size_t comma = text.find(',');
+  const std::string first = text.substr(0, comma);
+  const std::string second = comma == std::string::npos ? first : text.substr(comma + 1);
+  if (second.find(',') != std::string::npos) return false;
+  Real h = 0, v = 0;
+  if (ReadTolerance(first, h) != ValueRefusal::None || ReadTolerance(second, v) != ValueRefusal::None) return false;
+  if (!(h > 0) || !(v > 0)) return false;
+  field = {true, h, v};
+  return true;
+}
+
+// The field beyond the widest angles of `kind` (all twelve kinds' widest
+// when no kind is given: the kind in effect may come from a parameter
+// file): its message, or nothing.
+std::optional<std::string> FieldBeyondBound(const FieldOfView& field, std::optional<ProjectionKind> kind) {
+  const FieldBounds bounds = kind ? FieldBoundsOf(*kind) : FieldBounds{360, 360, true};
+  // A trace of slack for an angle typed as the bound's digits.
+  const auto beyond = [](Real angle, Real bound) { return angle > bound * (1 + 1e-12L); };
+  if (!beyond(field.horizontal, bounds.horizontal) && !(bounds.verticalUsed && beyond(field.vertical, bounds.vertical))) {
+    return std::nullopt;
+  }
+  std::string text = "--field-of-view oltre il limite";
+  if (kind) text += " del tipo di proiezione " + std::to_string(*kind);
+  text += ": H fino a " + DegreesText(bounds.horizontal) + "°";
+  if (bounds.verticalUsed) text += ", V fino a " + DegreesText(bounds.vertical) + "°";
+  return text + ".";
 }
 
 std::string KindList() {
@@ -152,6 +197,15 @@ int main(int argc, char** argv) {
                      "lati visibili come linee e polilinee (predefinito), mesh una mesh poligonale per "
                      "entità, grid una griglia di 3DFACE")
           ->type_name("grid|mesh|outline");
+  std::string fieldText;
+  CLI::Option* fieldOption =
+      app.add_option("--field-of-view", fieldText,
+                     "Con --curves: il campo visivo in gradi (V uguale a H se manca); ciò che sta fuori si "
+                     "taglia. Sferiche: il cono di apertura H attorno alla direzione di vista (fino a 180). "
+                     "Cilindriche: il giro attorno all'asse (fino a 360) e l'angolo lungo l'asse (fino a "
+                     "178,85), H in orizzontale e V in verticale. Quilmora: gli angoli sul cerchio "
+                     "orizzontale (H) e su quello verticale (V), fino a 180")
+          ->type_name("H[,V]");
 
   try {
     app.parse(argc, argv);
@@ -220,6 +274,15 @@ int main(int argc, char** argv) {
     const std::optional<FaceOutput> faces = ReadFaceOutput(facesText);
     if (!faces) return UsageError("Dati errati per --faces: grid, mesh oppure outline.");
     request.faces = *faces;
+  }
+  if (*fieldOption) {
+    if (!curves) return UsageError("--field-of-view vale solo con --curves.");
+    if (!ReadFieldOfView(fieldText, request.fieldOfView)) {
+      return UsageError("Dati errati per --field-of-view: uno o due angoli in gradi, maggiori di zero (H oppure H,V).");
+    }
+    if (const std::optional<std::string> beyond = FieldBeyondBound(request.fieldOfView, request.kind)) {
+      return UsageError(*beyond);
+    }
   }
   request.curves = curves;
   request.flat = flat;

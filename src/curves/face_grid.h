@@ -17,6 +17,13 @@
 // beyond the cylinder kinds' reach is clipped exactly at the reach's cone
 // (the edge made by the cut is invisible); one with a corner that has no
 // picture otherwise is left out.
+//
+// A field of view's planes clip the face as the eye's plane does, before
+// the grid. Its cone (the sphere's kinds) clips cell by cell as the reach
+// does, the cut following the cone's curve within the tolerance; a face
+// about the view's axis whose corners lie outside the cone is first cut
+// into triangles about the point where the axis meets it, so that the grid
+// finds the field inside it.
 
 #include <array>
 #include <cstdint>
@@ -56,8 +63,25 @@ class FaceGrid {
   bool whole() const { return whole_; }
 
  private:
+  // A polygon corner and whether the edge from it to the next is invisible;
+  // `cut` when that edge is a cut along the field's cone.
+  struct Corner {
+    Point3 point;
+    bool invisible = false;
+    bool cut = false;
+  };
+
   void CutPiece(const Face& piece);
   void ClipCell(const std::array<Point3, 4>& corners, std::uint8_t invisible);
+  // The polygon cut to the field's planes; true when any part was cut away.
+  bool ClipToPlanes();
+  // The point where the view's axis meets the polygon, when it does and
+  // some corner lies outside the field's cone.
+  bool AxisPoint(Point3& at) const;
+  // Points on the field's cone between the cuts `from` and `to` of a cell
+  // whose plane has the normal `normal`, appended to `out` (not `to`) until
+  // the picture of each chord lies within the tolerance of the cone's.
+  void FollowCone(const Point3& from, const Point3& to, const Point3& normal, int depth, std::vector<Point3>& out);
 
   const ViewMap& view_;
   Placement placement_;
@@ -83,6 +107,9 @@ class FaceGrid {
   Lines u_, v_;
   std::vector<Point3> model_, picture_points_, oldModel_, oldPicture_;
   std::vector<char> mapped_, oldMapped_;
+  std::vector<Corner> polygon_, clipped_;
+  std::vector<Point3> along_, alongMapped_;
+  std::vector<char> alongHidden_;
 };
 
 }  // namespace quilmora::curves

@@ -5,15 +5,18 @@
 #include <numbers>
 #include <span>
 
+#include "geometry/field_bounds.h"
+
 namespace quilmora::curves {
 namespace {
 
+// How much larger a point's side of a field's plane or cone is taken, as a
+// share of its distance from PV: a point cut on a bound counts as within.
+constexpr Real kFieldSlack = 1e-12L;
 
-// The coefficients of q(t) = A t^2 + B t + C along an edge.
-struct Quadratic {
-  Real a = 0, b = 0, c = 0;
-  Real At(Real t) const { return (a * t + b) * t + c; }
-};
+Real Radians(Real degrees) { return degrees * std::numbers::pi_v<Real> / 180; }
+
+Real Spread(const Point3& d) { return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z); }
 
 }  // namespace
 
@@ -44,7 +47,79 @@ ViewMap::ViewMap(const ProjectionParams& params, Real tolerance, Real reachDegre
   if (entry != nullptr && entry->family == ProjectionFamily::HorizontalCylinder) axis_ = Axis::Horizontal;
 }
 
+void ViewMap::SetField(Real horizontalDegrees, Real verticalDegrees) {
+  const ProjectionKindEntry* entry = FindProjectionKind(params_.kind);
+  if (entry == nullptr) return;
+  field_ = true;
+  const FieldBounds bounds = FieldBoundsOf(params_.kind);
+  // Two planes through the eye's vertical (across X) or horizontal (across
+  // Z) line, each at half the angle from the view.
+  const auto addPair = [this](Real degrees, bool acrossX) {
+    if (!(degrees < 180)) return;
+    const Real half = Radians(degrees) / 2;
+    const Real s = std::sin(half);
+    const Real c = std::cos(half);
+    for (const Real sign : {Real{-1}, Real{1}}) {
+      planes_[planeCount_++] = acrossX ? Point3{sign * c, s, 0} : Point3{0, s, sign * c};
+    }
+  };
+  const auto along = [this](Real degrees) {
+    const Real bound = FieldAlongBoundDegrees();
+    reachDegrees_ = std::min(degrees, bound) / 2;
+    reachShare_ = degrees < bound ? std::min(kBoundShare, std::tan(Radians(reachDegrees_))) : kBoundShare;
+  };
+  switch (entry->family) {
+    case ProjectionFamily::Sphere:
+      if (horizontalDegrees < bounds.horizontal) {
+        cone_ = true;
+        const Real half = Radians(horizontalDegrees) / 2;
+        coneSin2_ = std::sin(half) * std::sin(half);
+        coneCos2_ = std::cos(half) * std::cos(half);
+      }
+      break;
+    case ProjectionFamily::VerticalCylinder:
+      addPair(horizontalDegrees, true);
+      along(verticalDegrees);
+      break;
+    case ProjectionFamily::HorizontalCylinder:
+      along(horizontalDegrees);
+      addPair(verticalDegrees, false);
+      break;
+    case ProjectionFamily::Circles:
+      addPair(horizontalDegrees, true);
+      addPair(verticalDegrees, false);
+      break;
+  }
+}
+
+Real ViewMap::PlaneSide(std::size_t plane, const Point3& model) const {
+  const Point3 d = Minus(model, params_.centre);
+  return Dot(planes_[plane], d) + kFieldSlack * Spread(d);
+}
+
+Quadratic ViewMap::ConeAlong(const Point3& from, const Point3& e) const {
+  const Point3 p = Minus(from, params_.centre);
+  const Real s2 = coneSin2_;
+  const Real c2 = coneCos2_;
+  return {s2 * e.y * e.y - c2 * (e.x * e.x + e.z * e.z), 2 * (s2 * p.y * e.y - c2 * (p.x * e.x + p.z * e.z)),
+          s2 * p.y * p.y - c2 * (p.x * p.x + p.z * p.z)};
+}
+
+bool ViewMap::InField(const Point3& model) const {
+  if (!field_) return true;
+  for (std::size_t i = 0; i < planeCount_; ++i) {
+    if (!(PlaneSide(i, model) >= 0)) return false;
+  }
+  if (cone_) {
+    const Point3 d = Minus(model, params_.centre);
+    const Real q = coneSin2_ * d.y * d.y - coneCos2_ * (d.x * d.x + d.z * d.z);
+    if (!(d.y > 0) || !(q >= -kFieldSlack * Dot(d, d))) return false;
+  }
+  return true;
+}
+
 bool ViewMap::Map(const Point3& model, Point3& out) const {
+  if (field_ && !InField(model)) return false;
   Point3 projected;
   if (!ProjectPoint(params_, model, projected)) return false;
   const Point3 result = OutputAxes(projected, model);
@@ -54,6 +129,7 @@ bool ViewMap::Map(const Point3& model, Point3& out) const {
 }
 
 bool ViewMap::InBound(const Point3& model) const {
+  if (field_ && !InField(model)) return false;
   const Point3 d = Minus(model, params_.centre);
   const Real k2 = reachShare_ * reachShare_;
   switch (axis_) {
@@ -77,21 +153,36 @@ std::size_t ViewMap::Visible(const Point3& a, const Point3& b, std::array<Interv
   if (d0 < 0) lo = d0 / (d0 - d1);
   if (d1 < 0) hi = d0 / (d0 - d1);
   if (!(lo < hi) && !(a == b)) return 0;
-  if (axis_ == Axis::None) {
+  // Within each of the field's planes: linear conditions too.
+  for (std::size_t i = 0; i < planeCount_; ++i) {
+    const Real s0 = PlaneSide(i, a);
+    const Real s1 = PlaneSide(i, b);
+    if (!(s0 >= 0) && !(s1 >= 0)) return 0;
+    if (s0 < 0) lo = std::max(lo, s0 / (s0 - s1));
+    if (s1 < 0) hi = std::min(hi, s0 / (s0 - s1));
+    if (!(lo < hi) && !(a == b)) return 0;
+  }
+  if (axis_ == Axis::None && !cone_) {
     out[0] = {lo, hi};
     return 1;
   }
 
-  // Outside the cone about the axis: q(t) = K^2 (u^2 + v^2) - w^2 >= 0, with
-  // w the offset along the axis and u, v across it.
   const Point3 p = Minus(a, params_.centre);
   const Point3 e = Minus(b, a);
-  const bool vertical = axis_ == Axis::Vertical;
-  const Real pu = vertical ? p.x : p.z, eu = vertical ? e.x : e.z;
-  const Real pw = vertical ? p.z : p.x, ew = vertical ? e.z : e.x;
-  const Real k2 = reachShare_ * reachShare_;
-  const Quadratic q{k2 * (eu * eu + e.y * e.y) - ew * ew, 2 * (k2 * (pu * eu + p.y * e.y) - pw * ew),
-                    k2 * (pu * pu + p.y * p.y) - pw * pw};
+  Quadratic q;
+  if (cone_) {
+    // Within the field's cone about the view.
+    q = ConeAlong(a, e);
+  } else {
+    // Outside the cone about the axis: q(t) = K^2 (u^2 + v^2) - w^2 >= 0,
+    // with w the offset along the axis and u, v across it.
+    const bool vertical = axis_ == Axis::Vertical;
+    const Real pu = vertical ? p.x : p.z, eu = vertical ? e.x : e.z;
+    const Real pw = vertical ? p.z : p.x, ew = vertical ? e.z : e.x;
+    const Real k2 = reachShare_ * reachShare_;
+    q = {k2 * (eu * eu + e.y * e.y) - ew * ew, 2 * (k2 * (pu * eu + p.y * e.y) - pw * ew),
+         k2 * (pu * pu + p.y * p.y) - pw * pw};
+  }
   // The roots inside (lo, hi) split it; each part is in or out as a whole.
   Real cuts[4] = {lo, hi, hi, hi};
   std::size_t count = 1;

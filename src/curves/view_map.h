@@ -22,7 +22,15 @@
 //   band's edges for the stereographic 4 and 7): a double cone about the
 //   axis is cut away, edges, curves and faces exactly at its surface. The
 //   default reach is 75 degrees (3.73 radii); no reach goes beyond
-//   kBoundShare radii.
+//   kBoundShare radii;
+// - with a field of view (SetField, in the kind's own angles of
+//   geometry/field_bounds.h), only what lies within it: for the sphere's
+//   kinds a cone about the view (a curved bound, which faces take cell by
+//   cell as they take the reach), for the cylinders' turn and the circles'
+//   two angles pairs of planes through PV (faces are clipped at them whole,
+//   as at the eye's plane); the cylinders' angle along the axis is their
+//   reach. A point on a bound counts as within it: what is cut there
+//   stays.
 
 #include <array>
 #include <cstddef>
@@ -37,6 +45,12 @@ namespace quilmora::curves {
 struct Interval {
   Real from = 0;
   Real to = 1;
+};
+
+// The quadratic q(t) = a t^2 + b t + c of a cone along a line.
+struct Quadratic {
+  Real a = 0, b = 0, c = 0;
+  Real At(Real t) const { return (a * t + b) * t + c; }
 };
 
 class ViewMap {
@@ -78,10 +92,35 @@ class ViewMap {
   // A cylinder kind: its picture is cut at the reach.
   bool hasReach() const { return axis_ != Axis::None; }
 
+  // The field of view, H and V in degrees, each above 0; an angle at or
+  // beyond the kind's bound (FieldBoundsOf) leaves that way unbounded, but
+  // for a cylinder's angle along its axis, which then reaches kBoundShare
+  // radii. Set before any picture is taken.
+  void SetField(Real horizontalDegrees, Real verticalDegrees);
+  bool hasField() const { return field_; }
+  // The sphere's kinds' field: a cone about the view.
+  bool hasCone() const { return cone_; }
+  // A bound that faces take cell by cell: the reach or the cone.
+  bool hasCurvedBound() const { return axis_ != Axis::None || cone_; }
+  // The field's planes through PV: what lies on their positive side is
+  // within. PlaneSide is the signed distance of a model point (the
+  // normals are of unit length), a trace larger so that a point on the
+  // plane, as rounding leaves it, counts as within.
+  std::size_t planeCount() const { return planeCount_; }
+  Real PlaneSide(std::size_t plane, const Point3& model) const;
+  // The point lies within the field (always, without one).
+  bool InField(const Point3& model) const;
+  // The field's cone along the line from `from` (t = 0) in the direction
+  // `e`: q(t) >= 0 within either half of the cone (the half behind the eye
+  // is the eye's plane's to cut).
+  Quadratic ConeAlong(const Point3& from, const Point3& e) const;
+
   // The output point of a model point: false, with `out` untouched, for a
-  // point not in front of the eye or whose picture is not finite.
+  // point not in front of the eye, outside the field of view or whose
+  // picture is not finite.
   bool Map(const Point3& model, Point3& out) const;
-  // The point lies within the cylinder kinds' reach (always, for the others).
+  // The point lies within the cylinder kinds' reach (always, for the others)
+  // and within the field of view.
   bool InBound(const Point3& model) const;
   // The parts of the edge from `a` to `b` that have a picture: none, one or
   // two intervals in `out`, in order; returns how many.
@@ -116,7 +155,15 @@ class ViewMap {
   Axis axis_ = Axis::None;
   Real cosGuard_;
   Real cosSmall_;
+  // The field of view.
+  bool field_ = false;
+  bool cone_ = false;
+  Real coneSin2_ = 0;  // the squares of the sine and cosine of the cone's half-angle
+  Real coneCos2_ = 0;
+  std::array<Point3, 4> planes_{};
+  std::size_t planeCount_ = 0;
 };
+
 
 // The distance in the output's XY plane from `q` to the segment from `a` to
 // `b`.

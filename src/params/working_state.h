@@ -25,6 +25,10 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
   return std::nullopt;
 }
 
+// Curve mode's field of view, in degrees, in the kind's own angles
+// (geometry/field_bounds.h); off: the kind's whole view.
+struct FieldOfView { bool on = false; Real horizontal = 0; Real vertical = 0; };
+
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
 struct CurveSettings {
@@ -32,6 +36,7 @@ struct CurveSettings {
   Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
+  FieldOfView fieldOfView;
 };
 
 // The one record of working state of the process, owned by the shell (or by

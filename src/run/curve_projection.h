@@ -56,6 +56,10 @@ class CurveProjection final : public PlacedSink {
   void SetFlat(bool flat) { out_.SetFlat(flat); }
   // How faces are written; the default unless set.
   void SetFaces(FaceOutput faces) { faceOutput_ = faces; }
+  // What lies outside the field is clipped; before the first entity.
+  void SetFieldOfView(const FieldOfView& field) {
+    if (field.on) view_.SetField(field.horizontal, field.vertical);
+  }
 
   void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
                 bool paperSpace) override;

@@ -44,6 +44,7 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   void SetFlat(bool flat) { projection_.SetFlat(flat); }
   // How faces are written; the default unless set.
   void SetFaces(FaceOutput faces) { projection_.SetFaces(faces); }
+  void SetFieldOfView(const FieldOfView& field) { projection_.SetFieldOfView(field); }
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;

@@ -21,6 +21,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetInputName(inputName);
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
+  stage.SetFieldOfView(state.curves.fieldOfView);
   const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
   stage.Finish();
   const CurveCounts counts = stage.counts();
