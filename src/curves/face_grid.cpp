@@ -121,7 +121,7 @@ bool FaceGrid::ClipToPlanes() {
       const bool pIn = sp >= 0;
       const bool qIn = sq >= 0;
       if (pIn) clipped_.push_back(p);
-      if (pIn != qIn) clipped_.push_back({Lerp(p.point, q.point, sp / (sp - sq)), pIn ? true : p.invisible});
+      if (pIn != qIn) clipped_.push_back({Lerp(p.point, q.point, view_.PlaneCut(plane, p.point, q.point)), pIn ? true : p.invisible});
       if (!pIn) any = true;
     }
     polygon_.swap(clipped_);

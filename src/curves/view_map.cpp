@@ -92,9 +92,19 @@ void ViewMap::SetField(Real horizontalDegrees, Real verticalDegrees) {
   }
 }
 
+Real ViewMap::PlaneDistance(std::size_t plane, const Point3& model) const {
+  return Dot(planes_[plane], Minus(model, params_.centre));
+}
+
 Real ViewMap::PlaneSide(std::size_t plane, const Point3& model) const {
   const Point3 d = Minus(model, params_.centre);
   return Dot(planes_[plane], d) + kFieldSlack * Spread(d);
+}
+
+Real ViewMap::PlaneCut(std::size_t plane, const Point3& a, const Point3& b) const {
+  const Real da = PlaneDistance(plane, a);
+  const Real db = PlaneDistance(plane, b);
+  return da != db ? std::clamp(da / (da - db), Real{0}, Real{1}) : Real{0};
 }
 
 Quadratic ViewMap::ConeAlong(const Point3& from, const Point3& e) const {
@@ -158,8 +168,8 @@ std::size_t ViewMap::Visible(const Point3& a, const Point3& b, std::array<Interv
     const Real s0 = PlaneSide(i, a);
     const Real s1 = PlaneSide(i, b);
     if (!(s0 >= 0) && !(s1 >= 0)) return 0;
-    if (s0 < 0) lo = std::max(lo, s0 / (s0 - s1));
-    if (s1 < 0) hi = std::min(hi, s0 / (s0 - s1));
+    if (s0 < 0) lo = std::max(lo, PlaneCut(i, a, b));
+    if (s1 < 0) hi = std::min(hi, PlaneCut(i, a, b));
     if (!(lo < hi) && !(a == b)) return 0;
   }
   if (axis_ == Axis::None && !cone_) {

@@ -103,11 +103,15 @@ class ViewMap {
   // A bound that faces take cell by cell: the reach or the cone.
   bool hasCurvedBound() const { return axis_ != Axis::None || cone_; }
   // The field's planes through PV: what lies on their positive side is
-  // within. PlaneSide is the signed distance of a model point (the
-  // normals are of unit length), a trace larger so that a point on the
-  // plane, as rounding leaves it, counts as within.
+  // within. PlaneDistance is the signed distance of a model point (the
+  // normals are of unit length); PlaneSide a trace larger, so that a point
+  // on the plane, as rounding leaves it, counts as within. A cut is made
+  // where the distance is 0 (PlaneCut), within is told by the side.
   std::size_t planeCount() const { return planeCount_; }
+  Real PlaneDistance(std::size_t plane, const Point3& model) const;
   Real PlaneSide(std::size_t plane, const Point3& model) const;
+  // The share of the way from `a` to `b` where the plane is crossed.
+  Real PlaneCut(std::size_t plane, const Point3& a, const Point3& b) const;
   // The point lies within the field (always, without one).
   bool InField(const Point3& model) const;
   // The field's cone along the line from `from` (t = 0) in the direction
