@@ -120,10 +120,18 @@ bool ViewMap::InField(const Point3& model) const {
   for (std::size_t i = 0; i < planeCount_; ++i) {
     if (!(PlaneSide(i, model) >= 0)) return false;
   }
+  const Point3 d = Minus(model, params_.centre);
   if (cone_) {
-    const Point3 d = Minus(model, params_.centre);
     const Real q = coneSin2_ * d.y * d.y - coneCos2_ * (d.x * d.x + d.z * d.z);
     if (!(d.y > 0) || !(q >= -kFieldSlack * Dot(d, d))) return false;
+  }
+  // The cylinders' angle along the axis is the field's too: the reach, here
+  // with the slack of a point cut on it.
+  const Real k2 = reachShare_ * reachShare_;
+  switch (axis_) {
+    case Axis::Vertical: return k2 * (d.x * d.x + d.y * d.y) - d.z * d.z >= -kFieldSlack * k2 * Dot(d, d);
+    case Axis::Horizontal: return k2 * (d.y * d.y + d.z * d.z) - d.x * d.x >= -kFieldSlack * k2 * Dot(d, d);
+    case Axis::None: break;
   }
   return true;
 }

@@ -112,7 +112,8 @@ class ViewMap {
   Real PlaneSide(std::size_t plane, const Point3& model) const;
   // The share of the way from `a` to `b` where the plane is crossed.
   Real PlaneCut(std::size_t plane, const Point3& a, const Point3& b) const;
-  // The point lies within the field (always, without one).
+  // The point lies within the field, and for the cylinders within the reach
+  // along the axis (always, without a field).
   bool InField(const Point3& model) const;
   // The field's cone along the line from `from` (t = 0) in the direction
   // `e`: q(t) >= 0 within either half of the cone (the half behind the eye

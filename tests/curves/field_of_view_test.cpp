@@ -158,6 +158,27 @@ TEST_P(FieldOfViewTest, EveryVertexOfAnEdgeLiesWithinTheField) {
   EXPECT_GT(runs, 0);
 }
 
+// A point (a POINT, a text's place) has a picture only within the field,
+// the cylinders' angle along the axis included.
+TEST_P(FieldOfViewTest, APointHasAPictureOnlyWithinTheField) {
+  int seen = 0, lost = 0;
+  for (int i = -12; i <= 12; ++i) {
+    for (int j = -12; j <= 12; ++j) {
+      for (const Real ahead : {0.2L, 3.0L, 20.0L}) {
+        Point3 q;
+        if (!view_.Map(At(i * 4.0L, ahead, j * 4.0L), q)) {
+          ++lost;
+          continue;
+        }
+        ++seen;
+        ASSERT_LE(BeyondOf(q), 1e-6L) << i << " " << j << " " << ahead;
+      }
+    }
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_GT(lost, 0);
+}
+
 TEST_P(FieldOfViewTest, AnEdgeCrossingTheBorderEndsOnIt) {
   EdgeChain chain(view_);
   int crossings = 0;
