@@ -45,9 +45,12 @@ Bounds DisplayList::ExtentWithFrame() const {
   Bounds extent = bounds_;
   switch (f.shape) {
     case FrameShape::Disc:
-    case FrameShape::Square:
       extent.Add(f.centreX - f.reach, f.centreY - f.reach);
       extent.Add(f.centreX + f.reach, f.centreY + f.reach);
+      break;
+    case FrameShape::Square:
+      extent.Add(f.centreX - f.reach, f.centreY - HalfHeight(f));
+      extent.Add(f.centreX + f.reach, f.centreY + HalfHeight(f));
       break;
     case FrameShape::VerticalBand: {
       const auto [low, high] = bounds_.empty ? std::pair(f.centreY, f.centreY) : along(bounds_.minY, bounds_.maxY, f.centreY);

@@ -1,6 +1,9 @@
 #include "picture/kind_frame.h"
 
 #include "geometry/cylinder.h"
+#include "geometry/field_bounds.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <numbers>
@@ -34,7 +37,47 @@ double ReachOf(ProjectionMapping mapping, double r) {
   return r * std::numbers::sqrt2;
 }
 
+// A band's reach along its axis for an angle from its middle.
+double AlongOf(const ProjectionKindEntry& entry, double r, double degrees) {
+  const bool stereographic = entry.mapping == ProjectionMapping::Stereographic;
+  return (stereographic ? 2 : 1) * r * std::tan(degrees * std::numbers::pi / 180);
+}
+
 }  // namespace
+
+std::optional<KindFrame> FrameOfKind(const ProjectionParams& params, Real horizontalDegrees, Real verticalDegrees) {
+  std::optional<KindFrame> frame = FrameOfKind(params);
+  if (!frame) return frame;
+  const ProjectionKindEntry& entry = *FindProjectionKind(params.kind);
+  // Half of an angle, at most a quarter turn (or, along a cylinder's axis,
+  // half the bound), in radians.
+  const auto half = [](Real degrees, Real bound) {
+    return std::min(degrees, bound) / 2 * std::numbers::pi_v<Real> / 180;
+  };
+  const auto across = [&](Real degrees) {
+    return static_cast<double>(MappedReach(entry.mapping, params.radius, half(degrees, 180)));
+  };
+  const auto along = [&](Real degrees) {
+    return AlongOf(entry, static_cast<double>(params.radius),
+                   static_cast<double>(std::min(degrees, FieldAlongBoundDegrees()) / 2));
+  };
+  switch (entry.family) {
+    case ProjectionFamily::Sphere: frame->reach = across(horizontalDegrees); break;
+    case ProjectionFamily::VerticalCylinder:
+      frame->reach = across(horizontalDegrees);
+      frame->along = along(verticalDegrees);
+      break;
+    case ProjectionFamily::HorizontalCylinder:
+      frame->reach = across(verticalDegrees);
+      frame->along = along(horizontalDegrees);
+      break;
+    case ProjectionFamily::Circles:
+      frame->reach = across(horizontalDegrees);
+      frame->reachUp = across(verticalDegrees);
+      break;
+  }
+  return frame;
+}
 
 std::optional<KindFrame> FrameOfKind(const ProjectionParams& params) {
   const ProjectionKindEntry* entry = FindProjectionKind(params.kind);

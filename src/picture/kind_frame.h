@@ -28,9 +28,20 @@ struct KindFrame {
   // middle: tan 75 degrees = 3.73 radii, at the band's edges twice that for
   // the stereographic kinds). The view of a band's picture goes that far.
   double along = 0;
+  // A square's half-height when a field of view makes it a rectangle; 0:
+  // `reach`, as for a square.
+  double reachUp = 0;
 };
+
+// A square's half-height.
+inline double HalfHeight(const KindFrame& frame) { return frame.reachUp > 0 ? frame.reachUp : frame.reach; }
 
 // None for a kind outside 1 to 12.
 std::optional<KindFrame> FrameOfKind(const ProjectionParams& params);
+// The frame of curve mode's field of view (geometry/field_bounds.h), H and V
+// in degrees: the sphere's disc as wide as the cone, a band as wide as the
+// turn about its axis and as long as the angle along it, the circles' square
+// a rectangle of the two angles.
+std::optional<KindFrame> FrameOfKind(const ProjectionParams& params, Real horizontalDegrees, Real verticalDegrees);
 
 }  // namespace quilmora::picture

@@ -159,15 +159,17 @@ void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double
         });
       }
       break;
-    case FrameShape::Square:
-      if (inside) {
-        cairo_rectangle(cairo, cx - reach, cy - reach, 2 * reach, 2 * reach);
+    case FrameShape::Square: {
+      const double up = HalfHeight(f) * view.scale;
+      if (inside && box.Holds(cx - reach, cy - up) && box.Holds(cx + reach, cy + up)) {
+        cairo_rectangle(cairo, cx - reach, cy - up, 2 * reach, 2 * up);
       } else {
         const double xs[] = {cx - reach, cx + reach, cx + reach, cx - reach, cx - reach};
-        const double ys[] = {cy - reach, cy - reach, cy + reach, cy + reach, cy - reach};
+        const double ys[] = {cy - up, cy - up, cy + up, cy + up, cy - up};
         CutPolyline(cairo, box, 5, [&](std::uint32_t i) { return std::pair(xs[i], ys[i]); });
       }
       break;
+    }
     case FrameShape::VerticalBand:
       for (const double x : {cx - reach, cx + reach}) cutLine(x, top, x, bottom);
       break;

@@ -113,3 +113,90 @@ TEST(KindFrame, ABandReachesAlongItselfAsFarAsSeventyFiveDegrees) {
 
 }  // namespace
 }  // namespace quilmora::picture
+
+namespace quilmora::picture {
+namespace {
+
+// With a field of view the frame is the field's: a direction within the
+// field lands within the frame, one on its border on the frame's rim
+// (across the band, or on the square's sides).
+struct FieldFrameRow {
+  int kind;
+  double horizontal, vertical;
+};
+
+void PrintTo(const FieldFrameRow& row, std::ostream* os) {
+  *os << "kind " << row.kind << " " << row.horizontal << "," << row.vertical;
+}
+
+class FieldFrameTest : public ::testing::TestWithParam<FieldFrameRow> {};
+
+TEST_P(FieldFrameTest, TheFieldsBorderLandsOnTheRim) {
+  const FieldFrameRow& row = GetParam();
+  ProjectionParams params;
+  params.kind = static_cast<ProjectionKind>(row.kind);
+  params.centre = {1, 2, 3};
+  params.radius = 4;
+  const KindFrame frame = *FrameOfKind(params, row.horizontal, row.vertical);
+  const ProjectionFamily family = FindProjectionKind(row.kind)->family;
+  const double rad = std::numbers::pi / 180;
+  // A turn of 180 or more: the eye sees just short of a half turn.
+  const double alongBound = 2 * std::atan(100.0) / rad, turnBound = 179.99999;
+  const bool alongH = family == ProjectionFamily::HorizontalCylinder;
+  const bool alongV = family == ProjectionFamily::VerticalCylinder;
+  const double h = std::min(row.horizontal, alongH ? alongBound : turnBound) / 2 * rad;
+  const double v = std::min(row.vertical, alongV ? alongBound : turnBound) / 2 * rad;
+  // The direction at shares `s` and `t` (-1 to 1) of the field's two
+  // half-angles.
+  const auto direction = [&](double s, double t) -> Point3 {
+    switch (family) {
+      case ProjectionFamily::Sphere: {
+        const double a = std::fabs(s) * h, turn = t * std::numbers::pi;
+        return {std::sin(a) * std::cos(turn), std::cos(a), std::sin(a) * std::sin(turn)};
+      }
+      case ProjectionFamily::VerticalCylinder:
+        return {std::cos(t * v) * std::sin(s * h), std::cos(t * v) * std::cos(s * h), std::sin(t * v)};
+      case ProjectionFamily::HorizontalCylinder:
+        return {std::sin(s * h), std::cos(s * h) * std::cos(t * v), std::cos(s * h) * std::sin(t * v)};
+      case ProjectionFamily::Circles: break;
+    }
+    return {std::tan(s * h), 1, std::tan(t * v)};
+  };
+  double rim = 0;
+  for (int i = -10; i <= 10; ++i) {
+    for (int j = -10; j <= 10; ++j) {
+      const Point3 d = direction(i / 10.0, j / 10.0);
+      Point3 image;
+      ASSERT_TRUE(ProjectPoint(params, {1 + 50 * d.x, 2 + 50 * d.y, 3 + 50 * d.z}, image));
+      const double dx = static_cast<double>(image.x) - frame.centreX;
+      const double dy = static_cast<double>(image.z) - frame.centreY;
+      const double slack = 1e-9 * frame.reach;
+      double across = 0;
+      switch (frame.shape) {
+        case FrameShape::Disc: across = std::hypot(dx, dy) / frame.reach; break;
+        case FrameShape::VerticalBand:
+          across = std::fabs(dx) / frame.reach;
+          EXPECT_LE(std::fabs(dy), frame.along + slack);
+          break;
+        case FrameShape::HorizontalBand:
+          across = std::fabs(dy) / frame.reach;
+          EXPECT_LE(std::fabs(dx), frame.along + slack);
+          break;
+        case FrameShape::Square: across = std::max(std::fabs(dx) / frame.reach, std::fabs(dy) / HalfHeight(frame)); break;
+      }
+      EXPECT_LE(across, 1 + 1e-9) << i << " " << j;
+      rim = std::max(rim, across);
+    }
+  }
+  EXPECT_NEAR(rim, 1, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndFields, FieldFrameTest,
+    ::testing::Values(FieldFrameRow{1, 90, 90}, FieldFrameRow{2, 150, 10}, FieldFrameRow{3, 120, 60},
+                      FieldFrameRow{4, 100, 120}, FieldFrameRow{5, 200, 40}, FieldFrameRow{6, 60, 120},
+                      FieldFrameRow{7, 170, 30}, FieldFrameRow{8, 40, 360}, FieldFrameRow{9, 120, 60},
+                      FieldFrameRow{10, 60, 150}, FieldFrameRow{11, 90, 170}, FieldFrameRow{12, 179, 20}));
+
+}  // namespace
+}  // namespace quilmora::picture

@@ -131,6 +131,34 @@ TEST_F(PictureFileTest, TheFrameIsDrawnGreyBeneath) {
   cairo_surface_destroy(png);
 }
 
+// A field of view narrower up the picture than across it makes the
+// circles' square a rectangle: the view and the grey frame follow it.
+TEST_F(PictureFileTest, TheFrameOfAFieldOfViewIsItsRectangle) {
+  DisplayList list;
+  const double line[] = {5, 10, 6, 10};
+  list.AddPolyline(line, 2, false, Rgb{}, list.LayerIndex("0"));
+  ProjectionParams params;
+  params.kind = 9;
+  params.centre = {5, 0, 10};
+  params.radius = 20;
+  list.SetFrame(FrameOfKind(params, 180, 60));  // 20 across, 20 sin 30 = 10 up
+  const Bounds extent = list.ExtentWithFrame();
+  EXPECT_NEAR(extent.minX, -15, 1e-12);
+  EXPECT_NEAR(extent.maxX, 25, 1e-12);
+  EXPECT_NEAR(extent.minY, 0, 1e-12);
+  EXPECT_NEAR(extent.maxY, 20, 1e-12);
+  const std::string file = dir_.PathOf("campo.png");
+  ASSERT_TRUE(WritePictureFile(list, file, PictureFormat::Png, PictureSize{500}));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+  const auto* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 260);
+  // The rectangle's left side at pixel 10 (the margin), its top at row 10.
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data + 130 * stride)[10] & 0xFFFFFF, 0x999999u);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data + 10 * stride)[100] & 0xFFFFFF, 0x999999u);
+  cairo_surface_destroy(png);
+}
+
 // Near a cylinder's axis the picture runs off along the band: the view
 // takes it only as far as curve mode draws along the axis (75 degrees from
 // the band's middle: tan 75 degrees radii, twice at the band's edges for
