@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <sstream>
+
 #include <string>
 
 #include <sys/stat.h>
@@ -120,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FacesWithoutCurves", {"--faces", "mesh", "IN", "OUT"}, 64, "--faces vale solo con --curves."},
         UsageCase{"FacesUnknown", {"--curves", "--faces", "griglia", "IN", "OUT"}, 64,
                   "Dati errati per --faces: grid, mesh oppure outline."},
+        UsageCase{"FieldOfViewWithoutCurves", {"--field-of-view", "90", "IN", "OUT"}, 64,
+                  "--field-of-view vale solo con --curves."},
+        UsageCase{"FieldOfViewZero", {"--curves", "--field-of-view", "0", "IN", "OUT"}, 64,
+                  "Dati errati per --field-of-view: uno o due angoli in gradi, maggiori di zero (H oppure H,V)."},
+        UsageCase{"FieldOfViewNegative", {"--curves", "--field-of-view=-30", "IN", "OUT"}, 64,
+                  "Dati errati per --field-of-view"},
+        UsageCase{"FieldOfViewVerticalZero", {"--curves", "--field-of-view", "90,0", "IN", "OUT"}, 64,
+                  "Dati errati per --field-of-view"},
+        UsageCase{"FieldOfViewVerticalMissing", {"--curves", "--field-of-view", "90,", "IN", "OUT"}, 64,
+                  "Dati errati per --field-of-view"},
+        UsageCase{"FieldOfViewOfThree", {"--curves", "--field-of-view", "90,60,30", "IN", "OUT"}, 64,
+                  "Dati errati per --field-of-view"},
+        UsageCase{"FieldOfViewNotANumber", {"--curves", "--field-of-view", "novanta", "IN", "OUT"}, 64,
+                  "Dati errati per --field-of-view"},
+        UsageCase{"FieldOfViewBeyondTheSphere", {"--curves", "-k", "2", "--field-of-view", "180.5", "IN", "OUT"}, 64,
+                  "--field-of-view oltre il limite del tipo di proiezione 2: H fino a 180°.\n"},
+        UsageCase{"FieldOfViewBeyondTheAxis", {"--curves", "-k", "4", "--field-of-view", "360,178.9", "IN", "OUT"}, 64,
+                  "--field-of-view oltre il limite del tipo di proiezione 4: H fino a 360°, V fino a 178,85°.\n"},
+        UsageCase{"FieldOfViewBeyondTheHorizontalAxis", {"--curves", "-k", "7", "--field-of-view", "179,90", "IN", "OUT"},
+                  64, "--field-of-view oltre il limite del tipo di proiezione 7: H fino a 178,85°, V fino a 360°."},
+        UsageCase{"FieldOfViewBeyondTheCircles", {"--curves", "-k", "12", "--field-of-view", "90,181", "IN", "OUT"}, 64,
+                  "--field-of-view oltre il limite del tipo di proiezione 12: H fino a 180°, V fino a 180°."},
+        UsageCase{"FieldOfViewBeyondEveryKind", {"--curves", "--field-of-view", "361", "IN", "OUT"}, 64,
+                  "--field-of-view oltre il limite: H fino a 360°, V fino a 360°."},
         UsageCase{"ToleranceZero", {"--curves", "--tolerance", "0", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNegative", {"--curves", "--tolerance=-1", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceNotANumber", {"--curves", "--tolerance", "1e", "IN", "OUT"}, 64, "Tolleranza"},
@@ -421,6 +451,51 @@ TEST_F(BatchCommandTest, TheFacesOptionChoosesWhatAFaceBecomes) {
   }
 }
 
+// --field-of-view reaches the run: a wall wider than the field and a line
+// across it, in kind 9 (the horizontal circle's X is r sin of its angle,
+// the vertical's Y the same), are written within the field and as far as
+// its border.
+TEST_F(BatchCommandTest, TheFieldOfViewCutsTheRunAtItsBorder) {
+  const std::string input =
+      Model("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\n3DFACE\r\n  8\r\n0\r\n 10\r\n-20\r\n 20\r\n3\r\n"
+            " 30\r\n-10\r\n 11\r\n20\r\n 21\r\n3\r\n 31\r\n-10\r\n 12\r\n20\r\n 22\r\n3\r\n 32\r\n10\r\n"
+            " 13\r\n-20\r\n 23\r\n3\r\n 33\r\n10\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n-30\r\n 20\r\n5\r\n"
+            " 30\r\n0\r\n 11\r\n30\r\n 21\r\n5\r\n 31\r\n0\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  for (const std::string faces : {"grid", "outline"}) {
+    const Outcome outcome = Cli({"-f", "--curves", "-k", "9", "-r", "10", "--faces", faces, "--field-of-view", "60,90",
+                                 input, Path("uscita.dxf")});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string written = ReadWholeFile(Path("uscita.dxf"));
+    const std::size_t entities = written.find("ENTITIES");
+    ASSERT_NE(entities, std::string::npos);
+    std::istringstream lines(written.substr(written.find('\n', entities) + 1));
+    std::string code, value;
+    Real widest = 0, highest = 0;
+    int vertices = 0;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+      const int number = std::atoi(code.c_str());
+      const Real v = std::strtold(value.c_str(), nullptr);
+      // A POLYLINE's own point is (0, 0, elevation): at the centre.
+      if (number >= 10 && number <= 13) {
+        widest = std::max(widest, std::fabs(v));
+        ++vertices;
+      }
+      if (number >= 20 && number <= 23) highest = std::max(highest, std::fabs(v));
+    }
+    if (faces == "grid") {
+      EXPECT_GT(vertices, 4);
+    } else {
+      // The wall's own edges lie outside the field and its cuts along the
+      // border are invisible: of its outline nothing is written.
+      EXPECT_EQ(vertices, 2) << "the line alone";
+      EXPECT_EQ(written.find("POLYLINE"), std::string::npos);
+    }
+    // Within six decimals of 10 sin 30 = 5 across, 10 sin 45 up.
+    EXPECT_NEAR(widest, 5, 1e-6) << faces;
+    EXPECT_LE(highest, 10 * std::sin(std::numbers::pi_v<Real> / 4) + 1e-6L) << faces;
+  }
+}
+
 // Curve mode's summary: the tolerance, entities read and written, vertices
 // written, and what was left out behind the eye, by type.
 TEST_F(BatchCommandTest, CurveModeSaysWhatItReadAndWrote) {
@@ -453,7 +528,7 @@ TEST_F(BatchCommandTest, HelpAndVersion) {
   outcome = Cli({"--help"});
   EXPECT_EQ(outcome.status, 0);
   for (const char* text : {"Uso: quilmora-cli", "--kind", "--centre", "--radius", "--params", "--listing", "--force",
-                           "--curves", "--tolerance", "--flat", "--faces grid|mesh|outline", "Modo curve",
+                           "--curves", "--tolerance", "--flat", "--faces grid|mesh|outline", "--field-of-view H[,V]", "Modo curve",
                            "Stato di uscita", "65 INPUT è un DXF binario o un disegno DWG",
                            "--picture FILE", "--picture-size", "--picture-frame",
                            "A4, A3"}) {
