@@ -182,6 +182,7 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       PrintError(OutcomeMessage(outcome, state));
       return kExitDataError;
     case JobEnd::InvalidRadius:
+    case JobEnd::FieldOfViewBeyondKind:
       PrintError(OutcomeMessage(outcome, state));
       return kExitUsage;
     case JobEnd::OutputIsInput:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/batch_command.h"
-#include "geometry/field_bounds.h"
+#include "params/field_of_view.h"
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
 #include "textio/real_format.h"
@@ -48,20 +48,6 @@ bool ReadKind(const std::string& text, ProjectionKind& kind) {
   return true;
 }
 
-// An angle's bound as the messages give it: whole degrees, or two decimals
-// after a comma.
-std::string DegreesText(Real degrees) {
-  char text[32];
-  if (degrees == std::floor(degrees)) {
-    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(degrees));
-  } else {
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(std::floor(degrees * 100) / 100));
-    for (char* c = text; *c != 0; ++c)
-      if (*c == '.') *c = ',';
-  }
-  return text;
-}
-
 // "H" or "H,V", each a positive number of degrees; V is H when not given.
 bool ReadFieldOfView(const std::string& text, FieldOfView& field) {
   const std::size_t comma = text.find(',');
@@ -73,23 +59,6 @@ bool ReadFieldOfView(const std::string& text, FieldOfView& field) {
   if (!(h > 0) || !(v > 0)) return false;
   field = {true, h, v};
   return true;
-}
-
-// The field beyond the widest angles of `kind` (all twelve kinds' widest
-// when no kind is given: the kind in effect may come from a parameter
-// file): its message, or nothing.
-std::optional<std::string> FieldBeyondBound(const FieldOfView& field, std::optional<ProjectionKind> kind) {
-  const FieldBounds bounds = kind ? FieldBoundsOf(*kind) : FieldBounds{360, 360, true};
-  // A trace of slack for an angle typed as the bound's digits.
-  const auto beyond = [](Real angle, Real bound) { return angle > bound * (1 + 1e-12L); };
-  if (!beyond(field.horizontal, bounds.horizontal) && !(bounds.verticalUsed && beyond(field.vertical, bounds.vertical))) {
-    return std::nullopt;
-  }
-  std::string text = "--field-of-view oltre il limite";
-  if (kind) text += " del tipo di proiezione " + std::to_string(*kind);
-  text += ": H fino a " + DegreesText(bounds.horizontal) + "°";
-  if (bounds.verticalUsed) text += ", V fino a " + DegreesText(bounds.vertical) + "°";
-  return text + ".";
 }
 
 std::string KindList() {
@@ -280,7 +249,9 @@ int main(int argc, char** argv) {
     if (!ReadFieldOfView(fieldText, request.fieldOfView)) {
       return UsageError("Dati errati per --field-of-view: uno o due angoli in gradi, maggiori di zero (H oppure H,V).");
     }
-    if (const std::optional<std::string> beyond = FieldBeyondBound(request.fieldOfView, request.kind)) {
+    // The kind's bound when it is given; the kind in effect may also come
+    // from a parameter file, which the job checks again.
+    if (const std::optional<std::string> beyond = FieldOfViewBeyond(request.fieldOfView, request.kind)) {
       return UsageError(*beyond);
     }
   }

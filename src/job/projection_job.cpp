@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "params/field_of_view.h"
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
 #include "params/working_name.h"
@@ -249,6 +250,10 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   if (request.centre) state.params.centre = *request.centre;
   if (request.radius) state.params.radius = *request.radius;
   if (!RadiusIsValid(state.params)) return Ended(JobEnd::InvalidRadius);
+  if (request.curves && request.fieldOfView.on && FieldOfViewBeyond(request.fieldOfView, state.params.kind)) {
+    state.curves.fieldOfView = request.fieldOfView;  // for its message
+    return Ended(JobEnd::FieldOfViewBeyondKind);
+  }
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
@@ -280,6 +285,9 @@ std::string_view OutcomeFile(JobEnd end, const WorkingState& state) {
 
 std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state) {
   if (outcome.end == JobEnd::InputNotText) return RefusedInputMessage(state, outcome.inputFormat);
+  if (outcome.end == JobEnd::FieldOfViewBeyondKind) {
+    return FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind).value_or("");
+  }
   std::string message(OutcomeText(outcome.end));
   message += OutcomeFile(outcome.end, state);
   message += NotAFileText(outcome.notAFile);

@@ -65,6 +65,7 @@ enum class JobEnd {
   RunFileIsInput,  // another file of the run is the input (RunFileThatIsInput)
   OutputExists,  // and force was not given
   InvalidRadius,
+  FieldOfViewBeyondKind,  // curve mode's field of view beyond the kind in effect (FieldOfViewBeyond)
   OutputNotCreated,
   Stopped,  // an unrecoverable failure: `failure`
 };
@@ -80,7 +81,8 @@ struct JobOutcome {
 // What the programs tell of an end that is a refusal, from one table: the
 // text, which for the ends that name a file is followed by its name
 // (OutcomeFile); empty for Ran, Cancelled, InputNotText (RefusedInputMessage
-// tells it) and Stopped (the stop texts tell it).
+// tells it), FieldOfViewBeyondKind (FieldOfViewBeyond tells it) and Stopped
+// (the stop texts tell it).
 std::string_view OutcomeText(JobEnd end);
 // The file an end names: the parameter file, the input, the output or the
 // file of the run that is the input; empty for the others.

@@ -496,6 +496,25 @@ TEST_F(BatchCommandTest, TheFieldOfViewCutsTheRunAtItsBorder) {
   }
 }
 
+// The kind in effect may come from the parameter file beside OUTPUT: a
+// field beyond that kind's bound is refused there, before any file is
+// touched (the output of the run before stays as it was).
+TEST_F(BatchCommandTest, AFieldOfViewBeyondTheKindOfTheParameterFileIsRefused) {
+  const std::string input = Input("code_spellings.dxf");
+  ASSERT_EQ(Cli({"-k", "1", "-c", "0,-5,0", input, Path("uscita.dxf")}).status, 0);
+  const std::string before = ReadWholeFile(Path("uscita.dxf"));
+  const std::string history = ReadWholeFile(Path("modello.hst"));
+  Outcome outcome = Cli({"-f", "--curves", "--field-of-view", "200", input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 64);
+  EXPECT_EQ(outcome.err, "--field-of-view oltre il limite del tipo di proiezione 1: H fino a 180°.\n");
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), before);
+  EXPECT_EQ(ReadWholeFile(Path("modello.hst")), history);
+  // Within it the run goes ahead.
+  outcome = Cli({"-f", "--curves", "--field-of-view", "180", input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+}
+
 // Curve mode's summary: the tolerance, entities read and written, vertices
 // written, and what was left out behind the eye, by type.
 TEST_F(BatchCommandTest, CurveModeSaysWhatItReadAndWrote) {
