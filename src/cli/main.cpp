@@ -170,10 +170,11 @@ int main(int argc, char** argv) {
   CLI::Option* fieldOption =
       app.add_option("--field-of-view", fieldText,
                      "Con --curves: il campo visivo in gradi (V uguale a H se manca); ciò che sta fuori si "
-                     "taglia. Sferiche: il cono di apertura H attorno alla direzione di vista (fino a 180). "
-                     "Cilindriche: il giro attorno all'asse (fino a 360) e l'angolo lungo l'asse (fino a "
-                     "178,85), H in orizzontale e V in verticale. Quilmora: gli angoli sul cerchio "
-                     "orizzontale (H) e su quello verticale (V), fino a 180")
+                     "taglia. Tipi 1 e 2: il cono di apertura H attorno alla direzione di vista (fino a 180). "
+                     "Tipi da 3 a 5: H il giro attorno all'asse verticale (fino a 360), V l'angolo lungo "
+                     "l'asse (fino a 178,85); tipi da 6 a 8: H l'angolo lungo l'asse orizzontale (fino a "
+                     "178,85), V il giro attorno all'asse (fino a 360). Tipi da 9 a 12: H l'angolo sul "
+                     "cerchio orizzontale, V su quello verticale (fino a 180)")
           ->type_name("H[,V]");
 
   try {
