@@ -51,6 +51,8 @@ void ViewMap::SetField(Real horizontalDegrees, Real verticalDegrees) {
   const ProjectionKindEntry* entry = FindProjectionKind(params_.kind);
   if (entry == nullptr) return;
   field_ = true;
+  cone_ = false;
+  planeCount_ = 0;
   const FieldBounds bounds = FieldBoundsOf(params_.kind);
   // Two planes through the eye's vertical (across X) or horizontal (across
   // Z) line, each at half the angle from the view.

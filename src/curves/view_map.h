@@ -47,7 +47,7 @@ struct Interval {
   Real to = 1;
 };
 
-// The quadratic q(t) = a t^2 + b t + c of a cone along a line.
+// A cone's condition along an edge: q(t) = a t^2 + b t + c >= 0.
 struct Quadratic {
   Real a = 0, b = 0, c = 0;
   Real At(Real t) const { return (a * t + b) * t + c; }
@@ -95,7 +95,8 @@ class ViewMap {
   // The field of view, H and V in degrees, each above 0; an angle at or
   // beyond the kind's bound (FieldBoundsOf) leaves that way unbounded, but
   // for a cylinder's angle along its axis, which then reaches kBoundShare
-  // radii. Set before any picture is taken.
+  // radii. Set before any picture is taken; a second call replaces the
+  // first.
   void SetField(Real horizontalDegrees, Real verticalDegrees);
   bool hasField() const { return field_; }
   // The sphere's kinds' field: a cone about the view.
@@ -121,8 +122,8 @@ class ViewMap {
   Quadratic ConeAlong(const Point3& from, const Point3& e) const;
 
   // The output point of a model point: false, with `out` untouched, for a
-  // point not in front of the eye, outside the field of view or whose
-  // picture is not finite.
+  // point not in front of the eye, outside the field of view (InField) or
+  // whose picture is not finite.
   bool Map(const Point3& model, Point3& out) const;
   // The point lies within the cylinder kinds' reach (always, for the others)
   // and within the field of view.
@@ -168,7 +169,6 @@ class ViewMap {
   std::array<Point3, 4> planes_{};
   std::size_t planeCount_ = 0;
 };
-
 
 // The distance in the output's XY plane from `q` to the segment from `a` to
 // `b`.
