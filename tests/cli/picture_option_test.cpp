@@ -27,6 +27,27 @@ TEST_F(BatchCommandTest, APictureOfEachFormatAfterTheRun) {
   }
 }
 
+// With curve mode's field of view the frame is the field's: in kind 9 with
+// 180 degrees across and 60 up the rectangle 2r by 2r sin 30, about which
+// the whole drawing lies (without the field, the square 2r by 2r), so the
+// picture is half as high as it is wide, its frame at the margin.
+TEST_F(BatchCommandTest, ThePicturesFrameFollowsTheFieldOfView) {
+  const std::string input = Model(ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf"));
+  const Outcome outcome = Cli({"-f", "--curves", "-k", "9", "-c", "2,2,1.6", "-r", "3", "--field-of-view", "180,60",
+                               "--picture", "vista.png", "--picture-size", "500", "--picture-frame", input,
+                               Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(Path("vista.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  // 480 pixels for 6 units across, 3 units up, and the margins.
+  EXPECT_EQ(cairo_image_surface_get_width(png), 500);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 260);
+  const auto* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data + 10 * stride)[30] & 0xFFFFFF, 0x999999u) << "the top";
+  cairo_surface_destroy(png);
+}
+
 TEST_F(BatchCommandTest, PngWidthFromThePictureSize) {
   const std::string input = Input("code_spellings.dxf");
   const Outcome outcome = Cli({"--picture", "vista.png", "--picture-size", "640", input, Path("uscita.dxf")});
