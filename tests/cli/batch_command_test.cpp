@@ -22,7 +22,6 @@ class SameAsTheRunTest : public BatchCommandTest, public ::testing::WithParamInt
 TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
   const std::string input = Input(GetParam());
   const Outcome outcome = Cli({"-l", "-k", "1", "-c", "0.5,-3,1", "-r", "5", input, Path("uscita.dxf")});
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "") << "no progress bar when standard error is no terminal";
 
   WorkingState state;
@@ -38,6 +37,11 @@ TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
   state.listingName = DeriveWorkingName(reference, "cdr");
   SilentRunEvents events;
   const DxfRunSummary summary = TransformDxf(state, events);
+  // A model cut short is written all the same, and the command says so.
+  const bool cut = summary.cut != DxfRunSummary::Cut::None;
+  ASSERT_EQ(outcome.status, cut ? 65 : 0) << outcome.err;
+  EXPECT_EQ(cut, std::string(GetParam()) == "cut_inside_group.dxf");
+  EXPECT_EQ(outcome.out.find("Attenzione: il modello finisce alla riga ") != std::string::npos, cut) << outcome.out;
 
   EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), ReadWholeFile(reference));
   EXPECT_NE(outcome.out.find("Punti elaborati: " + std::to_string(summary.pointCount) + "\n"), std::string::npos)
