@@ -187,6 +187,8 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       PrintError(OutcomeMessage(outcome, state));
       return kExitDataError;
     case JobEnd::InvalidRadius:
+    case JobEnd::KindOutOfRange:
+    case JobEnd::ParameterFileIncomplete:
       PrintError(OutcomeMessage(outcome, state));
       return kExitUsage;
     case JobEnd::OutputIsInput:
