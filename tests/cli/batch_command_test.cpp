@@ -354,17 +354,20 @@ TEST_F(BatchCommandTest, ParametersComeFromTheOutputsFileThenTheOptions) {
   EXPECT_EQ(now.radius, 4);
 }
 
-TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileStaysAndTransformsNothing) {
+// The kind outside the twelve is refused, naming the file it came from,
+// before the output is made (the other sources: cut_model_command_test.cpp).
+TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileIsRefused) {
   const std::string input = Input("code_spellings.dxf");
   WorkingState saved;
   saved.parameterName = DeriveWorkingName(Path("uscita.dxf"), "prp");
   saved.params.kind = 0;
   SaveParameterFile(saved);
+  const std::string before = ReadWholeFile(Path("uscita.prp"));
   const Outcome outcome = Cli({input, Path("uscita.dxf")});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("Punti non trasformati: 3\n"), std::string::npos) << outcome.out;
-  EXPECT_NE(outcome.out.find("\nALCUNI PUNTI NON SONO STATI TRASFORMATI\n"), std::string::npos) << outcome.out;
-  EXPECT_EQ(SavedParameters(Path("uscita.dxf")).kind, 0);
+  EXPECT_EQ(outcome.status, 64) << outcome.err;
+  EXPECT_EQ(outcome.err, "Il tipo di proiezione 0 letto dal file " + Path("uscita.prp") + " non è tra 1 e 12.\n");
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  EXPECT_EQ(ReadWholeFile(Path("uscita.prp")), before);
 }
 
 TEST_F(BatchCommandTest, ANonPositiveRadiusFromAFileIsRefusedBeforeTheOutputIsTouched) {
