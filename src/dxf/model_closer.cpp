@@ -32,9 +32,11 @@ void ModelCloser::Follow(const Tag& tag) {
 
 void ModelCloser::Close() {
   if (oddLines_) {
-    output_.WriteLine(loneCode_ >= 0 && NumericCode(loneCode_) ? "0" : "");
+    output_.WriteLine(lastCode_ >= 0 && NumericCode(lastCode_) ? "0" : "");
     oddLines_ = false;
   }
+  // A point's X copied last: its Y, which readers require.
+  if (lastCode_ >= 10 && lastCode_ <= 18) output_.WriteTag(lastCode_ + 10, "0");
   if (block_) {
     output_.WriteTag(0, "ENDBLK");
     output_.WriteTag(8, "0");

@@ -3,8 +3,9 @@
 // An output that closes what it was given: a stage writes through it as
 // into its own output, and when the input ended before the model's end
 // (0 EOF), Close writes what a reader needs to take the file whole: the
-// value line of a code line left alone, then the end of the block, the
-// table and the section left open, and the EOF. The sections, tables and
+// value line of a code line left alone (0 for a number), the Y (0) of a
+// point left with its X alone, then the end of the block, the table and the
+// section left open, and the EOF. The sections, tables and
 // blocks are followed from the tags copied from the input, as the head and
 // the tail are.
 
@@ -19,30 +20,35 @@ class ModelCloser final : public TagOutput {
   explicit ModelCloser(TagOutput& output) : output_(output) {}
 
   void CopyTag(const Tag& tag) override {
+    lastCode_ = tag.isCode ? tag.code : -1;
     if (!tag.hasValue) {
       Lines(1);
-      loneCode_ = tag.isCode ? tag.code : -1;
-    } else {
-      if (tag.Is(0)) Follow(tag);
+    } else if (tag.Is(0)) {
+      Follow(tag);
     }
     output_.CopyTag(tag);
   }
   void CopyStreamLine(std::string_view line) override {
     Lines(1);
-    loneCode_ = -1;
+    lastCode_ = -1;
     output_.CopyStreamLine(line);
   }
   void WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) override {
+    lastCode_ = -1;
     output_.WriteGroup(codeLines, x, y, z);
   }
   void WriteLine(std::string_view line) override {
     Lines(1);
-    loneCode_ = -1;
+    lastCode_ = -1;
     output_.WriteLine(line);
   }
-  void WriteTag(std::int32_t code, std::string_view value) override { output_.WriteTag(code, value); }
+  void WriteTag(std::int32_t code, std::string_view value) override {
+    lastCode_ = -1;
+    output_.WriteTag(code, value);
+  }
   Field ReserveField(std::size_t width) override {
     Lines(1);
+    lastCode_ = -1;
     return output_.ReserveField(width);
   }
   bool SetField(const Field& field, std::string_view text) override { return output_.SetField(field, text); }
@@ -62,8 +68,8 @@ class ModelCloser final : public TagOutput {
   void Follow(const Tag& tag);
 
   TagOutput& output_;
-  bool oddLines_ = false;   // a code line waits for its value line
-  std::int32_t loneCode_ = -1;  // that code line's code, when known
+  bool oddLines_ = false;       // a code line waits for its value line
+  std::int32_t lastCode_ = -1;  // the code of the last tag copied, when the last written; else -1
   bool section_ = false;
   bool table_ = false;
   bool block_ = false;

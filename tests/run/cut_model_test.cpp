@@ -101,6 +101,43 @@ TEST_F(CutModelEzdxfTest, CurveModesOutputsOfCutModelsLoad) {
   EXPECT_TRUE(Audit(outputs, report)) << report;
 }
 
+// A model with a layer table and a block, cut in its head: inside the
+// table after a layer, inside the block after its name, after one of its
+// LINEs, inside a point after its X code line, after that X, after its Y,
+// and in the entity section; curve mode's outputs close what was open and
+// load. (A record cut before its name, "0 LAYER" alone, stays as cut.)
+TEST_F(CutModelEzdxfTest, CurveModesOutputsOfModelsCutInTheirHeadLoad) {
+  const std::vector<std::string> lines{
+      "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0", "ENDSEC",
+      "  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70", "2",
+      "  0", "LAYER", "  2", "MURI", " 70", "0", " 62", "1", "  6", "CONTINUOUS",
+      "  0", "LAYER", "  2", "PORTE", " 70", "0", " 62", "3", "  6", "CONTINUOUS",
+      "  0", "ENDTAB", "  0", "ENDSEC",
+      "  0", "SECTION", "  2", "BLOCKS", "  0", "BLOCK", "  8", "0", "  2", "FINESTRA", " 70", "0",
+      " 10", "0.0", " 20", "0.0", " 30", "0.0", "  3", "FINESTRA",
+      "  0", "LINE", "  8", "0", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 11", "1.0", " 21", "0.0", " 31", "1.0",
+      "  0", "LINE", "  8", "0", " 10", "1.0", " 20", "0.0", " 30", "1.0", " 11", "2.0", " 21", "0.0", " 31", "0.0",
+      "  0", "ENDBLK", "  8", "0", "  0", "ENDSEC",
+      "  0", "SECTION", "  2", "ENTITIES",
+      "  0", "INSERT", "  8", "MURI", "  2", "FINESTRA", " 10", "0.0", " 20", "2.0", " 30", "1.0",
+      "  0", "LINE", "  8", "PORTE", " 10", "0.0", " 20", "2.0", " 30", "1.0", " 11", "1.0", " 21", "3.0", " 31", "1.0",
+      "  0", "ENDSEC", "  0", "EOF"};
+  state_.params.centre = {0, -10, 0};
+  state_.params.radius = 10;
+  state_.curves.on = true;
+  std::vector<KindOutput> outputs;
+  for (const std::size_t cut : {33, 40, 60, 74, 75, 76, 90, 98, 109}) {
+    SCOPED_TRACE(cut);
+    std::string model;
+    for (std::size_t i = 0; i < cut; ++i) model += lines[i] + "\r\n";
+    UseModel(model);
+    outputs.push_back(RunKind(1, "testa-" + std::to_string(cut) + "-"));
+    EXPECT_EQ(outputs.back().summary.cut, DxfRunSummary::Cut::AtDataEnd);
+  }
+  std::string report;
+  EXPECT_TRUE(Audit(outputs, report)) << report;
+}
+
 // A POLYLINE of one vertex and a polyface mesh without a face, as a model
 // cut short leaves them, are counted as malformed; a LINE behind the eye
 // as left out behind it.
