@@ -139,11 +139,11 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
     for (const auto& [type, count] : summary.malformed) {
       malformed += (malformed.empty() ? " " : ", ") + type + " " + std::to_string(count);
     }
+    if (!malformed.empty()) malformed = "; " + std::string(kMalformedLabel) + ":" + malformed;
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60,
                            (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
                                             : "  Tralasciate dietro l'occhio:" + leftOut) +
-                               (malformed.empty() ? std::string() : "; " + std::string(kMalformedLabel) + ":" + malformed) +
-                               std::string(60, ' '),
+                               malformed + std::string(60, ' '),
                            {});
     // What it copied as it was, below: the types it cannot project, the
     // references to undefined blocks, the hatches drawn without their fill.

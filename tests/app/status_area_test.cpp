@@ -105,7 +105,8 @@ TEST(StatusAreaRun, TheClosingLinesTellAModelCutShortAndTheMalformedEntities) {
   const Case cases[] = {
       {DxfRunSummary::Cut::None, false, ""},
       {DxfRunSummary::Cut::None, true, ""},
-      {DxfRunSummary::Cut::AtDataEnd, false, "Attenzione: il modello finisce alla riga 77 senza EOF: elaborato fin lì."},
+      {DxfRunSummary::Cut::AtDataEnd, false,
+       "Attenzione: il modello finisce alla riga 77 senza EOF: elaborato fin lì."},
       {DxfRunSummary::Cut::AtEndMarker, true,
        "Attenzione: un carattere Ctrl-Z alla riga 77 chiude il contenuto leggibile prima dell'EOF: elaborato fin lì."},
   };

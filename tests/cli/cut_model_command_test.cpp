@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,11 @@ TEST_F(CutModelCommandTest, AModelCutShortIsWrittenToItsEndThenTold) {
 
 // The Ctrl-Z inside the TEXT, word for word.
 TEST_F(CutModelCommandTest, TheCtrlZsLineIsNamed) {
-  const std::string input = Model(CutModels()[6].content);
-  ASSERT_STREQ(CutModels()[6].name, "CtrlZInsideTheText");
+  const std::vector<CutModel> models = CutModels();
+  const auto model = std::find_if(models.begin(), models.end(),
+                                  [](const CutModel& m) { return std::string(m.name) == "CtrlZInsideTheText"; });
+  ASSERT_NE(model, models.end());
+  const std::string input = Model(model->content);
   const Outcome outcome = Cli({"--curves", "-c", "0,-10,0", "-r", "10", input, Path("uscita.dxf")});
   EXPECT_EQ(outcome.status, 65);
   EXPECT_NE(outcome.out.find("Entità lette: 1\n"), std::string::npos) << outcome.out;
@@ -81,31 +85,36 @@ TEST_F(CutModelCommandTest, ParametersNoRunCanTakeAreRefusedNamingTheirFile) {
     bool chosen;  // given with --params, else beside the output
     std::vector<std::string> options;
     int status;
-    std::string message;  // after the file's name
+    std::string before;  // the message before the file's name
+    std::string after;   // and after it
   };
   const std::string banner = "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n";
   const std::string values = banner + " 0.0E+00 0.0E+00 0.0E+00\r\n 5.0E+00\r\n";
+  const std::string kind = "Il tipo di proiezione ";
+  const std::string outside = " non è tra 1 e 12.\n";
+  const std::string file = "Il file parametri ";
   const std::string incomplete = " è vuoto o incompleto (valori letti: ";
   const std::string listed = " di 5: centro X Y Z, raggio, tipo di proiezione). Annullo il comando.\n";
   const Case cases[] = {
-      {"Kind99Chosen", values + "99\r\n", true, {}, 64, " non è tra 1 e 12.\n"},
-      {"KindMinus3Beside", values + "-3\r\n", false, {}, 64, " non è tra 1 e 12.\n"},
-      {"KindBeyond16Bits", values + "70000\r\n", true, {}, 64, " non è tra 1 e 12.\n"},
-      {"EmptyChosen", "", true, {}, 64, incomplete + "0" + listed},
-      {"EmptyBeside", "", false, {}, 64, incomplete + "0" + listed},
-      {"NoKind", values, false, {}, 64, incomplete + "4" + listed},
-      {"CutInTheCentre", banner + " 1.0E+00 2.0", true, {}, 64, incomplete + "2" + listed},
-      {"CutButTheOptionsSupplyIt", banner + " 1.0E+00 2.0", false, {"-k", "2", "-r", "3"}, 0, ""},
-      {"KindOverriddenByTheOption", values + "99\r\n", false, {"-k", "2"}, 0, ""},
+      {"Kind99Chosen", values + "99\r\n", true, {}, 64, kind + "99 letto dal file ", outside},
+      {"KindMinus3Beside", values + "-3\r\n", false, {}, 64, kind + "-3 letto dal file ", outside},
+      {"KindBeyond16Bits", values + "70000\r\n", true, {}, 64, kind + "70000 letto dal file ", outside},
+      {"EmptyChosen", "", true, {}, 64, file, incomplete + "0" + listed},
+      {"EmptyBeside", "", false, {}, 64, file, incomplete + "0" + listed},
+      {"NoKind", values, false, {}, 64, file, incomplete + "4" + listed},
+      {"CutInTheCentre", banner + " 1.0E+00 2.0", true, {}, 64, file, incomplete + "2" + listed},
+      {"CutButTheOptionsSupplyIt", banner + " 1.0E+00 2.0", false, {"-k", "2", "-r", "3"}, 0, "", ""},
+      {"KindOverriddenByTheOption", values + "99\r\n", false, {"-k", "2"}, 0, "", ""},
   };
   const std::string input = Input("code_spellings.dxf");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string output = Path(std::string("uscita-") + c.name + ".dxf");
-    const std::string file = c.chosen ? Path(std::string(c.name) + ".prp") : output.substr(0, output.size() - 4) + ".prp";
-    WriteWholeFile(file, c.content);
+    const std::string parameters =
+        c.chosen ? Path(std::string(c.name) + ".prp") : Path(std::string("uscita-") + c.name + ".prp");
+    WriteWholeFile(parameters, c.content);
     std::vector<std::string> args = c.options;
-    if (c.chosen) args.insert(args.end(), {"-p", file});
+    if (c.chosen) args.insert(args.end(), {"-p", parameters});
     args.insert(args.end(), {input, output});
     const Outcome outcome = Cli(args);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
@@ -113,15 +122,10 @@ TEST_F(CutModelCommandTest, ParametersNoRunCanTakeAreRefusedNamingTheirFile) {
       EXPECT_TRUE(fs::exists(output));
       continue;
     }
-    const std::string kind = c.message == " non è tra 1 e 12.\n"
-                                 ? "Il tipo di proiezione " +
-                                       std::string(c.content.substr(values.size(), c.content.size() - values.size() - 2)) +
-                                       " letto dal file "
-                                 : std::string("Il file parametri ");
-    EXPECT_EQ(outcome.err, kind + file + c.message);
+    EXPECT_EQ(outcome.err, c.before + parameters + c.after);
     EXPECT_EQ(outcome.out, "");
     EXPECT_FALSE(fs::exists(output));
-    EXPECT_EQ(ReadWholeFile(file), c.content);
+    EXPECT_EQ(ReadWholeFile(parameters), c.content);
   }
 }
 

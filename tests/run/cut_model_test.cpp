@@ -144,7 +144,8 @@ TEST_F(CutModelEzdxfTest, CurveModesOutputsOfModelsCutInTheirHeadLoad) {
 TEST_F(CutModelTest, MalformedEntitiesAreCountedApartFromThoseBehindTheEye) {
   std::string model = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
   // Behind the eye: Y below the centre's.
-  model += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n-15.0\r\n 30\r\n0.0\r\n 11\r\n2.0\r\n 21\r\n-16.0\r\n 31\r\n0.0\r\n";
+  model += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n-15.0\r\n 30\r\n0.0\r\n"
+           " 11\r\n2.0\r\n 21\r\n-16.0\r\n 31\r\n0.0\r\n";
   model += "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n1\r\n 70\r\n8\r\n"
            "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n 70\r\n32\r\n"
            "  0\r\nSEQEND\r\n  8\r\n0\r\n";
@@ -152,7 +153,8 @@ TEST_F(CutModelTest, MalformedEntitiesAreCountedApartFromThoseBehindTheEye) {
            "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n 70\r\n192\r\n"
            "  0\r\nSEQEND\r\n  8\r\n0\r\n";
   // In front of the eye, drawn.
-  model += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n 11\r\n2.0\r\n 21\r\n3.0\r\n 31\r\n0.0\r\n";
+  model += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n0.0\r\n"
+           " 11\r\n2.0\r\n 21\r\n3.0\r\n 31\r\n0.0\r\n";
   model += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   UseModel(model);
   state_.curves.on = true;
