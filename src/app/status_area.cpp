@@ -119,6 +119,9 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
   if (pacer_.shown()) canvas_.EndProgress(window_);
   canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 110,
                          std::string(24, ' ') + kEndText + std::string(32, ' '), {});
+  // A model cut short says so above the end's line.
+  if (const std::string warning = CutShortWarning(summary); !warning.empty())
+    canvas_.DrawStatusLine(window_, kPromptX, statusBase_ - 140, warning, {});
   if (summary.curveMode) {
     // What curve mode read and wrote, over the "Leggo il file" line, and
     // what it left out behind the eye.
@@ -131,10 +134,16 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
     for (const auto& [type, count] : summary.leftOut) {
       leftOut += (leftOut.empty() ? " " : ", ") + type + " " + std::to_string(count);
     }
+    // Those left out as malformed or cut short, apart.
+    std::string malformed;
+    for (const auto& [type, count] : summary.malformed) {
+      malformed += (malformed.empty() ? " " : ", ") + type + " " + std::to_string(count);
+    }
+    if (!malformed.empty()) malformed = "; " + std::string(kMalformedLabel) + ":" + malformed;
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60,
                            (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
                                             : "  Tralasciate dietro l'occhio:" + leftOut) +
-                               std::string(60, ' '),
+                               malformed + std::string(60, ' '),
                            {});
     // What it copied as it was, below: the types it cannot project, the
     // references to undefined blocks, the hatches drawn without their fill.

@@ -43,6 +43,9 @@ void PrintCurveSummary(const DxfRunSummary& summary, bool flat) {
   for (const auto& [type, count] : summary.leftOut) {
     PrintResult("Entità tralasciate dietro l'occhio, " + type + ": ", std::to_string(count));
   }
+  for (const auto& [type, count] : summary.malformed) {
+    PrintResult(std::string(kMalformedLabel) + ", " + type + ": ", std::to_string(count));
+  }
   for (const auto& [type, count] : summary.copied) {
     PrintResult("Entità copiate senza proiezione, " + type + ": ", std::to_string(count));
   }
@@ -66,6 +69,7 @@ void PrintSummary(const WorkingState& state, const DxfRunSummary& summary) {
   PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
   if (SomeNotTransformedShown(summary)) PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
   if (summary.curveMode) PrintCurveSummary(summary, state.curves.flat);
+  if (const std::string warning = CutShortWarning(summary); !warning.empty()) PrintResult("", warning);
   PrintResult("", kEndText);
   if (SomeNotTransformedShown(summary)) PrintResult("", kSomeNotTransformedText);
 }
@@ -164,11 +168,16 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
   picture::PictureBuilder builder(list);
   const JobOutcome outcome = RunBatchJob(state, request, events, picture ? &builder : nullptr);
   switch (outcome.end) {
-    case JobEnd::Ran:
+    case JobEnd::Ran: {
       PrintSummary(state, outcome.summary);
-      if (!picture) return 0;
+      // A model cut short was written as far as it goes, and said so: a
+      // data error once everything is written.
+      const int ran = outcome.summary.cut != DxfRunSummary::Cut::None ? kExitDataError : 0;
+      if (!picture) return ran;
       builder.Finish();
-      return WritePicture(list, state, *picture);
+      if (const int failed = WritePicture(list, state, *picture)) return failed;
+      return ran;
+    }
     case JobEnd::Stopped:
       PrintBatchStop(outcome.failure);
       return outcome.failure.failureNumber;
@@ -183,6 +192,8 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       return kExitDataError;
     case JobEnd::InvalidRadius:
     case JobEnd::FieldOfViewBeyondKind:
+    case JobEnd::KindOutOfRange:
+    case JobEnd::ParameterFileIncomplete:
       PrintError(OutcomeMessage(outcome, state));
       return kExitUsage;
     case JobEnd::OutputIsInput:

@@ -67,24 +67,37 @@ void SaveParameterFile(const WorkingState& state) {
   CloseFile(file);
 }
 
-void RestoreParameterFile(WorkingState& state) {
+ParameterFileRead RestoreParameterFile(WorkingState& state) {
   ProjectionParams& params = state.params;
+  ParameterFileRead read;
   TextFile file;
   OpenForReading(file, state.parameterName.text());
+  // A value was there unless the read met the end of the content without
+  // a word: it then reads 0 and the file is at its end.
+  const auto found = [&](bool zero) {
+    if (!zero || !AtEndOfFile(file)) ++read.valuesFound;
+  };
   // The values are found by their order, not by their lines: each read skips
   // line ends before its word, and only what follows the third value, the
   // radius and the kind on their lines is dropped. The banner line is never
   // compared.
   SkipToNextLine(file);
   params.centre.x = ReadValue(file);
+  found(params.centre.x == 0);
   params.centre.y = ReadValue(file);
+  found(params.centre.y == 0);
   params.centre.z = ReadValue(file);
+  found(params.centre.z == 0);
   SkipToNextLine(file);
   params.radius = ReadValue(file);
+  found(params.radius == 0);
   SkipToNextLine(file);
-  params.kind = ToKind(ReadInteger(file));
+  read.kindRead = ReadInteger(file);
+  found(read.kindRead == 0);
+  params.kind = ToKind(read.kindRead);
   SkipToNextLine(file);
   CloseFile(file);
+  return read;
 }
 
 }  // namespace quilmora

@@ -87,5 +87,66 @@ TEST(StatusAreaRun, ALongNameGoesWhole) {
   EXPECT_EQ(platform.drawn()[2].path, model);
 }
 
+// A model cut short says so above the end's line, in either mode, and curve
+// mode tells the entities it left out as malformed after those behind the
+// eye.
+TEST(StatusAreaRun, TheClosingLinesTellAModelCutShortAndTheMalformedEntities) {
+  platform::ScriptedPlatform platform;
+  WorkingState state;
+  const ShellCursors cursors = LoadShellCursors(platform);
+  state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
+  state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
+  StatusArea status(platform, cursors, 1);
+  struct Case {
+    DxfRunSummary::Cut cut;
+    bool curveMode;
+    std::string warning;  // at x 10, statusBase - 140; none when empty
+  };
+  const Case cases[] = {
+      {DxfRunSummary::Cut::None, false, ""},
+      {DxfRunSummary::Cut::None, true, ""},
+      {DxfRunSummary::Cut::AtDataEnd, false,
+       "Attenzione: il modello finisce alla riga 77 senza EOF: elaborato fin lì."},
+      {DxfRunSummary::Cut::AtEndMarker, true,
+       "Attenzione: un carattere Ctrl-Z alla riga 77 chiude il contenuto leggibile prima dell'EOF: elaborato fin lì."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    DxfRunSummary summary;
+    summary.entitySectionFound = true;
+    summary.entities = 3;
+    summary.curveMode = c.curveMode;
+    summary.cut = c.cut;
+    summary.cutLine = 77;
+    summary.leftOut = {{"LINE", 1}};
+    summary.malformed = {{"POLYLINE", 2}};
+    status.OnStarted(state);
+    platform.ClearJournal();
+    status.OnFinished(summary);
+    const auto& drawn = platform.drawn();
+    const auto at = [&](int x, int y) -> const std::string* {
+      for (const auto& line : drawn)
+        if (line.x == x && line.y == y) return &line.text;
+      return nullptr;
+    };
+    const std::string* warning = at(10, 290);
+    if (c.warning.empty()) {
+      EXPECT_EQ(warning, nullptr);
+    } else {
+      ASSERT_NE(warning, nullptr);
+      EXPECT_EQ(*warning, c.warning);
+    }
+    if (c.curveMode) {
+      const std::string* leftOut = at(220, 370);
+      ASSERT_NE(leftOut, nullptr);
+      EXPECT_EQ(leftOut->rfind("  Tralasciate dietro l'occhio: LINE 1; Entità malformate o tronche tralasciate: "
+                               "POLYLINE 2",
+                               0),
+                0u)
+          << *leftOut;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quilmora::testing

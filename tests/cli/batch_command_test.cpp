@@ -28,7 +28,6 @@ class SameAsTheRunTest : public BatchCommandTest, public ::testing::WithParamInt
 TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
   const std::string input = Input(GetParam());
   const Outcome outcome = Cli({"-l", "-k", "1", "-c", "0.5,-3,1", "-r", "5", input, Path("uscita.dxf")});
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "") << "no progress bar when standard error is no terminal";
 
   WorkingState state;
@@ -44,6 +43,11 @@ TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
   state.listingName = DeriveWorkingName(reference, "cdr");
   SilentRunEvents events;
   const DxfRunSummary summary = TransformDxf(state, events);
+  // A model cut short is written all the same, and the command says so.
+  const bool cut = summary.cut != DxfRunSummary::Cut::None;
+  ASSERT_EQ(outcome.status, cut ? 65 : 0) << outcome.err;
+  EXPECT_EQ(cut, std::string(GetParam()) == "cut_inside_group.dxf");
+  EXPECT_EQ(outcome.out.find("Attenzione: il modello finisce alla riga ") != std::string::npos, cut) << outcome.out;
 
   EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), ReadWholeFile(reference));
   EXPECT_NE(outcome.out.find("Punti elaborati: " + std::to_string(summary.pointCount) + "\n"), std::string::npos)
@@ -380,17 +384,20 @@ TEST_F(BatchCommandTest, ParametersComeFromTheOutputsFileThenTheOptions) {
   EXPECT_EQ(now.radius, 4);
 }
 
-TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileStaysAndTransformsNothing) {
+// The kind outside the twelve is refused, naming the file it came from,
+// before the output is made (the other sources: cut_model_command_test.cpp).
+TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileIsRefused) {
   const std::string input = Input("code_spellings.dxf");
   WorkingState saved;
   saved.parameterName = DeriveWorkingName(Path("uscita.dxf"), "prp");
   saved.params.kind = 0;
   SaveParameterFile(saved);
+  const std::string before = ReadWholeFile(Path("uscita.prp"));
   const Outcome outcome = Cli({input, Path("uscita.dxf")});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("Punti non trasformati: 3\n"), std::string::npos) << outcome.out;
-  EXPECT_NE(outcome.out.find("\nALCUNI PUNTI NON SONO STATI TRASFORMATI\n"), std::string::npos) << outcome.out;
-  EXPECT_EQ(SavedParameters(Path("uscita.dxf")).kind, 0);
+  EXPECT_EQ(outcome.status, 64) << outcome.err;
+  EXPECT_EQ(outcome.err, "Il tipo di proiezione 0 letto dal file " + Path("uscita.prp") + " non è tra 1 e 12.\n");
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  EXPECT_EQ(ReadWholeFile(Path("uscita.prp")), before);
 }
 
 TEST_F(BatchCommandTest, ANonPositiveRadiusFromAFileIsRefusedBeforeTheOutputIsTouched) {

@@ -79,6 +79,8 @@ struct RestoreCase {
   const char* content;
   Real x, y, z, radius;
   int kind;
+  int found;  // values there, of the five
+  std::int32_t kindRead;
 };
 
 class RestoreTest : public ParameterFileTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -87,25 +89,28 @@ TEST_P(RestoreTest, ValuesAreFoundByTheirOrder) {
   const RestoreCase& row = GetParam();
   Put("modello.prp", row.content);
   state_.params = {{7, 7, 7}, 7, 7};
-  RestoreParameterFile(state_);
+  const ParameterFileRead read = RestoreParameterFile(state_);
   ExpectParams(row.x, row.y, row.z, row.radius, row.kind);
+  EXPECT_EQ(read.valuesFound, row.found);
+  EXPECT_EQ(read.complete(), row.found == 5);
+  EXPECT_EQ(read.kindRead, row.kindRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RestoreTest,
     ::testing::Values(
-        RestoreCase{"Empty", "", 0, 0, 0, 0, 0},
-        RestoreCase{"FirstLineAnything", "1 2 3 non letto\r\n4 5 6\r\n7\r\n8\r\n\r\n", 4, 5, 6, 7, 8},
-        RestoreCase{"FirstLineEmpty", "\r\n4 5 6\r\n7\r\n8\r\n", 4, 5, 6, 7, 8},
-        RestoreCase{"TextAfterValuesIgnored", "x\r\n1 2 3 pippo 99\r\n4 raggio\r\n5 tipo\r\n", 1, 2, 3, 4, 5},
+        RestoreCase{"Empty", "", 0, 0, 0, 0, 0, 0, 0},
+        RestoreCase{"FirstLineAnything", "1 2 3 non letto\r\n4 5 6\r\n7\r\n8\r\n\r\n", 4, 5, 6, 7, 8, 5, 8},
+        RestoreCase{"FirstLineEmpty", "\r\n4 5 6\r\n7\r\n8\r\n", 4, 5, 6, 7, 8, 5, 8},
+        RestoreCase{"TextAfterValuesIgnored", "x\r\n1 2 3 pippo 99\r\n4 raggio\r\n5 tipo\r\n", 1, 2, 3, 4, 5, 5, 5},
         // Two numbers on line 2: Z comes from line 3, the radius from line 4,
         // the kind from what follows, which is only the empty line.
-        RestoreCase{"TwoNumbersShiftTheRest", "x\r\n1 2\r\n 3.5 pippo\r\n9\r\n\r\n", 1, 2, 3.5L, 9, 0},
-        RestoreCase{"ValuesAcrossLines", "x\r\n1\r\n2\r\n3\r\n4\r\n5\r\n", 1, 2, 3, 4, 5},
-        RestoreCase{"WithoutTheFifthLine", "x\r\n1 2 3\r\n4\r\n5", 1, 2, 3, 4, 5},
-        RestoreCase{"CutAfterTheCentre", "x\r\n1 2 3\r\n", 1, 2, 3, 0, 0},
-        RestoreCase{"LineFeedsOnly", "x\n-1 -2.5e1 .5\n0\n12\n\n", -1, -25, 0.5L, 0, 12},
-        RestoreCase{"KindBeyondSixteenBits", "x\r\n1 2 3\r\n4\r\n70000\r\n", 1, 2, 3, 4, 32767}),
+        RestoreCase{"TwoNumbersShiftTheRest", "x\r\n1 2\r\n 3.5 pippo\r\n9\r\n\r\n", 1, 2, 3.5L, 9, 0, 4, 0},
+        RestoreCase{"ValuesAcrossLines", "x\r\n1\r\n2\r\n3\r\n4\r\n5\r\n", 1, 2, 3, 4, 5, 5, 5},
+        RestoreCase{"WithoutTheFifthLine", "x\r\n1 2 3\r\n4\r\n5", 1, 2, 3, 4, 5, 5, 5},
+        RestoreCase{"CutAfterTheCentre", "x\r\n1 2 3\r\n", 1, 2, 3, 0, 0, 3, 0},
+        RestoreCase{"LineFeedsOnly", "x\n-1 -2.5e1 .5\n0\n12\n\n", -1, -25, 0.5L, 0, 12, 5, 12},
+        RestoreCase{"KindBeyondSixteenBits", "x\r\n1 2 3\r\n4\r\n70000\r\n", 1, 2, 3, 4, 32767, 5, 70000}),
     [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ParameterFileTest, AWordThatIsNotANumberStops) {
