@@ -43,10 +43,15 @@ std::string Where(const QRect& r) {
          std::to_string(r.height());
 }
 
-// The window's frame once the window manager has put one around it (at
-// once offscreen).
+// The window's frame once it is shown and the window manager has put one
+// around it (at once offscreen). A loaded machine may take its time to map
+// the window: until then its geometry is still empty.
 QRect FrameOf(QWidget* window) {
-  QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 500);
+  QTest::qWaitFor([window] { return window->isVisible() && !window->geometry().isEmpty(); }, 5000);
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    QTest::qWaitForWindowExposed(window, 5000);
+    QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 3000);
+  }
   return window->frameGeometry();
 }
 
