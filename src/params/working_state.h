@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,10 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
   return std::nullopt;
 }
 
+// The most entities curve mode's exploded blocks hand on unless told
+// otherwise.
+inline constexpr std::uint64_t kDefaultMaxEntities = 50'000'000;
+
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
 struct CurveSettings {
@@ -32,6 +37,8 @@ struct CurveSettings {
   Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
+  // The most entities the exploded blocks may hand on in all; 0: no limit.
+  std::uint64_t maxEntities = kDefaultMaxEntities;
 };
 
 // The one record of working state of the process, owned by the shell (or by

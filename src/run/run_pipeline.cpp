@@ -1,8 +1,11 @@
 #include "run/run_pipeline.h"
 
+#include <optional>
+
 #include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
+#include "run/curve_progress.h"
 #include "run/curve_stage.h"
 #include "run/projection_stage.h"
 
@@ -21,7 +24,12 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetInputName(inputName);
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
-  const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
+  stage.SetMaxEntities(state.curves.maxEntities);
+  // The progress follows the expansions too.
+  std::optional<CurveProgress> work;
+  if (progress != nullptr) stage.SetProgress(&work.emplace(*progress, InputBytes(state)));
+  const dxf::AssemblyCounts assembled =
+      dxf::EntityAssembler(stream, inputName, nullptr, work ? &*work : progress).Run(stage);
   stage.Finish();
   const CurveCounts counts = stage.counts();
   summary.pointCount = counts.points;
