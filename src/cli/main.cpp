@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
              "(anche annidati e in serie) e le quote si esplodono; lo spessore diventa facce; le MLINE "
              "diventano le linee dei loro elementi, i tratteggi i soli contorni; lo spazio carta, le VIEWPORT "
              "e le entità non proiettabili (3DSOLID, REGION, immagini...) si copiano invariate e il riepilogo "
-             "le conta; un blocco che contiene sé stesso ferma il programma (errore 220).\n"
+             "le conta; un blocco che contiene sé stesso ferma il programma (errore 220), e così un blocco che "
+             "produrrebbe più entità di quante --max-entities ne concede (errore 221), prima di scriverle.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
              "66 INPUT o file di --params inesistente, o un nome che non è un file (cartella, FIFO, "
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
       app.add_option("--tolerance", toleranceText,
                      "Con --curves: la massima distanza, nel piano XY del modello di uscita, fra quanto si "
                      "scrive e la curva proiettata esatta; in unità del disegno (valore predefinito: il "
-                     "raggio diviso 1000)")
+                     "raggio diviso 1000; al minimo 0.000001)")
           ->type_name("T");
   bool flat = false;
   app.add_flag("--flat", flat,
@@ -152,6 +153,12 @@ int main(int argc, char** argv) {
                      "lati visibili come linee e polilinee (predefinito), mesh una mesh poligonale per "
                      "entità, grid una griglia di 3DFACE")
           ->type_name("grid|mesh|outline");
+  std::string maxEntitiesText;
+  CLI::Option* maxEntitiesOption =
+      app.add_option("--max-entities", maxEntitiesText,
+                     "Con --curves: quante entità possono produrre in tutto i blocchi esplosi (predefinito "
+                     "50000000; 0 nessun limite); oltre, il programma si ferma prima di scriverle (errore 221)")
+          ->type_name("N");
 
   try {
     app.parse(argc, argv);
@@ -200,6 +207,7 @@ int main(int argc, char** argv) {
       case ValueRefusal::NotANumber: return UsageError(kRadiusNotANumber);
       case ValueRefusal::NotPositive: return UsageError(kRadiusNotPositive);
       case ValueRefusal::TooLarge: return UsageError(kRadiusTooLarge);
+      case ValueRefusal::TooSmall: return UsageError(kRadiusNotPositive);  // never for a radius
     }
     request.radius = radius;
   }
@@ -209,6 +217,7 @@ int main(int argc, char** argv) {
     Real tolerance = 0;
     const ValueRefusal refusal = ReadTolerance(toleranceText, tolerance);
     if (refusal == ValueRefusal::TooLarge) return UsageError(kToleranceTooLarge);
+    if (refusal == ValueRefusal::TooSmall) return UsageError(kToleranceTooSmall);
     if (refusal != ValueRefusal::None || !(tolerance > 0)) {
       return UsageError("Dati errati per la Tolleranza: un numero positivo.");
     }
@@ -220,6 +229,12 @@ int main(int argc, char** argv) {
     const std::optional<FaceOutput> faces = ReadFaceOutput(facesText);
     if (!faces) return UsageError("Dati errati per --faces: grid, mesh oppure outline.");
     request.faces = *faces;
+  }
+  if (*maxEntitiesOption) {
+    if (!curves) return UsageError("--max-entities vale solo con --curves.");
+    const std::optional<std::uint64_t> limit = ReadEntityLimit(maxEntitiesText);
+    if (!limit) return UsageError(kEntityLimitNotANumber);
+    request.maxEntities = *limit;
   }
   request.curves = curves;
   request.flat = flat;
