@@ -15,6 +15,9 @@
 // - an INSERT or a DIMENSION of a block the model does not define or of a
 //   paper-space block, an entity of paper space (67 = 1) and a VIEWPORT go
 //   on as they are, with no placement: the projection copies them.
+// What an INSERT of the section will hand on is counted before its first
+// entity goes (SetLimit), and a block that hands on nothing is passed over
+// in any array: the work is bounded by what is written.
 
 #include <cstdint>
 #include <memory>

@@ -57,10 +57,9 @@ class BlockLibrary {
     Point3 base;
     std::vector<dxf::StoredEntity> stored;
     std::vector<Entry> entries;
-    // The entities one insertion of it hands on (Placed); kCountCeiling
-    // and above saturate, kUnknown until counted.
-    static constexpr std::uint64_t kUnknown = kCountCeiling;
-    mutable std::uint64_t placed = kUnknown;
+    // The entities one insertion of it hands on (Placed), saturating at
+    // kCountCeiling; set once counted.
+    mutable std::uint64_t placed = 0;
     mutable bool counted = false;
   };
 
