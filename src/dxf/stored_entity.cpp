@@ -6,6 +6,7 @@ namespace {
 // The flags byte of a packed tag.
 constexpr unsigned char kIsCode = 1;
 constexpr unsigned char kHasValue = 2;
+constexpr unsigned char kNextLine = 4;  // two lines after the tag before: no line number kept
 
 void PutNumber(std::string& bytes, std::uint64_t value) {
   while (value >= 0x80) {
@@ -34,18 +35,26 @@ std::int64_t Unfolded(std::uint64_t value) {
 
 }  // namespace
 
-// A tag: flags, code, line (from the one before), the lengths of its code
-// and value lines, then their text.
+// A tag: flags, code, line (from the one before, unless it is the usual
+// next), the lengths of its code and value lines, then their text.
 void StoredEntity::Add(const Tag& tag) {
-  bytes_.push_back(static_cast<char>((tag.isCode ? kIsCode : 0) | (tag.hasValue ? kHasValue : 0)));
+  const std::int64_t step = static_cast<std::int64_t>(tag.line) - lastLine_;
+  const bool next = !bytes_.empty() && step == 2;
+  bytes_.push_back(
+      static_cast<char>((tag.isCode ? kIsCode : 0) | (tag.hasValue ? kHasValue : 0) | (next ? kNextLine : 0)));
   PutNumber(bytes_, Folded(tag.code));
-  PutNumber(bytes_, Folded(static_cast<std::int64_t>(tag.line) - lastLine_));
+  if (!next) PutNumber(bytes_, Folded(step));
   lastLine_ = tag.line;
   PutNumber(bytes_, tag.codeLine.size());
   PutNumber(bytes_, tag.valueLine.size());
   bytes_.append(tag.codeLine);
   bytes_.append(tag.valueLine);
-  ++count_;
+}
+
+std::size_t StoredEntity::size() const {
+  std::size_t count = 0;
+  for (auto it = begin(); it != end(); ++it) ++count;
+  return count;
 }
 
 void StoredEntity::Iterator::Load() {
@@ -61,7 +70,7 @@ void StoredEntity::Iterator::Load() {
   tag_.isCode = (flags & kIsCode) != 0;
   tag_.hasValue = (flags & kHasValue) != 0;
   tag_.code = static_cast<std::int32_t>(Unfolded(GetNumber(at)));
-  tag_.line += static_cast<long>(Unfolded(GetNumber(at)));
+  tag_.line += (flags & kNextLine) != 0 ? 2 : static_cast<long>(Unfolded(GetNumber(at)));
   const std::size_t codeSize = GetNumber(at);
   const std::size_t valueSize = GetNumber(at);
   tag_.codeLine = {at, codeSize};

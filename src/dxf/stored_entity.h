@@ -58,8 +58,9 @@ class StoredEntity {
   // Done adding: the room shrinks to what the tags take.
   void Seal() { bytes_.shrink_to_fit(); }
 
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
+  bool empty() const { return bytes_.empty(); }
+  // The tags, counted by walking them.
+  std::size_t size() const;
   Iterator begin() const { return {bytes_.data(), bytes_.data() + bytes_.size()}; }
   Iterator end() const { return {bytes_.data() + bytes_.size(), bytes_.data() + bytes_.size()}; }
   // The first tag (the entity's code 0); the entity must not be empty.
@@ -71,8 +72,7 @@ class StoredEntity {
 
  private:
   std::string bytes_;
-  std::size_t count_ = 0;
-  long lastLine_ = 0;
+  long lastLine_ = 0;  // of the last tag added
 };
 
 }  // namespace quilmora::dxf

@@ -325,8 +325,8 @@ void BlockExpansion::ExplodeFrom(const GatheredEntity& insert, const Inherited& 
       frame.cell = frame.outer.After(CellPlacement(*frame.insert, frame.block->base, frame.column, frame.row));
     }
     const BlockLibrary::Entry& entry = frame.block->entries[frame.next++];
-    if (entry.drawn != nullptr) {
-      if (entry.attributes == 0 && entry.drawn->placed == 0) continue;
+    if (const BlockLibrary::Nested* nested = frame.block->NestedOf(entry)) {
+      if (nested->attributes == 0 && nested->drawn->placed == 0) continue;
       // Each depth gathers its INSERT into a room of its own, kept for the
       // next; frames hold no reference into the stack: `frame` is not used
       // after.
@@ -335,7 +335,7 @@ void BlockExpansion::ExplodeFrom(const GatheredEntity& insert, const Inherited& 
       library_.Gather(*frame.block, entry, source);
       const curves::Placement around = frame.cell;
       const Inherited from = frame.inherited;
-      push(source, *entry.drawn, around, from);
+      push(source, *nested->drawn, around, from);
       continue;
     }
     replayed_.Clear();

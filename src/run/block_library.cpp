@@ -123,7 +123,7 @@ void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& f
       }
       close();
       if (!kind || *kind == Kind::AttDef || entities::IsFollower(*kind)) continue;
-      open = Entry{i, 1, *kind};
+      open = Entry{static_cast<std::uint32_t>(i), 1, -1, *kind};
       if (*kind != Kind::Polyline && !(*kind == Kind::Insert && FollowedByAttributes(stored))) close();
     }
     close();
@@ -132,23 +132,24 @@ void BlockLibrary::Build(dxf::HeadDefinitions& definitions, const std::string& f
   }
   definitions.blocks.clear();
   // The blocks nested INSERTs and DIMENSIONs draw, once all are known.
-  GatheredEntity nested;
+  GatheredEntity gathered;
   for (auto& [name, block] : blocks_) {
     for (Entry& entry : block.entries) {
       if (!entities::DrawsBlock(entry.kind)) continue;
-      Gather(block, entry, nested);
-      const std::string_view drawn = BlockNameOf(nested);
-      const Block* found = Find(drawn);
-      if (found == nullptr || IsPaperSpaceBlock(drawn)) {
-        // Still followed by the cycle's search, as a block's name.
-        entry.named = found;
-        continue;
+      Gather(block, entry, gathered);
+      const std::string_view drawn = BlockNameOf(gathered);
+      Nested nested;
+      nested.named = Find(drawn);
+      // One of paper space is still followed by the cycle's search.
+      if (nested.named != nullptr && !IsPaperSpaceBlock(drawn)) {
+        nested.drawn = nested.named;
+        nested.cells = ReadArrayCells(gathered, nested.malformedLine);
+        nested.attributes = VisibleAttributes(gathered);
       }
-      entry.drawn = found;
-      entry.named = found;
-      entry.cells = ReadArrayCells(nested, entry.malformedLine);
-      entry.attributes = VisibleAttributes(nested);
+      entry.nested = static_cast<std::int32_t>(block.nested.size());
+      block.nested.push_back(nested);
     }
+    block.nested.shrink_to_fit();
   }
   StopAtCycle(fileName);
 }
@@ -182,18 +183,19 @@ std::uint64_t BlockLibrary::Placed(const Block& block) const {
       path.pop_back();
       continue;
     }
-    const Entry& entry = step.block->entries[step.next];
-    if (entry.drawn == nullptr) {
+    const Nested* nested = step.block->NestedOf(step.block->entries[step.next]);
+    if (nested == nullptr) {
       step.sum = SaturatingAdd(step.sum, 1);
       ++step.next;
       continue;
     }
-    if (entry.malformedLine != 0) StopAtMalformedCount(fileName_, entry.malformedLine);
-    if (!entry.drawn->counted) {
-      path.push_back({entry.drawn, 0, 0});  // `step` is not used after
+    if (nested->malformedLine != 0) StopAtMalformedCount(fileName_, nested->malformedLine);
+    if (!nested->drawn->counted) {
+      path.push_back({nested->drawn, 0, 0});  // `step` is not used after
       continue;
     }
-    step.sum = SaturatingAdd(step.sum, SaturatingAdd(SaturatingProduct(entry.cells, entry.drawn->placed), entry.attributes));
+    step.sum = SaturatingAdd(step.sum,
+                             SaturatingAdd(SaturatingProduct(nested->cells, nested->drawn->placed), nested->attributes));
     ++step.next;
   }
   return block.placed;
@@ -220,7 +222,8 @@ void BlockLibrary::StopAtCycle(const std::string& fileName) const {
         path.pop_back();
         continue;
       }
-      const Block* drawn = step.block->entries[step.next++].named;
+      const Entry& entry = step.block->entries[step.next++];
+      const Block* drawn = entry.nested < 0 ? nullptr : step.block->nested[static_cast<std::size_t>(entry.nested)].named;
       if (drawn == nullptr) continue;
       Mark& mark = marks[drawn];
       if (mark == Mark::Open) {

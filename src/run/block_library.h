@@ -37,18 +37,23 @@ class BlockLibrary {
  public:
   struct Block;
   // One entity of a block as the stage gathers it: stored entities
-  // [first, first + count) of its block.
+  // [first, first + count) of its block; for an INSERT or a DIMENSION, its
+  // Nested. Small: a block of many small entities has one for each.
   struct Entry {
-    std::size_t first = 0, count = 0;
+    std::uint32_t first = 0, count = 0;
+    std::int32_t nested = -1;  // in the block's `nested`, -1 for none
     entities::Kind kind = entities::Kind::Copied;
-    // The block a nested INSERT or DIMENSION explodes into (defined, of
-    // model space); none for an entity drawn as itself.
+  };
+  // What an INSERT or a DIMENSION of a block draws.
+  struct Nested {
+    // The block it explodes into (defined, of model space); none when it is
+    // drawn as itself.
     const Block* drawn = nullptr;
     // The block its name finds, of paper space too: the cycle's search
     // follows it.
     const Block* named = nullptr;
-    // Of a nested one: the cells of its array, its visible attributes, and
-    // the line of an array count that is no 16-bit integer (0: none).
+    // The cells of its array, its visible attributes, and the line of an
+    // array count that is no 16-bit integer (0: none).
     std::uint64_t cells = 1, attributes = 0;
     long malformedLine = 0;
   };
@@ -57,6 +62,13 @@ class BlockLibrary {
     Point3 base;
     std::vector<dxf::StoredEntity> stored;
     std::vector<Entry> entries;
+    std::vector<Nested> nested;
+    // The block the entry explodes into, none when it is drawn as itself.
+    const Nested* NestedOf(const Entry& entry) const {
+      return entry.nested < 0 || nested[static_cast<std::size_t>(entry.nested)].drawn == nullptr
+                 ? nullptr
+                 : &nested[static_cast<std::size_t>(entry.nested)];
+    }
     // The entities one insertion of it hands on (Placed), saturating at
     // kCountCeiling; set once counted.
     mutable std::uint64_t placed = 0;
