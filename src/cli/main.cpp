@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
              "(anche annidati e in serie) e le quote si esplodono; lo spessore diventa facce; le MLINE "
              "diventano le linee dei loro elementi, i tratteggi i soli contorni; lo spazio carta, le VIEWPORT "
              "e le entità non proiettabili (3DSOLID, REGION, immagini...) si copiano invariate e il riepilogo "
-             "le conta; un blocco che contiene sé stesso ferma il programma (errore 220).\n"
+             "le conta; un blocco che contiene sé stesso ferma il programma (errore 220), e così un blocco che "
+             "produrrebbe più entità di quante --max-entities ne concede (errore 221), prima di scriverle.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
              "o valore non valido (anche un tipo di proiezione fuori da 1-12 letto da un file parametri, o un "
              "file parametri vuoto o incompleto); 65 INPUT è un DXF binario o un disegno DWG (va salvato come "
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
       app.add_option("--tolerance", toleranceText,
                      "Con --curves: la massima distanza, nel piano XY del modello di uscita, fra quanto si "
                      "scrive e la curva proiettata esatta; in unità del disegno (valore predefinito: il "
-                     "raggio diviso 1000)")
+                     "raggio diviso 1000; al minimo 0.000001)")
           ->type_name("T");
   bool flat = false;
   app.add_flag("--flat", flat,
@@ -179,6 +180,12 @@ int main(int argc, char** argv) {
                      "178,85), V il giro attorno all'asse (fino a 360). Tipi da 9 a 12: H l'angolo sul "
                      "cerchio orizzontale, V su quello verticale (fino a 180)")
           ->type_name("H[,V]");
+  std::string maxEntitiesText;
+  CLI::Option* maxEntitiesOption =
+      app.add_option("--max-entities", maxEntitiesText,
+                     "Con --curves: quante entità possono produrre in tutto i blocchi esplosi (predefinito "
+                     "50000000; 0 nessun limite); oltre, il programma si ferma prima di scriverle (errore 221)")
+          ->type_name("N");
 
   try {
     app.parse(argc, argv);
@@ -227,6 +234,7 @@ int main(int argc, char** argv) {
       case ValueRefusal::NotANumber: return UsageError(kRadiusNotANumber);
       case ValueRefusal::NotPositive: return UsageError(kRadiusNotPositive);
       case ValueRefusal::TooLarge: return UsageError(kRadiusTooLarge);
+      case ValueRefusal::TooSmall: return UsageError(kRadiusNotPositive);  // never for a radius
     }
     request.radius = radius;
   }
@@ -236,6 +244,7 @@ int main(int argc, char** argv) {
     Real tolerance = 0;
     const ValueRefusal refusal = ReadTolerance(toleranceText, tolerance);
     if (refusal == ValueRefusal::TooLarge) return UsageError(kToleranceTooLarge);
+    if (refusal == ValueRefusal::TooSmall) return UsageError(kToleranceTooSmall);
     if (refusal != ValueRefusal::None || !(tolerance > 0)) {
       return UsageError("Dati errati per la Tolleranza: un numero positivo.");
     }
@@ -258,6 +267,12 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> beyond = FieldOfViewBeyond(request.fieldOfView, request.kind)) {
       return UsageError(*beyond);
     }
+  }
+  if (*maxEntitiesOption) {
+    if (!curves) return UsageError("--max-entities vale solo con --curves.");
+    const std::optional<std::uint64_t> limit = ReadEntityLimit(maxEntitiesText);
+    if (!limit) return UsageError(kEntityLimitNotANumber);
+    request.maxEntities = *limit;
   }
   request.curves = curves;
   request.flat = flat;

@@ -294,7 +294,12 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
-  state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces, request.fieldOfView};
+  state.curves.on = request.curves;
+  state.curves.tolerance = request.tolerance.value_or(0);
+  state.curves.flat = request.flat;
+  state.curves.faces = request.faces;
+  state.curves.fieldOfView = request.fieldOfView;
+  state.curves.maxEntities = request.maxEntities;
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
   return ran;

@@ -159,6 +159,7 @@ struct JobRequest {
   bool flat = false;  // curve mode's picture with Z 0
   FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
   FieldOfView fieldOfView;  // curve mode's; off: the kind's whole view
+  std::uint64_t maxEntities = kDefaultMaxEntities;  // curve mode's limit for the blocks; 0: none
 };
 
 // Everything is checked before any file is touched: the parameter file, the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,9 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
 // Curve mode's field of view, in degrees, in the kind's own angles
 // (geometry/field_bounds.h); off: the kind's whole view.
 struct FieldOfView { bool on = false; Real horizontal = 0; Real vertical = 0; };
+// The most entities curve mode's exploded blocks hand on unless told
+// otherwise.
+inline constexpr std::uint64_t kDefaultMaxEntities = 50'000'000;
 
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
@@ -37,6 +41,8 @@ struct CurveSettings {
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
   FieldOfView fieldOfView;
+  // The most entities the exploded blocks may hand on in all; 0: no limit.
+  std::uint64_t maxEntities = kDefaultMaxEntities;
 };
 
 // The one record of working state of the process, owned by the shell (or by

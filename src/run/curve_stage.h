@@ -45,6 +45,11 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   // How faces are written; the default unless set.
   void SetFaces(FaceOutput faces) { projection_.SetFaces(faces); }
   void SetFieldOfView(const FieldOfView& field) { projection_.SetFieldOfView(field); }
+  // The most entities the exploded blocks may hand on, 0 for none
+  // (BlockExpansion::SetLimit); kDefaultMaxEntities unless set.
+  void SetMaxEntities(std::uint64_t limit) { expansion_.SetLimit(limit); }
+  // Told how far a large expansion is (curve_progress.h).
+  void SetProgress(ExpansionProgress* progress) { expansion_.SetProgress(progress); }
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;

@@ -1,9 +1,12 @@
 #include "run/run_pipeline.h"
 
+#include <optional>
+
 #include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "dxf/model_closer.h"
+#include "run/curve_progress.h"
 #include "run/curve_stage.h"
 #include "run/projection_stage.h"
 
@@ -38,7 +41,12 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
   stage.SetFieldOfView(state.curves.fieldOfView);
-  const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
+  stage.SetMaxEntities(state.curves.maxEntities);
+  // The progress follows the expansions too.
+  std::optional<CurveProgress> work;
+  if (progress != nullptr) stage.SetProgress(&work.emplace(*progress, InputBytes(state)));
+  const dxf::AssemblyCounts assembled =
+      dxf::EntityAssembler(stream, inputName, nullptr, work ? &*work : progress).Run(stage);
   stage.Finish();
   TakeEnd(assembled, stream, summary);
   if (summary.cut != DxfRunSummary::Cut::None) closer.Close();

@@ -61,6 +61,7 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"&Tolleranza del modo curve...", 111},
                                                                              {"Immagine pia&na (modo curve)", 112},
                                                                              {"&Facce del modo curve...", 113},
+                                                                             {"&Limite di entità del modo curve...", 114},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");

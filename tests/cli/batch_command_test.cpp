@@ -159,6 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ToleranceNotANumber", {"--curves", "--tolerance", "1e", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceTooLargeToWrite", {"--curves", "--tolerance", "1e4932", "IN", "OUT"}, 64,
                   "Dati errati per la Tolleranza: un valore così grande non si può scrivere"},
+        UsageCase{"ToleranceBelowTheLastDecimal", {"--curves", "--tolerance", "0.0000009", "IN", "OUT"}, 64,
+                  "Dati errati per la Tolleranza: un valore così piccolo moltiplicherebbe soltanto i punti scritti"},
+        UsageCase{"ToleranceTiny", {"--curves", "--tolerance", "1e-300", "IN", "OUT"}, 64, "al minimo 0.000001"},
+        UsageCase{"MaxEntitiesWithoutCurves", {"--max-entities", "5", "IN", "OUT"}, 64,
+                  "--max-entities vale solo con --curves."},
+        UsageCase{"MaxEntitiesNegative", {"--curves", "--max-entities=-1", "IN", "OUT"}, 64,
+                  "Dati errati per il limite di entità: un numero intero da 0 (nessun limite) in su."},
+        UsageCase{"MaxEntitiesNotWhole", {"--curves", "--max-entities", "1e6", "IN", "OUT"}, 64, "limite di entità"},
+        UsageCase{"MaxEntitiesBeyond64Bits", {"--curves", "--max-entities", "18446744073709551616", "IN", "OUT"}, 64,
+                  "limite di entità"},
         UsageCase{"ToleranceNegativeAndTooLarge", {"--curves", "--tolerance", "-1e4932", "IN", "OUT"}, 64,
                   "Dati errati per la Tolleranza: un numero positivo."},
         // Values whose saved text, 1.00000000000000E+4932, the reader refuses.
@@ -544,6 +554,33 @@ TEST_F(BatchCommandTest, CurveModeSaysWhatItReadAndWrote) {
   EXPECT_NE(outcome.out.find("Modo curve, tolleranza: 0.5\nImmagine piana: Z 0 invece della profondità\n"),
             std::string::npos)
       << outcome.out;
+}
+
+// A model whose blocks would make more entities than the limit stops with
+// 221 before writing them, naming the block and the count; --max-entities
+// raises the limit, 0 lifts it.
+TEST_F(BatchCommandTest, TheBlocksAreBoundedByTheEntityLimit) {
+  Outcome outcome = Cli({"--curves", Input("bounds/array_of_a_line.dxf"), Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 221) << outcome.err;
+  EXPECT_NE(outcome.err.find("il blocco \"RIGA\" produrrebbe 100000000 entità, oltre il limite di 50000000"),
+            std::string::npos)
+      << outcome.err;
+  // Two rows of three cells: six lines.
+  std::string small = ReadWholeFile(kRunData + "bounds/array_of_a_line.dxf");
+  for (const auto& [from, to] : {std::pair{" 70\n10000\n", " 70\n3\n"}, std::pair{" 71\n10000\n", " 71\n2\n"}}) {
+    const std::size_t at = small.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    small.replace(at, std::string(from).size(), to);
+  }
+  const std::string input = Model(small, "piccolo.dxf");
+  outcome = Cli({"-f", "--curves", "--max-entities", "5", input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 221) << outcome.err;
+  EXPECT_NE(outcome.err.find("produrrebbe 6 entità, oltre il limite di 5"), std::string::npos) << outcome.err;
+  for (const char* limit : {"6", "0"}) {
+    outcome = Cli({"-f", "--curves", "--max-entities", limit, input, Path("uscita.dxf")});
+    EXPECT_EQ(outcome.status, 0) << limit << outcome.err;
+    EXPECT_NE(outcome.out.find("Entità scritte: 6\n"), std::string::npos) << limit << outcome.out;
+  }
 }
 
 TEST_F(BatchCommandTest, HelpAndVersion) {
