@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "geometry/aim.h"
 #include "geometry/projection.h"
 #include "params/working_name.h"
 
@@ -25,6 +26,8 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
   return std::nullopt;
 }
 
+struct FieldOfView { bool on = false; Real horizontal = 0; Real vertical = 0; };
+
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
 struct CurveSettings {
@@ -32,6 +35,7 @@ struct CurveSettings {
   Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
+  FieldOfView fieldOfView;
 };
 
 // The one record of working state of the process, owned by the shell (or by
@@ -47,6 +51,7 @@ struct WorkingState {
   WorkingName parameterName;
   WorkingName listingName;
   CurveSettings curves;
+  ViewAim aim;  // where the eye looks; straight along +Y unless set
 };
 
 }  // namespace quilmora
