@@ -313,6 +313,39 @@ TEST_P(AimListingTest, EachPointAsReadAndAsProjected) {
 
 INSTANTIATE_TEST_SUITE_P(BothModes, AimListingTest, ::testing::Bool());
 
+// What curve mode copies unchanged stays where it was with an aim too:
+// paper space is no part of the view, and a raster cannot follow it.
+TEST_F(RunTest, WhatCurveModeCopiesUnchangedIsNotTurned) {
+  state_.params = {kCentre, kRadius, 2};
+  state_.curves.on = true;
+  state_.aim = {40, 20, 10};
+  const std::string paperLine = "0\r\nLINE\r\n8\r\n0\r\n67\r\n1\r\n10\r\n1.5\r\n20\r\n7.25\r\n30\r\n-2\r\n"
+                                "11\r\n3\r\n21\r\n9\r\n31\r\n4\r\n";
+  const std::string image = "0\r\nIMAGE\r\n8\r\n0\r\n10\r\n2\r\n20\r\n6\r\n30\r\n1\r\n11\r\n0.5\r\n21\r\n0\r\n31\r\n0\r\n"
+                            "12\r\n0\r\n22\r\n0.5\r\n32\r\n0\r\n";
+  UseModel("0\r\nSECTION\r\n2\r\nENTITIES\r\n" + paperLine + image + "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+  Run();
+  const std::vector<std::string> lines = OutputLines();
+  const auto valuesAfter = [&](const std::string& type) {
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+      if (lines[i] != "0" || lines[i + 1] != type) continue;
+      for (std::size_t j = i + 2; j + 1 < lines.size() && lines[j] != "0"; j += 2) {
+        const int code = std::stoi(lines[j]);
+        if (code >= 10 && code <= 32) values.push_back(lines[j + 1]);
+      }
+    }
+    return values;
+  };
+  const auto numbers = [](const std::vector<std::string>& texts) {
+    std::vector<Real> out;
+    for (const std::string& text : texts) out.push_back(std::stold(text));
+    return out;
+  };
+  EXPECT_EQ(numbers(valuesAfter("LINE")), (std::vector<Real>{1.5L, 7.25L, -2, 3, 9, 4}));
+  EXPECT_EQ(numbers(valuesAfter("IMAGE")), (std::vector<Real>{2, 6, 1, 0.5L, 0, 0, 0, 0.5L, 0}));
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return std::string(std::get<0>(info.param).name) + "Kind" + std::to_string(std::get<1>(info.param)) +
          (std::get<2>(info.param) ? "Curves" : "Points");
