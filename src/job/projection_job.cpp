@@ -173,6 +173,8 @@ constexpr OutcomeRow kOutcomeTexts[] = {
     {JobEnd::RunFileIsInput, "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: "},
     {JobEnd::OutputExists, "Un file DXF con questo nome esiste già: "},
     {JobEnd::InvalidRadius, kRadiusNotPositive},
+    {JobEnd::TargetAtCentre, "Il punto da guardare (--look-at) coincide con il centro di proiezione: non dà una "
+                             "direzione di vista."},
     {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
 };
 
@@ -287,19 +289,30 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
     return refused;
   }
   if (!RadiusIsValid(state.params)) return Ended(JobEnd::InvalidRadius);
-  if (request.curves && request.fieldOfView.on && FieldOfViewBeyond(request.fieldOfView, state.params.kind)) {
-    state.curves.fieldOfView = request.fieldOfView;  // for its message
+  if (request.yaw) state.aim.yaw = *request.yaw;
+  if (request.pitch) state.aim.pitch = *request.pitch;
+  if (request.roll) state.aim.roll = *request.roll;
+  if (request.lookAt) {
+    // From the centre in effect, which the options may have moved.
+    const std::optional<ViewAim> aim = AimTowards(state.params.centre, *request.lookAt, state.aim.roll);
+    if (!aim) return Ended(JobEnd::TargetAtCentre);
+    state.aim = *aim;
+  }
+  state.curves.on = request.curves;
+  state.curves.tolerance = request.tolerance.value_or(0);
+  state.curves.flat = request.flat;
+  state.curves.faces = request.faces;
+  // The field of view kept from the parameter file, as the aim is, unless
+  // the option gives one.
+  if (request.fieldOfView.on) state.curves.fieldOfView = request.fieldOfView;
+  state.curves.maxEntities = request.maxEntities;
+  if (state.curves.on && state.curves.fieldOfView.on &&
+      FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind)) {
     return Ended(JobEnd::FieldOfViewBeyondKind);
   }
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
-  state.curves.on = request.curves;
-  state.curves.tolerance = request.tolerance.value_or(0);
-  state.curves.flat = request.flat;
-  state.curves.faces = request.faces;
-  state.curves.fieldOfView = request.fieldOfView;
-  state.curves.maxEntities = request.maxEntities;
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
   return ran;

@@ -70,6 +70,7 @@ enum class JobEnd {
   FieldOfViewBeyondKind,  // curve mode's field of view beyond the kind in effect (FieldOfViewBeyond)
   KindOutOfRange,           // the batch command's kind is not 1 to 12: `message` tells where it came from
   ParameterFileIncomplete,  // the batch command's parameter file lacks values the run needs: `message`
+  TargetAtCentre,  // the point looked at is the centre: no direction
   OutputNotCreated,
   Stopped,  // an unrecoverable failure: `failure`
 };
@@ -160,6 +161,10 @@ struct JobRequest {
   FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
   FieldOfView fieldOfView;  // curve mode's; off: the kind's whole view
   std::uint64_t maxEntities = kDefaultMaxEntities;  // curve mode's limit for the blocks; 0: none
+  // The aim's angles in degrees, each over the one in effect; the pitch
+  // from -90 to 90.
+  std::optional<Real> yaw, pitch, roll;
+  std::optional<Point3> lookAt;  // the point looked at: the yaw and pitch from it (never with them)
 };
 
 // Everything is checked before any file is touched: the parameter file, the

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "geometry/aim.h"
 #include "geometry/projection.h"
 #include "params/working_name.h"
 
@@ -58,6 +59,7 @@ struct WorkingState {
   WorkingName parameterName;
   WorkingName listingName;
   CurveSettings curves;
+  ViewAim aim;  // where the eye looks; straight along +Y unless set
 };
 
 }  // namespace quilmora

@@ -50,6 +50,11 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   void SetMaxEntities(std::uint64_t limit) { expansion_.SetLimit(limit); }
   // Told how far a large expansion is (curve_progress.h).
   void SetProgress(ExpansionProgress* progress) { expansion_.SetProgress(progress); }
+  // Where the eye looks; straight along +Y unless set.
+  void SetAim(const ViewAim& aim) {
+    projection_.SetAim(aim);
+    if (listing_) listing_->SetAim(aim);
+  }
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;

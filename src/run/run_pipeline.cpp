@@ -7,6 +7,7 @@
 #include "dxf/entity_assembler.h"
 #include "dxf/model_closer.h"
 #include "run/curve_progress.h"
+#include "run/aimed_point_stage.h"
 #include "run/curve_stage.h"
 #include "run/projection_stage.h"
 
@@ -41,6 +42,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
   stage.SetFieldOfView(state.curves.fieldOfView);
+  stage.SetAim(state.aim);
   stage.SetMaxEntities(state.curves.maxEntities);
   // The progress follows the expansions too.
   std::optional<CurveProgress> work;
@@ -80,6 +82,8 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
   DxfRunSummary summary;
   if (state.curves.on) {
     summary = RunCurveStage(state, tolerance, stream, inputName, output, listing, progress);
+  } else if (!state.aim.IsDefault()) {
+    summary = RunAimedPointStage(state, stream, inputName, output, listing, progress);
   } else {
     ProjectionStage<Output> stage(state.params, output, listing, inputName);
     const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
