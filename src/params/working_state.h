@@ -25,6 +25,13 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
   return std::nullopt;
 }
 
+// The field of view of curve mode, in degrees; off unless asked for.
+struct FieldOfView {
+  bool on = false;
+  Real horizontal = 0;
+  Real vertical = 0;
+};
+
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
 struct CurveSettings {
@@ -32,6 +39,15 @@ struct CurveSettings {
   Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
+  FieldOfView fieldOfView;
+};
+
+// The direction of view, in degrees: yaw from +Y towards +X, pitch up,
+// roll tilting the eye's up towards its right. All zero: along +Y.
+struct ViewAim {
+  Real yaw = 0;
+  Real pitch = 0;
+  Real roll = 0;
 };
 
 // The one record of working state of the process, owned by the shell (or by
@@ -47,6 +63,7 @@ struct WorkingState {
   WorkingName parameterName;
   WorkingName listingName;
   CurveSettings curves;
+  ViewAim aim;
 };
 
 }  // namespace quilmora
