@@ -24,7 +24,15 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
 }
 
 bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
-  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces));
+  const FieldOfView& u = a.fieldOfView;
+  const FieldOfView& v = b.fieldOfView;
+  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces &&
+                                    u.on == v.on && (!u.on || (u.horizontal == v.horizontal &&
+                                                               u.vertical == v.vertical))));
+}
+
+bool SameAim(const ViewAim& a, const ViewAim& b) {
+  return a.yaw == b.yaw && a.pitch == b.pitch && a.roll == b.roll;
 }
 
 // The window's size when it has none yet (not shown): a full screen's.
@@ -140,9 +148,10 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
-void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves) {
+void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves,
+                             const ViewAim& aim) {
   if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input &&
-      SameCurves(previewCurves_, curves)) {
+      SameCurves(previewCurves_, curves) && SameAim(previewAim_, aim)) {
     return;
   }
   // A radius the run would refuse projects nothing worth seeing.
@@ -150,10 +159,11 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   previewParams_ = params;
   previewInput_ = input;
   previewCurves_ = curves;
+  previewAim_ = aim;
   ++generation_;
   platform::ClientSize size = platform_.GetClientSize(window_);
   if (size.width <= 0 || size.height <= 0) size = {kUnknownWidth, kUnknownHeight};
-  Request request{input, params, curves, size};
+  Request request{input, params, curves, size, aim};
   if (busy_) {
     // The newest request waits in the place of any older one; the one
     // computed is of no more use.
@@ -183,6 +193,7 @@ void DesktopPicture::Start(const Request& request) {
   WorkingState state;
   state.params = request.params;
   state.curves = request.curves;
+  state.aim = request.aim;
   const Real tolerance = request.curves.on ? picture::PreviewTolerance(request.params, CurveTolerance(state),
                                                                        request.size.width, request.size.height)
                                            : 0;

@@ -22,6 +22,8 @@ inline constexpr int kCommandExportPicture = 110;
 inline constexpr int kCommandTolerance = 111;
 inline constexpr int kCommandFlatPicture = 112;
 inline constexpr int kCommandFaces = 113;
+inline constexpr int kCommandAim = 114;
+inline constexpr int kCommandStraightView = 115;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora

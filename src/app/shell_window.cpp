@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/aim_dialog.h"
 #include "app/boxes.h"
 #include "app/curve_mode.h"
 #include "app/projection_command.h"
@@ -22,6 +23,9 @@ platform::MenuTemplate MakeMainMenu() {
         separator,
         {"&Carica parametri...", kCommandLoadParameters},
         separator,
+        {"&Direzione di vista...", kCommandAim},
+        {"&Vista diritta", kCommandStraightView},
+        separator,
         {"&Scrivo punti su file", kCommandPointListing},
         separator,
         {"&Modo curve", kCommandCurveMode},
@@ -32,6 +36,7 @@ platform::MenuTemplate MakeMainMenu() {
         {"&Esci da Quilmora", kCommandExit}}},
       {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
   };
+  menu.shortcuts = {{kCommandStraightView, "Ctrl+Home"}};
   return menu;
 }
 
@@ -48,6 +53,7 @@ void ShellWindow::Create() {
   cursors_ = LoadShellCursors(platform_);
   platform_.SetMenuCheck(window_, kCommandPointListing, state_.pointListing);
   RestoreCurveSettings(state_, platform_, window_);
+  RestoreAimSettings(state_, platform_);
   platform_.ShowMaximized(window_);
 }
 
@@ -58,6 +64,12 @@ void ShellWindow::OnCommand(int commandId) {
     return;
   }
   if (const std::optional<Failure> failure = CatchFailure([&] { Dispatch(commandId); })) Stop(*failure);
+}
+
+void ShellWindow::OnAimDrag(int dx, int dy) {
+  if (const std::optional<Failure> failure =
+          CatchFailure([&] { TurnAimByDrag(state_, AimDesk{platform_, window_, &picture_}, dx, dy); }))
+    Stop(*failure);
 }
 
 void ShellWindow::Stop(const Failure& failure) {
@@ -76,6 +88,8 @@ void ShellWindow::Dispatch(int commandId) {
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
     case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
     case kCommandFaces: ChooseFaces(state_, platform_, window_); break;
+    case kCommandAim: EditAim(state_, AimDesk{platform_, window_, &picture_}); break;
+    case kCommandStraightView: StraightenAim(state_, AimDesk{platform_, window_, &picture_}); break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;
     case kCommandAbout: ShowAbout(); break;

@@ -40,6 +40,8 @@ class ShellWindow : public platform::MainWindowEvents {
 
   void OnCommand(int commandId) override;
   bool OnCloseRequest() override { return ConfirmExit(); }
+  // A drag over the picture turns the direction of view.
+  void OnAimDrag(int dx, int dy) override;
 
   // True when the window may close: at once before the first run, after the
   // user's Yes once a run has started.

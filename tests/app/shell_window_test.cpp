@@ -55,6 +55,9 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"", 0},
                                                                              {"&Carica parametri...", 108},
                                                                              {"", 0},
+                                                                             {"&Direzione di vista...", 114},
+                                                                             {"&Vista diritta", 115},
+                                                                             {"", 0},
                                                                              {"&Scrivo punti su file", 107},
                                                                              {"", 0},
                                                                              {"&Modo curve", 109},
@@ -63,6 +66,8 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"&Facce del modo curve...", 113},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
+  // The straight view has a key of the window besides its access key.
+  EXPECT_EQ(menu.shortcuts, (std::vector<std::pair<int, std::string>>{{115, "Ctrl+Home"}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");
   EXPECT_EQ(items(menu.popups[1]),
             (std::vector<std::pair<std::string, int>>{{"&Indice", 105}, {"", 0}, {"I&nformazioni su...", 106}}));
