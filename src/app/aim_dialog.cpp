@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <string_view>
 #include <variant>
 
@@ -27,8 +26,6 @@ constexpr int kFieldIds[8] = {kFieldYaw,     kFieldPitch,   kFieldRoll,         
 // The status band's line of the direction, below the run's file lines.
 constexpr int kAimLineX = 10;
 constexpr int kAimLineBelowBase = 40;
-
-constexpr Real kDegree = std::numbers::pi_v<Real> / 180;
 
 ControlTemplate Field(int id, int x, int y) {
   ControlTemplate field = MakeControl(id, ControlKind::EditField, "", x, y, 29, 12);
@@ -87,7 +84,7 @@ AimForm FormOf(const WorkingState& state, platform::Platform& platform) {
     form.target = true;
     form.point = {kept[0], kept[1], kept[2]};
   } else {
-    const Point3 ahead = ForwardOf(state.aim);
+    const Point3 ahead = ViewFrame(state.aim, state.params.centre).forward();
     const Point3& c = state.params.centre;
     form.point = {FieldText(c.x + ahead.x), FieldText(c.y + ahead.y), FieldText(c.z + ahead.z)};
   }
@@ -159,24 +156,6 @@ AimForm AimFormOf(const platform::TransferRecord& record, AimForm form) {
   return form;
 }
 
-std::optional<ViewAim> AimAt(const Point3& centre, const Point3& target, Real roll) {
-  const Real dx = target.x - centre.x, dy = target.y - centre.y, dz = target.z - centre.z;
-  if (dx == 0 && dy == 0 && dz == 0) return std::nullopt;
-  const Real across = std::hypot(dx, dy);
-  ViewAim aim;
-  aim.yaw = across == 0 ? 0 : std::atan2(dx, dy) / kDegree;
-  aim.pitch = std::atan2(dz, across) / kDegree;
-  aim.roll = roll;
-  return aim;
-}
-
-Point3 ForwardOf(const ViewAim& aim) {
-  const Real yaw = aim.yaw * kDegree, pitch = aim.pitch * kDegree;
-  return {std::sin(yaw) * std::cos(pitch), std::cos(yaw) * std::cos(pitch), std::sin(pitch)};
-}
-
-bool IsStraight(const ViewAim& aim) { return aim.yaw == 0 && aim.pitch == 0 && aim.roll == 0; }
-
 AimReading ReadAimForm(const AimForm& form, const Point3& centre) {
   AimReading reading;
   const auto refuse = [&reading](int id, std::string message) { reading.refusals.push_back({id, std::move(message)}); };
@@ -199,7 +178,7 @@ AimReading ReadAimForm(const AimForm& form, const Point3& centre) {
       refuse(bad, "Dati errati per il Punto mirato");
     } else {
       ReadCentre({form.point[0], form.point[1], form.point[2]}, target);
-      if (const std::optional<ViewAim> aim = AimAt(centre, target, angles[2])) reading.aim = *aim;
+      if (const std::optional<ViewAim> aim = AimTowards(centre, target, angles[2])) reading.aim = *aim;
       else refuse(kFieldTargetX, "Il punto mirato coincide con il Centro di Proiezione (PV): non dà una direzione");
     }
   }
@@ -357,7 +336,7 @@ void TurnAimByDrag(WorkingState& state, const AimDesk& desk, int dx, int dy) {
   ViewAim& aim = state.aim;
   aim.yaw = std::remainder(aim.yaw + dx * kDegreesPerPixel, Real(360));
   if (aim.yaw == -180) aim.yaw = 180;
-  aim.pitch = std::clamp(aim.pitch + dy * kDegreesPerPixel, -kMostPitch, kMostPitch);
+  aim.pitch = std::clamp(aim.pitch + dy * kDegreesPerPixel, kLeastPitch, kMostPitch);
   Remember(state, desk.platform);
   // Turned by hand: no longer aimed at the point.
   desk.platform.WriteSetting(kAimTargetSetting, "");

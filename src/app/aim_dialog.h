@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/desktop_picture.h"
+#include "geometry/aim.h"
 #include "geometry/projection.h"
 #include "geometry/real.h"
 #include "params/working_state.h"
@@ -39,8 +40,6 @@ inline constexpr const char* kFieldOfViewSetting = "vista/campo";  // "H,V", emp
 
 // The turn of one pixel dragged over the picture, in degrees.
 inline constexpr Real kDegreesPerPixel = 0.25L;
-// Most the pitch turns, up or down.
-inline constexpr Real kMostPitch = 90;
 // Most a field of view spans, in degrees (the band's turn of a cylinder).
 inline constexpr Real kMostFieldOfView = 360;
 
@@ -72,13 +71,8 @@ struct AimReading {
 // `centre` is the centre of projection a target is seen from.
 AimReading ReadAimForm(const AimForm& form, const Point3& centre);
 
-// Yaw and pitch that look from `centre` at `target` (the yaw 0 when the
-// target lies straight above or below), with `roll`; none when the target
-// is the centre.
-std::optional<ViewAim> AimAt(const Point3& centre, const Point3& target, Real roll);
-// The unit forward direction of `aim`.
-Point3 ForwardOf(const ViewAim& aim);
-bool IsStraight(const ViewAim& aim);
+// Straight along +Y: yaw, pitch and roll 0.
+inline bool IsStraight(const ViewAim& aim) { return aim.IsDefault(); }
 
 // "Vista: imbardata 30°, beccheggio 15°, rollio 0°", and the field of view
 // behind it when curve mode uses one ("; campo visivo 120° × 90°").

@@ -31,9 +31,6 @@ bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
                                                                u.vertical == v.vertical))));
 }
 
-bool SameAim(const ViewAim& a, const ViewAim& b) {
-  return a.yaw == b.yaw && a.pitch == b.pitch && a.roll == b.roll;
-}
 
 // The window's size when it has none yet (not shown): a full screen's.
 constexpr int kUnknownWidth = 1920;
@@ -151,7 +148,7 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
 void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves,
                              const ViewAim& aim) {
   if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input &&
-      SameCurves(previewCurves_, curves) && SameAim(previewAim_, aim)) {
+      SameCurves(previewCurves_, curves) && previewAim_ == aim) {
     return;
   }
   // A radius the run would refuse projects nothing worth seeing.
@@ -241,7 +238,7 @@ void DesktopPicture::Start(const Request& request) {
           bool drawn = false;
           // Memory exhausted while drawing shows nothing, as an unreadable
           // model does; nothing may escape the worker.
-          if (!CatchFailure([&] { drawn = model->Draw(request.params, *list, stop.get()); })) {
+          if (!CatchFailure([&] { drawn = model->Draw(request.params, *list, stop.get(), request.aim); })) {
             if (drawn) outcome->list = std::move(list);
             else outcome->stopped = true;
           }

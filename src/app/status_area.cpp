@@ -9,6 +9,7 @@
 #include "platform/alerts.h"
 #include "job/projection_job.h"
 #include "params/parameter_values.h"
+#include "run/record_lines.h"
 
 namespace quilmora {
 namespace {
@@ -97,6 +98,7 @@ double SteadySeconds() {
 
 void StatusArea::OnStarted(const WorkingState& state) {
   curveFlat_ = state.curves.flat;
+  viewText_ = ViewSummaryText(state);
   canvas_.SetCursor(cursors_.wait);
   canvas_.DrawStatusLine(window_, 10, statusBase_, kInputModelLabel, state.inputDxfName.fileName());
   canvas_.DrawStatusLine(window_, 10, statusBase_ + 20, kOutputModelLabel, state.outputDxfName.fileName());
@@ -158,7 +160,8 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
     // The tolerance used, and whether the picture was written flat.
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 20,
                            "  " + std::string(kCurveToleranceLabel) + ToleranceText(summary.tolerance) +
-                               (curveFlat_ ? ". " + std::string(kFlatPictureText) : std::string()),
+                               (curveFlat_ ? ". " + std::string(kFlatPictureText) : std::string()) +
+                               (viewText_.empty() ? std::string() : ". " + viewText_),
                            {});
   } else if (SomeNotTransformedShown(summary)) {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80,
@@ -167,6 +170,11 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, "  " + std::string(note), {});
   } else {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, std::string(98, ' '), {});
+  }
+  // Where the eye looked, when not straight along +Y: a saved aim comes back
+  // on the next run from the same parameter file.
+  if (!summary.curveMode && !viewText_.empty()) {
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60, "  " + viewText_, {});
   }
   canvas_.SetCursor(cursors_.arrow);
 }

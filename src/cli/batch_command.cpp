@@ -14,6 +14,7 @@
 #include "params/parameter_values.h"
 #include "params/working_state.h"
 #include "picture/picture_builder.h"
+#include "run/record_lines.h"
 #include "run/run_summary.h"
 #include "textio/stop.h"
 
@@ -62,6 +63,8 @@ void PrintSummary(const WorkingState& state, const DxfRunSummary& summary) {
   PrintResult("File parametri: ", Shown(state.parameterName));
   if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
   PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
+  // A saved aim comes back on the next run from the same parameter file.
+  if (const std::string view = ViewSummaryText(state); !view.empty()) PrintResult("", view);
   if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
   PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
   if (SomeNotTransformedShown(summary)) PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
@@ -178,6 +181,7 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       PrintError(OutcomeMessage(outcome, state));
       return kExitDataError;
     case JobEnd::InvalidRadius:
+    case JobEnd::TargetAtCentre:
       PrintError(OutcomeMessage(outcome, state));
       return kExitUsage;
     case JobEnd::OutputIsInput:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch_command.h"
+#include "geometry/aim.h"
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
 #include "textio/real_format.h"
@@ -93,6 +94,13 @@ int main(int argc, char** argv) {
              "dispositivo); 73 OUTPUT uguale a INPUT, o un file del lavoro (.prp, .cdr, .hst, immagine) che è "
              "INPUT con un altro nome, OUTPUT esistente senza "
              "--force o non creabile, oppure immagine di --picture non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
+             "Direzione di vista (--yaw, --pitch, --roll oppure --look-at, in entrambi i modi): l'occhio in "
+             "PV guarda lungo f = (sin ψ cos θ, cos ψ cos θ, sin θ) invece che lungo +Y, con ψ l'imbardata (da "
+             "+Y verso +X), θ il beccheggio (positivo in alto) e φ il rollio (positivo inclinando l'alto "
+             "dell'occhio verso destra: la scena gira in senso antiorario nell'immagine); ogni punto P si porta "
+             "nel riferimento della vista, P' = PV + ((P-PV)·r, (P-PV)·f, (P-PV)·u), e si proietta come prima. "
+             "Con --look-at X,Y,Z, d = punto - PV: ψ = atan2(dx, dy), θ = atan2(dz, hypot(dx, dy)). La "
+             "direzione si salva nel file parametri e torna alla prossima elaborazione.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
              "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "
@@ -152,6 +160,25 @@ int main(int argc, char** argv) {
                      "lati visibili come linee e polilinee (predefinito), mesh una mesh poligonale per "
                      "entità, grid una griglia di 3DFACE")
           ->type_name("grid|mesh|outline");
+  std::string yawText, pitchText, rollText, lookAtText;
+  CLI::Option* yawOption =
+      app.add_option("--yaw", yawText,
+                     "Direzione di vista: imbardata in gradi, da +Y verso +X come una rotta (da -360 a 360)")
+          ->type_name("DEG");
+  CLI::Option* pitchOption =
+      app.add_option("--pitch", pitchText, "Direzione di vista: beccheggio in gradi, positivo verso l'alto "
+                                           "(da -90 a 90)")
+          ->type_name("DEG");
+  CLI::Option* rollOption =
+      app.add_option("--roll", rollText,
+                     "Direzione di vista: rollio in gradi, positivo inclinando l'alto dell'occhio verso la sua "
+                     "destra (da -360 a 360)")
+          ->type_name("DEG");
+  CLI::Option* lookAtOption =
+      app.add_option("--look-at", lookAtText,
+                     "Direzione di vista verso il punto X,Y,Z: ne vengono imbardata e beccheggio (non con --yaw "
+                     "o --pitch)")
+          ->type_name("X,Y,Z");
 
   try {
     app.parse(argc, argv);
@@ -220,6 +247,31 @@ int main(int argc, char** argv) {
     const std::optional<FaceOutput> faces = ReadFaceOutput(facesText);
     if (!faces) return UsageError("Dati errati per --faces: grid, mesh oppure outline.");
     request.faces = *faces;
+  }
+  // The aim's angles; a yaw and a roll beyond a whole turn either way
+  // would be the same view.
+  for (auto [option, text, target, least, most, name] :
+       {std::tuple{yawOption, &yawText, &request.yaw, Real{-360}, Real{360}, "--yaw"},
+        std::tuple{pitchOption, &pitchText, &request.pitch, kLeastPitch, kMostPitch, "--pitch"},
+        std::tuple{rollOption, &rollText, &request.roll, Real{-360}, Real{360}, "--roll"}}) {
+    if (!*option) continue;
+    Real degrees = 0;
+    if (!ReadOptionReal(*text, degrees) || degrees < least || degrees > most) {
+      return UsageError(std::string("Dati errati per ") + name + ": un angolo in gradi da " +
+                        std::to_string(static_cast<int>(least)) + " a " + std::to_string(static_cast<int>(most)) +
+                        ".");
+    }
+    *target = degrees;
+  }
+  if (*lookAtOption) {
+    if (*yawOption || *pitchOption) {
+      return UsageError("--look-at non vale con --yaw o --pitch: la direzione di vista viene dal punto da guardare.");
+    }
+    Point3 target;
+    if (ReadCentre(lookAtText, target) != ValueRefusal::None) {
+      return UsageError("Dati errati per --look-at: X,Y,Z del punto da guardare, tre numeri.");
+    }
+    request.lookAt = target;
   }
   request.curves = curves;
   request.flat = flat;

@@ -171,6 +171,8 @@ constexpr OutcomeRow kOutcomeTexts[] = {
     {JobEnd::RunFileIsInput, "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: "},
     {JobEnd::OutputExists, "Un file DXF con questo nome esiste già: "},
     {JobEnd::InvalidRadius, kRadiusNotPositive},
+    {JobEnd::TargetAtCentre, "Il punto da guardare (--look-at) coincide con il centro di proiezione: non dà una "
+                             "direzione di vista."},
     {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
 };
 
@@ -249,10 +251,21 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   if (request.centre) state.params.centre = *request.centre;
   if (request.radius) state.params.radius = *request.radius;
   if (!RadiusIsValid(state.params)) return Ended(JobEnd::InvalidRadius);
+  if (request.yaw) state.aim.yaw = *request.yaw;
+  if (request.pitch) state.aim.pitch = *request.pitch;
+  if (request.roll) state.aim.roll = *request.roll;
+  if (request.lookAt) {
+    // From the centre in effect, which the options may have moved.
+    const std::optional<ViewAim> aim = AimTowards(state.params.centre, *request.lookAt, state.aim.roll);
+    if (!aim) return Ended(JobEnd::TargetAtCentre);
+    state.aim = *aim;
+  }
+  // The field of view kept from the parameter file, as the aim is.
+  state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces,
+                  state.curves.fieldOfView};
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
-  state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces};
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
   return ran;

@@ -65,6 +65,7 @@ enum class JobEnd {
   RunFileIsInput,  // another file of the run is the input (RunFileThatIsInput)
   OutputExists,  // and force was not given
   InvalidRadius,
+  TargetAtCentre,  // the point looked at is the centre: no direction
   OutputNotCreated,
   Stopped,  // an unrecoverable failure: `failure`
 };
@@ -151,6 +152,10 @@ struct JobRequest {
   std::optional<Real> tolerance;  // curve mode's, > 0; otherwise the default
   bool flat = false;  // curve mode's picture with Z 0
   FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
+  // The aim's angles in degrees, each over the one in effect; the pitch
+  // from -90 to 90.
+  std::optional<Real> yaw, pitch, roll;
+  std::optional<Point3> lookAt;  // the point looked at: the yaw and pitch from it (never with them)
 };
 
 // Everything is checked before any file is touched: the parameter file, the

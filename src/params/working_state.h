@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "geometry/aim.h"
 #include "geometry/projection.h"
 #include "params/working_name.h"
 
@@ -25,12 +26,7 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
   return std::nullopt;
 }
 
-// The field of view of curve mode, in degrees; off unless asked for.
-struct FieldOfView {
-  bool on = false;
-  Real horizontal = 0;
-  Real vertical = 0;
-};
+struct FieldOfView { bool on = false; Real horizontal = 0; Real vertical = 0; };
 
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
@@ -40,14 +36,6 @@ struct CurveSettings {
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
   FieldOfView fieldOfView;
-};
-
-// The direction of view, in degrees: yaw from +Y towards +X, pitch up,
-// roll tilting the eye's up towards its right. All zero: along +Y.
-struct ViewAim {
-  Real yaw = 0;
-  Real pitch = 0;
-  Real roll = 0;
 };
 
 // The one record of working state of the process, owned by the shell (or by
@@ -63,7 +51,7 @@ struct WorkingState {
   WorkingName parameterName;
   WorkingName listingName;
   CurveSettings curves;
-  ViewAim aim;
+  ViewAim aim;  // where the eye looks; straight along +Y unless set
 };
 
 }  // namespace quilmora

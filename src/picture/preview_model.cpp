@@ -241,10 +241,13 @@ void PreviewModel::Compact(const std::vector<bool>& keep) {
 // rule (ProjectKeepingLast): a point not transformed takes the last
 // projected X and Z ((0, 0) before the first), as the run writes it. A flat
 // point is drawn where it lies.
-bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<bool>* stop) {
+bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<bool>* stop, const ViewAim& aim) {
   const std::size_t count = points_.size();
   projected_.resize(2 * count);
   Point3 last, written;
+  // Each point turned into the view frame first, as the run turns it.
+  const bool aimed = !aim.IsDefault();
+  const ViewFrame frame(aim, params.centre);
   for (std::size_t i = 0; i < count; ++i) {
     if (stop != nullptr && i % kStopCheckStride == 0 && stop->load(std::memory_order_relaxed)) return false;
     const Point3 point = PointAt(i);
@@ -253,15 +256,16 @@ bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<boo
       projected_[2 * i + 1] = static_cast<double>(point.y);
       continue;
     }
-    ProjectKeepingLast(params, point, last, written);
+    ProjectKeepingLast(params, aimed ? frame.TurnIntoView(point) : point, last, written);
     projected_[2 * i] = static_cast<double>(written.x);
     projected_[2 * i + 1] = static_cast<double>(written.y);
   }
   return true;
 }
 
-bool PreviewModel::Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop) {
-  if (!Project(params, stop)) return false;
+bool PreviewModel::Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop,
+                        const ViewAim& aim) {
+  if (!Project(params, stop, aim)) return false;
   for (const PictureLayer& layer : layers_) list.LayerIndex(layer.name);
   ShapeDrawer drawer(list);
   std::size_t drawn = 0;

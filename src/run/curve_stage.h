@@ -44,6 +44,11 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   void SetFlat(bool flat) { projection_.SetFlat(flat); }
   // How faces are written; the default unless set.
   void SetFaces(FaceOutput faces) { projection_.SetFaces(faces); }
+  // Where the eye looks; straight along +Y unless set.
+  void SetAim(const ViewAim& aim) {
+    projection_.SetAim(aim);
+    if (listing_) listing_->SetAim(aim);
+  }
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;

@@ -16,6 +16,7 @@
 
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
+#include "geometry/aim.h"
 #include "geometry/projection.h"
 
 namespace quilmora {
@@ -46,13 +47,14 @@ class PointStageCore {
   PointCounts counts_;
 };
 
-template <typename Output>
+template <typename Output, bool kAimed = false>
 class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
  public:
   // `listing`, when given, receives a line for every group; `inputName`
-  // names the input in a stop's detail.
-  ProjectionStage(const ProjectionParams& params, Output& writer, TextFile* listing, std::string inputName)
-      : PointStageCore(params, listing, std::move(inputName)), writer_(writer) {}
+  // names the input in a stop's detail. `aim` matters only when kAimed.
+  ProjectionStage(const ProjectionParams& params, Output& writer, TextFile* listing, std::string inputName,
+                  const ViewAim& aim = {})
+      : PointStageCore(params, listing, std::move(inputName)), writer_(writer), frame_(aim, params.centre) {}
 
   void OnTag(const dxf::Tag& tag, dxf::Part) override { writer_.CopyTag(tag); }
   void OnEntityStart(const dxf::Tag& tag) override { writer_.CopyTag(tag); }
@@ -72,7 +74,12 @@ class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
   void ProjectGroup(const dxf::CoordinateGroup& group) {
     const Point3& point = group.point;
     Point3 written;
-    const bool transformed = ProjectKeepingLast(params_, point, projected_, written);
+    bool transformed;
+    if constexpr (kAimed) {
+      transformed = ProjectKeepingLast(params_, frame_.TurnIntoView(point), projected_, written);
+    } else {
+      transformed = ProjectKeepingLast(params_, point, projected_, written);
+    }
     if (transformed) {
       // An infinite or undefined coordinate is an arithmetic fault, never
       // text in the model: the run stops before anything of the group is
@@ -96,6 +103,7 @@ class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
   }
 
   Output& writer_;
+  const ViewFrame frame_;
 };
 
 }  // namespace quilmora

@@ -21,6 +21,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetInputName(inputName);
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
+  stage.SetAim(state.aim);
   const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
   stage.Finish();
   const CurveCounts counts = stage.counts();
@@ -53,12 +54,20 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
   if (state.curves.on) {
     summary = RunCurveStage(state, tolerance, stream, inputName, output, listing, progress);
   } else {
-    ProjectionStage<Output> stage(state.params, output, listing, inputName);
-    const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
-    summary.pointCount = stage.counts().points;
-    summary.notTransformed = stage.counts().notTransformed;
-    summary.entitySectionFound = assembled.entitySectionFound;
-    summary.entities = assembled.entities;
+    // The aim chosen once for the run: the stage without one turns nothing.
+    const auto run = [&]<bool kAimed>() {
+      ProjectionStage<Output, kAimed> stage(state.params, output, listing, inputName, state.aim);
+      const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
+      summary.pointCount = stage.counts().points;
+      summary.notTransformed = stage.counts().notTransformed;
+      summary.entitySectionFound = assembled.entitySectionFound;
+      summary.entities = assembled.entities;
+    };
+    if (state.aim.IsDefault()) {
+      run.template operator()<false>();
+    } else {
+      run.template operator()<true>();
+    }
   }
   summary.someNotTransformed = summary.notTransformed > 0;
   return summary;

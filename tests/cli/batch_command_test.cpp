@@ -116,6 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RadiusNotANumber", {"-r", "1,5", "IN", "OUT"}, 64, "Dati errati per il Raggio"},
         UsageCase{"RadiusZero", {"-r", "0", "IN", "OUT"}, 64, "Il raggio deve essere positivo e maggiore di zero"},
         UsageCase{"RadiusNegative", {"-r", "-2", "IN", "OUT"}, 64, "Il raggio deve essere positivo"},
+        UsageCase{"PitchBeyondStraightUp", {"--pitch", "90.000001", "IN", "OUT"}, 64,
+                  "Dati errati per --pitch: un angolo in gradi da -90 a 90."},
+        UsageCase{"PitchBeyondStraightDown", {"--pitch=-91", "IN", "OUT"}, 64, "--pitch"},
+        UsageCase{"YawNotANumber", {"--yaw", "nord", "IN", "OUT"}, 64, "Dati errati per --yaw"},
+        UsageCase{"YawBeyondATurn", {"--yaw", "361", "IN", "OUT"}, 64, "da -360 a 360"},
+        UsageCase{"RollNotANumber", {"--roll", "1,5", "IN", "OUT"}, 64, "Dati errati per --roll"},
+        UsageCase{"LookAtWithYaw", {"--look-at", "1,2,3", "--yaw", "10", "IN", "OUT"}, 64,
+                  "--look-at non vale con --yaw o --pitch"},
+        UsageCase{"LookAtWithPitch", {"--pitch", "0", "--look-at", "1,2,3", "IN", "OUT"}, 64,
+                  "--look-at non vale con --yaw o --pitch"},
+        UsageCase{"LookAtOfTwo", {"--look-at", "1,2", "IN", "OUT"}, 64, "Dati errati per --look-at"},
+        // The centre may come from the parameter file: the target is
+        // compared with the centre in effect, still before any file is written.
+        UsageCase{"LookAtTheCentre", {"-c", "1,2,3", "--look-at", "1,2,3", "IN", "OUT"}, 64,
+                  "Il punto da guardare (--look-at) coincide con il centro di proiezione"},
+        UsageCase{"LookAtTheStartCentre", {"--look-at", "0,0,0", "--roll", "5", "IN", "OUT"}, 64,
+                  "coincide con il centro di proiezione"},
         UsageCase{"ToleranceWithoutCurves", {"--tolerance", "0.1", "IN", "OUT"}, 64, "--tolerance vale solo con --curves"},
         UsageCase{"FacesWithoutCurves", {"--faces", "mesh", "IN", "OUT"}, 64, "--faces vale solo con --curves."},
         UsageCase{"FacesUnknown", {"--curves", "--faces", "griglia", "IN", "OUT"}, 64,
@@ -348,6 +365,60 @@ TEST_F(BatchCommandTest, ParametersComeFromTheOutputsFileThenTheOptions) {
   EXPECT_EQ(now.kind, 12);
   EXPECT_EQ(now.centre.x, 1);
   EXPECT_EQ(now.radius, 4);
+}
+
+// The aim as the other parameters: from the file beside the output, each
+// option over its own angle, saved again; a point looked at gives the yaw
+// and the pitch from the centre in effect, the roll staying. The summary
+// names a saved aim, which comes back on the next run unasked.
+TEST_F(BatchCommandTest, TheAimComesFromTheFileThenTheOptions) {
+  const std::string input = Input("code_spellings.dxf");
+  const std::string output = Path("uscita.dxf");
+  const auto savedAim = [&] {
+    WorkingState state;
+    state.parameterName = DeriveWorkingName(output, "prp");
+    RestoreParameterFile(state);
+    return state.aim;
+  };
+  WorkingState saved;
+  saved.parameterName = DeriveWorkingName(output, "prp");
+  saved.params = ProjectionParams{{0, 0, 1}, 2, 1};
+  saved.aim = {30, 10, 5};
+  SaveParameterFile(saved);
+
+  Outcome outcome = Cli({"--pitch", "-20", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(savedAim(), (ViewAim{30, -20, 5}));
+  EXPECT_NE(outcome.out.find("Direzione di vista: imbardata 30°, beccheggio -20°, rollio 5°\n"), std::string::npos)
+      << outcome.out;
+
+  // Straight up from the centre 0, 0, 1: no heading.
+  outcome = Cli({"-f", "--look-at", "0,0,4", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(savedAim(), (ViewAim{0, 90, 5}));
+  // Towards +X and down from a centre moved by -c.
+  outcome = Cli({"-f", "-c", "1,1,1", "--look-at", "3,1,-1", "--roll", "0", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const ViewAim aim = savedAim();
+  EXPECT_NEAR(aim.yaw, 90, 1e-12L);
+  EXPECT_NEAR(aim.pitch, -45, 1e-12L);
+  EXPECT_EQ(aim.roll, 0);
+  const std::string history = ReadWholeFile(Path("modello.hst"));
+  EXPECT_NE(history.find("Direzione di vista (gradi)  imbardata       90.000000 beccheggio      -45.000000 rollio"
+                         "        0.000000\r\n"),
+            std::string::npos)
+      << history;
+
+  // Back straight along +Y: the file of five lines, nothing said.
+  outcome = Cli({"-f", "--yaw", "0", "--pitch", "0", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out.find("Direzione di vista"), std::string::npos) << outcome.out;
+  EXPECT_EQ(ReadWholeFile(Path("uscita.prp")),
+            "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
+            " 1.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000\r\n"
+            " 2.00000000000000E+0000\r\n"
+            "1\r\n"
+            "\r\n");
 }
 
 TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileStaysAndTransformsNothing) {

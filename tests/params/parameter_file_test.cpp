@@ -163,3 +163,116 @@ TEST_F(ParameterFileTest, AValueWhoseSavedTextWouldNotReadBackIsRefused) {
 
 }  // namespace
 }  // namespace quilmora
+
+namespace quilmora {
+namespace {
+
+// The aim and the field of view in lines after the five, only when they
+// are not the default: a file of the default view is the five lines alone,
+// and a reader of the five lines (which stops after the kind) reads the
+// same parameters from either.
+TEST_F(ParameterFileTest, TheViewIsKeptInLinesAfterTheFive) {
+  const std::string five =
+      "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
+      " 1.00000000000000E+0001 -2.50500000000000E+0002  1.75000000000000E+0000\r\n"
+      " 1.00000000000000E+0002\r\n"
+      "9\r\n"
+      "\r\n";
+  const struct {
+    const char* name;
+    ViewAim aim;
+    FieldOfView field;
+    const char* lines;
+  } cases[] = {
+      {"straight along +Y", {}, {}, ""},
+      {"an aim", {30, -12.5L, 0}, {}, "Direzione di vista  3.00000000000000E+0001 -1.25000000000000E+0001  "
+                                       "0.00000000000000E+0000\r\n"},
+      {"a roll alone", {0, 0, -90}, {}, "Direzione di vista  0.00000000000000E+0000  0.00000000000000E+0000 "
+                                         "-9.00000000000000E+0001\r\n"},
+      {"a field of view alone", {}, {true, 120, 90}, "Campo visivo  1.20000000000000E+0002  9.00000000000000E+0001\r\n"},
+      {"both", {-45, 90, 10}, {true, 360, 178.5L},
+       "Direzione di vista -4.50000000000000E+0001  9.00000000000000E+0001  1.00000000000000E+0001\r\n"
+       "Campo visivo  3.60000000000000E+0002  1.78500000000000E+0002\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_ = {};
+    SetUp();
+    state_.params = {{10, -250.5L, 1.75L}, 100, 9};
+    state_.aim = c.aim;
+    state_.curves.fieldOfView = c.field;
+    SaveParameterFile(state_);
+    EXPECT_EQ(Contents("modello.prp"), five + c.lines);
+    // Read back over other values.
+    state_.params = {};
+    state_.aim = {1, 2, 3};
+    state_.curves.fieldOfView = {true, 1, 1};
+    RestoreParameterFile(state_);
+    ExpectParams(10, -250.5L, 1.75L, 100, 9);
+    EXPECT_EQ(state_.aim, c.aim);
+    EXPECT_EQ(state_.curves.fieldOfView.on, c.field.on);
+    EXPECT_EQ(state_.curves.fieldOfView.horizontal, c.field.horizontal);
+    EXPECT_EQ(state_.curves.fieldOfView.vertical, c.field.vertical);
+  }
+}
+
+// Lines after the fifth that are not the view's are passed over, and the
+// view's lines are found wherever they stand after the kind; a file of the
+// five lines alone, or cut short, brings the default view back.
+TEST_F(ParameterFileTest, TheViewsLinesAreFoundAfterTheKind) {
+  const struct {
+    const char* name;
+    const char* text;
+    ViewAim aim;
+    bool field;
+  } cases[] = {
+      {"five lines", "x\r\n1 2 3\r\n4\r\n5\r\n\r\n", {}, false},
+      {"without the fifth line", "x\r\n1 2 3\r\n4\r\n5", {}, false},
+      {"a line of another kind first", "x\r\n1 2 3\r\n4\r\n5\r\n\r\nnote\r\nDirezione di vista 1 2 3\r\n", {1, 2, 3},
+       false},
+      {"right after the kind, line feeds only", "x\n1 2 3\n4\n5\nDirezione di vista 10 -90 0\nCampo visivo 5 6\n",
+       {10, -90, 0}, true},
+      {"a label that only begins alike", "x\r\n1 2 3\r\n4\r\n5\r\n\r\nDirezione di vistas 1 2 3\r\n", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("modello.prp", c.text);
+    state_.aim = {7, 8, 9};
+    state_.curves.fieldOfView = {true, 1, 1};
+    RestoreParameterFile(state_);
+    ExpectParams(1, 2, 3, 4, 5);
+    EXPECT_EQ(state_.aim, c.aim);
+    EXPECT_EQ(state_.curves.fieldOfView.on, c.field);
+  }
+}
+
+// A view's line that does not read stops as a malformed number does, at its
+// line: a word that is no number, one missing, a pitch beyond straight up or
+// down, a field of view of 0.
+TEST_F(ParameterFileTest, AViewsLineThatDoesNotReadStops) {
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"not a number", "Direzione di vista 1 due 3"},
+      {"a value missing", "Direzione di vista 1 2"},
+      {"pitch beyond straight up", "Direzione di vista 0 90.5 0"},
+      {"pitch beyond straight down", "Direzione di vista 0 -91 0"},
+      {"a field of view of 0", "Campo visivo 0 10"},
+      {"a field of view missing its vertical", "Campo visivo 10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("modello.prp", std::string("x\r\n1 2 3\r\n4\r\n5\r\n\r\n") + c.line + "\r\n");
+    try {
+      RestoreParameterFile(state_);
+      ADD_FAILURE() << "no stop";
+    } catch (const Stopped& stopped) {
+      EXPECT_EQ(stopped.failureNumber, kFailureInvalidNumber);
+      EXPECT_EQ(stopped.detail.lineNumber, 6);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quilmora
