@@ -319,5 +319,50 @@ TEST_F(AimCommandTest, ThePreviewFollowsTheDialogAndTheDrag) {
   EXPECT_EQ(platform_.pictures().back().note, "Anteprima: Sferica ortografica");
 }
 
+// The preview sees the model in the direction of view: looking along +X
+// (yaw 90) the window shows what it shows of the model turned beforehand
+// so that +X is ahead (a point (x, y, z) at (-y, x, z)), in both modes.
+TEST_F(AimCommandTest, ThePreviewIsTheModelSeenInTheDirection) {
+  constexpr std::string_view kToTheRight =
+      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+      "  0\r\nLINE\r\n 10\r\n5.0\r\n 20\r\n-1.0\r\n 30\r\n0.0\r\n 11\r\n6.0\r\n 21\r\n2.0\r\n 31\r\n1.0\r\n"
+      "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  constexpr std::string_view kTurnedAhead =
+      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+      "  0\r\nLINE\r\n 10\r\n1.0\r\n 20\r\n5.0\r\n 30\r\n0.0\r\n 11\r\n-2.0\r\n 21\r\n6.0\r\n 31\r\n1.0\r\n"
+      "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  const std::string right = Put("destra.dxf", kToTheRight);
+  const std::string ahead = Put("davanti.dxf", kTurnedAhead);
+  for (const bool curves : {false, true}) {
+    SCOPED_TRACE(curves ? "curve mode" : "default mode");
+    CurveSettings settings;
+    settings.on = curves;
+    settings.tolerance = 0.01L;
+    DesktopPicture aimed(platform_);
+    aimed.Preview(right, state_.params, settings, ViewAim{90, 0, 0});
+    DesktopPicture straight(platform_);
+    straight.Preview(ahead, state_.params, settings);
+    ASSERT_NE(aimed.preview(), nullptr);
+    ASSERT_NE(straight.preview(), nullptr);
+    const picture::DisplayList& a = *aimed.preview();
+    const picture::DisplayList& b = *straight.preview();
+    ASSERT_GT(a.vertices().size(), 1u);
+    ASSERT_EQ(a.vertices().size(), b.vertices().size());
+    for (std::size_t i = 0; i < a.vertices().size(); ++i) {
+      EXPECT_NEAR(a.vertices()[i].x + a.originX(), b.vertices()[i].x + b.originX(), 1e-6) << i;
+      EXPECT_NEAR(a.vertices()[i].y + a.originY(), b.vertices()[i].y + b.originY(), 1e-6) << i;
+    }
+    // Unturned, the model to the right is out of sight in front of the eye.
+    DesktopPicture unturned(platform_);
+    unturned.Preview(right, state_.params, settings);
+    ASSERT_NE(unturned.preview(), nullptr);
+    bool differs = unturned.preview()->vertices().size() != a.vertices().size();
+    for (std::size_t i = 0; !differs && i < a.vertices().size(); ++i)
+      differs = std::fabs(unturned.preview()->vertices()[i].x + unturned.preview()->originX() -
+                          (a.vertices()[i].x + a.originX())) > 1e-3;
+    EXPECT_TRUE(differs) << "the aim changes the preview";
+  }
+}
+
 }  // namespace
 }  // namespace quilmora::testing
