@@ -315,7 +315,7 @@ std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const Projec
 
 void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
   if (const std::optional<ProjectionParams> params = reading_(base_, record)) {
-    picture_.Preview(input_, *params, curves_);
+    picture_.Preview(input_, *params, curves_, aim_);
   }
 }
 

@@ -159,8 +159,8 @@ class ParameterPreview final : public platform::DialogObserver {
                                                            const platform::TransferRecord& record);
 
   ParameterPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base, Reading reading,
-                   const CurveSettings& curves = {})
-      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading), curves_(curves) {}
+                   const CurveSettings& curves = {}, const ViewAim& aim = {})
+      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading), curves_(curves), aim_(aim) {}
   void OnDialogChanged(const platform::TransferRecord& record) override;
 
  private:
@@ -169,6 +169,7 @@ class ParameterPreview final : public platform::DialogObserver {
   ProjectionParams base_;
   Reading reading_;
   CurveSettings curves_;
+  ViewAim aim_;
 };
 
 // The menu command "&Esporta immagine...": the last run's picture saved as

@@ -73,16 +73,17 @@ class DesktopDialogs final : public DesktopJobDialogs {
   void ChooseKind(WorkingState& state) override {
     if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
-    picture_->Preview(input, state.params, state.curves);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind, state.curves);
+    picture_->Preview(input, state.params, state.curves, state.aim);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind, state.curves, state.aim);
     ChooseProjectionKind(state, platform_, mainWindow_, &preview);
   }
   bool EditCentreAndRadius(WorkingState& state) override {
     if (picture_ == nullptr) return accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
     // The chosen kind, and a refused value's preview redrawn as it stands.
-    picture_->Preview(input, state.params, state.curves);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius, state.curves);
+    picture_->Preview(input, state.params, state.curves, state.aim);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius, state.curves,
+                             state.aim);
     accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_, &preview);
     return accepted_;
   }

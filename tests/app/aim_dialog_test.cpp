@@ -13,6 +13,7 @@
 #include "app/aim_dialog.h"
 #include "app/shell_texts.h"
 #include "app/status_area.h"
+#include "dialog_records.h"
 #include "params/working_name.h"
 #include "shell_fixture.h"
 
@@ -319,18 +320,21 @@ TEST_F(AimCommandTest, ThePreviewFollowsTheDialogAndTheDrag) {
   EXPECT_EQ(platform_.pictures().back().note, "Anteprima: Sferica ortografica");
 }
 
+// A line to the right of the origin, and the same turned to lie ahead (a
+// point (x, y, z) at (-y, x, z)).
+constexpr std::string_view kToTheRight =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLINE\r\n 10\r\n5.0\r\n 20\r\n-1.0\r\n 30\r\n0.0\r\n 11\r\n6.0\r\n 21\r\n2.0\r\n 31\r\n1.0\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+constexpr std::string_view kTurnedAhead =
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLINE\r\n 10\r\n1.0\r\n 20\r\n5.0\r\n 30\r\n0.0\r\n 11\r\n-2.0\r\n 21\r\n6.0\r\n 31\r\n1.0\r\n"
+    "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+
 // The preview sees the model in the direction of view: looking along +X
 // (yaw 90) the window shows what it shows of the model turned beforehand
-// so that +X is ahead (a point (x, y, z) at (-y, x, z)), in both modes.
+// so that +X is ahead, in both modes.
 TEST_F(AimCommandTest, ThePreviewIsTheModelSeenInTheDirection) {
-  constexpr std::string_view kToTheRight =
-      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-      "  0\r\nLINE\r\n 10\r\n5.0\r\n 20\r\n-1.0\r\n 30\r\n0.0\r\n 11\r\n6.0\r\n 21\r\n2.0\r\n 31\r\n1.0\r\n"
-      "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  constexpr std::string_view kTurnedAhead =
-      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-      "  0\r\nLINE\r\n 10\r\n1.0\r\n 20\r\n5.0\r\n 30\r\n0.0\r\n 11\r\n-2.0\r\n 21\r\n6.0\r\n 31\r\n1.0\r\n"
-      "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   const std::string right = Put("destra.dxf", kToTheRight);
   const std::string ahead = Put("davanti.dxf", kTurnedAhead);
   for (const bool curves : {false, true}) {
@@ -361,6 +365,44 @@ TEST_F(AimCommandTest, ThePreviewIsTheModelSeenInTheDirection) {
       differs = std::fabs(unturned.preview()->vertices()[i].x + unturned.preview()->originX() -
                           (a.vertices()[i].x + a.originX())) > 1e-3;
     EXPECT_TRUE(differs) << "the aim changes the preview";
+  }
+}
+
+// The kind and centre dialogs of a projection preview the model in the
+// direction in effect too.
+TEST_F(AimCommandTest, TheProjectionsDialogsPreviewInTheDirection) {
+  state_.aim = {90, 0, 0};
+  platform_.AnswerFileDialog(Put("destra.dxf", kToTheRight));
+  platform_.AnswerFileDialog(PathOf("vista.dxf"));
+  platform_.AnswerDialogOk(KindButtons({1}));
+  platform_.AnswerDialog([this](const platform::DialogTemplate&, platform::TransferRecord& record) {
+    platform_.ChangeDialog(Fields("0", "0", "0", "2"));
+    record = Fields("0", "0", "0", "2");
+    return platform::kButtonOk;
+  });
+  shell_.OnCommand(kCommandProject);
+  EXPECT_EQ(platform_.pendingScripts(), 0u);
+  // The kind's preview as the kind dialog opens, then the centre dialog's
+  // with the radius typed.
+  ASSERT_GE(platform_.pictures().size(), 2u);
+  const auto shownLists = {platform_.pictures()[0].list, platform_.pictures()[1].list};
+  EXPECT_TRUE(platform_.pictures()[1].underDialog);
+  const std::string ahead = Put("davanti.dxf", kTurnedAhead);
+  Real radius = 1;
+  for (const auto& list : shownLists) {
+    ASSERT_NE(list, nullptr);
+    const picture::DisplayList& shown = *list;
+    ProjectionParams params = state_.params;
+    params.radius = radius;
+    DesktopPicture straight(platform_);
+    straight.Preview(ahead, params);
+    ASSERT_NE(straight.preview(), nullptr);
+    ASSERT_EQ(shown.vertices().size(), straight.preview()->vertices().size());
+    for (std::size_t i = 0; i < shown.vertices().size(); ++i)
+      EXPECT_NEAR(shown.vertices()[i].x + shown.originX(),
+                  straight.preview()->vertices()[i].x + straight.preview()->originX(), 1e-6)
+          << radius << " " << i;
+    radius = 2;
   }
 }
 
