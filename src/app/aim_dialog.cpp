@@ -221,57 +221,56 @@ std::string AimText(const ViewAim& aim, const CurveSettings& curves) {
 }
 
 DialogTemplate AimDialogTemplate(bool curveMode) {
+  // As narrow as the kind dialog, and no taller: it fits small screens
+  // beside the picture as that one does.
   DialogTemplate dialog;
   dialog.name = "DIREZIONE";
   dialog.caption = "Direzione di vista";
-  dialog.width = 251;
-  dialog.height = 214;
+  dialog.width = 213;
+  dialog.height = 218;
   dialog.fontName = "Helv";
   dialog.fontPoints = 8;
   // The straight view: the angles chosen, all three zero.
   ControlTemplate straight =
-      MakeControl(kStraightViewButton, ControlKind::Button, "Vista &diritta", 176, 64, 60, 16);
+      MakeControl(kStraightViewButton, ControlKind::Button, "Vista &diritta", 120, 48, 76, 16);
   straight.fills = {{kAimAnglesButton, std::int16_t{1}},
                     {kFieldYaw, std::string("0")},
                     {kFieldPitch, std::string("0")},
                     {kFieldRoll, std::string("0")}};
   ControlTemplate angles = MakeControl(kAimAnglesButton, ControlKind::RadioButton, "Angoli", 15, 20, 80, 10);
   ControlTemplate target =
-      MakeControl(kAimTargetButton, ControlKind::RadioButton, "Punto mirato (imbardata e beccheggio da PV)", 15, 52,
-                  200, 10);
+      MakeControl(kAimTargetButton, ControlKind::RadioButton, "Punto mirato (X, Y, Z)", 15, 68, 120, 10);
   angles.tabStop = target.tabStop = true;
   dialog.controls = {
-      MakeControl(-1, ControlKind::RecessedFrame, "Direzione di vista dal Centro di Proiezione (PV), in gradi.", 9,
-                  7, 233, 106),
+      MakeControl(-1, ControlKind::RecessedFrame, "Direzione di vista da PV, in gradi.", 9, 7, 195, 112),
       // The two radio buttons first: the record's order is the controls'.
       angles,
       target,
       Label("Imbardata", 15, 36, 40),
       Field(kFieldYaw, 56, 34),
-      Label("Beccheggio", 92, 36, 42),
-      Field(kFieldPitch, 135, 34),
-      Label("Rollio", 171, 36, 24),
-      Field(kFieldRoll, 197, 34),
-      Label("X", 15, 68, 10),
-      Field(kFieldTargetX, 27, 66),
-      Label("Y", 62, 68, 10),
-      Field(kFieldTargetY, 74, 66),
-      Label("Z", 109, 68, 10),
-      Field(kFieldTargetZ, 121, 66),
+      Label("Beccheggio", 100, 36, 42),
+      Field(kFieldPitch, 145, 34),
+      Label("Rollio", 15, 52, 40),
+      Field(kFieldRoll, 56, 50),
       straight,
-      Label("Imbardata da +Y verso +X; beccheggio da -90 a 90, positivo in alto;", 15, 86, 222),
-      Label("rollio positivo: l'alto dell'occhio verso destra. Tutti 0: lungo +Y.", 15, 97, 222),
-      MakeControl(-1, ControlKind::RecessedFrame, "Campo visivo del modo curve, in gradi.", 9, 118, 233, 50),
-      Label("Orizzontale", 15, 134, 42),
-      Field(kFieldViewHorizontal, 58, 132),
-      Label("Verticale", 100, 134, 36),
-      Field(kFieldViewVertical, 137, 132),
-      Label(curveMode ? "Vuoto: nessun limite. Verticale vuoto: come l'orizzontale."
-                      : "Il modo curve è spento: il campo visivo non si usa.",
-            15, 152, 222),
-      MakeControl(-1, ControlKind::DividingLine, "", 1, 176, 250, 1),
-      MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 85, 184, 37, 26),
-      MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 142, 184, 37, 26),
+      Label("X", 15, 84, 10),
+      Field(kFieldTargetX, 27, 82),
+      Label("Y", 66, 84, 10),
+      Field(kFieldTargetY, 78, 82),
+      Label("Z", 117, 84, 10),
+      Field(kFieldTargetZ, 129, 82),
+      Label("Imbardata da +Y verso +X, beccheggio in su", 15, 98, 185),
+      Label("da -90 a 90, rollio: l'alto verso destra.", 15, 107, 185),
+      MakeControl(-1, ControlKind::RecessedFrame, "Campo visivo del modo curve, in gradi.", 9, 124, 195, 48),
+      Label("Orizzontale", 15, 140, 42),
+      Field(kFieldViewHorizontal, 58, 138),
+      Label("Verticale", 100, 140, 36),
+      Field(kFieldViewVertical, 137, 138),
+      Label(curveMode ? "Vuoto: nessun limite. V vuoto: come H." : "Modo curve spento: il campo non si usa.", 15,
+            156, 185),
+      MakeControl(-1, ControlKind::DividingLine, "", 0, 180, 212, 1),
+      MakeControl(platform::kButtonOk, ControlKind::DefaultButton, "OK", 62, 188, 37, 26),
+      MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 118, 188, 37, 26),
   };
   dialog.focusId = kFieldYaw;
   return dialog;

@@ -107,7 +107,7 @@ TEST(AimDialogTemplateTest, TheRecordMatchesTheControlsAndTheStraightButtonStrai
       if (control.kind == platform::ControlKind::RadioButton || control.kind == platform::ControlKind::EditField)
         transfer.push_back(control.id);
       if (control.id == kStraightViewButton) straight = &control;
-      if (control.text == "Il modo curve è spento: il campo visivo non si usa.") saysNotUsed = true;
+      if (control.text == "Modo curve spento: il campo non si usa.") saysNotUsed = true;
     }
     EXPECT_EQ(saysNotUsed, !curveMode);
     const std::vector<int> expected = {kAimAnglesButton, kAimTargetButton, kFieldYaw,           kFieldPitch,
