@@ -93,7 +93,7 @@ AimForm FormOf(const WorkingState& state, platform::Platform& platform) {
   return form;
 }
 
-void Remember(const WorkingState& state, platform::Platform& platform) {
+void RememberView(const WorkingState& state, platform::Platform& platform) {
   platform.WriteSetting(kAimSetting, SettingText(state.aim.yaw) + "," + SettingText(state.aim.pitch) + "," +
                                          SettingText(state.aim.roll));
   const FieldOfView& field = state.curves.fieldOfView;
@@ -293,6 +293,18 @@ void RestoreAimSettings(WorkingState& state, platform::Platform& platform) {
   }
 }
 
+void RememberAimSettings(const WorkingState& state, platform::Platform& platform) {
+  RememberView(state, platform);
+  // The point aimed at last stays offered only while it gives this aim
+  // from this centre.
+  const std::vector<std::string> kept = SplitCommas(platform.ReadSetting(kAimTargetSetting));
+  Point3 target;
+  if (kept.size() != 3 || ReadCentre({kept[0], kept[1], kept[2]}, target) != ValueRefusal::None) return;
+  const std::optional<ViewAim> aim = AimTowards(state.params.centre, target, state.aim.roll);
+  if (!aim || std::fabs(aim->yaw - state.aim.yaw) > 1e-9L || std::fabs(aim->pitch - state.aim.pitch) > 1e-9L)
+    platform.WriteSetting(kAimTargetSetting, "");
+}
+
 bool EditAim(WorkingState& state, const AimDesk& desk) {
   AimForm form = FormOf(state, desk.platform);
   int focus = form.target ? kFieldTargetX : kFieldYaw;
@@ -322,7 +334,7 @@ bool EditAim(WorkingState& state, const AimDesk& desk) {
     }
     state.aim = reading.aim;
     state.curves.fieldOfView = reading.fieldOfView;
-    Remember(state, desk.platform);
+    RememberView(state, desk.platform);
     desk.platform.WriteSetting(kAimTargetSetting,
                                form.target ? form.point[0] + "," + form.point[1] + "," + form.point[2] : "");
     Tell(state, desk);
@@ -336,7 +348,7 @@ void TurnAimByDrag(WorkingState& state, const AimDesk& desk, int dx, int dy) {
   aim.yaw = std::remainder(aim.yaw + dx * kDegreesPerPixel, Real(360));
   if (aim.yaw == -180) aim.yaw = 180;
   aim.pitch = std::clamp(aim.pitch + dy * kDegreesPerPixel, kLeastPitch, kMostPitch);
-  Remember(state, desk.platform);
+  RememberView(state, desk.platform);
   // Turned by hand: no longer aimed at the point.
   desk.platform.WriteSetting(kAimTargetSetting, "");
   Tell(state, desk);
@@ -345,7 +357,7 @@ void TurnAimByDrag(WorkingState& state, const AimDesk& desk, int dx, int dy) {
 
 void StraightenAim(WorkingState& state, const AimDesk& desk) {
   state.aim = ViewAim{};
-  Remember(state, desk.platform);
+  RememberView(state, desk.platform);
   desk.platform.WriteSetting(kAimTargetSetting, "");
   Tell(state, desk);
   Preview(state, desk, state.aim, state.curves);

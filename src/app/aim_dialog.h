@@ -85,6 +85,8 @@ platform::DialogTemplate AimDialogTemplate(bool curveMode);
 
 // The direction and the field of view the settings keep, into the state.
 void RestoreAimSettings(WorkingState& state, platform::Platform& platform);
+// The state's direction and field of view into the settings.
+void RememberAimSettings(const WorkingState& state, platform::Platform& platform);
 
 // Where the aim commands show what they did and preview it: the picture
 // behind the dialog and the drag, the input model of the last run (no

@@ -59,8 +59,19 @@ void ShellWindow::Create() {
 
 void ShellWindow::OnCommand(int commandId) {
   if (commandId == kCommandProject) {
-    const JobOutcome outcome = ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_);
+    const auto overRestored = [this](WorkingState& state) {
+      if (!chosenView_) return;
+      state.aim = chosenView_->aim;
+      state.curves.fieldOfView = chosenView_->fieldOfView;
+    };
+    const JobOutcome outcome =
+        ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_, overRestored);
     if (outcome.end == JobEnd::Stopped) Stop(outcome.failure);
+    // The run used the view in effect: from now on it is the one remembered.
+    if (outcome.end == JobEnd::Ran) {
+      chosenView_.reset();
+      RememberAimSettings(state_, platform_);
+    }
     return;
   }
   if (const std::optional<Failure> failure = CatchFailure([&] { Dispatch(commandId); })) Stop(*failure);
@@ -68,7 +79,10 @@ void ShellWindow::OnCommand(int commandId) {
 
 void ShellWindow::OnAimDrag(int dx, int dy) {
   if (const std::optional<Failure> failure =
-          CatchFailure([&] { TurnAimByDrag(state_, AimDesk{platform_, window_, &picture_}, dx, dy); }))
+          CatchFailure([&] {
+            TurnAimByDrag(state_, AimDesk{platform_, window_, &picture_}, dx, dy);
+            ViewChosen();
+          }))
     Stop(*failure);
 }
 
@@ -82,14 +96,24 @@ void ShellWindow::Dispatch(int commandId) {
     case kCommandExportPicture: ExportPicture(); break;
     case kCommandLoadParameters:
       ParameterLoadCommand(state_, platform_, window_, fileName_, folders_.parameters);
+      // A loaded file's view is the one in effect, and remembered.
+      if (state_.parametersLoaded) {
+        chosenView_.reset();
+        RememberAimSettings(state_, platform_);
+      }
       break;
     case kCommandPointListing: TogglePointListing(); break;
     case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
     case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
     case kCommandFaces: ChooseFaces(state_, platform_, window_); break;
-    case kCommandAim: EditAim(state_, AimDesk{platform_, window_, &picture_}); break;
-    case kCommandStraightView: StraightenAim(state_, AimDesk{platform_, window_, &picture_}); break;
+    case kCommandAim:
+      if (EditAim(state_, AimDesk{platform_, window_, &picture_})) ViewChosen();
+      break;
+    case kCommandStraightView:
+      StraightenAim(state_, AimDesk{platform_, window_, &picture_});
+      ViewChosen();
+      break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;
     case kCommandAbout: ShowAbout(); break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/desktop_picture.h"
@@ -65,6 +66,15 @@ class ShellWindow : public platform::MainWindowEvents {
   std::string pictureExtension_ = "png";  // of the picture exported last
   DesktopPicture picture_;
   DesktopStop stop_;
+  // The direction of view and field of view the user chose (the dialog, a
+  // drag, the straight view) since the last run: they hold over those of a
+  // parameter file the next run brings in beside its output.
+  struct ChosenView {
+    ViewAim aim;
+    FieldOfView fieldOfView;
+  };
+  std::optional<ChosenView> chosenView_;
+  void ViewChosen() { chosenView_ = ChosenView{state_.aim, state_.curves.fieldOfView}; }
 };
 
 }  // namespace quilmora

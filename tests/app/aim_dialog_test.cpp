@@ -14,6 +14,7 @@
 #include "app/shell_texts.h"
 #include "app/status_area.h"
 #include "dialog_records.h"
+#include "params/parameter_file.h"
 #include "params/working_name.h"
 #include "shell_fixture.h"
 
@@ -403,6 +404,62 @@ TEST_F(AimCommandTest, TheProjectionsDialogsPreviewInTheDirection) {
                   straight.preview()->vertices()[i].x + straight.preview()->originX(), 1e-6)
           << radius << " " << i;
     radius = 2;
+  }
+}
+
+// A view chosen since the last run (the dialog, a drag, the straight view)
+// holds over the one of the parameter file the run brings in beside its
+// output; without a choice the file's holds, as its centre, radius and kind
+// do. The view the run used is the one remembered.
+TEST_F(AimCommandTest, AViewChosenSinceTheLastRunHoldsOverTheParameterFile) {
+  enum class Choice { None, Drag, Straight, Dialog };
+  struct Case {
+    const char* name;
+    Choice choice;
+    ViewAim saved;  // in the parameter file beside the output
+    ViewAim expected;
+  };
+  const std::string input = Put("modello.dxf", kAhead);
+  int row = 0;
+  for (const Case& c : {Case{"a drag", Choice::Drag, {20, 10, 0}, {1, 0, 0}},
+                        Case{"the straight view", Choice::Straight, {20, 10, 0}, {0, 0, 0}},
+                        Case{"the dialog", Choice::Dialog, {}, {-30, 5, 2}},
+                        Case{"no choice", Choice::None, {20, 10, 0}, {20, 10, 0}},
+                        Case{"no choice, a file of the straight view", Choice::None, {}, {}}}) {
+    SCOPED_TRACE(c.name);
+    const std::string output = PathOf("vista" + std::to_string(++row) + ".dxf");
+    WorkingState saved;
+    saved.parameterName = DeriveWorkingName(output, "prp");
+    saved.aim = c.saved;
+    SaveParameterFile(saved);
+
+    platform::ScriptedPlatform platform;
+    WorkingState state;
+    ShellWindow shell(state, platform);
+    shell.Create();
+    state.aim = {5, 0, 0};  // as the settings left it at the start
+    if (c.choice == Choice::Drag) state.aim = {};
+    if (c.choice == Choice::Drag) shell.OnAimDrag(4, 0);
+    if (c.choice == Choice::Straight) shell.OnCommand(kCommandStraightView);
+    if (c.choice == Choice::Dialog) {
+      platform.AnswerDialogOk(RecordOf(Angles("-30", "5", "2")));
+      shell.OnCommand(kCommandAim);
+    }
+    platform.AnswerFileDialog(input);
+    platform.AnswerFileDialog(output);
+    platform.AnswerDialogOk(KindButtons({1}));
+    platform.AnswerDialogOk(Fields("0", "0", "0", "1"));
+    shell.OnCommand(kCommandProject);
+    EXPECT_EQ(platform.pendingScripts(), 0u);
+    EXPECT_EQ(state.aim, c.expected);
+    // The run saved the view it used, and it is remembered.
+    WorkingState read;
+    read.parameterName = saved.parameterName;
+    RestoreParameterFile(read);
+    EXPECT_EQ(read.aim, c.expected);
+    WorkingState next;
+    RestoreAimSettings(next, platform);
+    EXPECT_EQ(next.aim, c.expected);
   }
 }
 
