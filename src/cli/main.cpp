@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", kVersion, "Mostra la versione ed esce");
   app.footer(KindList() +
              "\nI parametri partono dai valori iniziali, poi da --params oppure dal file parametri "
-             "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
+             "accanto a OUTPUT, se esiste; le opzioni -k, -c, -r e quelle della direzione di vista li "
+             "sostituiscono.\n"
              "Modo curve (--curves): ogni lato diritto si divide finché la spezzata scritta resta entro la "
              "tolleranza dalla curva proiettata esatta; le linee divise diventano polilinee 3D, le facce "
              "i loro lati visibili (--faces outline), una mesh poligonale (mesh) o una griglia di 3Dfacce "
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
              "+Y verso +X), θ il beccheggio (positivo in alto) e φ il rollio (positivo inclinando l'alto "
              "dell'occhio verso destra: la scena gira in senso antiorario nell'immagine); ogni punto P si porta "
              "nel riferimento della vista, P' = PV + ((P-PV)·r, (P-PV)·f, (P-PV)·u), e si proietta come prima. "
-             "Con --look-at X,Y,Z, d = punto - PV: ψ = atan2(dx, dy), θ = atan2(dz, hypot(dx, dy)). La "
+             "Con --look-at X,Y,Z, d = punto - PV: ψ = atan2(dx, dy), θ = atan2(dz, hypot(dx, dy)), il "
+             "rollio da --roll; un punto che coincide con PV è un errore d'uso. La "
              "direzione si salva nel file parametri e torna alla prossima elaborazione.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "

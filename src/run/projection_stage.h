@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
@@ -54,7 +55,7 @@ class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
   // names the input in a stop's detail. `aim` matters only when kAimed.
   ProjectionStage(const ProjectionParams& params, Output& writer, TextFile* listing, std::string inputName,
                   const ViewAim& aim = {})
-      : PointStageCore(params, listing, std::move(inputName)), writer_(writer), frame_(aim, params.centre) {}
+      : PointStageCore(params, listing, std::move(inputName)), writer_(writer), frame_(FrameOf(aim, params.centre)) {}
 
   void OnTag(const dxf::Tag& tag, dxf::Part) override { writer_.CopyTag(tag); }
   void OnEntityStart(const dxf::Tag& tag) override { writer_.CopyTag(tag); }
@@ -102,8 +103,20 @@ class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
     if (listing_ != nullptr) ListGroup(group.point, group.point, false);
   }
 
+  // The frame only where there is an aim: without one the stage holds and
+  // computes nothing of it.
+  struct NoFrame {};
+  using Frame = std::conditional_t<kAimed, ViewFrame, NoFrame>;
+  static Frame FrameOf(const ViewAim& aim, const Point3& centre) {
+    if constexpr (kAimed) {
+      return ViewFrame(aim, centre);
+    } else {
+      return {};
+    }
+  }
+
   Output& writer_;
-  const ViewFrame frame_;
+  [[no_unique_address]] const Frame frame_;
 };
 
 }  // namespace quilmora

@@ -3,6 +3,7 @@
 #include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
+#include "run/aimed_point_stage.h"
 #include "run/curve_stage.h"
 #include "run/projection_stage.h"
 
@@ -53,21 +54,15 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
   DxfRunSummary summary;
   if (state.curves.on) {
     summary = RunCurveStage(state, tolerance, stream, inputName, output, listing, progress);
+  } else if (!state.aim.IsDefault()) {
+    summary = RunAimedPointStage(state, stream, inputName, output, listing, progress);
   } else {
-    // The aim chosen once for the run: the stage without one turns nothing.
-    const auto run = [&]<bool kAimed>() {
-      ProjectionStage<Output, kAimed> stage(state.params, output, listing, inputName, state.aim);
-      const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
-      summary.pointCount = stage.counts().points;
-      summary.notTransformed = stage.counts().notTransformed;
-      summary.entitySectionFound = assembled.entitySectionFound;
-      summary.entities = assembled.entities;
-    };
-    if (state.aim.IsDefault()) {
-      run.template operator()<false>();
-    } else {
-      run.template operator()<true>();
-    }
+    ProjectionStage<Output> stage(state.params, output, listing, inputName);
+    const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
+    summary.pointCount = stage.counts().points;
+    summary.notTransformed = stage.counts().notTransformed;
+    summary.entitySectionFound = assembled.entitySectionFound;
+    summary.entities = assembled.entities;
   }
   summary.someNotTransformed = summary.notTransformed > 0;
   return summary;
