@@ -21,8 +21,6 @@ using platform::ControlTemplate;
 using platform::DialogTemplate;
 
 constexpr const char* kBadDataCaption = "Dati errati.";
-constexpr int kFieldIds[8] = {kFieldYaw,     kFieldPitch,   kFieldRoll,           kFieldTargetX,
-                              kFieldTargetY, kFieldTargetZ, kFieldViewHorizontal, kFieldViewVertical};
 // The status band's line of the direction, below the run's file lines.
 constexpr int kAimLineX = 10;
 constexpr int kAimLineBelowBase = 40;
@@ -325,11 +323,9 @@ bool EditAim(WorkingState& state, const AimDesk& desk) {
     const AimReading reading = ReadAimForm(form, state.params.centre);
     for (const AimReading::Refusal& refusal : reading.refusals)
       platform::ShowAlert(desk.platform, refusal.message, kBadDataCaption, 3);
+    // The refusals come in the dialog's order: the first is the field to mend.
     if (!reading.ok()) {
       focus = reading.refusals.front().fieldId;
-      for (const AimReading::Refusal& refusal : reading.refusals)
-        for (const int id : kFieldIds)
-          if (id == refusal.fieldId && id < focus) focus = id;
       continue;
     }
     state.aim = reading.aim;

@@ -207,10 +207,11 @@ TEST_F(AimCommandTest, TheDialogReopensOnTheFirstRefusedFieldAndTakesTheValues) 
 TEST_F(AimCommandTest, ATargetPointIsSeenFromTheCentreAndOffered) {
   state_.params.centre = {0, 0, 1.5L};
   // At first the target offered is one unit ahead along the direction.
+  state_.aim = {90, 0, 0};
   platform_.AnswerDialogOk(RecordOf(Target("4", "4", "1.5", "10")));
   shell_.OnCommand(kCommandAim);
   const AimForm offered = AimFormOf(platform_.dialogs()[0].shown);
-  EXPECT_EQ(offered.point, (std::array<std::string, 3>{"0.00000", "1.00000", "1.50000"}));
+  EXPECT_EQ(offered.point, (std::array<std::string, 3>{"1.00000", "0.00000", "1.50000"}));
   EXPECT_NEAR(static_cast<double>(state_.aim.yaw), 45, 1e-12);
   EXPECT_NEAR(static_cast<double>(state_.aim.pitch), 0, 1e-12);
   EXPECT_EQ(state_.aim.roll, 10);
