@@ -102,8 +102,14 @@ void RememberView(const WorkingState& state, platform::Platform& platform) {
 // The direction in the status band, over its own line.
 void Tell(const WorkingState& state, const AimDesk& desk) {
   const StatusArea area(desk.platform, ShellCursors{}, desk.window);
-  desk.platform.DrawStatusLine(desk.window, kAimLineX, area.statusBase() + kAimLineBelowBase,
-                               AimText(state.aim, state.curves), {});
+  const int y = area.statusBase() + kAimLineBelowBase;
+  if (desk.lineDrawnAt != nullptr) {
+    // The line where the window put it before, gone.
+    if (const int before = *desk.lineDrawnAt; before >= 0 && before != y)
+      desk.platform.FillWhite(desk.window, platform::Rect{0, before, area.width(), before + 1});
+    *desk.lineDrawnAt = y;
+  }
+  desk.platform.DrawStatusLine(desk.window, kAimLineX, y, AimText(state.aim, state.curves), {});
 }
 
 void Preview(const WorkingState& state, const AimDesk& desk, const ViewAim& aim, const CurveSettings& curves) {

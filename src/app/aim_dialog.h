@@ -95,6 +95,9 @@ struct AimDesk {
   platform::Platform& platform;
   platform::WindowId window;
   DesktopPicture* picture = nullptr;
+  // Where the line of the direction was drawn last (-1: nowhere): the
+  // window may have changed size since, and the line goes there no more.
+  int* lineDrawnAt = nullptr;
 };
 
 // "&Direzione di vista...": the dialog, reopened until the values are taken

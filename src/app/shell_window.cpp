@@ -80,7 +80,7 @@ void ShellWindow::OnCommand(int commandId) {
 void ShellWindow::OnAimDrag(int dx, int dy) {
   if (const std::optional<Failure> failure =
           CatchFailure([&] {
-            TurnAimByDrag(state_, AimDesk{platform_, window_, &picture_}, dx, dy);
+            TurnAimByDrag(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_}, dx, dy);
             ViewChosen();
           }))
     Stop(*failure);
@@ -108,10 +108,10 @@ void ShellWindow::Dispatch(int commandId) {
     case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
     case kCommandFaces: ChooseFaces(state_, platform_, window_); break;
     case kCommandAim:
-      if (EditAim(state_, AimDesk{platform_, window_, &picture_})) ViewChosen();
+      if (EditAim(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_})) ViewChosen();
       break;
     case kCommandStraightView:
-      StraightenAim(state_, AimDesk{platform_, window_, &picture_});
+      StraightenAim(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_});
       ViewChosen();
       break;
     case kCommandExit: platform_.RequestClose(window_); break;

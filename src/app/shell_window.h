@@ -74,6 +74,7 @@ class ShellWindow : public platform::MainWindowEvents {
     FieldOfView fieldOfView;
   };
   std::optional<ChosenView> chosenView_;
+  int aimLineAt_ = -1;  // where the line of the direction was drawn last
   void ViewChosen() { chosenView_ = ChosenView{state_.aim, state_.curves.fieldOfView}; }
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -251,7 +252,16 @@ TEST_F(AimCommandTest, DraggingTurnsTheAimAndTheStraightViewUndoesIt) {
   EXPECT_EQ(AimLine(), "Vista: imbardata -179°, beccheggio -90°, rollio 7°");
   EXPECT_EQ(platform_.settings[kAimSetting], "-179,-90,7");
 
+  // The window grown: the line moves with the band's place, and where it
+  // was before is cleared.
+  const int before = StatusArea(platform_, shell_.cursors(), shell_.window()).statusBase() + 40;
+  platform_.SetClientSize({800, 700});
+  platform_.ClearJournal();
   shell_.OnCommand(kCommandStraightView);
+  const auto& journal = platform_.journal();
+  EXPECT_NE(std::find(journal.begin(), journal.end(),
+                      "fill 0," + std::to_string(before) + ",800," + std::to_string(before + 1)),
+            journal.end());
   EXPECT_TRUE(IsStraight(state_.aim));
   EXPECT_EQ(AimLine(), "Vista: imbardata 0°, beccheggio 0°, rollio 0°");
   EXPECT_EQ(platform_.settings[kAimSetting], "0,0,0");
