@@ -85,7 +85,14 @@ void WriteCurveModeLine(TextFile& file, const WorkingState& state) {
 
 namespace quilmora {
 
-bool ViewIsDefault(const WorkingState& state) { return state.aim.IsDefault() && !state.curves.fieldOfView.on; }
+namespace {
+
+// The field of view of a curve-mode run; the default mode has none.
+bool FieldOfViewUsed(const WorkingState& state) { return state.curves.on && state.curves.fieldOfView.on; }
+
+}  // namespace
+
+bool ViewIsDefault(const WorkingState& state) { return state.aim.IsDefault() && !FieldOfViewUsed(state); }
 
 void WriteViewLine(TextFile& file, const WorkingState& state) {
   if (ViewIsDefault(state)) return;
@@ -95,7 +102,7 @@ void WriteViewLine(TextFile& file, const WorkingState& state) {
   WriteReal(file, state.aim.pitch, kRecordRealWidth, kRecordRealDecimals);
   WriteText(file, " rollio");
   WriteReal(file, state.aim.roll, kRecordRealWidth, kRecordRealDecimals);
-  if (const FieldOfView& field = state.curves.fieldOfView; field.on) {
+  if (const FieldOfView& field = state.curves.fieldOfView; FieldOfViewUsed(state)) {
     WriteText(file, " campo visivo");
     WriteReal(file, field.horizontal, kRecordRealWidth, kRecordRealDecimals);
     WriteText(file, " x");
@@ -125,7 +132,7 @@ std::string ViewSummaryText(const WorkingState& state) {
   if (ViewIsDefault(state)) return {};
   std::string text = "Direzione di vista: imbardata " + DegreesText(state.aim.yaw) + ", beccheggio " +
                      DegreesText(state.aim.pitch) + ", rollio " + DegreesText(state.aim.roll);
-  if (const FieldOfView& field = state.curves.fieldOfView; field.on) {
+  if (const FieldOfView& field = state.curves.fieldOfView; FieldOfViewUsed(state)) {
     text += "; campo visivo " + DegreesText(field.horizontal) + " x " + DegreesText(field.vertical);
   }
   return text;

@@ -21,7 +21,9 @@ void WriteRunDescription(TextFile& file, const WorkingState& state, const RunTim
 // curve-mode run.
 void WriteCurveModeLine(TextFile& file, const WorkingState& state);
 
-// The eye looks straight along +Y and sees without a field of view.
+// The eye looks straight along +Y and sees without a field of view (which
+// only curve mode has: a field of view kept for it does not count in the
+// default mode).
 bool ViewIsDefault(const WorkingState& state);
 // "Direzione di vista (gradi)  imbardata" and the yaw, " beccheggio" and
 // the pitch, " rollio" and the roll, then with a field of view " campo

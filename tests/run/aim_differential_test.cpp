@@ -3,7 +3,8 @@
 // same model turned by a rotation built here (a product of quaternions,
 // not the view frame's code): the same text in the default mode but for
 // the last of its six decimals, the same picture within the tolerance in
-// curve mode (where the cuts may fall elsewhere).
+// curve mode (where the cuts may fall elsewhere; there an ellipse too, its
+// axis and extrusion turned).
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,18 @@ std::string Number(Real value) {
   return text;
 }
 
+// An ellipse facing the eye, its centre's offset, its major axis and its
+// extrusion in the eye's frame: in curve mode its axes and extrusion turn
+// with the aim.
+constexpr Point3 kEllipseCentre{0, 8, 1};
+constexpr Point3 kEllipseMajor{3, 0, 1};
+constexpr Point3 kEllipseNormal{0, -1, 0};
+
 // The model with every point given by `place` from its offset in the eye's
-// frame.
-template <typename Place>
-std::string ModelOf(Place place) {
+// frame, and with `turn` giving the directions of an ellipse when asked
+// for (curve mode only: the default mode projects its axis as a point).
+template <typename Place, typename Turn>
+std::string ModelOf(Place place, Turn turn, bool ellipse) {
   std::vector<std::pair<int, std::string>> pairs = {{0, "SECTION"}, {2, "ENTITIES"}};
   const auto point = [&](int code, const Point3& offset) {
     const Point3 p = place(offset);
@@ -93,7 +102,19 @@ std::string ModelOf(Place place) {
     point(10, v);
     pairs.push_back({70, "32"});
   }
-  pairs.insert(pairs.end(), {{0, "SEQEND"}, {8, "0"}, {0, "ENDSEC"}, {0, "EOF"}});
+  pairs.insert(pairs.end(), {{0, "SEQEND"}, {8, "0"}});
+  if (ellipse) {
+    const auto vector = [&](int code, const Point3& v) {
+      const Point3 d = turn(v);
+      pairs.insert(pairs.end(), {{code, Number(d.x)}, {code + 10, Number(d.y)}, {code + 20, Number(d.z)}});
+    };
+    pairs.insert(pairs.end(), {{0, "ELLIPSE"}, {8, "0"}});
+    point(10, kEllipseCentre);
+    vector(11, kEllipseMajor);
+    vector(210, kEllipseNormal);
+    pairs.insert(pairs.end(), {{40, "0.5"}, {41, "0"}, {42, "6.283185307179586"}});
+  }
+  pairs.insert(pairs.end(), {{0, "ENDSEC"}, {0, "EOF"}});
   std::string text;
   for (const auto& [code, value] : pairs) text += std::to_string(code) + "\r\n" + value + "\r\n";
   return text;
@@ -200,15 +221,17 @@ TEST_P(AimDifferentialTest, TheAimIsTheModelTurnedBeforehand) {
   // Aimed at the model in the world, and straight along +Y at the model
   // as the eye sees it.
   const std::vector<std::string> aimed = CrLfLines(RunOn(
-      ModelOf([&](const Point3& offset) {
-        const Point3 d = toWorld.Rotate(offset);
-        return Point3{kCentre.x + d.x, kCentre.y + d.y, kCentre.z + d.z};
-      }),
+      ModelOf(
+          [&](const Point3& offset) {
+            const Point3 d = toWorld.Rotate(offset);
+            return Point3{kCentre.x + d.x, kCentre.y + d.y, kCentre.z + d.z};
+          },
+          [&](const Point3& v) { return toWorld.Rotate(v); }, curves),
       aim));
   const std::vector<std::string> seen = CrLfLines(RunOn(
       ModelOf([](const Point3& offset) {
         return Point3{kCentre.x + offset.x, kCentre.y + offset.y, kCentre.z + offset.z};
-      }),
+      }, [](const Point3& v) { return v; }, curves),
       {}));
 
   if (!curves) {
@@ -254,14 +277,18 @@ TEST_P(AimListingTest, EachPointAsReadAndAsProjected) {
     Run();
     return CrLfLines(ReadWholeFile(std::string(state_.listingName.fileName())));
   };
-  const std::vector<std::string> aimed = listing(ModelOf([&](const Point3& offset) {
-                                                   const Point3 d = toWorld.Rotate(offset);
-                                                   read.push_back({kCentre.x + d.x, kCentre.y + d.y, kCentre.z + d.z});
-                                                   return read.back();
-                                                 }),
+  const auto same = [](const Point3& v) { return v; };
+  const std::vector<std::string> aimed = listing(ModelOf(
+                                                     [&](const Point3& offset) {
+                                                       const Point3 d = toWorld.Rotate(offset);
+                                                       read.push_back({kCentre.x + d.x, kCentre.y + d.y, kCentre.z + d.z});
+                                                       return read.back();
+                                                     },
+                                                     same, false),
                                                  {row.yaw, row.pitch, row.roll});
   const std::vector<std::string> seen = listing(
-      ModelOf([](const Point3& o) { return Point3{kCentre.x + o.x, kCentre.y + o.y, kCentre.z + o.z}; }), {});
+      ModelOf([](const Point3& o) { return Point3{kCentre.x + o.x, kCentre.y + o.y, kCentre.z + o.z}; }, same, false),
+      {});
   ASSERT_EQ(aimed.size(), seen.size());
   std::size_t point = 0;
   for (std::size_t i = 0; i < aimed.size(); ++i) {
