@@ -244,23 +244,27 @@ void PreviewModel::Compact(const std::vector<bool>& keep) {
 bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<bool>* stop, const ViewAim& aim) {
   const std::size_t count = points_.size();
   projected_.resize(2 * count);
-  Point3 last, written;
-  // Each point turned into the view frame first, as the run turns it.
-  const bool aimed = !aim.IsDefault();
-  const ViewFrame frame(aim, params.centre);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (stop != nullptr && i % kStopCheckStride == 0 && stop->load(std::memory_order_relaxed)) return false;
-    const Point3 point = PointAt(i);
-    if (points_[i].flat) {
-      projected_[2 * i] = static_cast<double>(point.x);
-      projected_[2 * i + 1] = static_cast<double>(point.y);
-      continue;
+  // With an aim each point is turned into the view frame first, as the run
+  // turns it; without one the loop is the unturned one.
+  const auto project = [&](const auto& turn) {
+    Point3 last, written;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (stop != nullptr && i % kStopCheckStride == 0 && stop->load(std::memory_order_relaxed)) return false;
+      const Point3 point = PointAt(i);
+      if (points_[i].flat) {
+        projected_[2 * i] = static_cast<double>(point.x);
+        projected_[2 * i + 1] = static_cast<double>(point.y);
+        continue;
+      }
+      ProjectKeepingLast(params, turn(point), last, written);
+      projected_[2 * i] = static_cast<double>(written.x);
+      projected_[2 * i + 1] = static_cast<double>(written.y);
     }
-    ProjectKeepingLast(params, aimed ? frame.TurnIntoView(point) : point, last, written);
-    projected_[2 * i] = static_cast<double>(written.x);
-    projected_[2 * i + 1] = static_cast<double>(written.y);
-  }
-  return true;
+    return true;
+  };
+  if (aim.IsDefault()) return project([](const Point3& point) -> const Point3& { return point; });
+  const ViewFrame frame(aim, params.centre);
+  return project([&frame](const Point3& point) { return frame.TurnIntoView(point); });
 }
 
 bool PreviewModel::Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop,
