@@ -174,7 +174,7 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
   // Where the eye looked, when not straight along +Y: a saved aim comes back
   // on the next run from the same parameter file.
   if (!summary.curveMode && !viewText_.empty()) {
-    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60, "  " + viewText_, {});
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60, "  " + viewText_ + std::string(60, ' '), {});
   }
   canvas_.SetCursor(cursors_.arrow);
 }

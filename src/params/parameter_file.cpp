@@ -68,11 +68,15 @@ void WriteViewLines(TextFile& file, const WorkingState& state) {
 template <std::size_t count>
 bool ReadLabelledValues(TextFile& file, std::string_view line, std::string_view label,
                         std::array<Real, count>& values) {
-  if (!line.starts_with(label) || (line.size() > label.size() && line[label.size()] != ' ')) return false;
+  // Blanks or tabs between the words, as the other values may have.
+  constexpr std::string_view kBetween = " \t";
+  if (!line.starts_with(label) || (line.size() > label.size() && kBetween.find(line[label.size()]) == kBetween.npos)) {
+    return false;
+  }
   std::string_view rest = line.substr(label.size());
   for (Real& value : values) {
-    const std::size_t begin = rest.find_first_not_of(' ');
-    const std::size_t end = begin == std::string_view::npos ? begin : rest.find(' ', begin);
+    const std::size_t begin = rest.find_first_not_of(kBetween);
+    const std::size_t end = begin == std::string_view::npos ? begin : rest.find_first_of(kBetween, begin);
     const std::string_view word = begin == std::string_view::npos ? std::string_view() : rest.substr(begin, end - begin);
     if (word.empty() || !ParseRealWord(word, value) || !ParameterValueReadsBack(value)) {
       UnrecoverableErrorStop(kFailureInvalidNumber, {"lettura numero", file.name(), file.linesRead(), ""});

@@ -89,3 +89,48 @@ TEST(StatusAreaRun, ALongNameGoesWhole) {
 
 }  // namespace
 }  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// An aim that is not the default is named in the closing lines, a saved aim
+// coming back unasked: in the default mode on a line of its own under the
+// end, in curve mode after the tolerance; an unaimed run draws neither.
+TEST(StatusAreaRun, TheClosingLinesNameTheAim) {
+  const std::string named = "Direzione di vista: imbardata 30°, beccheggio -12.5°, rollio 0°";
+  for (const bool curves : {false, true}) {
+    for (const bool aimed : {false, true}) {
+      SCOPED_TRACE(std::string(curves ? "curve mode" : "default mode") + (aimed ? ", aimed" : ""));
+      platform::ScriptedPlatform platform;
+      const ShellCursors cursors = LoadShellCursors(platform);
+      StatusArea status(platform, cursors, 1);
+      WorkingState state;
+      state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
+      state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
+      state.curves.on = curves;
+      if (aimed) state.aim = {30, -12.5L, 0};
+      DxfRunSummary summary;
+      summary.entitySectionFound = true;
+      summary.entities = 1;
+      summary.curveMode = curves;
+      summary.tolerance = 0.5L;
+      status.OnStarted(state);
+      status.OnFinished(summary);
+      std::size_t naming = 0;
+      for (const auto& line : platform.drawn()) {
+        if (line.text.find("Direzione di vista") == std::string::npos) continue;
+        ++naming;
+        if (curves) {
+          EXPECT_EQ(line.text, "  Modo curve, tolleranza: 0.5. " + named);
+        } else {
+          EXPECT_EQ(line.y, 370);
+          EXPECT_EQ(line.text, "  " + named + std::string(60, ' '));
+        }
+      }
+      EXPECT_EQ(naming, aimed ? 1u : 0u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quilmora::testing

@@ -421,6 +421,26 @@ TEST_F(BatchCommandTest, TheAimComesFromTheFileThenTheOptions) {
             "\r\n");
 }
 
+// A field of view kept in the parameter file comes back on the next curve
+// run (named in its summary and history) and is saved again.
+TEST_F(BatchCommandTest, AFieldOfViewComesBackFromTheFile) {
+  const std::string input = Input("code_spellings.dxf");
+  const std::string output = Path("uscita.dxf");
+  WorkingState saved;
+  saved.parameterName = DeriveWorkingName(output, "prp");
+  saved.curves.fieldOfView = {true, 120, 90};
+  SaveParameterFile(saved);
+  const Outcome outcome = Cli({"--curves", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Direzione di vista: imbardata 0°, beccheggio 0°, rollio 0°; campo visivo 120° x 90°\n"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(ReadWholeFile(Path("modello.hst")).find(" campo visivo      120.000000 x       90.000000\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("uscita.prp")).find("\r\n\r\nCampo visivo  1.20000000000000E+0002  9.00000000000000E+0001\r\n"),
+            std::string::npos);
+}
+
 TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileStaysAndTransformsNothing) {
   const std::string input = Input("code_spellings.dxf");
   WorkingState saved;

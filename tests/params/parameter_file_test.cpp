@@ -232,6 +232,7 @@ TEST_F(ParameterFileTest, TheViewsLinesAreFoundAfterTheKind) {
        false},
       {"right after the kind, line feeds only", "x\n1 2 3\n4\n5\nDirezione di vista 10 -90 0\nCampo visivo 5 6\n",
        {10, -90, 0}, true},
+      {"tabs between the words", "x\r\n1 2 3\r\n4\r\n5\r\n\r\nDirezione di vista\t1\t 2 3 \r\n", {1, 2, 3}, false},
       {"a label that only begins alike", "x\r\n1 2 3\r\n4\r\n5\r\n\r\nDirezione di vistas 1 2 3\r\n", {}, false},
   };
   for (const auto& c : cases) {
