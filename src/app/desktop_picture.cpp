@@ -24,8 +24,13 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
 }
 
 bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
-  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces));
+  const FieldOfView& u = a.fieldOfView;
+  const FieldOfView& v = b.fieldOfView;
+  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces &&
+                                    u.on == v.on && (!u.on || (u.horizontal == v.horizontal &&
+                                                               u.vertical == v.vertical))));
 }
+
 
 // The window's size when it has none yet (not shown): a full screen's.
 constexpr int kUnknownWidth = 1920;
@@ -140,9 +145,10 @@ void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const P
   platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
-void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves) {
+void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves,
+                             const ViewAim& aim) {
   if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input &&
-      SameCurves(previewCurves_, curves)) {
+      SameCurves(previewCurves_, curves) && previewAim_ == aim) {
     return;
   }
   // A radius the run would refuse projects nothing worth seeing.
@@ -150,10 +156,11 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   previewParams_ = params;
   previewInput_ = input;
   previewCurves_ = curves;
+  previewAim_ = aim;
   ++generation_;
   platform::ClientSize size = platform_.GetClientSize(window_);
   if (size.width <= 0 || size.height <= 0) size = {kUnknownWidth, kUnknownHeight};
-  Request request{input, params, curves, size};
+  Request request{input, params, curves, size, aim};
   if (busy_) {
     // The newest request waits in the place of any older one; the one
     // computed is of no more use.
@@ -183,6 +190,7 @@ void DesktopPicture::Start(const Request& request) {
   WorkingState state;
   state.params = request.params;
   state.curves = request.curves;
+  state.aim = request.aim;
   const Real tolerance = request.curves.on ? picture::PreviewTolerance(request.params, CurveTolerance(state),
                                                                        request.size.width, request.size.height)
                                            : 0;
@@ -230,7 +238,7 @@ void DesktopPicture::Start(const Request& request) {
           bool drawn = false;
           // Memory exhausted while drawing shows nothing, as an unreadable
           // model does; nothing may escape the worker.
-          if (!CatchFailure([&] { drawn = model->Draw(request.params, *list, stop.get()); })) {
+          if (!CatchFailure([&] { drawn = model->Draw(request.params, *list, stop.get(), request.aim); })) {
             if (drawn) outcome->list = std::move(list);
             else outcome->stopped = true;
           }
@@ -307,7 +315,7 @@ std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const Projec
 
 void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
   if (const std::optional<ProjectionParams> params = reading_(base_, record)) {
-    picture_.Preview(input_, *params, curves_);
+    picture_.Preview(input_, *params, curves_, aim_);
   }
 }
 

@@ -23,6 +23,8 @@ inline constexpr int kCommandTolerance = 111;
 inline constexpr int kCommandFlatPicture = 112;
 inline constexpr int kCommandFaces = 113;
 inline constexpr int kCommandEntityLimit = 114;
+inline constexpr int kCommandAim = 115;
+inline constexpr int kCommandStraightView = 116;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora

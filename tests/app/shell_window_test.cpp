@@ -55,6 +55,9 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"", 0},
                                                                              {"&Carica parametri...", 108},
                                                                              {"", 0},
+                                                                             {"&Direzione di vista...", 115},
+                                                                             {"&Vista diritta", 116},
+                                                                             {"", 0},
                                                                              {"&Scrivo punti su file", 107},
                                                                              {"", 0},
                                                                              {"&Modo curve", 109},
@@ -64,6 +67,8 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"&Limite di entità del modo curve...", 114},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
+  // The straight view has a key of the window besides its access key.
+  EXPECT_EQ(menu.shortcuts, (std::vector<std::pair<int, std::string>>{{116, "Ctrl+Home"}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");
   EXPECT_EQ(items(menu.popups[1]),
             (std::vector<std::pair<std::string, int>>{{"&Indice", 105}, {"", 0}, {"I&nformazioni su...", 106}}));
