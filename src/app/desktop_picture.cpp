@@ -137,8 +137,9 @@ std::shared_ptr<picture::DisplayList> DesktopPicture::NewRunPicture() const {
   return std::make_shared<picture::DisplayList>();
 }
 
-void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params) {
-  list->SetFrame(picture::FrameOfKind(params));
+void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params,
+                             const CurveSettings& curves) {
+  list->SetFrame(picture::FrameOfRun(params, curves));
   runNote_ = PictureNote(*list, false, params);
   run_ = std::move(list);
   ForgetPreview();
@@ -204,7 +205,7 @@ void DesktopPicture::Start(const Request& request) {
   platform_.RunInBackground([platform, link = link_, stop = stop_, request, state, model, readModel, tolerance,
                              generation, epoch, partEvery = partEvery_]() mutable {
     auto outcome = std::make_shared<Outcome>();
-    const std::optional<picture::KindFrame> frame = picture::FrameOfKind(request.params);
+    const std::optional<picture::KindFrame> frame = picture::FrameOfRun(request.params, request.curves);
     try {
       if (request.curves.on) {
         auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);

@@ -68,7 +68,8 @@ class DesktopPicture {
   std::shared_ptr<picture::DisplayList> NewRunPicture() const;
   // The run's list, complete: shown with the kind's frame and kept for the
   // export. A preview still computed is dropped.
-  void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params);
+  void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params,
+               const CurveSettings& curves = {});
 
   // Shows the model at `input` projected with `params` (a list of at most
   // picture::kPreviewVertexBudget vertices), unless the preview

@@ -127,7 +127,7 @@ JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, p
     return outcome;
   }
   builder.Finish();
-  picture->ShowRun(std::move(list), state.params);
+  picture->ShowRun(std::move(list), state.params, state.curves);
   return outcome;
 }
 

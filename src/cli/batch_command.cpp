@@ -140,11 +140,7 @@ int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
 }
 
 int WritePicture(picture::DisplayList& list, const WorkingState& state, const PictureRequest& picture) {
-  if (picture.frame) {
-    const FieldOfView& field = state.curves.fieldOfView;
-    list.SetFrame(state.curves.on && field.on ? picture::FrameOfKind(state.params, field.horizontal, field.vertical)
-                                              : picture::FrameOfKind(state.params));
-  }
+  if (picture.frame) list.SetFrame(picture::FrameOfRun(state.params, state.curves));
   if (const picture::PictureWriteResult written =
           picture::WritePictureFile(list, picture.file, picture.format, picture.size);
       !written) {
