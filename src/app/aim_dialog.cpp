@@ -9,6 +9,7 @@
 #include "app/control_template.h"
 #include "app/parameter_dialogs.h"
 #include "app/status_area.h"
+#include "params/field_of_view.h"
 #include "params/parameter_values.h"
 #include "platform/alerts.h"
 #include "textio/real_format.h"
@@ -122,7 +123,7 @@ class AimPreview final : public platform::DialogObserver {
  public:
   AimPreview(const WorkingState& state, const AimDesk& desk) : state_(state), desk_(desk) {}
   void OnDialogChanged(const platform::TransferRecord& record) override {
-    const AimReading reading = ReadAimForm(AimFormOf(record), state_.params.centre);
+    const AimReading reading = ReadAimForm(AimFormOf(record), state_.params.centre, state_.params.kind);
     if (!reading.ok()) return;
     CurveSettings curves = state_.curves;
     curves.fieldOfView = reading.fieldOfView;
@@ -160,7 +161,7 @@ AimForm AimFormOf(const platform::TransferRecord& record, AimForm form) {
   return form;
 }
 
-AimReading ReadAimForm(const AimForm& form, const Point3& centre) {
+AimReading ReadAimForm(const AimForm& form, const Point3& centre, std::optional<ProjectionKind> kind) {
   AimReading reading;
   const auto refuse = [&reading](int id, std::string message) { reading.refusals.push_back({id, std::move(message)}); };
   Real angles[3] = {0, 0, 0};
@@ -202,6 +203,13 @@ AimReading ReadAimForm(const AimForm& form, const Point3& centre) {
       }
     }
     reading.fieldOfView = {true, spans[0], spans[1]};
+    // Beyond the widest angles of the kind in effect (the run would refuse
+    // it).
+    if (reading.refusals.empty() && kind) {
+      if (const std::optional<std::string> beyond = FieldOfViewBeyond(reading.fieldOfView, kind, "Il campo visivo")) {
+        refuse(kFieldViewHorizontal, *beyond);
+      }
+    }
   }
   return reading;
 }
@@ -326,7 +334,7 @@ bool EditAim(WorkingState& state, const AimDesk& desk) {
     }
     // What was typed stays in the reopened dialog, refused or not.
     form = AimFormOf(record, form);
-    const AimReading reading = ReadAimForm(form, state.params.centre);
+    const AimReading reading = ReadAimForm(form, state.params.centre, state.params.kind);
     for (const AimReading::Refusal& refusal : reading.refusals)
       platform::ShowAlert(desk.platform, refusal.message, kBadDataCaption, 3);
     // The refusals come in the dialog's order: the first is the field to mend.

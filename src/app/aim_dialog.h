@@ -69,7 +69,7 @@ struct AimReading {
   bool ok() const { return refusals.empty(); }
 };
 // `centre` is the centre of projection a target is seen from.
-AimReading ReadAimForm(const AimForm& form, const Point3& centre);
+AimReading ReadAimForm(const AimForm& form, const Point3& centre, std::optional<ProjectionKind> kind = std::nullopt);
 
 // Straight along +Y: yaw, pitch and roll 0.
 inline bool IsStraight(const ViewAim& aim) { return aim.IsDefault(); }

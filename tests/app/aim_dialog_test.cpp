@@ -96,6 +96,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "Dati errati per il Rollio"}),
     [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
+// A field wider than the kind in effect allows is refused as the batch
+// command refuses it; without a kind only the 360 degrees bound.
+TEST(AimReading, AFieldBeyondTheKindInEffectIsRefused) {
+  AimForm form;
+  form.angles = {"0", "0", "0"};
+  form.field = {"200", ""};
+  const AimReading sphere = ReadAimForm(form, Point3{}, ProjectionKind{1});
+  ASSERT_EQ(sphere.refusals.size(), 1u);
+  EXPECT_EQ(sphere.refusals.front().fieldId, kFieldViewHorizontal);
+  EXPECT_EQ(sphere.refusals.front().message,
+            "Il campo visivo oltre il limite del tipo di proiezione 1: H fino a 180°.");
+  EXPECT_TRUE(ReadAimForm(form, Point3{}).refusals.empty());
+  form.field = {"360", "100"};
+  EXPECT_TRUE(ReadAimForm(form, Point3{}, ProjectionKind{3}).refusals.empty());
+}
+
 // The template's transfer controls are the record's entries, in order, and
 // the straight view's button fills the angles with zeros and chooses them.
 TEST(AimDialogTemplateTest, TheRecordMatchesTheControlsAndTheStraightButtonStraightens) {
