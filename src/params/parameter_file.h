@@ -20,7 +20,8 @@ inline constexpr const char* kBanner = "Programma Quilmora 1.0 - Morvane fecit O
 // parameter file the program writes reads back.
 bool ParameterValueReadsBack(Real value);
 
-// Writes the current parameters to `parameterName`, replacing that file.
+// Writes the current parameters to `parameterName`, replacing that file only
+// once the new one is complete (CreateReplacing).
 void SaveParameterFile(const WorkingState& state);
 // Reads `parameterName` into the current parameters; the caller has made
 // sure it can be opened for reading. A word that is not a number, and a

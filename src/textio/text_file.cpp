@@ -105,6 +105,12 @@ int OpenDescriptor(const std::string& name, int flags, int& error) {
 struct TextFileAccess {
   // Gives up the descriptor without passing on what is buffered.
   static void Release(TextFile& file) {
+    if (file.replacing_) {
+      // The temporary file goes with its descriptor.
+      file.fd_ = -1;
+      file.replaced_.Discard();
+      file.replacing_ = false;
+    }
     if (file.fd_ >= 0) ::close(file.fd_);
     file.fd_ = -1;
     file.mode_ = FileMode::Closed;
@@ -135,6 +141,29 @@ struct TextFileAccess {
     if (fd < 0) return error;
     Attach(file, fd, mode, std::move(fileName));
     return 0;
+  }
+
+  static int TryOpenReplacing(TextFile& file, std::string_view name) {
+    Release(file);
+    std::string fileName = FileSystemName(name);
+    if (const int error = file.replaced_.Open(fileName)) return error;
+    Attach(file, file.replaced_.descriptor(), FileMode::Writing, std::move(fileName));
+    file.replacing_ = true;
+    return 0;
+  }
+
+  static Replacement ReplacementOf(const TextFile& file) {
+    return file.replacing_ ? file.replaced_.replacement() : Replacement::Temporary;
+  }
+
+  // Passes on what is buffered and puts it on the disk.
+  static void Sync(TextFile& file) {
+    RequireWriting(file);
+    Flush(file);
+    const int error = file.replacing_ ? file.replaced_.Sync()
+                      : (::fsync(file.fd_) != 0 && errno != EINVAL && errno != EROFS) ? errno
+                                                                                       : 0;
+    if (error != 0) StopWriting(file, error);
   }
 
   static void OpenAppending(TextFile& file, std::string_view name) {
@@ -181,6 +210,18 @@ struct TextFileAccess {
   static void Close(TextFile& file) {
     if (file.mode_ == FileMode::Closed) return;
     if (file.mode_ != FileMode::Reading) Flush(file);
+    if (file.replacing_) {
+      // On the disk, then in the name's place; a failure on the way leaves
+      // the name as it was.
+      if (const int error = file.replaced_.Sync(); error != 0) StopWriting(file, error);
+      file.fd_ = -1;
+      const char* operation = "chiusura";
+      const int error = file.replaced_.Complete(operation);
+      file.replacing_ = false;
+      Release(file);
+      if (error != 0) StopWithErrno(error, operation, file.name_);
+      return;
+    }
     int fd = file.fd_;
     file.fd_ = -1;
     Release(file);
@@ -566,6 +607,18 @@ int TryOpenForReading(TextFile& file, std::string_view name) {
 int TryCreateForWriting(TextFile& file, std::string_view name) {
   return TextFileAccess::TryOpen(file, name, FileMode::Writing);
 }
+
+void CreateReplacing(TextFile& file, std::string_view name) {
+  if (const int error = TextFileAccess::TryOpenReplacing(file, name); error != 0) {
+    StopWithErrno(error, "creazione", FileSystemName(name));
+  }
+}
+
+int TryCreateReplacing(TextFile& file, std::string_view name) { return TextFileAccess::TryOpenReplacing(file, name); }
+
+Replacement ReplacementOf(const TextFile& file) { return TextFileAccess::ReplacementOf(file); }
+
+void SyncFile(TextFile& file) { TextFileAccess::Sync(file); }
 
 void CloseFile(TextFile& file) { TextFileAccess::Close(file); }
 
