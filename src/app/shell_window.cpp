@@ -54,7 +54,8 @@ void ShellWindow::Create() {
 void ShellWindow::OnCommand(int commandId) {
   if (commandId == kCommandProject) {
     const JobOutcome outcome = ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_);
-    if (outcome.end == JobEnd::Stopped) Stop(outcome.failure);
+    // The user's stop is told in the status area; the program goes on.
+    if (outcome.end == JobEnd::Stopped && !StoppedByUser(outcome)) Stop(outcome.failure);
     return;
   }
   if (const std::optional<Failure> failure = CatchFailure([&] { Dispatch(commandId); })) Stop(*failure);

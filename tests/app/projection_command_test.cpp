@@ -226,7 +226,7 @@ TEST_F(ProjectionCommandTest, CancelInTheCentreDialogWritesTheParametersAndRunsN
   EXPECT_EQ(DialogNames(), (std::vector<std::string>{"PROIEZIONE", "DEF_PROSP"}));
   EXPECT_EQ(platform_.dialogs()[0].owner, platform_.mainWindow());
   EXPECT_EQ(Count(kParametersPrompt), 1);
-  EXPECT_EQ(Contents("uscita.dxf"), "");  // emptied when it was accepted
+  EXPECT_EQ(Contents("uscita.dxf"), "vecchi dati") << "accepted, but replaced only by a run";
   EXPECT_EQ(Contents("uscita.prp"),
             "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
             " 0.00000000000000E+0000  0.00000000000000E+0000  0.00000000000000E+0000\r\n"

@@ -107,9 +107,10 @@ class ProjectionJobTest : public ::testing::Test, protected ScratchDirectory {
 };
 
 // A missing input and the input itself as output are asked again; an
-// existing output is emptied only when the user agrees, before the parameter
-// dialogs, whose parameters start from the file beside the output and are
-// saved although the dialog is cancelled. A cancelled dialog runs nothing.
+// existing output the user agrees to replace is left as it is until a run
+// completes its successor; the parameter dialogs' parameters start from the
+// file beside the output and are saved although the dialog is cancelled. A
+// cancelled dialog runs nothing and leaves the output as it was.
 TEST_F(ProjectionJobTest, DesktopOrderWithEveryQuestion) {
   Saved(7, 4);
   WriteWholeFile(Path("uscita.dxf"), "old");
@@ -126,7 +127,7 @@ TEST_F(ProjectionJobTest, DesktopOrderWithEveryQuestion) {
                                       "output chosen", "output is input", "output chosen", "confirm existing",
                                       "output chosen", "confirm existing", "prompt parameters", "kind 4",
                                       "centre cancelled", "parameters done"}));
-  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "") << "emptied once the user agreed";
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "old") << "the agreement empties nothing";
   EXPECT_EQ(ReadBack("uscita.prp").radius, 9);
   EXPECT_TRUE(events_.lines.empty());
   EXPECT_FALSE(fs::exists(Path("modello.hst")));

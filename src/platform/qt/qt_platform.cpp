@@ -343,6 +343,21 @@ void QtPlatform::EndProgress(WindowId window) {
   mainWindow_->statusArea()->EndProgress();
 }
 
+void QtPlatform::BeginStoppableWork(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->BeginStoppableWork();
+}
+
+bool QtPlatform::StopAsked(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return false;
+  return mainWindow_->StopAsked();
+}
+
+void QtPlatform::EndStoppableWork(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->EndStoppableWork();
+}
+
 CursorHandle QtPlatform::LoadCursor(CursorKind kind) { return kind == CursorKind::Wait ? kWaitHandle : kArrowHandle; }
 
 void QtPlatform::SetCursor(CursorHandle cursor) {

@@ -85,6 +85,9 @@ class QtPlatform : public Platform {
   void SetCursor(CursorHandle cursor) override;
   void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
   void EndProgress(WindowId window) override;
+  void BeginStoppableWork(WindowId window) override;
+  bool StopAsked(WindowId window) override;
+  void EndStoppableWork(WindowId window) override;
 
   // A message box as MessageBox, with `detail` below its text, smaller
   // (nothing when empty).
