@@ -133,7 +133,7 @@ class BatchRunEvents final : public RunEvents {
 // program its signal ended, 128 and the signal's number (130 for Ctrl-C).
 int StoppedByUserStatus() {
   const int signal = stopSignal.load(std::memory_order_relaxed);
-  return 128 + (signal != 0 ? signal : SIGINT);
+  return kExitStoppedBase + (signal != 0 ? signal : SIGINT);
 }
 
 // The picture may be neither model, and must be writable where it goes: a
