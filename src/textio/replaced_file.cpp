@@ -161,7 +161,11 @@ int ReplacedFile::Open(const std::string& name, bool inPlaceAllowed) {
 
 int ReplacedFile::Sync() {
   if (fd_ < 0 || replacement_ == Replacement::AsItIs) return 0;
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return errno;
+  int result;
+  do {
+    result = ::fsync(fd_);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0 && errno != EINVAL && errno != EROFS) return errno;
   return 0;
 }
 

@@ -129,6 +129,8 @@ struct TextFileAccess {
     file.atEnd_ = false;
     file.linesRead_ = 0;
     file.bufferStart_ = 0;
+    file.synced_ = false;
+    file.syncedBytes_ = 0;
     file.spill_.clear();
   }
 
@@ -164,6 +166,8 @@ struct TextFileAccess {
                       : (::fsync(file.fd_) != 0 && errno != EINVAL && errno != EROFS) ? errno
                                                                                        : 0;
     if (error != 0) StopWriting(file, error);
+    file.synced_ = true;
+    file.syncedBytes_ = file.bufferStart_;
   }
 
   static void OpenAppending(TextFile& file, std::string_view name) {
@@ -213,7 +217,9 @@ struct TextFileAccess {
     if (file.replacing_) {
       // On the disk, then in the name's place; a failure on the way leaves
       // the name as it was.
-      if (const int error = file.replaced_.Sync(); error != 0) StopWriting(file, error);
+      // Once only: a file synced with nothing written since is on the disk.
+      const bool onDisk = file.synced_ && file.syncedBytes_ == file.bufferStart_;
+      if (const int error = onDisk ? 0 : file.replaced_.Sync(); error != 0) StopWriting(file, error);
       file.fd_ = -1;
       const char* operation = "chiusura";
       const int error = file.replaced_.Complete(operation);
@@ -559,6 +565,7 @@ struct TextFileAccess {
   static void RewriteAt(TextFile& file, std::uint64_t offset, std::string_view bytes) {
     RequireWriting(file);
     Flush(file);
+    file.synced_ = false;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::pwrite(file.fd_, bytes.data() + done, bytes.size() - done,

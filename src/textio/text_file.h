@@ -54,6 +54,8 @@ class TextFile {
   std::string spill_;      // ReadLineView's copy of a line that crosses the buffer
   ReplacedFile replaced_;  // the file CreateReplacing made, until it is complete
   bool replacing_ = false;
+  std::uint64_t syncedBytes_ = 0;  // writing: bytes on the disk at the last SyncFile
+  bool synced_ = false;
 };
 
 inline constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();

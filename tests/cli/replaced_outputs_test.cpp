@@ -211,10 +211,11 @@ TEST_F(ReplacedOutputsTest, ASignalStopsTheRunAndLeavesTheEarlierFiles) {
     PutEarlierFiles();
     SignalledRun run({"-k", "1", "-r", "5", "-l", "-f", input, Path("uscita.dxf")}, dir_);
     ASSERT_GT(run.pid(), 0);
-    // Once the output's new file exists, the run is reading the model.
+    // Once the listing's new file exists, the run is past its history
+    // record and reads the model (the probe's file has the output's name).
     const auto started = [&] {
       for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string().starts_with(".uscita.dxf.")) return true;
+        if (entry.path().filename().string().starts_with(".uscita.cdr.")) return true;
       return false;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
