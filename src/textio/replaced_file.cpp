@@ -123,6 +123,7 @@ void SyncFolder(const std::string& folder) {
 
 int ReplacedFile::Open(const std::string& name, bool inPlaceAllowed) {
   Discard();
+  writebackStarted_ = 0;
   if (name.empty()) return ENOENT;
   if (name.find('\0') != std::string::npos) return EINVAL;
   target_ = FollowLinks(name);
@@ -157,6 +158,13 @@ int ReplacedFile::Open(const std::string& name, bool inPlaceAllowed) {
     (void)::fchmod(fd_, mode);
   }
   return 0;
+}
+
+void ReplacedFile::StartWriteback(std::uint64_t end) {
+  if (fd_ < 0 || replacement_ == Replacement::AsItIs || end <= writebackStarted_) return;
+  (void)::sync_file_range(fd_, static_cast<off64_t>(writebackStarted_), static_cast<off64_t>(end - writebackStarted_),
+                          SYNC_FILE_RANGE_WRITE);
+  writebackStarted_ = end;
 }
 
 int ReplacedFile::Sync() {

@@ -14,6 +14,7 @@
 // that takes no new file, but which is itself writable, is emptied and
 // written over in place, and says so (Replacement::InPlace).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ class ReplacedFile {
   // The temporary file's name while there is one.
   const std::string& temporaryName() const { return temporary_; }
 
+  // Asks the system to begin writing to the disk what was written up to
+  // `end` (the file's size so far), so that Sync has little left to wait
+  // for; nothing waits for it, and nothing is told of a failure, which
+  // Sync then meets.
+  void StartWriteback(std::uint64_t end);
   // What is written is on the disk (fsync); 0 or the failure number.
   int Sync();
   // Closes the file and, for a temporary file, renames it over the target
@@ -62,6 +68,7 @@ class ReplacedFile {
   Replacement replacement_ = Replacement::Temporary;
   std::string target_;
   std::string temporary_;
+  std::uint64_t writebackStarted_ = 0;  // bytes whose writing out was asked for
 };
 
 // Whether ReplacedFile could write `name`, found without creating, emptying

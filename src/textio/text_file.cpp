@@ -25,6 +25,9 @@ constexpr char kEndMarker = 0x1A;  // Ctrl-Z
 constexpr std::size_t kEndMarkerWindow = 128;
 constexpr std::size_t kRealWordLimit = 64;
 constexpr std::size_t kIntegerWordLimit = 32;
+// How much of a replaced file is written before its writing out to the disk
+// is begun (ReplacedFile::StartWriteback).
+constexpr std::uint64_t kWritebackStep = 8 << 20;
 
 // The buffer has kScanWidth bytes of padding, so that a scan of 16 bytes may
 // start at any valid byte (textio/byte_scan.h).
@@ -131,6 +134,7 @@ struct TextFileAccess {
     file.bufferStart_ = 0;
     file.synced_ = false;
     file.syncedBytes_ = 0;
+    file.writebackFrom_ = 0;
     file.spill_.clear();
   }
 
@@ -531,6 +535,12 @@ struct TextFileAccess {
     }
     file.bufferStart_ += file.end_;
     file.end_ = 0;
+    // A file that is to be synced at its close is written out as it goes:
+    // the sync then waits for little.
+    if (file.replacing_ && file.bufferStart_ - file.writebackFrom_ >= kWritebackStep) {
+      file.replaced_.StartWriteback(file.bufferStart_);
+      file.writebackFrom_ = file.bufferStart_;
+    }
   }
 
   static void Put(TextFile& file, const char* text, std::size_t length) {
