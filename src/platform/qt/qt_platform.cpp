@@ -305,7 +305,12 @@ QWidget* QtPlatform::Widget(WindowId window) const {
   return it == windows_.end() ? nullptr : it->second.data();
 }
 
-void QtPlatform::BeginStop() { stopping_ = true; }
+void QtPlatform::BeginStop() {
+  stopping_ = true;
+  // A failure inside a stoppable run (in an event handled meanwhile): the
+  // stop alert takes its clicks again.
+  if (mainWindow_ != nullptr) mainWindow_->EndStoppableWork();
+}
 
 // StatusCanvas
 

@@ -72,7 +72,8 @@ class QtPlatform : public Platform {
   HelpWindow* helpWindow() const { return help_; }
 
   // The program is stopping on an unrecoverable error: from now on no menu
-  // command and no close request reaches the program.
+  // command and no close request reaches the program; a stoppable run's
+  // hold on the input ends, so that the stop alert takes its clicks.
   void BeginStop();
   bool stopping() const { return stopping_; }
 
