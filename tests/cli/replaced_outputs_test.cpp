@@ -174,6 +174,27 @@ TEST_F(ReplacedOutputsTest, AFolderThatTakesNoNewFileHasTheOutputWrittenInPlace)
   ExpectNoTemporaryFile("chiusa");
 }
 
+// Written in place, an output a stop cuts short is incomplete, and the
+// stop says so.
+TEST_F(ReplacedOutputsTest, AStopInPlaceSaysTheOutputIsIncomplete) {
+  const std::string input = Input("malformed_value.dxf");
+  fs::create_directory(Path("chiusa"));
+  for (const char* leaf : {"chiusa/uscita.dxf", "chiusa/uscita.prp"}) {
+    WriteWholeFile(Path(leaf), "precedente");
+    fs::permissions(Path(leaf), fs::perms::all);
+  }
+  testing::OpenToEveryone(Path("chiusa"));
+  testing::MakeReadOnly(Path("chiusa"));
+  const Outcome outcome = Cli({"-k", "1", "-r", "5", "-f", input, Path("chiusa/uscita.dxf")}, As::Unprivileged);
+  fs::permissions(Path("chiusa"), fs::perms::owner_all);
+  EXPECT_EQ(outcome.status, kFailureInvalidNumber) << outcome.err;
+  EXPECT_TRUE(outcome.err.ends_with("Il file di uscita, riscritto sul posto perché la sua cartella non accetta file "
+                                    "nuovi, è rimasto incompleto.\n"))
+      << outcome.err;
+  EXPECT_NE(ReadWholeFile(Path("chiusa/uscita.dxf")), "precedente");
+  ExpectNoTemporaryFile("chiusa");
+}
+
 // The command in a child of its own, which the test may signal.
 class SignalledRun {
  public:
