@@ -117,10 +117,20 @@ JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, p
   StatusArea area(platform, cursors, mainWindow);
   area.Clear();
   DesktopDialogs dialogs(state, platform, mainWindow, area, fileName, picture, overRestored);
-  if (picture == nullptr) return RunDesktopJob(state, dialogs, area);
+  if (picture == nullptr) {
+    const JobOutcome outcome = RunDesktopJob(state, dialogs, area);
+    if (StoppedByUser(outcome)) area.ShowStoppedByUser(outcome.failure.filesLeft);
+    return outcome;
+  }
   std::shared_ptr<picture::DisplayList> list = picture->NewRunPicture();
   picture::PictureBuilder builder(*list);
   const JobOutcome outcome = RunDesktopJob(state, dialogs, area, &builder);
+  if (StoppedByUser(outcome)) {
+    // The run's picture is not whole: the picture shown before stays.
+    area.ShowStoppedByUser(outcome.failure.filesLeft);
+    picture->EndPreview();
+    return outcome;
+  }
   if (outcome.end == JobEnd::Stopped) return outcome;
   if (!dialogs.parametersAccepted()) {
     picture->EndPreview();

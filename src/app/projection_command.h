@@ -18,10 +18,12 @@ namespace quilmora {
 // receives its filter and returns the chosen path. With `picture`, the
 // parameter dialogs preview the input model behind them and the run's
 // output model is shown after it. The run shows the wait cursor of
-// `cursors` and then the arrow. Returns how the job ended: a stop is the
-// caller's to show. `overRestored`, when given, is applied to the state
-// once the parameters saved beside the output are in, before the dialogs:
-// what the user chose meanwhile outside them.
+// `cursors` and then the arrow; the user may stop it (the status area's
+// stoppable work), which the status area then tells. Returns how the job
+// ended: a failure's stop is the caller's to show. `overRestored`, when
+// given, is applied to the state once the parameters saved beside the
+// output are in, before the dialogs: what the user chose meanwhile outside
+// them.
 JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
                              platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture = nullptr,
                              const std::function<void(WorkingState&)>& overRestored = nullptr);

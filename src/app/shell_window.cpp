@@ -67,7 +67,8 @@ void ShellWindow::OnCommand(int commandId) {
     };
     const JobOutcome outcome =
         ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_, overRestored);
-    if (outcome.end == JobEnd::Stopped) Stop(outcome.failure);
+    // The user's stop is told in the status area; the program goes on.
+    if (outcome.end == JobEnd::Stopped && !StoppedByUser(outcome)) Stop(outcome.failure);
     // The run used the view in effect: from now on it is the one remembered.
     if (outcome.end == JobEnd::Ran) {
       chosenView_.reset();

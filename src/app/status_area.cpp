@@ -100,6 +100,8 @@ void StatusArea::OnStarted(const WorkingState& state) {
   curveFlat_ = state.curves.flat;
   viewText_ = ViewSummaryText(state);
   canvas_.SetCursor(cursors_.wait);
+  canvas_.BeginStoppableWork(window_);
+  stoppable_ = true;
   canvas_.DrawStatusLine(window_, 10, statusBase_, kInputModelLabel, state.inputDxfName.fileName());
   canvas_.DrawStatusLine(window_, 10, statusBase_ + 20, kOutputModelLabel, state.outputDxfName.fileName());
 }
@@ -118,6 +120,7 @@ void StatusArea::OnProgress(std::uint64_t bytesConsumed) {
 // The end, and whether some point was left as it was or the model held no
 // entities.
 void StatusArea::OnFinished(const DxfRunSummary& summary) {
+  EndStoppableWork();
   if (pacer_.shown()) canvas_.EndProgress(window_);
   canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 110,
                          std::string(24, ' ') + kEndText + std::string(32, ' '), {});
@@ -185,6 +188,27 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
   if (!summary.curveMode && !viewText_.empty()) {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60, "  " + viewText_ + std::string(60, ' '), {});
   }
+  canvas_.SetCursor(cursors_.arrow);
+}
+
+bool StatusArea::StopRequested() { return stoppable_ && canvas_.StopAsked(window_); }
+
+void StatusArea::EndStoppableWork() {
+  if (!stoppable_) return;
+  stoppable_ = false;
+  canvas_.EndStoppableWork(window_);
+}
+
+void StatusArea::OnWrittenInPlace(std::string_view fileName) {
+  canvas_.DrawStatusLine(window_, 10, statusBase_ + 40, kWrittenInPlaceLabel, fileName);
+}
+
+void StatusArea::ShowStoppedByUser(std::string_view filesLeft) {
+  EndStoppableWork();
+  if (pacer_.shown()) canvas_.EndProgress(window_);
+  canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 110,
+                         std::string(24, ' ') + kStoppedByUserText + std::string(32, ' '), {});
+  canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, "  " + std::string(filesLeft), {});
   canvas_.SetCursor(cursors_.arrow);
 }
 

@@ -57,6 +57,10 @@ ShellCursors LoadShellCursors(platform::StatusCanvas& canvas);
 class StatusArea final : public RunEvents {
  public:
   StatusArea(platform::StatusCanvas& canvas, const ShellCursors& cursors, platform::WindowId window);
+  // A run still under way gives up its stop button.
+  ~StatusArea() override { EndStoppableWork(); }
+  StatusArea(const StatusArea&) = delete;
+  StatusArea& operator=(const StatusArea&) = delete;
 
   platform::WindowId window() const { return window_; }
   std::int16_t width() const { return width_; }
@@ -82,12 +86,21 @@ class StatusArea final : public RunEvents {
   void OnReading(const WorkingState& state) override;
   void OnProgress(std::uint64_t bytesConsumed) override;
   void OnFinished(const DxfRunSummary& summary) override;
+  // From OnStarted to the run's end the user may stop it (the canvas's
+  // stoppable work).
+  bool StopRequested() override;
+  // The line below the output's: the file written in place.
+  void OnWrittenInPlace(std::string_view fileName) override;
+  // The user's stop: "Interrotto dall'utente." where "F I N E" goes, what it
+  // left of the output (`filesLeft`) below it, the arrow cursor.
+  void ShowStoppedByUser(std::string_view filesLeft);
 
   // Seconds from any fixed moment; a steady clock unless a test sets one.
   void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
  private:
   void DrawPrompt(std::initializer_list<std::string_view> lines);
+  void EndStoppableWork();
 
   platform::StatusCanvas& canvas_;
   ShellCursors cursors_;
@@ -101,6 +114,7 @@ class StatusArea final : public RunEvents {
   std::uint64_t total_ = 0;
   bool curveFlat_ = false;  // the run's flat picture, told in its summary
   std::string viewText_;    // the run's aim when not the default, told likewise
+  bool stoppable_ = false;  // between the run's start and its end
 };
 
 // "Non ho creato il file DXF di uscita.", below it the file and the reason

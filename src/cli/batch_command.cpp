@@ -1,12 +1,17 @@
 #include "cli/batch_command.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include <signal.h>
 
 #include <unistd.h>
 
@@ -77,9 +82,44 @@ void PrintSummary(const WorkingState& state, const DxfRunSummary& summary) {
   if (SomeNotTransformedShown(summary)) PrintResult("", kSomeNotTransformedText);
 }
 
+// The signal that asked for the run's stop (SIGINT, SIGTERM), 0 while
+// none has. The handler only sets it; the run looks at it now and then.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int signal) { stopSignal.store(signal, std::memory_order_relaxed); }
+
+// Ctrl-C and SIGTERM ask the run to stop while the command runs; a second
+// one ends the program at once, as the signal's default does.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal.store(0, std::memory_order_relaxed);
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &previous_[i]);
+  }
+  ~StopSignals() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM};
+  struct sigaction previous_[std::size(kSignals)] {};
+};
+
 // The run on the terminal: the progress bar while it reads.
 class BatchRunEvents final : public RunEvents {
  public:
+  bool StopRequested() override { return stopSignal.load(std::memory_order_relaxed) != 0; }
+  void OnWrittenInPlace(std::string_view fileName) override { inPlace_.emplace_back(fileName); }
+  // The files written in place, told after the summary.
+  const std::vector<std::string>& inPlace() const { return inPlace_; }
+
   void OnStarted(const WorkingState&) override {}
   void OnReading(const WorkingState& state) override {
     progress_.emplace(InputBytes(state));
@@ -93,7 +133,15 @@ class BatchRunEvents final : public RunEvents {
 
  private:
   std::optional<ProgressBar> progress_;
+  std::vector<std::string> inPlace_;
 };
+
+// The exit status of a stop the user asked for: as a shell reports a
+// program its signal ended, 128 and the signal's number (130 for Ctrl-C).
+int StoppedByUserStatus() {
+  const int signal = stopSignal.load(std::memory_order_relaxed);
+  return kExitStoppedBase + (signal != 0 ? signal : SIGINT);
+}
 
 // The picture may be neither model, and must be writable where it goes: a
 // file that can be replaced, or a new name, in a folder where the new
@@ -165,6 +213,7 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
   BatchRunEvents events;
   picture::DisplayList list;
   picture::PictureBuilder builder(list);
+  const StopSignals signals;
   const JobOutcome outcome = RunBatchJob(state, request, events, picture ? &builder : nullptr);
   switch (outcome.end) {
     case JobEnd::Ran: {
@@ -172,12 +221,20 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       // A model cut short was written as far as it goes, and said so: a
       // data error once everything is written.
       const int ran = outcome.summary.cut != DxfRunSummary::Cut::None ? kExitDataError : 0;
+      for (const std::string& name : events.inPlace()) PrintResult(kWrittenInPlaceLabel, name);
       if (!picture) return ran;
       builder.Finish();
       if (const int failed = WritePicture(list, state, *picture)) return failed;
       return ran;
     }
     case JobEnd::Stopped:
+      if (StoppedByUser(outcome)) {
+        ProgressBar::BreakLine();
+        std::fflush(stdout);
+        PrintError(kStoppedByUserText);
+        if (!outcome.failure.filesLeft.empty()) PrintError(outcome.failure.filesLeft);
+        return StoppedByUserStatus();
+      }
       PrintBatchStop(outcome.failure);
       return outcome.failure.failureNumber;
     case JobEnd::ParameterFileMissing:

@@ -15,6 +15,9 @@ inline constexpr int kExitUsage = 64;      // a usage error or an invalid option
 inline constexpr int kExitDataError = 65;
 inline constexpr int kExitNoInput = 66;    // INPUT (or the --params file) does not exist
 inline constexpr int kExitCannotCreate = 73;  // OUTPUT equals INPUT, exists, or cannot be created
+// Stopped by SIGINT (Ctrl-C) or SIGTERM: 128 and the signal's number, as a
+// shell tells a program its signal ended (130, 143).
+inline constexpr int kExitStoppedBase = 128;
 
 // What the command line asked for, its values already read and checked.
 using BatchRequest = JobRequest;

@@ -68,7 +68,8 @@ bool ChooseInput(WorkingState& state, DesktopJobDialogs& dialogs) {
   }
 }
 
-// Settles the output and creates it empty; `why` tells a failed creation.
+// Settles the output and checks that it can be written, without creating
+// or emptying it; `why` tells why it cannot.
 bool ChooseOutput(WorkingState& state, DesktopJobDialogs& dialogs, std::optional<Failure>& why) {
   dialogs.PromptOutput();
   for (;;) {
@@ -199,6 +200,43 @@ JobOutcome Stopped(const Failure& failure) {
   return outcome;
 }
 
+// The shell's events, and what the job learns from them of the output.
+class JobEvents final : public RunEvents {
+ public:
+  JobEvents(RunEvents& shown, const WorkingState& state) : shown_(shown), state_(state) {}
+  void OnStarted(const WorkingState& state) override { shown_.OnStarted(state); }
+  void OnReading(const WorkingState& state) override { shown_.OnReading(state); }
+  void OnProgress(std::uint64_t bytesConsumed) override { shown_.OnProgress(bytesConsumed); }
+  void OnFinished(const DxfRunSummary& summary) override { shown_.OnFinished(summary); }
+  bool StopRequested() override { return shown_.StopRequested(); }
+  void OnWrittenInPlace(std::string_view fileName) override {
+    if (fileName == state_.outputDxfName.fileName()) outputInPlace_ = true;
+    shown_.OnWrittenInPlace(fileName);
+  }
+  bool outputInPlace() const { return outputInPlace_; }
+
+ private:
+  RunEvents& shown_;
+  const WorkingState& state_;
+  bool outputInPlace_ = false;
+};
+
+// A stop the user asked for before the files are written.
+void StopIfAsked(RunEvents& events) {
+  if (events.StopRequested()) UnrecoverableErrorStop(kFailureStoppedByUser);
+}
+
+// What a job that stopped tells of its output: only one written in place
+// was touched; any other is as it was before the job, or still missing.
+JobOutcome StoppedWithOutput(const Failure& failure, const WorkingState& state, const JobEvents& events) {
+  JobOutcome outcome = Stopped(failure);
+  if (state.outputDxfName.fileName().empty()) return outcome;
+  if (events.outputInPlace()) outcome.failure.filesLeft = kOutputLeftIncomplete;
+  else if (Exists(state.outputDxfName)) outcome.failure.filesLeft = kOutputLeftAsItWas;
+  else outcome.failure.filesLeft = kOutputNotWritten;
+  return outcome;
+}
+
 // The desktop program's part of the job: the dialogs, then the run.
 JobEnd DesktopSteps(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
                     dxf::EntityHandler* outputSink, DxfRunSummary& summary, Failure& notCreated) {
@@ -312,6 +350,7 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   }
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
+  StopIfAsked(events);
   SaveParameterFile(state);
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
@@ -355,11 +394,12 @@ std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state)
 JobOutcome RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& events,
                          dxf::EntityHandler* outputSink) {
   JobOutcome outcome;
+  JobEvents jobEvents(events, state);
   if (const std::optional<Failure> failure =
           CatchFailure([&] {
-            outcome.end = DesktopSteps(state, dialogs, events, outputSink, outcome.summary, outcome.failure);
+            outcome.end = DesktopSteps(state, dialogs, jobEvents, outputSink, outcome.summary, outcome.failure);
           })) {
-    return Stopped(*failure);
+    return StoppedWithOutput(*failure, state, jobEvents);
   }
   return outcome;
 }
@@ -367,9 +407,10 @@ JobOutcome RunDesktopJob(WorkingState& state, DesktopJobDialogs& dialogs, RunEve
 JobOutcome RunBatchJob(WorkingState& state, const JobRequest& request, RunEvents& events,
                        dxf::EntityHandler* outputSink) {
   JobOutcome outcome;
+  JobEvents jobEvents(events, state);
   if (const std::optional<Failure> failure =
-          CatchFailure([&] { outcome = BatchSteps(state, request, events, outputSink); })) {
-    return Stopped(*failure);
+          CatchFailure([&] { outcome = BatchSteps(state, request, jobEvents, outputSink); })) {
+    return StoppedWithOutput(*failure, state, jobEvents);
   }
   return outcome;
 }

@@ -75,14 +75,33 @@ enum class JobEnd {
   Stopped,  // an unrecoverable failure: `failure`
 };
 
+// What a stop tells of the output, after its own text (Failure::filesLeft):
+// a file written under a temporary name is never half there.
+inline constexpr const char* kOutputNotWritten = "Il file di uscita non è stato scritto.";
+inline constexpr const char* kOutputLeftAsItWas =
+    "Il file di uscita non è stato scritto: quello esistente resta com'era.";
+inline constexpr const char* kOutputLeftIncomplete =
+    "Il file di uscita, riscritto sul posto perché la sua cartella non accetta file nuovi, è rimasto incompleto.";
+// What the shells tell of a file of the run written in place, before its name.
+inline constexpr const char* kWrittenInPlaceLabel = "Riscritto sul posto (la cartella non accetta file nuovi): ";
+// The stop the user asked for (kFailureStoppedByUser), as the shells tell it.
+inline constexpr const char* kStoppedByUserText = "Interrotto dall'utente.";
+
 struct JobOutcome {
   JobEnd end = JobEnd::Ran;
   DxfRunSummary summary;  // of the run, when it ran
   dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
   NotAFile notAFile = NotAFile::None;  // what the *NotAFile ends found
-  Failure failure;  // what stopped the job, when it stopped; why the output was not created
+  // What stopped the job, when it stopped, with what it left of the
+  // output (Failure::filesLeft); why the output was not created.
+  Failure failure;
   std::string message;  // the whole text of an end told with its values (KindOutOfRange, ParameterFileIncomplete)
 };
+
+// Whether a job ended by the user's stop rather than a failure.
+inline bool StoppedByUser(const JobOutcome& outcome) {
+  return outcome.end == JobEnd::Stopped && outcome.failure.failureNumber == kFailureStoppedByUser;
+}
 
 // What the programs tell of an end that is a refusal, from one table: the
 // text, which for the ends that name a file is followed by its name
@@ -120,7 +139,7 @@ class DesktopJobDialogs {
   // chosen again; the parameter file or the listing, told when the output is
   // chosen, which is then chosen again.
   virtual void RunFileIsInput(const WorkingState& state, const std::string& message) = 0;
-  // Whether the output may be emptied: asked only when it `exists`; true
+  // Whether the output may be replaced: asked only when it `exists`; true
   // when it does not.
   virtual bool ConfirmOutput(bool exists) = 0;
   // The output was not created: `why` tells the failure of its creation
@@ -135,8 +154,10 @@ class DesktopJobDialogs {
   virtual void ParametersDone() = 0;
 };
 
-// An existing output is emptied as soon as the user agrees, before the
-// parameter dialogs; the parameter file is saved however they end.
+// An existing output is left as it is when the user agrees: it is replaced
+// only when the run has made the new one whole, and cancelling a later
+// dialog leaves it (and a missing one missing); the parameter file is
+// saved however the parameter dialogs end.
 // `outputSink` as for TransformDxf. Ends Ran, Cancelled, OutputNotCreated
 // (the dialogs have told it) or Stopped; the other refusals are told by the
 // dialogs, which then ask again.
@@ -168,9 +189,10 @@ struct JobRequest {
 };
 
 // Everything is checked before any file is touched: the parameter file, the
-// input, the output, the parameters; then the output is created, the
-// parameter file saved and the run made. A failure on the way ends it
-// Stopped, whatever it had left on disk staying as it was.
+// input, the output, the parameters; then the parameter file is saved and
+// the run made, its files replaced only when complete. A failure or the
+// user's stop on the way ends it Stopped, every file the run would have
+// replaced staying as it was.
 JobOutcome RunBatchJob(WorkingState& state, const JobRequest& request, RunEvents& events,
                        dxf::EntityHandler* outputSink = nullptr);
 

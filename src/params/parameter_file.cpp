@@ -122,7 +122,7 @@ bool ParameterValueReadsBack(Real value) {
 void SaveParameterFile(const WorkingState& state) {
   const ProjectionParams& params = state.params;
   TextFile file;
-  CreateForWriting(file, state.parameterName.text());
+  CreateReplacing(file, state.parameterName.text());
   WriteText(file, kBanner, 0);
   EndLine(file);
   WriteValue(file, params.centre.x);

@@ -21,7 +21,8 @@ inline constexpr const char* kBanner = "Programma Quilmora 1.0 - Morvane fecit O
 // parameter file the program writes reads back.
 bool ParameterValueReadsBack(Real value);
 
-// Writes the current parameters to `parameterName`, replacing that file.
+// Writes the current parameters to `parameterName`, replacing that file only
+// once the new one is complete (CreateReplacing).
 void SaveParameterFile(const WorkingState& state);
 // What a read of the parameter file found: how many of its five values
 // (the centre's three, the radius, the kind) were there, and the kind as

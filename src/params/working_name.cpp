@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string>
 
+#include "textio/replaced_file.h"
 #include "textio/text_file.h"
 
 namespace quilmora {
@@ -60,10 +61,9 @@ bool CanOpenForReading(std::string_view name) {
 
 int CreateFailure(std::string_view name) {
   if (NamesNoFile(name)) return ENOENT;
-  TextFile file;
-  if (const int failure = TryCreateForWriting(file, name); failure != 0) return failure;
-  CloseFile(file);
-  return 0;
+  std::string fileName(name);
+  fileName.erase(fileName.find_last_not_of(' ') + 1);
+  return ReplacementFailure(fileName);
 }
 
 bool CanCreate(std::string_view name) { return CreateFailure(name) == 0; }

@@ -38,10 +38,13 @@ WorkingName DeriveWorkingName(std::string_view chosen, std::string_view extensio
 // True when the file exists and can be opened for reading; the file is left
 // as it was. An empty name gives false.
 bool CanOpenForReading(std::string_view name);
-// True when the file can be created; it then exists and is empty. A file that
-// cannot be created or emptied is left as it was. An empty name gives false.
+// True when the file can be written as the run writes it (a new file beside
+// it that then takes its name, or in place where its folder takes no new
+// file: textio/replaced_file.h). Nothing is created, emptied or changed: an
+// existing file stays as it was, a missing one stays missing. An empty name
+// gives false.
 bool CanCreate(std::string_view name);
-// As CanCreate: 0 when the file was created, otherwise the failure number
+// As CanCreate: 0 when the file can be written, otherwise the failure number
 // (the system's errno; ENOENT for an empty name).
 int CreateFailure(std::string_view name);
 

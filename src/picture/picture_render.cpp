@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "textio/replaced_file.h"
 #include "textio/stop.h"
 
 namespace quilmora::picture {
@@ -490,59 +491,22 @@ std::string ReasonOfCairo(cairo_status_t status) {
   }
 }
 
-// The new picture in a file of its own in the target's folder, named so
-// that it clashes with nothing (".NAME.NUMBER.tmp", made exclusively),
-// with the target's permissions if it exists. It takes the target's place
-// only when it is whole and on the disk; until then, and on any failure,
-// the target is as it was, and the file is removed when the object goes.
+// The new picture in a file of its own in the target's folder
+// (textio/replaced_file.h), with the target's permissions if it exists. It
+// takes the target's place only when it is whole and on the disk; until
+// then, and on any failure, the target is as it was, and the file is
+// removed when the object goes. A folder that takes no new file refuses
+// the picture.
 class PictureFile {
  public:
-  ~PictureFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  }
-
   std::optional<PictureWriteResult> Create(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    // A link is followed: the picture goes where it points.
-    fs::path target = path;
-    if (fs::is_symlink(target, error)) {
-      const fs::path resolved = fs::weakly_canonical(target, error);
-      if (!error) target = resolved;
-    }
-    target_ = target.string();
     struct stat existing {};
-    mode_t mode = 0666;
-    if (::stat(target_.c_str(), &existing) == 0) {
-      if (S_ISDIR(existing.st_mode)) return Failed("creazione", ReasonOfError(EISDIR));
-      if (!S_ISREG(existing.st_mode)) return Failed("creazione", "il nome non è quello di un file ordinario");
-      mode = existing.st_mode & 07777;
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) && !S_ISREG(existing.st_mode)) {
+      return Failed("creazione", "il nome non è quello di un file ordinario");
     }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    static std::atomic<unsigned> made{0};
-    const unsigned long long seed =
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string leaf = ".";
-      leaf += target.filename().string();
-      leaf += '.';
-      leaf += std::to_string(::getpid());
-      leaf += '-';
-      leaf += std::to_string((seed + made++) % 1000000007);
-      leaf += ".tmp";
-      const std::string name = (folder / leaf).string();
-      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd_ >= 0) {
-        temporary_ = name;
-        // Made with the target's permissions as far as the mask lets them;
-        // a picture replaced keeps its own.
-        if (existing.st_mode != 0) (void)::fchmod(fd_, mode);
-        return std::nullopt;
-      }
-      if (errno != EEXIST) return Failed("creazione", ReasonOfError(errno));
-    }
-    return Failed("creazione", ReasonOfError(EEXIST));
+    if (const int error = file_.Open(path, false)) return Failed("creazione", ReasonOfError(error));
+    fd_ = file_.descriptor();
+    return std::nullopt;
   }
 
   // Cairo's stream: every byte written, or the write's error kept.
@@ -577,20 +541,16 @@ class PictureFile {
   // On the disk, then in the target's place.
   PictureWriteResult Finish() {
     if (error_ != 0) return Failed("scrittura", ReasonOfError(error_));
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return Failed("scrittura", ReasonOfError(errno));
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) return Failed("chiusura", ReasonOfError(errno));
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Failed("sostituzione", ReasonOfError(errno));
-    temporary_.clear();
+    if (const int error = file_.Sync()) return Failed("scrittura", ReasonOfError(error));
+    const char* operation = "chiusura";
+    if (const int error = file_.Complete(operation)) return Failed(operation, ReasonOfError(error));
     PictureWriteResult result;
     result.written = true;
     return result;
   }
 
  private:
-  std::string target_;
-  std::string temporary_;
+  ReplacedFile file_;
   int fd_ = -1;
   int error_ = 0;
 };

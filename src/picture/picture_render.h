@@ -88,7 +88,8 @@ struct PictureWriteResult {
 // (in the same folder, under a name of its own) and takes the name only
 // once it is whole and on the disk: on any failure that file is removed,
 // and a picture that had the name before is left as it was. A link is
-// followed; a picture replaced keeps its permissions.
+// followed; a picture replaced keeps its permissions. A folder that takes
+// no new file refuses it.
 PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
                                     const PictureSize& size);
 

@@ -167,6 +167,15 @@ class StatusCanvas {
   // `total`, shown at once; EndProgress takes it away.
   virtual void ShowProgress(WindowId /*window*/, std::uint64_t /*done*/, std::uint64_t /*total*/) {}
   virtual void EndProgress(WindowId /*window*/) {}
+  // A run the user may stop. From BeginStoppableWork to EndStoppableWork the
+  // window offers the stop (the button "Interrompi" beside the progress, the
+  // Esc key) and takes no other input: no menu, no close. StopAsked, called
+  // as the run goes, lets the window handle the input waiting (no oftener
+  // than the platform finds useful) and tells whether the user has asked
+  // for the stop since the work began.
+  virtual void BeginStoppableWork(WindowId /*window*/) {}
+  virtual bool StopAsked(WindowId /*window*/) { return false; }
+  virtual void EndStoppableWork(WindowId /*window*/) {}
 };
 
 class Platform : public StatusCanvas {

@@ -23,7 +23,7 @@ void WriteCoordinate(TextFile& listing, Real value) {
 }  // namespace
 
 void OpenPointListing(TextFile& listing, const WorkingState& state, const RunTimestamp& stamp) {
-  CreateForWriting(listing, state.listingName.text());
+  CreateReplacing(listing, state.listingName.text());
   WriteText(listing, kBanner);
   EndLine(listing);
   WriteInputNameLine(listing, state);

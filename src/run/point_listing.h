@@ -14,9 +14,10 @@ namespace quilmora {
 inline constexpr std::string_view kPointTransformed = " ";
 inline constexpr std::string_view kPointNotTransformed = " non trasformato";
 
-// Creates `listingName` (replacing any file of that name) into `listing` and
-// writes the 13 header lines from the working state and the run's stamp. The
-// listing stays open.
+// Creates the file that is to replace `listingName` into `listing`
+// (CreateReplacing: it takes the name when ClosePointListing completes it)
+// and writes the 13 header lines from the working state and the run's
+// stamp. The listing stays open.
 void OpenPointListing(TextFile& listing, const WorkingState& state, const RunTimestamp& stamp);
 
 // Columns 1 to 49 of a point line: the number (width 5) and the point as read

@@ -12,27 +12,45 @@
 namespace quilmora {
 namespace {
 
+// A stop the user asked for ends the run as a failure does.
+void StopIfAsked(RunEvents& events) {
+  if (events.StopRequested()) UnrecoverableErrorStop(kFailureStoppedByUser);
+}
+
 class ProgressRelay final : public dxf::ReadProgress {
  public:
   explicit ProgressRelay(RunEvents& events) : events_(events) {}
-  void OnRead(std::uint64_t bytesConsumed) override { events_.OnProgress(bytesConsumed); }
+  void OnRead(std::uint64_t bytesConsumed) override {
+    events_.OnProgress(bytesConsumed);
+    StopIfAsked(events_);
+  }
 
  private:
   RunEvents& events_;
 };
 
+void TellInPlace(RunEvents& events, const TextFile& file) {
+  if (ReplacementOf(file) == Replacement::InPlace) events.OnWrittenInPlace(file.name());
+}
+
 // Everything of a run after its history record: the listing, the one pass
-// over the model, the files closed.
+// over the model, the files closed. The listing and the output take their
+// names only at the end, both on the disk first; a stop on the way removes
+// them and leaves the files of those names as they were.
 DxfRunSummary RunAfterTheRecord(WorkingState& state, const RunTimestamp& stamp, RunEvents& events,
                                 dxf::EntityHandler* outputSink) {
   TextFile listing;
-  if (state.pointListing) OpenPointListing(listing, state, stamp);
+  if (state.pointListing) {
+    OpenPointListing(listing, state, stamp);
+    TellInPlace(events, listing);
+  }
 
   // One pass over the model.
   TextFile input;
   TextFile output;
   OpenForReading(input, state.inputDxfName.text());
-  CreateForWriting(output, state.outputDxfName.text());
+  CreateReplacing(output, state.outputDxfName.text());
+  TellInPlace(events, output);
   dxf::TagStream stream(input);
   dxf::DxfWriter writer(output);
   ProgressRelay progress(events);
@@ -50,8 +68,11 @@ DxfRunSummary RunAfterTheRecord(WorkingState& state, const RunTimestamp& stamp, 
     tee.Finish();
   }
   writer.Finish();
+  StopIfAsked(events);
 
   // Only a file closed here is complete.
+  SyncFile(output);
+  if (state.pointListing) SyncFile(listing);
   CloseFile(input);
   CloseFile(output);
   if (state.pointListing) ClosePointListing(listing);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "params/working_state.h"
@@ -32,6 +33,13 @@ class RunEvents {
   virtual void OnProgress(std::uint64_t bytesConsumed) = 0;
   // Every file is complete and closed.
   virtual void OnFinished(const DxfRunSummary& summary) = 0;
+  // Asked now and then while the run reads (with OnProgress) and once
+  // before its files take their names: true stops the run as a failure
+  // kFailureStoppedByUser would, every file it would replace left as it was.
+  virtual bool StopRequested() { return false; }
+  // A file of the run (`fileName`) is written over in place, not replaced
+  // when complete: its folder takes no new file.
+  virtual void OnWrittenInPlace(std::string_view /*fileName*/) {}
 };
 
 // Events nobody shows.

@@ -36,6 +36,7 @@ const char* SystemReasonText(int error) {
 // The system's own numbers have no text of the operating system.
 const char* OwnFailureText(int failureNumber) {
   switch (failureNumber) {
+    case kFailureStoppedByUser: return "interrotto dall'utente";
     case kFailureShortWrite: return "scrittura incompleta (disco pieno)";
     case kFailureInvalidNumber: return "formato numerico non valido";
     case kFailureDivisionByZero: return "divisione per zero";
@@ -92,7 +93,8 @@ std::string DetailLines(int failureNumber, const StopDetail& detail, bool withLi
 
 std::string DescribeStopForAlert(int failureNumber, const StopDetail& detail) {
   std::string text = DetailLines(failureNumber, detail, true);
-  return text + (text.empty() ? "" : "\n") + "Codice di errore: " + std::to_string(failureNumber);
+  text += (text.empty() ? "" : "\n") + std::string("Codice di errore: ") + std::to_string(failureNumber);
+  return text;
 }
 
 std::string DescribeFileFailure(const Failure& failure) { return DetailLines(failure.failureNumber, failure.detail, false); }
@@ -100,6 +102,7 @@ std::string DescribeFileFailure(const Failure& failure) { return DetailLines(fai
 void PrintStop(const Failure& failure) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n%s\n", kStopText, DescribeStop(failure.failureNumber, failure.detail).c_str());
+  if (!failure.filesLeft.empty()) std::fprintf(stderr, "%s\n", failure.filesLeft.c_str());
   std::fflush(stderr);
 }
 

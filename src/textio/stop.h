@@ -10,6 +10,9 @@ namespace quilmora {
 
 // The system's own failure numbers; every other number is the operating
 // system's error code (errno) for a refused open, create, read, write or close.
+// The user's stop of a run (Ctrl-C, the stop button), as the shells tell it
+// apart from a failure: no file of the run replaced, the program going on.
+inline constexpr int kFailureStoppedByUser = 130;
 inline constexpr int kFailureShortWrite = 101;      // also a full disk
 inline constexpr int kFailureInvalidNumber = 106;   // a word that is not a number
 inline constexpr int kFailureDivisionByZero = 200;
@@ -32,8 +35,13 @@ struct StopDetail {
 // An unrecoverable failure, as the core hands it to its caller: the
 // failure number (one of the above, or errno) and what is known of it.
 struct Failure {
+  Failure() = default;
+  Failure(int number, StopDetail what = {}) : failureNumber(number), detail(std::move(what)) {}
   int failureNumber = 0;
   StopDetail detail;
+  // What the stop left of the run's files ("Il file di uscita non è stato
+  // scritto."), told after the rest; empty when nothing is said of them.
+  std::string filesLeft;
 };
 
 // The Italian texts of the stop alert.

@@ -25,6 +25,9 @@ constexpr char kEndMarker = 0x1A;  // Ctrl-Z
 constexpr std::size_t kEndMarkerWindow = 128;
 constexpr std::size_t kRealWordLimit = 64;
 constexpr std::size_t kIntegerWordLimit = 32;
+// How much of a replaced file is written before its writing out to the disk
+// is begun (ReplacedFile::StartWriteback).
+constexpr std::uint64_t kWritebackStep = 8 << 20;
 
 // The buffer has kScanWidth bytes of padding, so that a scan of 16 bytes may
 // start at any valid byte (textio/byte_scan.h).
@@ -105,6 +108,12 @@ int OpenDescriptor(const std::string& name, int flags, int& error) {
 struct TextFileAccess {
   // Gives up the descriptor without passing on what is buffered.
   static void Release(TextFile& file) {
+    if (file.replacing_) {
+      // The temporary file goes with its descriptor.
+      file.fd_ = -1;
+      file.replaced_.Discard();
+      file.replacing_ = false;
+    }
     if (file.fd_ >= 0) ::close(file.fd_);
     file.fd_ = -1;
     file.mode_ = FileMode::Closed;
@@ -125,6 +134,9 @@ struct TextFileAccess {
     file.endMarkerMet_ = false;
     file.linesRead_ = 0;
     file.bufferStart_ = 0;
+    file.synced_ = false;
+    file.syncedBytes_ = 0;
+    file.writebackFrom_ = 0;
     file.spill_.clear();
   }
 
@@ -137,6 +149,31 @@ struct TextFileAccess {
     if (fd < 0) return error;
     Attach(file, fd, mode, std::move(fileName));
     return 0;
+  }
+
+  static int TryOpenReplacing(TextFile& file, std::string_view name) {
+    Release(file);
+    std::string fileName = FileSystemName(name);
+    if (const int error = file.replaced_.Open(fileName)) return error;
+    Attach(file, file.replaced_.descriptor(), FileMode::Writing, std::move(fileName));
+    file.replacing_ = true;
+    return 0;
+  }
+
+  static Replacement ReplacementOf(const TextFile& file) {
+    return file.replacing_ ? file.replaced_.replacement() : Replacement::Temporary;
+  }
+
+  // Passes on what is buffered and puts it on the disk.
+  static void Sync(TextFile& file) {
+    RequireWriting(file);
+    Flush(file);
+    const int error = file.replacing_ ? file.replaced_.Sync()
+                      : (::fsync(file.fd_) != 0 && errno != EINVAL && errno != EROFS) ? errno
+                                                                                       : 0;
+    if (error != 0) StopWriting(file, error);
+    file.synced_ = true;
+    file.syncedBytes_ = file.bufferStart_;
   }
 
   static void OpenAppending(TextFile& file, std::string_view name) {
@@ -183,6 +220,20 @@ struct TextFileAccess {
   static void Close(TextFile& file) {
     if (file.mode_ == FileMode::Closed) return;
     if (file.mode_ != FileMode::Reading) Flush(file);
+    if (file.replacing_) {
+      // On the disk, then in the name's place; a failure on the way leaves
+      // the name as it was.
+      // Once only: a file synced with nothing written since is on the disk.
+      const bool onDisk = file.synced_ && file.syncedBytes_ == file.bufferStart_;
+      if (const int error = onDisk ? 0 : file.replaced_.Sync(); error != 0) StopWriting(file, error);
+      file.fd_ = -1;
+      const char* operation = "chiusura";
+      const int error = file.replaced_.Complete(operation);
+      file.replacing_ = false;
+      Release(file);
+      if (error != 0) StopWithErrno(error, operation, file.name_);
+      return;
+    }
     int fd = file.fd_;
     file.fd_ = -1;
     Release(file);
@@ -488,6 +539,12 @@ struct TextFileAccess {
     }
     file.bufferStart_ += file.end_;
     file.end_ = 0;
+    // A file that is to be synced at its close is written out as it goes:
+    // the sync then waits for little.
+    if (file.replacing_ && file.bufferStart_ - file.writebackFrom_ >= kWritebackStep) {
+      file.replaced_.StartWriteback(file.bufferStart_);
+      file.writebackFrom_ = file.bufferStart_;
+    }
   }
 
   static void Put(TextFile& file, const char* text, std::size_t length) {
@@ -522,6 +579,7 @@ struct TextFileAccess {
   static void RewriteAt(TextFile& file, std::uint64_t offset, std::string_view bytes) {
     RequireWriting(file);
     Flush(file);
+    file.synced_ = false;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::pwrite(file.fd_, bytes.data() + done, bytes.size() - done,
@@ -570,6 +628,18 @@ int TryOpenForReading(TextFile& file, std::string_view name) {
 int TryCreateForWriting(TextFile& file, std::string_view name) {
   return TextFileAccess::TryOpen(file, name, FileMode::Writing);
 }
+
+void CreateReplacing(TextFile& file, std::string_view name) {
+  if (const int error = TextFileAccess::TryOpenReplacing(file, name); error != 0) {
+    StopWithErrno(error, "creazione", FileSystemName(name));
+  }
+}
+
+int TryCreateReplacing(TextFile& file, std::string_view name) { return TextFileAccess::TryOpenReplacing(file, name); }
+
+Replacement ReplacementOf(const TextFile& file) { return TextFileAccess::ReplacementOf(file); }
+
+void SyncFile(TextFile& file) { TextFileAccess::Sync(file); }
 
 void CloseFile(TextFile& file) { TextFileAccess::Close(file); }
 

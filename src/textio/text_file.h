@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/real.h"
+#include "textio/replaced_file.h"
 
 namespace quilmora {
 
@@ -54,6 +55,11 @@ class TextFile {
   long linesRead_ = 0;
   std::uint64_t bufferStart_ = 0;  // reading: file offset of buffer_[0]; writing: bytes passed on
   std::string spill_;      // ReadLineView's copy of a line that crosses the buffer
+  ReplacedFile replaced_;  // the file CreateReplacing made, until it is complete
+  bool replacing_ = false;
+  std::uint64_t syncedBytes_ = 0;  // writing: bytes on the disk at the last SyncFile
+  bool synced_ = false;
+  std::uint64_t writebackFrom_ = 0;  // writing: bytes whose writing out was begun
 };
 
 inline constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();
@@ -65,6 +71,16 @@ void CreateForWriting(TextFile& file, std::string_view name);
 void OpenForAppending(TextFile& file, std::string_view name);  // after the end-marker cut
 int TryOpenForReading(TextFile& file, std::string_view name);   // 0 or the failure number
 int TryCreateForWriting(TextFile& file, std::string_view name); // 0 or the failure number
+// A file that takes `name` only when it is complete (textio/replaced_file.h):
+// written under a temporary name beside it, which CloseFile puts on the disk
+// and renames over `name`. A file destroyed before it is closed (a stop
+// unwinding past it) is removed, and `name` stays as it was.
+void CreateReplacing(TextFile& file, std::string_view name);
+int TryCreateReplacing(TextFile& file, std::string_view name);  // 0 or the failure number
+// How a file made by CreateReplacing is written; Temporary for any other.
+Replacement ReplacementOf(const TextFile& file);
+// What was written so far, on the disk (fsync), the file staying open.
+void SyncFile(TextFile& file);
 void CloseFile(TextFile& file);
 
 // Writing: each text right-aligned in `width` with blanks in front, never cut.

@@ -226,7 +226,7 @@ TEST_F(ProjectionCommandTest, CancelInTheCentreDialogWritesTheParametersAndRunsN
   EXPECT_EQ(DialogNames(), (std::vector<std::string>{"PROIEZIONE", "DEF_PROSP"}));
   EXPECT_EQ(platform_.dialogs()[0].owner, platform_.mainWindow());
   EXPECT_EQ(Count(kParametersPrompt), 1);
-  EXPECT_EQ(Contents("uscita.dxf"), "");  // emptied when it was accepted
+  EXPECT_EQ(Contents("uscita.dxf"), "vecchi dati") << "accepted, but replaced only by a run";
   EXPECT_EQ(Contents("uscita.prp"),
             "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
             " 0.00000000000000E+0000  0.00000000000000E+0000  0.00000000000000E+0000\r\n"
@@ -261,6 +261,52 @@ TEST_F(ProjectionCommandTest, ValidParametersRunOneProjection) {
   const auto run = std::find(journal.begin(), journal.end(), "cursor wait");
   ASSERT_NE(run, journal.end());
   EXPECT_EQ(std::count(run, journal.end(), kClear), 0);
+  ExpectInputUnchanged();
+}
+
+// The user may stop a run: it looks for the stop as it goes; stopped, it
+// leaves the earlier output and listing as they were (no temporary file
+// either), says so where "F I N E" goes, and the program goes on: the next
+// command runs to its end.
+TEST_F(ProjectionCommandTest, AStoppedRunLeavesTheEarlierFilesAndTheProgramGoesOn) {
+  const auto answerRun = [this] {
+    platform_.AnswerFileDialog(input_);
+    platform_.AnswerFileDialog(PathOf("uscita.dxf"));
+    platform_.AnswerMessage(platform::kButtonYes);
+    platform_.AnswerDialogOk(KindButtons({1}));
+    platform_.AnswerDialogOk(Fields("0", "0", "0", "10"));
+  };
+  Put("uscita.dxf", "vecchi dati");
+  Put("uscita.cdr", "vecchi punti");
+  state_.pointListing = true;
+  platform_.StopAtCheck(1);
+  answerRun();
+  Project();
+  ExpectAllScriptsUsed();
+  EXPECT_EQ(platform_.stoppableWorks(), 1u);
+  EXPECT_FALSE(platform_.stoppableWork()) << "the stop button goes with the run";
+  EXPECT_EQ(Contents("uscita.dxf"), "vecchi dati");
+  EXPECT_EQ(Contents("uscita.cdr"), "vecchi punti");
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
+  }
+  const auto& journal = platform_.journal();
+  EXPECT_NE(std::find(journal.begin(), journal.end(),
+                      "line 220,320                         Interrotto dall'utente.                                "),
+            journal.end());
+  EXPECT_NE(std::find(journal.begin(), journal.end(),
+                      "line 220,350   Il file di uscita non è stato scritto: quello esistente resta com'era."),
+            journal.end());
+  EXPECT_TRUE(platform_.messages().size() == 1u) << "only the question; no stop alert";
+  EXPECT_EQ(platform_.currentCursor(), shell_.cursors().arrow);
+  EXPECT_NE(Contents("modello.hst").find("ELABORAZIONE INTERROTTA: errore 130"), std::string::npos);
+
+  platform_.StopAtCheck(0);
+  answerRun();
+  Project();
+  EXPECT_GT(platform_.stopChecks(), 0u) << "the run looked for the stop";
+  EXPECT_TRUE(Contents("uscita.dxf").ends_with("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+  EXPECT_NE(Contents("uscita.cdr"), "vecchi punti");
   ExpectInputUnchanged();
 }
 

@@ -78,11 +78,14 @@ TEST_F(BatchCommandTest, AStopEndsWithItsNumberAndADetailLine) {
   EXPECT_NE(outcome.err.find("riga 20"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out, "");
   EXPECT_TRUE(fs::exists(Path("modello.hst"))) << "the history record is written before the model is read";
-  // The record's last line tells the stop as standard error does.
-  const std::string detail = outcome.err.substr(outcome.err.find('\n') + 1);
+  // The record's last line tells the stop as standard error's second line
+  // does; the third tells what became of the output.
+  const std::size_t detailStart = outcome.err.find('\n') + 1;
+  const std::size_t detailEnd = outcome.err.find('\n', detailStart);
+  const std::string detail = outcome.err.substr(detailStart, detailEnd - detailStart);
+  EXPECT_EQ(outcome.err.substr(detailEnd + 1), "Il file di uscita non è stato scritto.\n");
   const std::string history = ReadWholeFile(Path("modello.hst"));
-  EXPECT_TRUE(history.ends_with("\r\n\r\nELABORAZIONE INTERROTTA: " + detail.substr(0, detail.size() - 1) + "\r\n"))
-      << history;
+  EXPECT_TRUE(history.ends_with("\r\n\r\nELABORAZIONE INTERROTTA: " + detail + "\r\n")) << history;
 }
 
 struct UsageCase {

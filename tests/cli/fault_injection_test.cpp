@@ -101,7 +101,7 @@ class FaultInjectionTest : public BatchCommandTest {
 TEST_F(FaultInjectionTest, AFullDiskUnderTheParameterFileStopsBeforeTheRun) {
   fs::create_symlink("/dev/full", Path("uscita.prp"));
   ExpectStop(Project(), 101, "scrittura", "uscita.prp");
-  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "") << "the probe has emptied the output, nothing more";
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf"))) << "the probe creates no output";
   EXPECT_FALSE(fs::exists(Path("modello.hst")));
   EXPECT_FALSE(fs::exists(Path("uscita.cdr")));
 }
@@ -110,7 +110,7 @@ TEST_F(FaultInjectionTest, AFullDiskUnderTheHistoryStopsBeforeTheModelIsRead) {
   fs::create_symlink("/dev/full", Path("modello.hst"));
   ExpectStop(Project(), 101, "scrittura", "modello.hst");
   EXPECT_EQ(ReadWholeFile(Path("uscita.prp")), referenceParameters_);
-  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "");
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
   EXPECT_FALSE(fs::exists(Path("uscita.cdr")));
 }
 
@@ -135,19 +135,24 @@ TEST_F(FaultInjectionTest, AFullDiskUnderTheOutputStopsInTheStream) {
 }
 
 // A file system that takes only so many bytes per file: the listing, which
-// grows fastest, ends in the middle of a line, exactly where the disk was
-// full, and the output keeps what had reached the disk before.
-TEST_F(FaultInjectionTest, ASizeLimitedFileSystemStopsWithWhatFitted) {
+// grows fastest, meets the full disk first; the run stops, and neither the
+// listing nor the output is left half written: an earlier output and an
+// earlier listing stay as they were, and no temporary file stays.
+TEST_F(FaultInjectionTest, ASizeLimitedFileSystemStopsAndLeavesTheEarlierFiles) {
   const rlim_t limit = 100000;
   ASSERT_GT(referenceListing_.size(), limit);
-  ExpectStop(Project(As::TestUser, {.fileSize = limit}), 101, "scrittura", "uscita.cdr");
+  WriteWholeFile(Path("uscita.dxf"), "uscita precedente");
+  WriteWholeFile(Path("uscita.cdr"), "punti precedenti");
+  const Outcome outcome = Project(As::TestUser, {.fileSize = limit});
+  ExpectStop(outcome, 101, "scrittura", "uscita.cdr");
+  EXPECT_TRUE(outcome.err.ends_with("Il file di uscita non è stato scritto: quello esistente resta com'era.\n"))
+      << outcome.err;
   ExpectHistoryRecord();
-  const std::string listing = ReadWholeFile(Path("uscita.cdr"));
-  EXPECT_EQ(listing.size(), limit);
-  EXPECT_TRUE(IsPrefix(PointLines(listing), PointLines(referenceListing_)));
-  const std::string output = ReadWholeFile(Path("uscita.dxf"));
-  EXPECT_TRUE(IsPrefix(output, referenceOutput_));
-  EXPECT_LT(output.size(), limit);
+  EXPECT_EQ(ReadWholeFile(Path("uscita.cdr")), "punti precedenti");
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "uscita precedente");
+  for (const auto& entry : fs::directory_iterator(fs::path(Path("uscita.dxf")).parent_path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file left: " << entry.path();
+  }
 }
 
 // A line longer than the memory left (here a model that is one line of
@@ -164,7 +169,7 @@ TEST_F(BatchCommandTest, ALineLongerThanTheMemoryLeftStopsWith203) {
   const Outcome outcome = Cli({"-k", "1", "-r", "5", input, Path("uscita.dxf")}, As::TestUser,
                               {.fileSize = memory, .addressSpace = memory});
   EXPECT_EQ(outcome.status, kFailureOutOfMemory) << outcome.err;
-  EXPECT_EQ(outcome.err, std::string(kStopText) + "\nerrore 203: memoria esaurita\n");
+  EXPECT_EQ(outcome.err, std::string(kStopText) + "\nerrore 203: memoria esaurita\nIl file di uscita non è stato scritto.\n");
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(fs::file_size(input), std::uintmax_t{2} << 30);
 #endif

@@ -107,9 +107,10 @@ class ProjectionJobTest : public ::testing::Test, protected ScratchDirectory {
 };
 
 // A missing input and the input itself as output are asked again; an
-// existing output is emptied only when the user agrees, before the parameter
-// dialogs, whose parameters start from the file beside the output and are
-// saved although the dialog is cancelled. A cancelled dialog runs nothing.
+// existing output the user agrees to replace is left as it is until a run
+// completes its successor; the parameter dialogs' parameters start from the
+// file beside the output and are saved although the dialog is cancelled. A
+// cancelled dialog runs nothing and leaves the output as it was.
 TEST_F(ProjectionJobTest, DesktopOrderWithEveryQuestion) {
   Saved(7, 4);
   WriteWholeFile(Path("uscita.dxf"), "old");
@@ -126,7 +127,7 @@ TEST_F(ProjectionJobTest, DesktopOrderWithEveryQuestion) {
                                       "output chosen", "output is input", "output chosen", "confirm existing",
                                       "output chosen", "confirm existing", "prompt parameters", "kind 4",
                                       "centre cancelled", "parameters done"}));
-  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "") << "emptied once the user agreed";
+  EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "old") << "the agreement empties nothing";
   EXPECT_EQ(ReadBack("uscita.prp").radius, 9);
   EXPECT_TRUE(events_.lines.empty());
   EXPECT_FALSE(fs::exists(Path("modello.hst")));
@@ -556,6 +557,51 @@ TEST_F(ProjectionJobTest, OutcomeMessages) {
   EXPECT_EQ(OutcomeMessage(outcome, state),
             "Il file /m/casa.dxf è un disegno DWG, non un file DXF di testo. Salvarlo come DXF di testo (ASCII) e "
             "riprovare.");
+}
+
+// The user's stop at each of the batch order's looks for it: the first,
+// before the parameter file is saved, leaves it as it was and writes no
+// history; those in the run (as it reads, before its files take their
+// names) leave the earlier output, and the history says the run stopped.
+TEST_F(ProjectionJobTest, AStopAtEachLookLeavesTheEarlierFiles) {
+  const std::string earlierParameters = Saved(7, 4);
+  WriteWholeFile(Path("uscita.dxf"), "uscita precedente");
+  JobRequest request;
+  request.input = inputPath_;
+  request.output = Path("uscita.dxf");
+  request.radius = 5;
+  request.force = true;
+  events_.stopAtCheck = 0;
+  {
+    WorkingState counted;
+    ASSERT_EQ(RunBatchJob(counted, request, events_).end, JobEnd::Ran);
+  }
+  const std::size_t looks = events_.stopChecks;
+  ASSERT_GE(looks, 3u) << "before the parameter file, as the run reads, before the files take their names";
+  WriteWholeFile(Path("uscita.dxf"), "uscita precedente");
+  WriteWholeFile(Path("uscita.prp"), earlierParameters);
+  fs::remove(Path("modello.hst"));
+  for (std::size_t look = 1; look <= looks; ++look) {
+    SCOPED_TRACE(look);
+    events_.stopChecks = 0;
+    events_.stopAtCheck = look;
+    WorkingState state;
+    const JobOutcome outcome = RunBatchJob(state, request, events_);
+    EXPECT_TRUE(StoppedByUser(outcome));
+    EXPECT_EQ(outcome.failure.filesLeft, kOutputLeftAsItWas);
+    EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), "uscita precedente");
+    if (look == 1) {
+      EXPECT_EQ(ReadWholeFile(Path("uscita.prp")), earlierParameters);
+      EXPECT_FALSE(fs::exists(Path("modello.hst")));
+    } else {
+      EXPECT_EQ(ReadBack("uscita.prp").radius, 5);
+      EXPECT_TRUE(ReadWholeFile(Path("modello.hst")).ends_with("ELABORAZIONE INTERROTTA: errore 130: "
+                                                                "interrotto dall'utente\r\n"));
+    }
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
+    }
+  }
 }
 
 }  // namespace

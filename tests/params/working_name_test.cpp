@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/unprivileged.h"
 
@@ -122,17 +125,46 @@ TEST_F(FileProbeTest, CanOpenForReading) {
   EXPECT_FALSE(CanOpenForReading(std::string(80, ' ')));
 }
 
-TEST_F(FileProbeTest, CanCreateLeavesAnEmptyFile) {
+// The probe finds whether the run could write the file without touching
+// it: a missing file stays missing, an existing one keeps its content, and
+// no file of its own stays in the folder.
+TEST_F(FileProbeTest, CanCreateLeavesEverythingAsItWas) {
   const std::string fresh = Path("nuovo.dxf");
   EXPECT_TRUE(CanCreate(Padded(fresh)));
-  ASSERT_TRUE(fs::exists(fresh));
-  EXPECT_EQ(fs::file_size(fresh), 0u);
+  EXPECT_FALSE(fs::exists(fresh)) << "the probe creates no output";
   EXPECT_FALSE(fs::exists(Padded(fresh))) << "trailing blanks are not part of the name";
 
   const std::string existing = Path("vecchio.dxf");
   Write(existing, "vecchi dati");
   EXPECT_TRUE(CanCreate(existing));
-  EXPECT_EQ(fs::file_size(existing), 0u);
+  EXPECT_EQ(Read(existing), "vecchi dati") << "the probe empties no output";
+
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, std::vector<std::string>{"vecchio.dxf"}) << "no temporary file stays";
+}
+
+// A folder that takes no new file: an existing writable file there can
+// still be written in place, a new one cannot be made. Run unprivileged, as
+// permission bits do not bind root.
+TEST_F(FileProbeTest, CanCreateInAFolderThatTakesNoNewFile) {
+  const std::string existing = Path("vecchio.dxf");
+  Write(existing, "vecchi dati");
+  fs::permissions(existing, fs::perms::all);
+  testing::OpenToEveryone(dir_);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const int status = testing::RunUnprivileged([&] {
+    if (!CanCreate(existing)) return 1;
+    if (CanCreate(Path("nuovo.dxf"))) return 2;
+    return CreateFailure(Path("nuovo.dxf")) == EACCES ? 0 : 3;
+  });
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(status, 0) << "1: the writable file refused, 2/3: a new file accepted, " << testing::kPrivilegesKept
+                       << ": privileges could not be dropped";
+  EXPECT_EQ(Read(existing), "vecchi dati");
+  EXPECT_FALSE(fs::exists(Path("nuovo.dxf")));
 }
 
 TEST_F(FileProbeTest, CanCreateFailsWithoutTouchingAnything) {

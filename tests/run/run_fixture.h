@@ -43,8 +43,16 @@ class RecordedRunEvents : public RunEvents {
   void OnFinished(const DxfRunSummary& summary) override {
     lines.push_back("finished " + std::to_string(summary.pointCount) + " " + std::to_string(summary.notTransformed));
   }
+  // The user asks for the stop at the `stopAtCheck`-th look (counted from 1);
+  // 0: never.
+  bool StopRequested() override {
+    ++stopChecks;
+    return stopAtCheck != 0 && stopChecks >= stopAtCheck;
+  }
   std::vector<std::string> lines;
   std::vector<std::uint64_t> progress;
+  std::size_t stopAtCheck = 0;
+  std::size_t stopChecks = 0;
 };
 
 class RunTest : public ::testing::Test {

@@ -21,7 +21,7 @@ TEST_F(VanishedInputTest, StopsWhereTheModelIsOpenedAfterTheHistoryRecord) {
   UseFixture("code_spellings.dxf");
   std::filesystem::rename(inputPath_, Path("spostato.dxf"));
   inputPath_ = Path("spostato.dxf");  // checked unchanged at the end
-  WriteWholeFile(outputPath_, "");   // as the output probe left it
+  WriteWholeFile(outputPath_, "earlier output");
   state_.pointListing = true;
   try {
     Run();
@@ -36,9 +36,11 @@ TEST_F(VanishedInputTest, StopsWhereTheModelIsOpenedAfterTheHistoryRecord) {
   ASSERT_EQ(history.size(), 14u) << "the record and the line of its stop";
   EXPECT_EQ(history[13], "ELABORAZIONE INTERROTTA: errore 2 in apertura, file \"" + Path("modello.dxf") +
                              "\": il file o la cartella non esiste");
-  EXPECT_EQ(ReadWholeFile(outputPath_), "");
-  EXPECT_TRUE(std::filesystem::exists(Path("uscita.cdr"))) << "created before the model is opened";
-  EXPECT_EQ(ReadWholeFile(Path("uscita.cdr")), "") << "its header had not reached the disk";
+  EXPECT_EQ(ReadWholeFile(outputPath_), "earlier output") << "replaced only when complete";
+  EXPECT_FALSE(std::filesystem::exists(Path("uscita.cdr"))) << "the listing's new file, made first, is removed";
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(outputPath_).parent_path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file left: " << entry.path();
+  }
 }
 
 }  // namespace

@@ -240,6 +240,21 @@ void ScriptedPlatform::ShowProgress(WindowId, std::uint64_t done, std::uint64_t 
 
 void ScriptedPlatform::EndProgress(WindowId) { progress_.push_back({0, 0, true}); }
 
+void ScriptedPlatform::BeginStoppableWork(WindowId) {
+  if (stoppable_) throw std::logic_error("a stoppable work begun inside another");
+  stoppable_ = true;
+  ++stoppableWorks_;
+  stopChecks_ = 0;
+}
+
+bool ScriptedPlatform::StopAsked(WindowId) {
+  if (!stoppable_) throw std::logic_error("a stop asked for outside a stoppable work");
+  ++stopChecks_;
+  return stopAtCheck_ != 0 && stopChecks_ >= stopAtCheck_;
+}
+
+void ScriptedPlatform::EndStoppableWork(WindowId) { stoppable_ = false; }
+
 WindowId ScriptedPlatform::CreateMainWindow(std::string_view title, std::string_view, const MenuTemplate& menu,
                                             MainWindowEvents& events) {
   mainWindow_ = kMainWindowId;

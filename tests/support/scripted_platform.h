@@ -78,6 +78,15 @@ class ScriptedPlatform : public Platform {
   // The pieces of work run so far, held or not.
   std::size_t workRun() const { return workRun_; }
 
+  // The user asks for the stop of a run at its `check`-th look
+  // (StopAsked, counted from 1 within each stoppable work); 0: never.
+  void StopAtCheck(std::size_t check) { stopAtCheck_ = check; }
+  // How often a run looked for the stop, in the last stoppable work.
+  std::size_t stopChecks() const { return stopChecks_; }
+  // Whether a stoppable work is under way, and how many began.
+  bool stoppableWork() const { return stoppable_; }
+  std::size_t stoppableWorks() const { return stoppableWorks_; }
+
   void SetClientSize(ClientSize size) { clientSize_ = size; }
   void SetActiveWindow(WindowId window) { activeOverride_ = window; }
 
@@ -152,6 +161,9 @@ class ScriptedPlatform : public Platform {
   void PostToEventLoop(std::function<void()> task) override;
   void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
   void EndProgress(WindowId window) override;
+  void BeginStoppableWork(WindowId window) override;
+  bool StopAsked(WindowId window) override;
+  void EndStoppableWork(WindowId window) override;
   WindowId CreateMainWindow(std::string_view title, std::string_view iconName, const MenuTemplate& menu,
                             MainWindowEvents& events) override;
   void ShowMaximized(WindowId window) override;
@@ -180,6 +192,10 @@ class ScriptedPlatform : public Platform {
   std::vector<Picture> pictures_;
   std::vector<Progress> progress_;
   std::vector<std::string> pictureNotes_;
+  std::size_t stopAtCheck_ = 0;
+  std::size_t stopChecks_ = 0;
+  bool stoppable_ = false;
+  std::size_t stoppableWorks_ = 0;
   bool hold_ = false;
   std::deque<std::function<void()>> held_;
   std::size_t workRun_ = 0;

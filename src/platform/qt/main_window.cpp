@@ -13,6 +13,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QWindow>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -79,8 +83,15 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
   bar_->setTextVisible(false);
   bar_->setMinimumWidth(240);
   bytes_ = new QLabel(progress_);
+  stopButton_ = new QPushButton(QStringLiteral("Interrompi"), progress_);
+  stopButton_->setObjectName(QStringLiteral("stopRun"));
+  stopButton_->setFocusPolicy(Qt::NoFocus);
+  connect(stopButton_, &QPushButton::clicked, this, [this] {
+    if (onStop_) onStop_();
+  });
   layout->addWidget(bar_);
   layout->addWidget(bytes_);
+  layout->addWidget(stopButton_);
   progress_->hide();
 }
 
@@ -570,6 +581,84 @@ void ShellMainWindow::OnTriggered(QAction* action, int commandId) {
 void ShellMainWindow::keyPressEvent(QKeyEvent* event) {
   if (statusArea_->PictureKey(*event)) event->accept();
   else QMainWindow::keyPressEvent(event);
+}
+
+namespace {
+
+// The input a stoppable run lets through: the stop button's clicks and the
+// Esc key, which asks for the stop itself. Events to a window of the system
+// (before Qt hands them to its widgets) pass, so that the button gets its
+// clicks; any other input to a widget, and every close, is dropped.
+class StopFilter final : public QObject {
+ public:
+  StopFilter(QWidget* stopButton, QWidget* mainWindow, std::function<void()> onStop)
+      : stopButton_(stopButton), mainWindow_(mainWindow), onStop_(std::move(onStop)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) onStop_();
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        if (watched->isWindowType() || watched == stopButton_) return false;
+        return true;
+      case QEvent::Close:
+        if (watched != mainWindow_ && !(watched->isWindowType() && mainWindow_->windowHandle() == watched)) {
+          return false;
+        }
+        event->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* stopButton_;
+  QWidget* mainWindow_;
+  std::function<void()> onStop_;
+};
+
+}  // namespace
+
+void ShellMainWindow::BeginStoppableWork() {
+  stopAsked_ = false;
+  const auto ask = [this] { stopAsked_ = true; };
+  statusArea_->SetStopHandler(ask);
+  stopFilter_ = std::make_unique<StopFilter>(statusArea_->stopButton(), this, ask);
+  QCoreApplication::instance()->installEventFilter(stopFilter_.get());
+  menuBar()->setEnabled(false);
+  sincePoll_.invalidate();
+}
+
+bool ShellMainWindow::StopAsked() {
+  if (stopFilter_ == nullptr) return false;
+  if (!sincePoll_.isValid() || sincePoll_.elapsed() >= kStopPollMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sincePoll_.start();
+  }
+  return stopAsked_;
+}
+
+void ShellMainWindow::EndStoppableWork() {
+  if (stopFilter_ == nullptr) return;
+  QCoreApplication::instance()->removeEventFilter(stopFilter_.get());
+  stopFilter_.reset();
+  statusArea_->SetStopHandler(nullptr);
+  menuBar()->setEnabled(true);
 }
 
 void ShellMainWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 // The main window on Qt: the menu from a MenuTemplate, the status area as its
 // central widget, and every close passing one gate.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
@@ -32,6 +33,7 @@ class QMouseEvent;
 class QPaintEvent;
 class QPainter;
 class QProgressBar;
+class QPushButton;
 class QResizeEvent;
 class QWheelEvent;
 
@@ -109,10 +111,14 @@ class ClientArea : public QWidget {
   void SetCoveredRoom(const QRect& room);
   const QRect& coveredRoom() const { return covered_; }
 
-  // A run's progress: a bar and the bytes read of `total`, drawn at once.
+  // A run's progress: a bar and the bytes read of `total`, drawn at once,
+  // and beside them the button "Interrompi", which calls `onStop` (set by
+  // SetStopHandler) when pressed.
   void ShowProgress(quint64 done, quint64 total);
   void EndProgress();
   QFrame* progressPanel() const { return progress_; }
+  QPushButton* stopButton() const { return stopButton_; }
+  void SetStopHandler(std::function<void()> onStop) { onStop_ = std::move(onStop); }
 
   // The default font, black on opaque white; (x, y) is the text's top left
   // corner. Shown at once.
@@ -192,6 +198,8 @@ class ClientArea : public QWidget {
   QFrame* progress_ = nullptr;
   QProgressBar* bar_ = nullptr;
   QLabel* bytes_ = nullptr;
+  QPushButton* stopButton_ = nullptr;
+  std::function<void()> onStop_;
   // Last: its end waits for the drawings still made, before anything else
   // of the area goes.
   QThreadPool redrawPool_;
@@ -208,6 +216,18 @@ class ShellMainWindow : public QMainWindow {
   QAction* MenuAction(int commandId) const;
   void SetMenuCheck(int commandId, bool checked);
 
+  // A run the user may stop (Platform::BeginStoppableWork): until
+  // EndStoppableWork the window takes only the stop, from the progress
+  // panel's button or the Esc key; every other key, click, wheel step and
+  // close is dropped, so that no command begins inside the run. StopAsked
+  // handles the events waiting, at most every kStopPollMs, and tells
+  // whether the stop was asked for.
+  static constexpr int kStopPollMs = 50;
+  void BeginStoppableWork();
+  bool StopAsked();
+  void EndStoppableWork();
+  bool stoppableWork() const { return stopFilter_ != nullptr; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Keys no other widget took: the picture's.
@@ -221,6 +241,9 @@ class ShellMainWindow : public QMainWindow {
   std::function<void(int)> command_;
   std::map<int, QAction*> actions_;
   std::map<int, bool> checks_;
+  std::unique_ptr<QObject> stopFilter_;  // while a run may be stopped
+  bool stopAsked_ = false;
+  QElapsedTimer sincePoll_;
 };
 
 }  // namespace quilmora::platform

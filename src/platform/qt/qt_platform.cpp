@@ -305,7 +305,12 @@ QWidget* QtPlatform::Widget(WindowId window) const {
   return it == windows_.end() ? nullptr : it->second.data();
 }
 
-void QtPlatform::BeginStop() { stopping_ = true; }
+void QtPlatform::BeginStop() {
+  stopping_ = true;
+  // A failure inside a stoppable run (in an event handled meanwhile): the
+  // stop alert takes its clicks again.
+  if (mainWindow_ != nullptr) mainWindow_->EndStoppableWork();
+}
 
 // StatusCanvas
 
@@ -341,6 +346,21 @@ void QtPlatform::ShowProgress(WindowId window, std::uint64_t done, std::uint64_t
 void QtPlatform::EndProgress(WindowId window) {
   if (window != kMainWindowId || mainWindow_ == nullptr) return;
   mainWindow_->statusArea()->EndProgress();
+}
+
+void QtPlatform::BeginStoppableWork(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->BeginStoppableWork();
+}
+
+bool QtPlatform::StopAsked(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return false;
+  return mainWindow_->StopAsked();
+}
+
+void QtPlatform::EndStoppableWork(WindowId window) {
+  if (window != kMainWindowId || mainWindow_ == nullptr) return;
+  mainWindow_->EndStoppableWork();
 }
 
 CursorHandle QtPlatform::LoadCursor(CursorKind kind) { return kind == CursorKind::Wait ? kWaitHandle : kArrowHandle; }

@@ -72,7 +72,8 @@ class QtPlatform : public Platform {
   HelpWindow* helpWindow() const { return help_; }
 
   // The program is stopping on an unrecoverable error: from now on no menu
-  // command and no close request reaches the program.
+  // command and no close request reaches the program; a stoppable run's
+  // hold on the input ends, so that the stop alert takes its clicks.
   void BeginStop();
   bool stopping() const { return stopping_; }
 
@@ -85,6 +86,9 @@ class QtPlatform : public Platform {
   void SetCursor(CursorHandle cursor) override;
   void ShowProgress(WindowId window, std::uint64_t done, std::uint64_t total) override;
   void EndProgress(WindowId window) override;
+  void BeginStoppableWork(WindowId window) override;
+  bool StopAsked(WindowId window) override;
+  void EndStoppableWork(WindowId window) override;
 
   // A message box as MessageBox, with `detail` below its text, smaller
   // (nothing when empty).

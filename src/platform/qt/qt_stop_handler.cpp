@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/qt/qt_platform.h"
 #include "textio/stop.h"
@@ -29,8 +30,9 @@ void EndWithStopAlert(QtPlatform& platform, const Failure& failure) {
   stopPlatform->BeginStop();
   // The alert of kind 3, with what is known of the stop below its text.
   stopPlatform->AlertBeep(AlertKind::Stop);
-  stopPlatform->MessageBoxWithDetail(stopPlatform->ActiveWindow(), kStopText,
-                                     DescribeStopForAlert(failureNumber, detail), kStopCaption, MessageIcon::Stop,
+  std::string told = DescribeStopForAlert(failureNumber, detail);
+  if (!failure.filesLeft.empty()) told += "\n" + failure.filesLeft;
+  stopPlatform->MessageBoxWithDetail(stopPlatform->ActiveWindow(), kStopText, told, kStopCaption, MessageIcon::Stop,
                                      MessageButtons::Ok);
   // _Exit: no destructor and no atexit handler may pass on what the
   // program's files still hold in their buffers.

@@ -37,6 +37,7 @@
 #include "support/scripted_platform.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
+#include "job/projection_job.h"
 
 namespace quilmora::testing {
 namespace {
@@ -167,7 +168,8 @@ void StopInTheMiddleOfARun(const fs::path& directory) {
       const QString file = QString::fromStdString((directory / "modello.dxf").string());
       if (!detail.startsWith(QStringLiteral("File: ") + file + QStringLiteral("\nRiga: ")) ||
           !detail.endsWith(QStringLiteral("\nOperazione: lettura\nCausa: formato numerico non valido\n"
-                                          "Codice di errore: 106"))) {
+                                          "Codice di errore: 106\n") +
+                           QString::fromUtf8(kOutputNotWritten))) {
         std::_Exit(5);
       }
       box->accept();
@@ -186,7 +188,7 @@ TEST(DesktopUnderLoadDeathTest, AStopInTheMiddleOfARunEndsTheProgramWithItsNumbe
   constexpr long kBadEntity = 30000;
   const char* inherited = std::getenv(kDirectoryVariable);
   fs::path dir;
-  std::string model, reference;
+  std::string model;
   if (inherited != nullptr) {
     dir = inherited;
   } else {
@@ -194,10 +196,7 @@ TEST(DesktopUnderLoadDeathTest, AStopInTheMiddleOfARunEndsTheProgramWithItsNumbe
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     WriteLineModel(dir / "modello.dxf", 8 << 20, kBadEntity);
-    WriteLineModel(dir / "corretto.dxf", 8 << 20);
     model = Contents(dir / "modello.dxf");
-    ReferenceRun(dir / "corretto.dxf", dir / "riferimento.dxf");
-    reference = Contents(dir / "riferimento.dxf");
     setenv(kDirectoryVariable, dir.c_str(), 1);
   }
   EXPECT_EXIT(StopInTheMiddleOfARun(dir), ::testing::ExitedWithCode(kFailureInvalidNumber),
@@ -210,12 +209,12 @@ TEST(DesktopUnderLoadDeathTest, AStopInTheMiddleOfARunEndsTheProgramWithItsNumbe
   EXPECT_TRUE(history.starts_with("Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"));
   EXPECT_NE(history.find("Quilmora ortografica"), std::string::npos) << "the record is written before the model";
   EXPECT_NE(Contents(dir / "vista.prp").find("\r\n 2.50000000000000E+0001\r\n9\r\n"), std::string::npos);
-  // What had reached the disk: whole blocks of what the good model gives,
-  // from its start up to short of the bad entity.
-  const std::string output = Contents(dir / "vista.dxf");
-  EXPECT_GT(output.size(), 0u);
-  EXPECT_EQ(output, reference.substr(0, output.size()));
-  EXPECT_LT(output.size(), reference.size() / 2);
+  // The output is written whole or not at all: nothing of it is left, not
+  // even its temporary file.
+  EXPECT_FALSE(fs::exists(dir / "vista.dxf"));
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file left: " << entry.path();
+  }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }

@@ -36,6 +36,7 @@
 #include "app/shell_texts.h"
 #include "app/shell_window.h"
 #include "app/desktop_shell.h"
+#include "job/projection_job.h"
 #include "geometry/projection.h"
 #include "modal_script.h"
 #include "run/run_summary.h"
@@ -733,6 +734,100 @@ TEST_F(ShellQtTest, AnOutputThatCannotBeCreatedIsToldWithItsReason) {
   EXPECT_EQ(text.toStdString(), "Non ho creato il file DXF di uscita.\nFile: " + PathOf("manca/uscita.dxf") +
                                     "\nOperazione: creazione\nCausa: il file o la cartella non esiste");
   EXPECT_TRUE(state_.noRunYet);
+}
+
+// Yes to "esiste già", then Annulla in the centre dialog: the old output is
+// as it was; a new name cancelled leaves no file; the parameter file is
+// saved as the dialogs end.
+TEST_F(ShellQtTest, ACancelledProjectionLeavesTheOutputAsItWas) {
+  Put("modello.dxf", kModel);
+  Put("vecchio.dxf", "dati di un lavoro precedente");
+  struct Row {
+    const char* output;
+    bool exists;
+  };
+  for (const Row& row : {Row{"vecchio.dxf", true}, Row{"nuovo.dxf", false}}) {
+    SCOPED_TRACE(row.output);
+    {
+      ModalScript script;
+      script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
+          .Then("output file dialog", IsFileDialog, [&](QWidget* w) { Choose(PathOf(row.output), w); });
+      if (row.exists) {
+        script.Then("the overwrite question", IsMessageBox,
+                    [](QWidget* box) { PressButtonText(box, QStringLiteral("&Sì")); });
+      }
+      script.Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [](QWidget* dialog) { Press(dialog, "1"); })
+          .Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [](QWidget* dialog) { Press(dialog, "2"); });
+      Action(kCommandProject)->trigger();
+    }
+    if (row.exists) {
+      EXPECT_EQ(Contents("vecchio.dxf"), "dati di un lavoro precedente");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(PathOf(row.output))) << "no empty file is made";
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(PathOf(row.output)).replace_extension(".prp")));
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
+  }
+  EXPECT_TRUE(state_.noRunYet);
+}
+
+// A run is stopped from the keyboard (Esc) or with the button "Interrompi"
+// beside its progress: the earlier output stays as it was, the status band
+// says so, and the window takes commands again. While the run goes, the
+// menu takes none.
+TEST_F(ShellQtTest, ARunIsStoppedByEscOrTheStopButton) {
+  Put("modello.dxf", kModel);
+  platform::ShellMainWindow* window = platform_->mainWindow();
+  for (const bool byButton : {false, true}) {
+    SCOPED_TRACE(byButton ? "the button" : "Esc");
+    Put("vecchio.dxf", "dati di un lavoro precedente");
+    EXPECT_EQ(window->statusArea()->stopButton()->text(), QStringLiteral("Interrompi"));
+    bool menuDuringRun = true;
+    int stops = 0;
+    // As soon as the run may be stopped (its first look at the input
+    // waiting), the user stops it.
+    QTimer user;
+    user.setInterval(1);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!window->stoppableWork() || stops > 0) return;
+      ++stops;
+      menuDuringRun = window->menuBar()->isEnabled();
+      // A keystroke of the picture's and a click elsewhere are dropped.
+      QTest::keyClick(window, Qt::Key_Plus);
+      QTest::mouseClick(window->statusArea(), Qt::LeftButton);
+      if (byButton) QTest::mouseClick(window->statusArea()->stopButton(), Qt::LeftButton);
+      else QTest::keyClick(window, Qt::Key_Escape);
+    });
+    user.start();
+    {
+      ModalScript script;
+      script.Then("input file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("modello.dxf"), w); })
+          .Then("output file dialog", IsFileDialog, [this](QWidget* w) { Choose(PathOf("vecchio.dxf"), w); })
+          .Then("the overwrite question", IsMessageBox,
+                [](QWidget* box) { PressButtonText(box, QStringLiteral("&Sì")); })
+          .Then("PROIEZIONE", IsTemplate("PROIEZIONE"), [](QWidget* dialog) { Press(dialog, "1"); })
+          .Then("DEF_PROSP", IsTemplate("DEF_PROSP"), [](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("1553"))->setText(QStringLiteral("3"));
+            Press(dialog, "1");
+          });
+      Action(kCommandProject)->trigger();
+    }
+    user.stop();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(menuDuringRun);
+    EXPECT_FALSE(window->stoppableWork());
+    EXPECT_TRUE(window->menuBar()->isEnabled());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Contents("vecchio.dxf"), "dati di un lavoro precedente");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      EXPECT_NE(entry.path().filename().string().front(), '.') << "left behind: " << entry.path();
+    }
+    const QString lines = window->statusArea()->BandLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Interrotto dall'utente."))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(kOutputLeftAsItWas))) << lines.toStdString();
+  }
 }
 
 // The tolerance field takes all its 16 characters as they are typed, and a
