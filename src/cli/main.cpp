@@ -152,6 +152,13 @@ int main(int argc, char** argv) {
                      "lati visibili come linee e polilinee (predefinito), mesh una mesh poligonale per "
                      "entità, grid una griglia di 3DFACE")
           ->type_name("grid|mesh|outline");
+  std::string hiddenText;
+  CLI::Option* hiddenOption =
+      app.add_option("--hidden-lines", hiddenText,
+                     "Con --curves: le linee che l'occhio non vede, dietro le facce del modello: remove le "
+                     "toglie, layer le scrive sul layer <layer>-NASCOSTE, tratteggiate; le facce si scrivono "
+                     "come i loro lati visibili")
+          ->type_name("remove|layer");
 
   try {
     app.parse(argc, argv);
@@ -220,6 +227,12 @@ int main(int argc, char** argv) {
     const std::optional<FaceOutput> faces = ReadFaceOutput(facesText);
     if (!faces) return UsageError("Dati errati per --faces: grid, mesh oppure outline.");
     request.faces = *faces;
+  }
+  if (*hiddenOption) {
+    if (!curves) return UsageError("--hidden-lines vale solo con --curves.");
+    const std::optional<HiddenLines> hidden = ReadHiddenLines(hiddenText);
+    if (!hidden) return UsageError("Dati errati per --hidden-lines: remove oppure layer.");
+    request.hidden = *hidden;
   }
   request.curves = curves;
   request.flat = flat;

@@ -252,7 +252,7 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
-  state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces};
+  state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces, request.hidden};
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
   return ran;

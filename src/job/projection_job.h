@@ -151,6 +151,7 @@ struct JobRequest {
   std::optional<Real> tolerance;  // curve mode's, > 0; otherwise the default
   bool flat = false;  // curve mode's picture with Z 0
   FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
+  HiddenLines hidden = HiddenLines::Shown;  // what curve mode does with hidden lines
 };
 
 // Everything is checked before any file is touched: the parameter file, the

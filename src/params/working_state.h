@@ -25,6 +25,20 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
   return std::nullopt;
 }
 
+// What curve mode does with the lines the eye cannot see (behind the
+// model's surfaces): draws them as any other, leaves them out, or writes
+// them on layers of their own (each layer's name with -NASCOSTE behind it).
+enum class HiddenLines { Shown, Removed, OnLayers };
+inline constexpr std::string_view HiddenLinesName(HiddenLines hidden) {
+  return hidden == HiddenLines::Removed ? "remove" : hidden == HiddenLines::OnLayers ? "layer" : "show";
+}
+inline std::optional<HiddenLines> ReadHiddenLines(std::string_view name) {
+  for (const HiddenLines hidden : {HiddenLines::Removed, HiddenLines::OnLayers}) {
+    if (name == HiddenLinesName(hidden)) return hidden;
+  }
+  return std::nullopt;
+}
+
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
 struct CurveSettings {
@@ -32,6 +46,7 @@ struct CurveSettings {
   Real tolerance = 0;  // in drawing units; 0: the radius divided by 1000
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
+  HiddenLines hidden = HiddenLines::Shown;
 };
 
 // The one record of working state of the process, owned by the shell (or by

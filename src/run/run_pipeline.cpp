@@ -4,6 +4,7 @@
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
 #include "run/curve_stage.h"
+#include "run/hidden_lines.h"
 #include "run/projection_stage.h"
 
 namespace quilmora {
@@ -21,7 +22,10 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetInputName(inputName);
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
-  const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
+  // Hidden lines: a first pass over the input for its surfaces.
+  HiddenLineRun hidden(state, tolerance, inputName, stage);
+  dxf::EntityAssembler assembler(stream, inputName, nullptr, progress);
+  const dxf::AssemblyCounts assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
   stage.Finish();
   const CurveCounts counts = stage.counts();
   summary.pointCount = counts.points;
