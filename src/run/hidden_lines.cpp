@@ -1,6 +1,7 @@
 #include "run/hidden_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -274,6 +275,32 @@ void HiddenLineFilter::AddFaces(const std::vector<curves::Face>& faces) {
   }
 }
 
+void HiddenLineFilter::SplitSegment(const Point3& a, const Point3& b, std::vector<visibility::Span>& out) {
+  out.clear();
+  std::array<curves::Interval, 2> parts;
+  const std::size_t count = view_.Visible(a, b, parts);
+  const auto push = [&](Real from, Real to, bool visible) {
+    if (!(to > from)) return;
+    if (!out.empty() && out.back().visible == visible) {
+      out.back().to = to;
+      return;
+    }
+    out.push_back({from, to, visible});
+  };
+  Real done = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Real from = parts[i].from, to = parts[i].to;
+    push(done, from, true);
+    scene_.Split(Lerp(a, b, from), Lerp(a, b, to), kSampleShare * angle_, angle_, piece_);
+    for (const visibility::Span& span : piece_) {
+      push(from + span.from * (to - from), span.to >= 1 ? to : from + span.to * (to - from), span.visible);
+    }
+    done = to;
+  }
+  push(done, 1, true);
+  if (out.empty()) out.push_back({0, 1, true});
+}
+
 bool HiddenLineFilter::Strokes(const GatheredEntity& entity) {
   strokes_.clear();
   const Kind kind = entity.kind();
@@ -325,13 +352,12 @@ void HiddenLineFilter::Take(const GatheredEntity& entity, const curves::Placemen
     return;
   }
   // Every segment's spans, and whether anything is hidden.
-  const Real sample = kSampleShare * angle_;
   spans_.clear();
   bool anyHidden = false;
   std::vector<visibility::Span> spans;
   for (const std::vector<Point3>& stroke : strokes_) {
     for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
-      scene_.Split(stroke[i], stroke[i + 1], sample, angle_, spans);
+      SplitSegment(stroke[i], stroke[i + 1], spans);
       for (const visibility::Span& span : spans) anyHidden = anyHidden || !span.visible;
       spans_.push_back(spans);
     }
@@ -598,7 +624,8 @@ HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const st
                              CurveStage& stage) {
   if (state.curves.hidden == HiddenLines::Shown) return;
   plan_ = GatherOccluders(state.params, inputName);
-  filter_.emplace(*plan_.scene, state.curves.hidden, tolerance / state.params.radius, plan_.r12);
+  view_.emplace(state.params, tolerance);
+  filter_.emplace(*plan_.scene, *view_, state.curves.hidden, tolerance / state.params.radius, plan_.r12);
   stage.SetFaces(FaceOutput::Outline);
   stage.SetPlacedFilter(&*filter_);
   tables_.emplace(plan_, state.params.radius, stage);

@@ -44,6 +44,7 @@
 
 #include "dxf/entity_assembler.h"
 #include "dxf/head_definitions.h"
+#include "curves/view_map.h"
 #include "entities/entity_path.h"
 #include "params/working_state.h"
 #include "run/curve_output.h"
@@ -77,8 +78,11 @@ std::string HiddenLayerName(std::string_view layer, bool r12);
 
 class HiddenLineFilter final : public PlacedFilter {
  public:
-  HiddenLineFilter(const visibility::OccluderScene& scene, HiddenLines mode, Real angleTolerance, bool r12)
-      : scene_(scene), mode_(mode), angle_(angleTolerance), r12_(r12) {}
+  // `view`: what has a picture; only that is tested, the rest counts as
+  // seen (the projection drops it).
+  HiddenLineFilter(const visibility::OccluderScene& scene, const curves::ViewMap& view, HiddenLines mode,
+                   Real angleTolerance, bool r12)
+      : scene_(scene), view_(view), mode_(mode), angle_(angleTolerance), r12_(r12) {}
 
   void Take(const entities::GatheredEntity& entity, const curves::Placement* placement, bool paperSpace,
             PlacedSink& next, HandleBook& handles) override;
@@ -90,11 +94,15 @@ class HiddenLineFilter final : public PlacedFilter {
   void AddPath(const entities::Path& path);
   void AddCurve(const curves::ParamCurve& curve, std::vector<Point3>& stroke);
   void AddFaces(const std::vector<curves::Face>& faces);
+  // The spans of the segment from `a` to `b`, its parts with a picture
+  // split by the scene.
+  void SplitSegment(const Point3& a, const Point3& b, std::vector<visibility::Span>& out);
   // The piece of `points` written as a LINE or a 3D POLYLINE for `source`.
   void Emit(const entities::GatheredEntity& source, const std::vector<Point3>& points, bool hidden,
             PlacedSink& next, HandleBook& handles);
 
   const visibility::OccluderScene& scene_;
+  const curves::ViewMap& view_;
   HiddenLines mode_;
   Real angle_;
   bool r12_;
@@ -103,6 +111,7 @@ class HiddenLineFilter final : public PlacedFilter {
   entities::Path path_;
   std::vector<curves::Face> faces_;
   std::vector<std::vector<visibility::Span>> spans_;  // by segment of the strokes
+  std::vector<visibility::Span> piece_;
   bool firstPiece_ = true;
   entities::GatheredEntity made_;
   std::vector<std::string> text_;
@@ -160,6 +169,7 @@ class HiddenLineRun {
 
  private:
   HiddenLinePlan plan_;
+  std::optional<curves::ViewMap> view_;
   std::optional<HiddenLineFilter> filter_;
   std::optional<HiddenLayerTables> tables_;
 };
