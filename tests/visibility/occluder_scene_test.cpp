@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "brute_force.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -14,58 +16,6 @@
 namespace quilmora::visibility {
 namespace {
 
-using Quad = std::array<Point3, 4>;
-
-Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 CrossOf(const Point3& a, const Point3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Real DotOf(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Real Norm(const Point3& a) { return std::sqrt(DotOf(a, a)); }
-Point3 Lerp(const Point3& a, const Point3& b, Real t) {
-  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
-}
-
-// The smallest distance from `p` to the triangle, by dense barycentric
-// sampling refined around the best: slow and independent of the scene's.
-Real DistanceToTriangle(const Point3& p, const Point3& a, const Point3& b, const Point3& c) {
-  // The plane's foot, when inside; else the nearest point of the edges.
-  const Point3 n = CrossOf(Sub(b, a), Sub(c, a));
-  const Real area2 = DotOf(n, n);
-  const Real h = DotOf(Sub(p, a), n) / area2;
-  const Point3 foot{p.x - h * n.x, p.y - h * n.y, p.z - h * n.z};
-  const Real u = DotOf(CrossOf(Sub(c, b), Sub(foot, b)), n) / area2;
-  const Real v = DotOf(CrossOf(Sub(a, c), Sub(foot, c)), n) / area2;
-  if (u >= 0 && v >= 0 && u + v <= 1) return std::fabs(h) * std::sqrt(area2);
-  Real best = INFINITY;
-  const Point3 ends[3][2] = {{a, b}, {b, c}, {c, a}};
-  for (const auto& e : ends) {
-    const Point3 d = Sub(e[1], e[0]);
-    const Real t = std::clamp(DotOf(Sub(p, e[0]), d) / DotOf(d, d), Real{0}, Real{1});
-    best = std::min(best, Norm(Sub(p, Lerp(e[0], e[1], t))));
-  }
-  return best;
-}
-
-// The segment from the eye to `p` crosses the triangle before `p`
-// (Moeller-Trumbore), the triangle not being `p`'s own surface.
-bool Hides(const Point3& eye, const Point3& p, const Point3& a, const Point3& b, const Point3& c) {
-  const Point3 d = Sub(p, eye);
-  const Point3 e1 = Sub(b, a), e2 = Sub(c, a);
-  const Point3 q = CrossOf(d, e2);
-  const Real det = DotOf(e1, q);
-  if (std::fabs(det) < 1e-30L) return false;
-  const Point3 s = Sub(eye, a);
-  const Real u = DotOf(s, q) / det;
-  if (u < 0 || u > 1) return false;
-  const Point3 r = CrossOf(s, e1);
-  const Real v = DotOf(d, r) / det;
-  if (v < 0 || u + v > 1) return false;
-  const Real t = DotOf(e2, r) / det;
-  if (t <= 0 || t >= 1) return false;
-  return DistanceToTriangle(p, a, b, c) > OccluderScene::kSelfShare * Norm(d);
-}
-
 struct Scene {
   std::string name;
   Point3 eye;
@@ -73,13 +23,7 @@ struct Scene {
   std::vector<std::array<Point3, 2>> edges;  // besides the faces' own
 };
 
-bool ReferenceVisible(const Scene& scene, const Point3& p) {
-  for (const Quad& f : scene.faces) {
-    if (Hides(scene.eye, p, f[0], f[1], f[2])) return false;
-    if (!(f[2] == f[3]) && Hides(scene.eye, p, f[0], f[2], f[3])) return false;
-  }
-  return true;
-}
+bool SceneVisible(const Scene& scene, const Point3& p) { return ReferenceVisible(scene.eye, scene.faces, p); }
 
 Quad Rect(Point3 corner, Point3 u, Point3 v) {
   return {corner, Point3{corner.x + u.x, corner.y + u.y, corner.z + u.z},
@@ -177,7 +121,7 @@ TEST_P(OccluderSceneTest, SpansAgreeWithEveryRayAgainstEveryTriangle) {
     for (int j = 0; j <= kDense; ++j) {
       const Real t = ParameterAtAngle(scene.eye, edge[0], edge[1], static_cast<Real>(j) / kDense);
       while (span + 1 < spans.size() && t > spans[span].to) ++span;
-      const bool expected = ReferenceVisible(scene, Lerp(edge[0], edge[1], t));
+      const bool expected = SceneVisible(scene, Lerp(edge[0], edge[1], t));
       hiddenSeen += expected ? 0 : 1;
       if (spans[span].visible == expected) continue;
       // Only within the tolerance of a change.
