@@ -331,6 +331,47 @@ TEST_F(HiddenLinesTest, AnExplodedBlocksFacesHide) {
   EXPECT_EQ(layers.at("LINEE-NASCOSTE"), 1);
 }
 
+TEST_F(HiddenLinesTest, AnIndependentReaderFindsTheLayerModesOutputsSound) {
+  // ezdxf loads and audits each output: its tables, handles, owners and
+  // the seed.
+  std::string python;
+  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+    if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
+      python = candidate;
+      break;
+    }
+  }
+  QUILMORA_NEEDS(!python.empty(), "python3 with ezdxf (python3-ezdxf)");
+  const Pairs entities = Join({Face("MURO", kWall, "40"), Face("MURO", kPanel, "41"),
+                               Line("LINEE", {-6, 12, 0}, {6, 12, 0}, "43"), Line("LINEE", {-6, 9, 0}, {6, 9, 0}, "44")});
+  std::vector<std::string> outputs;
+  for (const bool r2000 : {true, false}) {
+    Pairs plain = entities;
+    if (!r2000) {
+      // R12: no handles, no markers.
+      Pairs stripped;
+      for (const auto& pair : plain) {
+        if (pair.first != 5 && pair.first != 330 && pair.first != 100) stripped.push_back(pair);
+      }
+      plain = stripped;
+    }
+    const std::string name = r2000 ? "r2000" : "r12";
+    Run(Model(r2000, {{"MURO", 7}, {"LINEE", 2}}, plain), HiddenLines::OnLayers, name);
+    outputs.push_back(scratch_.PathOf(name + ".dxf"));
+  }
+  Run(testing::ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf"), HiddenLines::OnLayers,
+      "stanza");
+  outputs.push_back(scratch_.PathOf("stanza.dxf"));
+  const std::string data = std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data";
+  std::string command = "cd '" + data + "' && " + python + " ezdxf_audit.py";
+  for (const std::string& output : outputs) command += " '" + output + "'";
+  command += " > '" + scratch_.PathOf("audit.out") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::string report = testing::ReadWholeFile(scratch_.PathOf("audit.out"));
+  EXPECT_EQ(status, 0) << report;
+  for (const std::string& output : outputs) EXPECT_NE(report.find(output), std::string::npos) << report;
+}
+
 TEST(HiddenLinesCommand, TheOptionAsksForCurveModeAndAKnownMode) {
   const std::string cli = std::string(QUILMORA_BIN_DIR) + "/quilmora-cli";
   struct Row {
