@@ -14,6 +14,7 @@
 #include <string>
 
 #include "params/working_name.h"
+#include "curves/view_map.h"
 #include "run/hidden_lines.h"
 #include "run/projection_run.h"
 
@@ -118,7 +119,7 @@ void BM_GatherOccluders(benchmark::State& bench) {
   std::size_t triangles = 0;
   double bytes = 0;
   for (auto _ : bench) {
-    const HiddenLinePlan plan = GatherOccluders(state.params, ModelPath());
+    const HiddenLinePlan plan = GatherOccluders(state.params, curves::ViewMap::DefaultTolerance(state.params.radius), ModelPath());
     triangles = plan.scene->triangleCount();
     bytes = static_cast<double>(plan.scene->builtBytes()) +
             static_cast<double>(triangles * visibility::OccluderScene::kStoredBytesPerTriangle);

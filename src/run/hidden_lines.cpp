@@ -11,6 +11,7 @@
 #include "entities/entity_values.h"
 #include "run/block_expansion.h"
 #include "run/curve_stage.h"
+#include "run/thickness_faces.h"
 #include "textio/text_file.h"
 
 namespace quilmora {
@@ -91,14 +92,6 @@ bool DrawsLines(Kind kind) {
   }
 }
 
-// Drawn with a thickness: its walls go on unsplit.
-bool HasThickness(const GatheredEntity& entity) {
-  const Kind kind = entity.kind();
-  const bool thick = kind == Kind::Line || kind == Kind::Solid || kind == Kind::Circle || kind == Kind::Arc ||
-                     kind == Kind::LwPolyline || kind == Kind::Polyline;
-  return thick && entities::RealOf(entity, entity.records()[0], 39, 0) != 0;
-}
-
 std::string_view LayerOf(const GatheredEntity& entity) {
   const std::string_view layer = entities::CommonOf(entity).layer;
   return layer.empty() ? std::string_view("0") : layer;
@@ -108,8 +101,8 @@ std::string_view LayerOf(const GatheredEntity& entity) {
 // faces into the scene.
 class OccluderGatherer final : public dxf::EntityHandler, private entities::GatheredSink, private PlacedSink {
  public:
-  OccluderGatherer(HiddenLinePlan& plan, const std::string& fileName)
-      : plan_(plan), expansion_(expansionHandles_, *this), gatherer_(*this), fileName_(fileName) {}
+  OccluderGatherer(HiddenLinePlan& plan, const curves::ViewMap& view, const std::string& fileName)
+      : plan_(plan), view_(view), expansion_(expansionHandles_, *this), gatherer_(*this), fileName_(fileName) {}
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override {
     if (tag.Is(5) || tag.Is(105)) plan_.handles.Seen(tag.valueLine);
@@ -141,10 +134,12 @@ class OccluderGatherer final : public dxf::EntityHandler, private entities::Gath
 
   void OnPlaced(const GatheredEntity& entity, const curves::Placement* placement, bool paperSpace) override {
     if (paperSpace) return;
-    if (DrawsLines(entity.kind())) plan_.lineLayers.emplace(LayerOf(entity));
-    if (!FacesOf(entity, faces_)) return;
     const curves::Placement identity;
     const curves::Placement& place = placement != nullptr ? *placement : identity;
+    const bool thick = ThicknessShapeOf(entity, view_, place, path_, along_, shape_);
+    if (thick || DrawsLines(entity.kind())) plan_.lineLayers.emplace(LayerOf(entity));
+    if (thick) faces_.swap(shape_.faces);
+    else if (!FacesOf(entity, faces_)) return;
     for (const curves::Face& face : faces_) {
       const auto& c = face.corners;
       plan_.scene->AddQuad(place.Apply(c[0]), place.Apply(c[1]), place.Apply(c[2]), place.Apply(c[3]));
@@ -174,12 +169,16 @@ class OccluderGatherer final : public dxf::EntityHandler, private entities::Gath
   }
 
   HiddenLinePlan& plan_;
+  const curves::ViewMap& view_;
   HandleBook expansionHandles_;
   dxf::HeadReader reader_{plan_.definitions};
   BlockExpansion expansion_;
   entities::EntityGatherer gatherer_;
   std::string fileName_;
   std::vector<curves::Face> faces_;
+  ThicknessShape shape_;
+  entities::Path path_;
+  std::vector<Point3> along_;
   bool versionNext_ = false;
   bool tableNext_ = false;
   bool lineTypes_ = false;
@@ -194,14 +193,15 @@ std::string HiddenLayerName(std::string_view layer, bool r12) {
   return name;
 }
 
-HiddenLinePlan GatherOccluders(const ProjectionParams& params, const std::string& inputName) {
+HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName) {
   HiddenLinePlan plan;
   plan.r12 = true;  // until the head says otherwise
   plan.scene = std::make_unique<visibility::OccluderScene>(params.centre);
   TextFile input;
   OpenForReading(input, inputName);
   dxf::TagStream stream(input);
-  OccluderGatherer gatherer(plan, inputName);
+  const curves::ViewMap view(params, tolerance);
+  OccluderGatherer gatherer(plan, view, inputName);
   dxf::EntityAssembler(stream, inputName, nullptr, nullptr).Run(gatherer);
   gatherer.Finish();
   CloseFile(input);
@@ -304,7 +304,12 @@ void HiddenLineFilter::SplitSegment(const Point3& a, const Point3& b, std::vecto
 bool HiddenLineFilter::Strokes(const GatheredEntity& entity) {
   strokes_.clear();
   const Kind kind = entity.kind();
-  if (!DrawsLines(kind) || HasThickness(entity)) return false;
+  if (ThicknessShapeOf(entity, view_, placement_, path_, along_, shape_)) {
+    if (shape_.isLine) strokes_.push_back({placement_.Apply(shape_.from), placement_.Apply(shape_.to)});
+    AddFaces(shape_.faces);
+    return true;
+  }
+  if (!DrawsLines(kind)) return false;
   if (FacesOf(entity, faces_)) {
     AddFaces(faces_);
     return true;
@@ -623,7 +628,7 @@ void HiddenLayerTables::AddLineType() {
 HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName,
                              CurveStage& stage) {
   if (state.curves.hidden == HiddenLines::Shown) return;
-  plan_ = GatherOccluders(state.params, inputName);
+  plan_ = GatherOccluders(state.params, tolerance, inputName);
   view_.emplace(state.params, tolerance);
   filter_.emplace(*plan_.scene, *view_, state.curves.hidden, tolerance / state.params.radius, plan_.r12);
   stage.SetFaces(FaceOutput::Outline);

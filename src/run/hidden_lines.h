@@ -5,13 +5,14 @@
 //
 // A first pass over the input gathers the occluders (GatherOccluders): the
 // faces of 3DFACE, SOLID and TRACE, polyface and polygon meshes and MESH,
-// inside exploded blocks too (the gatherer, the block expansion and the
+// the walls and ends a thickness makes (run/thickness_faces.h, the faces
+// curve mode draws for it), inside exploded blocks too (the gatherer, the block expansion and the
 // decoders of src/entities/ as the curve stage uses them), into the
 // occluder scene of src/visibility/, relative to the eye (PV). Lines,
 // curves and texts hide nothing. The second pass streams as ever, with the
 // hidden-line filter between the block expansion and the projection
 // (HiddenLineFilter): each LINE, polyline, LEADER, circle, arc, ellipse and
-// spline, and each visible edge of a face, is split in the model into the
+// spline, and each visible edge of a face (a thickness's walls too), is split in the model into the
 // spans the eye sees and those it does not; an entity seen whole goes on
 // as it is, any other as LINEs and 3D POLYLINEs of its seen spans (and of
 // its hidden ones on the hidden layer), carrying its layer, colour,
@@ -49,6 +50,7 @@
 #include "params/working_state.h"
 #include "run/curve_output.h"
 #include "run/placed_filter.h"
+#include "run/thickness_faces.h"
 #include "visibility/occluder_scene.h"
 
 namespace quilmora {
@@ -58,7 +60,8 @@ class CurveStage;
 // The segments are sampled this many angular tolerances apart.
 inline constexpr Real kSampleShare = 4;
 
-// What the first pass finds.
+// What the first pass finds. The walls of a thickness are sampled as for
+// the run's tolerance.
 struct HiddenLinePlan {
   std::unique_ptr<visibility::OccluderScene> scene;
   bool r12 = false;                  // $ACADVER AC1009 or before, or none
@@ -70,7 +73,7 @@ struct HiddenLinePlan {
 
 // The first pass over the input named `inputName`: the occluders as seen
 // from `params`' centre, and what the layer table needs.
-HiddenLinePlan GatherOccluders(const ProjectionParams& params, const std::string& inputName);
+HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName);
 
 // The hidden layer of `layer`: `layer-NASCOSTE`, the layer's name cut so
 // that the whole fits 31 characters when `r12`.
@@ -110,6 +113,8 @@ class HiddenLineFilter final : public PlacedFilter {
   std::vector<std::vector<Point3>> strokes_;
   entities::Path path_;
   std::vector<curves::Face> faces_;
+  ThicknessShape shape_;
+  std::vector<Point3> along_;
   std::vector<std::vector<visibility::Span>> spans_;  // by segment of the strokes
   std::vector<visibility::Span> piece_;
   bool firstPiece_ = true;

@@ -1,6 +1,6 @@
 // The hidden-line filter of a whole run against the reference of
 // brute_force.h, on a room with furniture (a table, chairs inserted from a
-// block, a cabinet), lines on its floor and walls and behind them, for all
+// block, a cabinet, a partition and a cupboard drawn by their thickness), lines on its floor and walls and behind them, for all
 // twelve kinds: every piece the filter hands on as seen is seen, every
 // piece on a hidden layer is hidden, and every sample of the model's lines
 // that has a picture is in a piece of its own visibility, all within the
@@ -130,6 +130,40 @@ Room MakeRoom() {
   face("ARREDI", top, {}, true);
   for (const Point3& corner : top) line("ARREDI", {corner.x, corner.y, 0}, corner, {}, true);
   for (const Quad& q : box({3.8L, 2, 0}, {4.6L, 3.5L, 1.9L})) face("ARREDI", q, {}, true);
+  // A partition, a LINE 2 m thick upwards, and a low cupboard, a SOLID
+  // 1.2 m thick: their walls and ends hide too.
+  {
+    const Point3 a{2, 6, 0}, b{4, 6.5L, 0}, up{0, 0, 2};
+    pair(0, "LINE");
+    pair(8, "PARETI");
+    pair(39, "2");
+    point(10, a);
+    point(11, b);
+    const Quad wall = {a, b, Plus(b, up), Plus(a, up)};
+    room.faces.push_back(wall);
+    for (int k = 0; k < 4; ++k) room.lines.push_back({wall[k], wall[(k + 1) % 4]});
+    // SOLID corners 1, 2, 3, 4 go round as 1, 2, 4, 3.
+    const Point3 c1{-4.5L, 2, 0}, c2{-3.5L, 2, 0}, c3{-4.5L, 3.5L, 0}, c4{-3.5L, 3.5L, 0}, lift{0, 0, 1.2L};
+    pair(0, "SOLID");
+    pair(8, "ARREDI");
+    pair(39, "1.2");
+    point(10, c1);
+    point(11, c2);
+    point(12, c3);
+    point(13, c4);
+    const std::array<Point3, 4> round = {c1, c2, c4, c3};
+    const Quad bottom = {c1, c2, c4, c3};
+    const Quad topFace = {Plus(c1, lift), Plus(c2, lift), Plus(c4, lift), Plus(c3, lift)};
+    for (const Quad& q : {bottom, topFace}) {
+      room.faces.push_back(q);
+      for (int k = 0; k < 4; ++k) room.lines.push_back({q[k], q[(k + 1) % 4]});
+    }
+    for (int k = 0; k < 4; ++k) {
+      const Quad side = {round[k], round[(k + 1) % 4], Plus(round[(k + 1) % 4], lift), Plus(round[k], lift)};
+      room.faces.push_back(side);
+      for (int e = 0; e < 4; ++e) room.lines.push_back({side[e], side[(e + 1) % 4]});
+    }
+  }
   // The chairs, inserted.
   for (const Point3& at : chairs) {
     pair(0, "INSERT");
@@ -235,7 +269,7 @@ TEST_P(HiddenFilterTest, EveryPieceAgreesWithEveryRayAgainstEveryTriangle) {
   const ProjectionParams params{kEye, kRadius, static_cast<ProjectionKind>(GetParam())};
   const Real tolerance = curves::ViewMap::DefaultTolerance(kRadius);
   const Real angle = tolerance / kRadius;
-  const HiddenLinePlan plan = GatherOccluders(params, path);
+  const HiddenLinePlan plan = GatherOccluders(params, tolerance, path);
   EXPECT_EQ(plan.scene->triangleCount(), 2 * room.faces.size());
   const curves::ViewMap view(params, tolerance);
   HiddenLineFilter filter(*plan.scene, view, HiddenLines::OnLayers, angle, plan.r12);
