@@ -1,11 +1,14 @@
 #include "visibility/occluder_scene.h"
 
 #include <embree3/rtcore.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace quilmora::visibility {
 namespace {
@@ -56,8 +59,63 @@ double TriangleDistance2(const Vec& p, const Vec& a, const Vec& b, const Vec& c)
   return Dot(d, d);
 }
 
+// Embree's entry points, loaded with the library at the first scene: a run
+// without hidden lines does not map the library at all, and keeps its
+// memory.
+struct Kernel {
+  decltype(&::rtcNewDevice) newDevice = nullptr;
+  decltype(&::rtcReleaseDevice) releaseDevice = nullptr;
+  decltype(&::rtcGetDeviceError) getDeviceError = nullptr;
+  decltype(&::rtcSetDeviceMemoryMonitorFunction) setMemoryMonitor = nullptr;
+  decltype(&::rtcNewScene) newScene = nullptr;
+  decltype(&::rtcReleaseScene) releaseScene = nullptr;
+  decltype(&::rtcSetSceneFlags) setSceneFlags = nullptr;
+  decltype(&::rtcSetSceneBuildQuality) setSceneBuildQuality = nullptr;
+  decltype(&::rtcCommitScene) commitScene = nullptr;
+  decltype(&::rtcNewGeometry) newGeometry = nullptr;
+  decltype(&::rtcSetSharedGeometryBuffer) setSharedBuffer = nullptr;
+  decltype(&::rtcSetGeometryOccludedFilterFunction) setOccludedFilter = nullptr;
+  decltype(&::rtcCommitGeometry) commitGeometry = nullptr;
+  decltype(&::rtcAttachGeometry) attachGeometry = nullptr;
+  decltype(&::rtcReleaseGeometry) releaseGeometry = nullptr;
+  decltype(&::rtcOccluded1) occluded1 = nullptr;
+  bool loaded = false;
+};
+
+const Kernel& TheKernel() {
+  static Kernel kernel;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* library = dlopen("libembree3.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return;
+    bool all = true;
+    const auto take = [&](auto& entry, const char* name) {
+      entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+      all = all && entry != nullptr;
+    };
+    take(kernel.newDevice, "rtcNewDevice");
+    take(kernel.releaseDevice, "rtcReleaseDevice");
+    take(kernel.getDeviceError, "rtcGetDeviceError");
+    take(kernel.setMemoryMonitor, "rtcSetDeviceMemoryMonitorFunction");
+    take(kernel.newScene, "rtcNewScene");
+    take(kernel.releaseScene, "rtcReleaseScene");
+    take(kernel.setSceneFlags, "rtcSetSceneFlags");
+    take(kernel.setSceneBuildQuality, "rtcSetSceneBuildQuality");
+    take(kernel.commitScene, "rtcCommitScene");
+    take(kernel.newGeometry, "rtcNewGeometry");
+    take(kernel.setSharedBuffer, "rtcSetSharedGeometryBuffer");
+    take(kernel.setOccludedFilter, "rtcSetGeometryOccludedFilterFunction");
+    take(kernel.commitGeometry, "rtcCommitGeometry");
+    take(kernel.attachGeometry, "rtcAttachGeometry");
+    take(kernel.releaseGeometry, "rtcReleaseGeometry");
+    take(kernel.occluded1, "rtcOccluded1");
+    kernel.loaded = all;
+  });
+  return kernel;
+}
+
 void Check(RTCDevice device) {
-  const RTCError error = rtcGetDeviceError(device);
+  const RTCError error = TheKernel().getDeviceError(device);
   if (error != RTC_ERROR_NONE) {
     throw std::runtime_error("Embree: errore " + std::to_string(static_cast<int>(error)));
   }
@@ -77,15 +135,17 @@ struct OccluderScene::Query {
 };
 
 OccluderScene::OccluderScene(const Point3& eye, unsigned threads) : eye_(eye) {
+  const Kernel& kernel = TheKernel();
+  if (!kernel.loaded) throw std::runtime_error("Embree (libembree3.so.3) non si carica");
   const std::string config = "threads=" + std::to_string(threads);
-  device_ = rtcNewDevice(config.c_str());
+  device_ = kernel.newDevice(config.c_str());
   if (device_ == nullptr) throw std::runtime_error("Embree: il dispositivo non si crea");
-  rtcSetDeviceMemoryMonitorFunction(device_, &OccluderScene::Monitor, this);
+  kernel.setMemoryMonitor(device_, &OccluderScene::Monitor, this);
 }
 
 OccluderScene::~OccluderScene() {
-  if (scene_ != nullptr) rtcReleaseScene(scene_);
-  rtcReleaseDevice(device_);
+  if (scene_ != nullptr) TheKernel().releaseScene(scene_);
+  TheKernel().releaseDevice(device_);
 }
 
 bool OccluderScene::Monitor(void* self, ssize_t bytes, bool) {
@@ -119,25 +179,26 @@ void OccluderScene::AddQuad(const Point3& a, const Point3& b, const Point3& c, c
 void OccluderScene::Build() {
   if (built_) return;
   built_ = true;
-  scene_ = rtcNewScene(device_);
-  rtcSetSceneFlags(scene_, RTC_SCENE_FLAG_ROBUST);
-  rtcSetSceneBuildQuality(scene_, RTC_BUILD_QUALITY_MEDIUM);
+  const Kernel& kernel = TheKernel();
+  scene_ = kernel.newScene(device_);
+  kernel.setSceneFlags(scene_, RTC_SCENE_FLAG_ROBUST);
+  kernel.setSceneBuildQuality(scene_, RTC_BUILD_QUALITY_MEDIUM);
   if (!indices_.empty()) {
     // Embree reads the last corner as 16 bytes.
     corners_.push_back(0);
     corners_.shrink_to_fit();
     indices_.shrink_to_fit();
-    RTCGeometry geometry = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
-    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, corners_.data(), 0,
-                               3 * sizeof(float), (corners_.size() - 1) / 3);
-    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, indices_.data(), 0,
-                               3 * sizeof(std::uint32_t), indices_.size() / 3);
-    rtcSetGeometryOccludedFilterFunction(geometry, &OccluderScene::Filter);
-    rtcCommitGeometry(geometry);
-    rtcAttachGeometry(scene_, geometry);
-    rtcReleaseGeometry(geometry);
+    RTCGeometry geometry = kernel.newGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+    kernel.setSharedBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, corners_.data(), 0,
+                           3 * sizeof(float), (corners_.size() - 1) / 3);
+    kernel.setSharedBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, indices_.data(), 0,
+                           3 * sizeof(std::uint32_t), indices_.size() / 3);
+    kernel.setOccludedFilter(geometry, &OccluderScene::Filter);
+    kernel.commitGeometry(geometry);
+    kernel.attachGeometry(scene_, geometry);
+    kernel.releaseGeometry(geometry);
   }
-  rtcCommitScene(scene_);
+  kernel.commitScene(scene_);
   Check(device_);
 }
 
@@ -181,7 +242,7 @@ bool OccluderScene::Visible(const Point3& p) const {
   ray.id = 0;
   ray.flags = 0;
   ++rays_;
-  rtcOccluded1(scene_, &query.context, &ray);
+  TheKernel().occluded1(scene_, &query.context, &ray);
   return ray.tfar >= 0;
 }
 

@@ -17,6 +17,9 @@
 // on it. Faces behind the eye hide nothing: the ray never leaves the
 // eye's front.
 //
+// Embree's library is loaded (dlopen) with the first scene, so that a run
+// that asks for no visibility does not map it.
+//
 // Memory: kStoredBytesPerTriangle of its own (three corners of three
 // floats, three indices) until it is built, then Embree's BVH besides, which
 // the memory monitor counts (builtBytes).
