@@ -221,13 +221,13 @@ void OccluderScene::Filter(const RTCFilterFunctionNArguments* args) {
 
 bool OccluderScene::Visible(const Point3& p) const {
   if (scene_ == nullptr || indices_.empty()) return true;
-  const Point3 d{p.x - eye_.x, p.y - eye_.y, p.z - eye_.z};
-  const Real distance = Length(d);
+  const Vec d{static_cast<double>(p.x - eye_.x), static_cast<double>(p.y - eye_.y), static_cast<double>(p.z - eye_.z)};
+  const double distance = std::sqrt(Dot(d, d));
   if (!(distance > 0) || !std::isfinite(distance)) return true;
   Query query;
   rtcInitIntersectContext(&query.context);
-  query.point = {static_cast<double>(d.x), static_cast<double>(d.y), static_cast<double>(d.z)};
-  const double slack = static_cast<double>(kSelfShare * distance);
+  query.point = d;
+  const double slack = static_cast<double>(kSelfShare) * distance;
   query.slack2 = slack * slack;
   query.scene = this;
   RTCRay ray;
@@ -268,17 +268,25 @@ void OccluderScene::Split(const Point3& a, const Point3& b, Real sampleAngle, Re
   const auto at = [&](Real t) {
     return Point3{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
   };
-  const Point3 da{a.x - eye_.x, a.y - eye_.y, a.z - eye_.z}, db{b.x - eye_.x, b.y - eye_.y, b.z - eye_.z};
-  const Real la = Length(da), lb = Length(db);
-  Real angle = 0;
-  if (la > 0 && lb > 0) {
-    angle = std::acos(std::clamp((da.x * db.x + da.y * db.y + da.z * db.z) / (la * lb), Real{-1}, Real{1}));
-  }
+  // The segment as seen from the eye, once: its ends' distances and the
+  // angle between them (double precision: the rays are single).
+  const Vec da{static_cast<double>(a.x - eye_.x), static_cast<double>(a.y - eye_.y), static_cast<double>(a.z - eye_.z)};
+  const Vec db{static_cast<double>(b.x - eye_.x), static_cast<double>(b.y - eye_.y), static_cast<double>(b.z - eye_.z)};
+  const double la = std::sqrt(Dot(da, da)), lb = std::sqrt(Dot(db, db));
+  double angle = 0;
+  if (la > 0 && lb > 0) angle = std::acos(std::clamp(Dot(da, db) / (la * lb), -1.0, 1.0));
   long pieces = 1;
   if (sampleAngle > 0 && angle > sampleAngle) {
-    pieces = static_cast<long>(std::min<Real>(std::ceil(angle / sampleAngle), kMostSamples));
+    pieces = static_cast<long>(std::min<double>(std::ceil(angle / static_cast<double>(sampleAngle)), kMostSamples));
   }
-  const auto parameter = [&](Real s) { return ParameterAtAngle(eye_, a, b, s); };
+  // The parameter at the share `s` of the angle (as ParameterAtAngle).
+  const auto parameter = [&](double s) -> Real {
+    if (s <= 0) return 0;
+    if (s >= 1) return 1;
+    if (!(angle > 0)) return s;
+    const double near = la * std::sin(s * angle), far = lb * std::sin((1 - s) * angle);
+    return near + far > 0 ? near / (near + far) : s;
+  };
   const auto push = [&](Real to, bool visible) {
     if (!out.empty() && out.back().visible == visible) {
       out.back().to = to;
@@ -287,22 +295,22 @@ void OccluderScene::Split(const Point3& a, const Point3& b, Real sampleAngle, Re
     const Real from = out.empty() ? Real{0} : out.back().to;
     out.push_back({from, to, visible});
   };
+  const double tolerance = static_cast<double>(angleTolerance);
   bool before = Visible(a);
-  Real sBefore = 0;
+  double sBefore = 0;
   for (long i = 1; i <= pieces; ++i) {
-    const Real s = static_cast<Real>(i) / static_cast<Real>(pieces);
+    const double s = static_cast<double>(i) / static_cast<double>(pieces);
     const bool now = Visible(i == pieces ? b : at(parameter(s)));
     if (now != before) {
       // The change lies between sBefore and s: halve until it is within the
       // tolerance.
-      Real low = sBefore, high = s;
-      for (int depth = 0; depth < kDeepest && (high - low) * angle > angleTolerance; ++depth) {
-        const Real mid = (low + high) / 2;
+      double low = sBefore, high = s;
+      for (int depth = 0; depth < kDeepest && (high - low) * angle > tolerance; ++depth) {
+        const double mid = (low + high) / 2;
         if (Visible(at(parameter(mid))) == before) low = mid;
         else high = mid;
       }
-      const Real cut = parameter((low + high) / 2);
-      push(cut, before);
+      push(parameter((low + high) / 2), before);
     }
     before = now;
     sBefore = s;
