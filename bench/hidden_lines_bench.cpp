@@ -3,12 +3,14 @@
 // walls and roof, 3DFACEs) and 200,000 edges (LINEs: its four corners,
 // four bands just in front of its walls, two across its roof), the whole
 // run from file to file, one thread; and the first pass alone, with the
-// occluder scene's bytes per triangle. The model is written once, to
-// quilmora-hidden-bench.dxf in the temporary folder, and kept there for
-// a look at the batch command's peak memory (/usr/bin/time -v).
+// occluder scene's bytes per triangle; and a scene of a million triangles.
+// The model is written once, to quilmora-hidden-bench.dxf in the temporary
+// folder, and kept there for a look at the batch command's peak memory
+// (/usr/bin/time -v).
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -128,6 +130,41 @@ void BM_GatherOccluders(benchmark::State& bench) {
   bench.counters["bytes_per_triangle"] = bytes / static_cast<double>(triangles);
 }
 BENCHMARK(BM_GatherOccluders)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A scene of a million triangles (a terrain of 500 by 1000 cells seen from
+// above its middle) built, then a thousand segments split across it: the
+// scene's bytes per triangle at that size, and the time of each.
+void BM_MillionTriangles(benchmark::State& bench) {
+  constexpr int kWide = 500, kLong = 1000;
+  const auto height = [](int i, int j) { return 0.3L * std::sin(i * 0.21L) * std::cos(j * 0.13L); };
+  std::size_t triangles = 0;
+  double bytes = 0;
+  std::uint64_t rays = 0;
+  for (auto _ : bench) {
+    visibility::OccluderScene scene({0, 0, 2});
+    for (int i = 0; i < kWide; ++i) {
+      for (int j = 0; j < kLong; ++j) {
+        const Real x = i - kWide / 2, y = j - kLong / 2;
+        scene.AddQuad({x, y, height(i, j)}, {x + 1, y, height(i + 1, j)}, {x + 1, y + 1, height(i + 1, j + 1)},
+                      {x, y + 1, height(i, j + 1)});
+      }
+    }
+    scene.Build();
+    std::vector<visibility::Span> spans;
+    for (int k = 0; k < 1000; ++k) {
+      const Real x = (k % 40) * 10 - 200, y = (k / 40) * 30 - 300;
+      scene.Split({x, y, 0.5L}, {x + 50, y + 80, 0.2L}, 0.004L, 0.001L, spans);
+    }
+    triangles = scene.triangleCount();
+    bytes = static_cast<double>(scene.builtBytes()) +
+            static_cast<double>(triangles * visibility::OccluderScene::kStoredBytesPerTriangle);
+    rays = scene.rays();
+  }
+  bench.counters["triangles"] = static_cast<double>(triangles);
+  bench.counters["bytes_per_triangle"] = bytes / static_cast<double>(triangles);
+  bench.counters["rays"] = static_cast<double>(rays);
+}
+BENCHMARK(BM_MillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace quilmora
