@@ -275,30 +275,31 @@ void HiddenLineFilter::AddFaces(const std::vector<curves::Face>& faces) {
   }
 }
 
-void HiddenLineFilter::SplitSegment(const Point3& a, const Point3& b, std::vector<visibility::Span>& out) {
+void HiddenLineFilter::SplitSegment(const Point3& a, const Point3& b, std::vector<Stretch>& out) {
   out.clear();
   std::array<curves::Interval, 2> parts;
   const std::size_t count = view_.Visible(a, b, parts);
-  const auto push = [&](Real from, Real to, bool visible) {
+  const auto push = [&](Real from, Real to, Sight sight) {
     if (!(to > from)) return;
-    if (!out.empty() && out.back().visible == visible) {
+    if (!out.empty() && out.back().sight == sight) {
       out.back().to = to;
       return;
     }
-    out.push_back({from, to, visible});
+    out.push_back({from, to, sight});
   };
   Real done = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Real from = parts[i].from, to = parts[i].to;
-    push(done, from, true);
+    push(done, from, Sight::NoPicture);
     scene_.Split(Lerp(a, b, from), Lerp(a, b, to), kSampleShare * angle_, angle_, piece_);
     for (const visibility::Span& span : piece_) {
-      push(from + span.from * (to - from), span.to >= 1 ? to : from + span.to * (to - from), span.visible);
+      push(from + span.from * (to - from), span.to >= 1 ? to : from + span.to * (to - from),
+           span.visible ? Sight::Seen : Sight::Hidden);
     }
     done = to;
   }
-  push(done, 1, true);
-  if (out.empty()) out.push_back({0, 1, true});
+  push(done, 1, Sight::NoPicture);
+  if (out.empty()) out.push_back({0, 1, Sight::NoPicture});
 }
 
 bool HiddenLineFilter::Strokes(const GatheredEntity& entity) {
@@ -356,15 +357,15 @@ void HiddenLineFilter::Take(const GatheredEntity& entity, const curves::Placemen
     next.OnPlaced(entity, placement, paperSpace);
     return;
   }
-  // Every segment's spans, and whether anything is hidden.
-  spans_.clear();
+  // Every segment's stretches, and whether anything is hidden.
+  stretches_.clear();
   bool anyHidden = false;
-  std::vector<visibility::Span> spans;
+  std::vector<Stretch> stretches;
   for (const std::vector<Point3>& stroke : strokes_) {
     for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
-      SplitSegment(stroke[i], stroke[i + 1], spans);
-      for (const visibility::Span& span : spans) anyHidden = anyHidden || !span.visible;
-      spans_.push_back(spans);
+      SplitSegment(stroke[i], stroke[i + 1], stretches);
+      for (const Stretch& stretch : stretches) anyHidden = anyHidden || stretch.sight == Sight::Hidden;
+      stretches_.push_back(stretches);
     }
   }
   if (!anyHidden) {
@@ -382,11 +383,16 @@ void HiddenLineFilter::Take(const GatheredEntity& entity, const curves::Placemen
   for (const std::vector<Point3>& stroke : strokes_) {
     flush();
     for (std::size_t i = 0; i + 1 < stroke.size(); ++i, ++segment) {
-      for (const visibility::Span& span : spans_[segment]) {
-        const Point3 from = Lerp(stroke[i], stroke[i + 1], span.from);
-        const Point3 to = Lerp(stroke[i], stroke[i + 1], span.to);
+      for (const Stretch& stretch : stretches_[segment]) {
+        // What has no picture is dropped here, as the projection would.
+        if (stretch.sight == Sight::NoPicture) {
+          flush();
+          continue;
+        }
+        const Point3 from = Lerp(stroke[i], stroke[i + 1], stretch.from);
+        const Point3 to = Lerp(stroke[i], stroke[i + 1], stretch.to);
         if (from == to) continue;
-        const bool hidden = !span.visible;
+        const bool hidden = stretch.sight == Sight::Hidden;
         if (run.empty() || hidden != runHidden || !(run.back() == from)) {
           flush();
           run.push_back(from);

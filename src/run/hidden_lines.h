@@ -81,6 +81,15 @@ std::string HiddenLayerName(std::string_view layer, bool r12);
 
 class HiddenLineFilter final : public PlacedFilter {
  public:
+  // A share of a segment: seen, hidden, or without a picture (what the
+  // projection drops: no piece is made of it).
+  enum class Sight : std::uint8_t { Seen, Hidden, NoPicture };
+  struct Stretch {
+    Real from = 0;
+    Real to = 1;
+    Sight sight = Sight::Seen;
+  };
+
   // `view`: what has a picture; only that is tested, the rest counts as
   // seen (the projection drops it).
   HiddenLineFilter(const visibility::OccluderScene& scene, const curves::ViewMap& view, HiddenLines mode,
@@ -97,9 +106,9 @@ class HiddenLineFilter final : public PlacedFilter {
   void AddPath(const entities::Path& path);
   void AddCurve(const curves::ParamCurve& curve, std::vector<Point3>& stroke);
   void AddFaces(const std::vector<curves::Face>& faces);
-  // The spans of the segment from `a` to `b`, its parts with a picture
+  // The stretches of the segment from `a` to `b`, its parts with a picture
   // split by the scene.
-  void SplitSegment(const Point3& a, const Point3& b, std::vector<visibility::Span>& out);
+  void SplitSegment(const Point3& a, const Point3& b, std::vector<Stretch>& out);
   // The piece of `points` written as a LINE or a 3D POLYLINE for `source`.
   void Emit(const entities::GatheredEntity& source, const std::vector<Point3>& points, bool hidden,
             PlacedSink& next, HandleBook& handles);
@@ -115,7 +124,7 @@ class HiddenLineFilter final : public PlacedFilter {
   std::vector<curves::Face> faces_;
   ThicknessShape shape_;
   std::vector<Point3> along_;
-  std::vector<std::vector<visibility::Span>> spans_;  // by segment of the strokes
+  std::vector<std::vector<Stretch>> stretches_;  // by segment of the strokes
   std::vector<visibility::Span> piece_;
   bool firstPiece_ = true;
   entities::GatheredEntity made_;

@@ -296,9 +296,10 @@ TEST_P(HiddenFilterTest, EveryPieceAgreesWithEveryRayAgainstEveryTriangle) {
     }
     return false;
   };
+  // A picture: in front of the eye, within the cylinders' reach.
   const auto pictured = [&](const Point3& p) {
     Point3 out;
-    return view.Map(p, out);
+    return view.Map(p, out) && view.InBound(p);
   };
   constexpr int kSamples = 40;
   long checked = 0;

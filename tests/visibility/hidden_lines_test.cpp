@@ -145,7 +145,7 @@ class HiddenLinesTest : public ::testing::Test {
     state_.parameterName = DeriveWorkingName(scratch_.PathOf(name + ".prp"), "prp");
     state_.listingName = DeriveWorkingName(scratch_.PathOf(name + ".cdr"), "cdr");
     SilentEvents events;
-    TransformDxf(state_, events, nullptr);
+    summary_ = TransformDxf(state_, events, nullptr);
     text_ = testing::ReadWholeFile(output);
     Pairs pairs;
     std::size_t at = 0;
@@ -195,6 +195,7 @@ class HiddenLinesTest : public ::testing::Test {
 
   testing::ScratchDirectory scratch_{"quilmora-hidden"};
   WorkingState state_;
+  DxfRunSummary summary_;
   std::string text_;
 };
 
@@ -234,6 +235,19 @@ TEST_F(HiddenLinesTest, RemoveKeepsWhatIsSeenAndDropsWhatIsBehind) {
   for (const Entity& e : removed) EXPECT_NE(e.type, "3DFACE");
   // No hidden layer in this mode.
   for (const Entity& e : removed) EXPECT_EQ(e.Value(8).find("-NASCOSTE"), std::string::npos);
+}
+
+TEST_F(HiddenLinesTest, WhatHasNoPictureMakesNoPieceAndIsNotToldAsLeftOut) {
+  // A floor from behind the eye to behind the wall: its near edge has no
+  // picture, its far edge is hidden. Nothing of it is told as left out.
+  const std::string model = Model(
+      true, {{"MURO", 7}, {"PAVIMENTO", 8}},
+      Join({Face("MURO", kWall, "40"), Face("PAVIMENTO", {{-2, -3, -0.5L}, {2, -3, -0.5L}, {2, 12, -0.5L}, {-2, 12, -0.5L}}, "41")}));
+  for (const HiddenLines mode : {HiddenLines::Shown, HiddenLines::Removed, HiddenLines::OnLayers}) {
+    const std::vector<Entity> entities = Part(Run(model, mode), "ENTITIES");
+    EXPECT_TRUE(summary_.leftOut.empty()) << HiddenLinesName(mode) << ": " << summary_.leftOut.begin()->first;
+    EXPECT_GT(Layers(entities)["PAVIMENTO"], 0) << HiddenLinesName(mode);
+  }
 }
 
 TEST_F(HiddenLinesTest, FacesAreOutlinesWhateverTheFacesOptionSays) {
