@@ -123,6 +123,10 @@ void Check(RTCDevice device) {
 
 Real Length(const Point3& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
 
+// The largest coordinate the kernel takes (its FLT_LARGE, 1.844e18), a
+// little within.
+constexpr float kFarthest = 1e18f;
+
 }  // namespace
 
 // An occlusion ray's context: the point asked about, relative to the eye,
@@ -161,7 +165,12 @@ void OccluderScene::AddTriangle(const Point3& a, const Point3& b, const Point3& 
     f[3 * i + 1] = static_cast<float>(corners[i].y - eye_.y);
     f[3 * i + 2] = static_cast<float>(corners[i].z - eye_.z);
   }
-  // No area in single precision: it could hide nothing.
+  // Beyond what the kernel takes (it refuses rays and corners of more than
+  // about 1.8e18 in any coordinate), or of no area in single precision: it
+  // could hide nothing.
+  for (const float c : f) {
+    if (!(std::fabs(c) <= kFarthest)) return;
+  }
   const Vec u{double(f[3]) - f[0], double(f[4]) - f[1], double(f[5]) - f[2]};
   const Vec v{double(f[6]) - f[0], double(f[7]) - f[1], double(f[8]) - f[2]};
   const Vec n = Cross(u, v);
@@ -230,13 +239,15 @@ bool OccluderScene::Visible(const Point3& p) const {
   const double slack = static_cast<double>(kSelfShare) * distance;
   query.slack2 = slack * slack;
   query.scene = this;
+  // A ray of unit length, so that a point however far stays within what
+  // the kernel takes; it ends the share kSelfShare short of the point.
   RTCRay ray;
   ray.org_x = ray.org_y = ray.org_z = 0;
-  ray.dir_x = static_cast<float>(d.x);
-  ray.dir_y = static_cast<float>(d.y);
-  ray.dir_z = static_cast<float>(d.z);
+  ray.dir_x = static_cast<float>(d.x / distance);
+  ray.dir_y = static_cast<float>(d.y / distance);
+  ray.dir_z = static_cast<float>(d.z / distance);
   ray.tnear = 0;
-  ray.tfar = static_cast<float>(1 - kSelfShare);
+  ray.tfar = static_cast<float>(distance * (1 - static_cast<double>(kSelfShare)));
   ray.time = 0;
   ray.mask = 0xFFFFFFFFu;
   ray.id = 0;

@@ -177,6 +177,26 @@ TEST(OccluderScene, SplitFindsAChangeWithinTheTolerance) {
   EXPECT_NEAR(spans[1].to, 0.505L, 2 * tolerance * 10 / 20);
 }
 
+TEST(OccluderScene, PointsAndFacesBeyondSinglePrecisionAreTakenWithoutFault) {
+  // The kernel refuses rays of more than about 1.8e18 in any coordinate:
+  // a point that far is asked with a ray of unit length, and a face that
+  // far is no occluder.
+  OccluderScene scene({0, 0, 0});
+  scene.AddQuad({-1, 5, -1}, {1, 5, -1}, {1, 5, 1}, {-1, 5, 1});
+  scene.AddTriangle({1e25L, 5, 0}, {1e25L, 6, 0}, {1e25L, 5, 1});
+  scene.AddTriangle({-1e19L, 1e19L, -1e19L}, {1e19L, 1e19L, -1e19L}, {0, 1e19L, 1e19L});
+  EXPECT_EQ(scene.triangleCount(), 2u);
+  scene.Build();
+  EXPECT_FALSE(scene.Visible({0, 1e25L, 0}));
+  EXPECT_TRUE(scene.Visible({1e30L, 1e25L, 0}));
+  EXPECT_TRUE(scene.Visible({0, -1e4000L, 0}));
+  EXPECT_FALSE(scene.Visible({0, 1e100L, 0}));
+  std::vector<Span> spans;
+  scene.Split({-1e20L, 1e20L, 0}, {1e20L, 1e20L, 0}, 0.01L, 1e-4L, spans);
+  ASSERT_FALSE(spans.empty());
+  EXPECT_TRUE(spans.front().visible);
+}
+
 TEST(OccluderScene, AnEmptySceneHidesNothingAndDropsFacesWithoutArea) {
   OccluderScene scene({0, 0, 0});
   scene.AddTriangle({0, 5, 0}, {1, 5, 0}, {2, 5, 0});
