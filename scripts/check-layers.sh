@@ -22,6 +22,7 @@ rules=(
   "cli:platform app support"
   "geometry textio dxf curves entities:platform app cli job support"
   "entities:run picture params"
+  "visibility:textio dxf curves entities params run job picture platform app cli support"
   "app:support"
 )
 

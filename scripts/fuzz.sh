@@ -50,7 +50,7 @@ declare -A seeds=(
 # model is seeded behind several such prefixes (octal escapes for printf),
 # so that the seeds meet several kinds, formats and budgets.
 declare -A prefixes=(
-  [curve_mode]='\001\000 \002\002 \003\004 \004\006 \005\010 \006\012 \007\001 \010\003 \011\005 \012\007 \013\011 \014\013 \035\000 \052\004'
+  [curve_mode]='\001\000 \002\002 \003\004 \004\006 \005\010 \006\012 \007\001 \010\003 \011\005 \012\007 \013\011 \014\013 \035\000 \052\004 \005\040 \023\100 \011\102'
   [picture_file]='\000\004 \003\206 \101\007 \105\210 \103\005 \004\001 \104\011 \101\004 \001\003 \105\014'
   [preview]='\000 \001 \012 \027'
 )

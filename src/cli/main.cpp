@@ -223,6 +223,13 @@ int main(int argc, char** argv) {
                      "Direzione di vista verso il punto X,Y,Z: ne vengono imbardata e beccheggio (non con --yaw "
                      "o --pitch)")
           ->type_name("X,Y,Z");
+  std::string hiddenText;
+  CLI::Option* hiddenOption =
+      app.add_option("--hidden-lines", hiddenText,
+                     "Con --curves: le linee che l'occhio non vede, dietro le facce del modello: remove le "
+                     "toglie, layer le scrive sul layer <layer>-NASCOSTE, tratteggiate; le facce si scrivono "
+                     "come i loro lati visibili")
+          ->type_name("remove|layer");
 
   try {
     app.parse(argc, argv);
@@ -335,6 +342,12 @@ int main(int argc, char** argv) {
       return UsageError("Dati errati per --look-at: X,Y,Z del punto da guardare, tre numeri.");
     }
     request.lookAt = target;
+  }
+  if (*hiddenOption) {
+    if (!curves) return UsageError("--hidden-lines vale solo con --curves.");
+    const std::optional<HiddenLines> hidden = ReadHiddenLines(hiddenText);
+    if (!hidden) return UsageError("Dati errati per --hidden-lines: remove oppure layer.");
+    request.hidden = *hidden;
   }
   request.curves = curves;
   request.flat = flat;

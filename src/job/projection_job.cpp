@@ -344,6 +344,7 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   // the option gives one.
   if (request.fieldOfView.on) state.curves.fieldOfView = request.fieldOfView;
   state.curves.maxEntities = request.maxEntities;
+  state.curves.hidden = request.hidden;
   if (state.curves.on && state.curves.fieldOfView.on &&
       FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind)) {
     return Ended(JobEnd::FieldOfViewBeyondKind);

@@ -186,6 +186,7 @@ struct JobRequest {
   // from -90 to 90.
   std::optional<Real> yaw, pitch, roll;
   std::optional<Point3> lookAt;  // the point looked at: the yaw and pitch from it (never with them)
+  HiddenLines hidden = HiddenLines::Shown;  // what curve mode does with hidden lines
 };
 
 // Everything is checked before any file is touched: the parameter file, the

@@ -33,6 +33,19 @@ struct FieldOfView { bool on = false; Real horizontal = 0; Real vertical = 0; };
 // The most entities curve mode's exploded blocks hand on unless told
 // otherwise.
 inline constexpr std::uint64_t kDefaultMaxEntities = 50'000'000;
+// What curve mode does with the lines the eye cannot see (behind the
+// model's surfaces): draws them as any other, leaves them out, or writes
+// them on layers of their own (each layer's name with -NASCOSTE behind it).
+enum class HiddenLines { Shown, Removed, OnLayers };
+inline constexpr std::string_view HiddenLinesName(HiddenLines hidden) {
+  return hidden == HiddenLines::Removed ? "remove" : hidden == HiddenLines::OnLayers ? "layer" : "show";
+}
+inline std::optional<HiddenLines> ReadHiddenLines(std::string_view name) {
+  for (const HiddenLines hidden : {HiddenLines::Removed, HiddenLines::OnLayers}) {
+    if (name == HiddenLinesName(hidden)) return hidden;
+  }
+  return std::nullopt;
+}
 
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
@@ -44,6 +57,7 @@ struct CurveSettings {
   FieldOfView fieldOfView;
   // The most entities the exploded blocks may hand on in all; 0: no limit.
   std::uint64_t maxEntities = kDefaultMaxEntities;
+  HiddenLines hidden = HiddenLines::Shown;
 };
 
 // The one record of working state of the process, owned by the shell (or by

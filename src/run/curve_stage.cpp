@@ -5,7 +5,7 @@ namespace quilmora {
 CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing)
     : writer_(writer),
       projection_(params, tolerance, writer, handles_, counts_),
-      expansion_(handles_, projection_),
+      expansion_(handles_, *this),
       gatherer_(*this),
       head_(writer) {
   if (listing != nullptr) listing_.emplace(params, *listing);

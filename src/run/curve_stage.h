@@ -29,12 +29,13 @@
 #include "run/curve_listing.h"
 #include "run/curve_output.h"
 #include "run/curve_projection.h"
+#include "run/placed_filter.h"
 
 namespace quilmora {
 
 class TextFile;
 
-class CurveStage final : public dxf::EntityHandler, private entities::GatheredSink {
+class CurveStage final : public dxf::EntityHandler, private entities::GatheredSink, private PlacedSink {
  public:
   // `tolerance` > 0. `listing`, when given, gets a line for every group of
   // the input, with its point projection.
@@ -55,6 +56,9 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
     projection_.SetAim(aim);
     if (listing_) listing_->SetAim(aim);
   }
+  // The placed entities go through `filter` on their way to the projection
+  // (none unless set).
+  void SetPlacedFilter(PlacedFilter* filter) { filter_ = filter; }
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;
@@ -70,11 +74,17 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
 
  private:
   void OnGathered(entities::GatheredEntity& entity) override;
+  void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
+                bool paperSpace) override {
+    if (filter_ != nullptr) filter_->Take(entity, placement, paperSpace, projection_, handles_);
+    else projection_.OnPlaced(entity, placement, paperSpace);
+  }
 
   dxf::TagOutput& writer_;
   HandleBook handles_;
   CurveCounts counts_;
   CurveProjection projection_;
+  PlacedFilter* filter_ = nullptr;
   BlockExpansion expansion_;
   entities::EntityGatherer gatherer_;
   CurveHead head_;

@@ -9,6 +9,7 @@
 #include "run/curve_progress.h"
 #include "run/aimed_point_stage.h"
 #include "run/curve_stage.h"
+#include "run/hidden_lines.h"
 #include "run/projection_stage.h"
 
 namespace quilmora {
@@ -47,8 +48,10 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   // The progress follows the expansions too.
   std::optional<CurveProgress> work;
   if (progress != nullptr) stage.SetProgress(&work.emplace(*progress, InputBytes(state)));
-  const dxf::AssemblyCounts assembled =
-      dxf::EntityAssembler(stream, inputName, nullptr, work ? &*work : progress).Run(stage);
+  // Hidden lines: a first pass over the input for its surfaces.
+  HiddenLineRun hidden(state, tolerance, inputName, stage);
+  dxf::EntityAssembler assembler(stream, inputName, nullptr, work ? &*work : progress);
+  const dxf::AssemblyCounts assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
   stage.Finish();
   TakeEnd(assembled, stream, summary);
   if (summary.cut != DxfRunSummary::Cut::None) closer.Close();

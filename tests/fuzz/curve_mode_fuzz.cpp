@@ -1,6 +1,7 @@
 // Curve mode alone over an arbitrary input model: every kind (and the
 // kinds outside 1 to 12), flat or with the depth, several tolerances and
-// viewpoints, chosen from the input's first two bytes; the rest is the
+// viewpoints, hidden lines shown, removed or on their layers, chosen from
+// the input's first two bytes; the rest is the
 // model. The run must end normally or through a stop with a known number,
 // the input is never changed, and every line of the output ends CR LF with
 // no infinite or undefined value in it.
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.curves.flat = (data[1] & 1) != 0;
   state.curves.tolerance = kTolerances[(data[1] >> 1) % 8];
   state.pointListing = (data[1] & 0x10) != 0;
+  constexpr HiddenLines kHidden[] = {HiddenLines::Shown, HiddenLines::Removed, HiddenLines::OnLayers, HiddenLines::Shown};
+  state.curves.hidden = kHidden[(data[1] >> 5) % 4];
   const std::string output = fuzz::NameRunFiles(state);
 
   SilentRunEvents events;
