@@ -101,8 +101,11 @@ std::string_view LayerOf(const GatheredEntity& entity) {
 // faces into the scene.
 class OccluderGatherer final : public dxf::EntityHandler, private entities::GatheredSink, private PlacedSink {
  public:
-  OccluderGatherer(HiddenLinePlan& plan, const curves::ViewMap& view, const std::string& fileName)
-      : plan_(plan), view_(view), expansion_(expansionHandles_, *this), gatherer_(*this), fileName_(fileName) {}
+  OccluderGatherer(HiddenLinePlan& plan, const curves::ViewMap& view, const std::string& fileName,
+                   std::uint64_t maxEntities)
+      : plan_(plan), view_(view), expansion_(expansionHandles_, *this), gatherer_(*this), fileName_(fileName) {
+    expansion_.SetLimit(maxEntities);
+  }
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override {
     if (tag.Is(5) || tag.Is(105)) plan_.handles.Seen(tag.valueLine);
@@ -193,7 +196,8 @@ std::string HiddenLayerName(std::string_view layer, bool r12) {
   return name;
 }
 
-HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName) {
+HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
+                               std::uint64_t maxEntities) {
   HiddenLinePlan plan;
   plan.r12 = true;  // until the head says otherwise
   plan.scene = std::make_unique<visibility::OccluderScene>(params.centre);
@@ -201,7 +205,7 @@ HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, c
   OpenForReading(input, inputName);
   dxf::TagStream stream(input);
   const curves::ViewMap view(params, tolerance);
-  OccluderGatherer gatherer(plan, view, inputName);
+  OccluderGatherer gatherer(plan, view, inputName, maxEntities);
   dxf::EntityAssembler(stream, inputName, nullptr, nullptr).Run(gatherer);
   gatherer.Finish();
   CloseFile(input);
@@ -278,7 +282,9 @@ void HiddenLineFilter::AddFaces(const std::vector<curves::Face>& faces) {
 void HiddenLineFilter::SplitSegment(const Point3& a, const Point3& b, std::vector<Stretch>& out) {
   out.clear();
   std::array<curves::Interval, 2> parts;
-  const std::size_t count = view_.Visible(a, b, parts);
+  // A turn keeps the share of the segment each point lies at.
+  const std::size_t count =
+      frame_ ? view_.Visible(frame_->TurnIntoView(a), frame_->TurnIntoView(b), parts) : view_.Visible(a, b, parts);
   const auto push = [&](Real from, Real to, Sight sight) {
     if (!(to > from)) return;
     if (!out.empty() && out.back().sight == sight) {
@@ -634,9 +640,12 @@ void HiddenLayerTables::AddLineType() {
 HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName,
                              CurveStage& stage) {
   if (state.curves.hidden == HiddenLines::Shown) return;
-  plan_ = GatherOccluders(state.params, tolerance, inputName);
+  plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities);
   view_.emplace(state.params, tolerance);
+  const FieldOfView& field = state.curves.fieldOfView;
+  if (field.on) view_->SetField(field.horizontal, field.vertical);
   filter_.emplace(*plan_.scene, *view_, state.curves.hidden, tolerance / state.params.radius, plan_.r12);
+  filter_->SetAim(state.aim, state.params.centre);
   stage.SetFaces(FaceOutput::Outline);
   stage.SetPlacedFilter(&*filter_);
   tables_.emplace(plan_, state.params.radius, stage);

@@ -47,6 +47,7 @@
 #include "dxf/head_definitions.h"
 #include "curves/view_map.h"
 #include "entities/entity_path.h"
+#include "geometry/aim.h"
 #include "params/working_state.h"
 #include "run/curve_output.h"
 #include "run/placed_filter.h"
@@ -73,7 +74,10 @@ struct HiddenLinePlan {
 
 // The first pass over the input named `inputName`: the occluders as seen
 // from `params`' centre, and what the layer table needs.
-HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName);
+// `maxEntities`: the most entities the exploded blocks may hand on, as for
+// the run itself (0: no limit), so that the first pass is bounded too.
+HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
+                               std::uint64_t maxEntities = kDefaultMaxEntities);
 
 // The hidden layer of `layer`: `layer-NASCOSTE`, the layer's name cut so
 // that the whole fits 31 characters when `r12`.
@@ -96,6 +100,14 @@ class HiddenLineFilter final : public PlacedFilter {
                    Real angleTolerance, bool r12)
       : scene_(scene), view_(view), mode_(mode), angle_(angleTolerance), r12_(r12) {}
 
+  // Where the eye looks: the entities come in the model's coordinates,
+  // whose visibility the aim does not change, but what has a picture is
+  // found in the view's.
+  void SetAim(const ViewAim& aim, const Point3& centre) {
+    if (aim.IsDefault()) frame_.reset();
+    else frame_.emplace(aim, centre);
+  }
+
   void Take(const entities::GatheredEntity& entity, const curves::Placement* placement, bool paperSpace,
             PlacedSink& next, HandleBook& handles) override;
 
@@ -115,6 +127,7 @@ class HiddenLineFilter final : public PlacedFilter {
 
   const visibility::OccluderScene& scene_;
   const curves::ViewMap& view_;
+  std::optional<ViewFrame> frame_;  // none for the default aim
   HiddenLines mode_;
   Real angle_;
   bool r12_;

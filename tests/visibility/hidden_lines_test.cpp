@@ -345,6 +345,48 @@ TEST_F(HiddenLinesTest, AnExplodedBlocksFacesHide) {
   EXPECT_EQ(layers.at("LINEE-NASCOSTE"), 1);
 }
 
+// Visibility is the ray's from the eye, which an aim does not change; what
+// has a picture is the aimed view's. The first test's scene turned half
+// round behind the eye, seen looking back: the same pieces.
+TEST_F(HiddenLinesTest, AnAimedEyeSeesWhatItLooksAt) {
+  const auto behind = [](std::vector<Point3> corners) {
+    for (Point3& c : corners) c = {-c.x, -c.y, c.z};
+    return corners;
+  };
+  const std::string model =
+      Model(true, {{"MURO", 7}, {"LINEE", 2}},
+            Join({Face("MURO", behind(kWall), "40"), Face("MURO", behind(kPanel), "41"),
+                  Line("LINEE", {6, -8, 3}, {-6, -8, 3}, "42"), Line("LINEE", {6, -12, 0}, {-6, -12, 0}, "43"),
+                  Line("LINEE", {6, -9, 0}, {-6, -9, 0}, "44")}));
+  state_.aim = {180, 0, 0};
+  std::map<std::string, int> pieces;
+  for (const Entity& e : Part(Run(model, HiddenLines::Removed), "ENTITIES")) {
+    if ((e.type == "LINE" || e.type == "POLYLINE") && e.Value(8) == "LINEE") {
+      const std::string handle = e.Value(5);
+      ++pieces[handle == "42" || handle == "43" || handle == "44" ? handle : "new"];
+    }
+  }
+  // 42 seen whole, 43 behind the wall gone, 44 in two pieces.
+  EXPECT_EQ(pieces, (std::map<std::string, int>{{"42", 1}, {"44", 1}, {"new", 1}}));
+}
+
+// The first pass explodes the blocks as the run does, within the same
+// limit: a huge array of a face stops at once instead of filling the scene.
+TEST_F(HiddenLinesTest, TheFirstPassKeepsTheEntityLimit) {
+  const Pairs block = Join({{{0, "BLOCK"}, {8, "0"}, {2, "PANNELLO"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, "PANNELLO"}},
+                            Face("0", {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}),
+                            {{0, "ENDBLK"}, {8, "0"}}});
+  const Pairs insert = {{0, "INSERT"}, {8, "MURO"}, {2, "PANNELLO"}, {10, "0"}, {20, "5"}, {30, "0"},
+                        {70, "30000"}, {71, "30000"}, {44, "3"}, {45, "3"}};
+  const std::string model = Model(false, {{"MURO", 7}}, insert, block);
+  try {
+    Run(model, HiddenLines::Removed);
+    ADD_FAILURE() << "the run went on";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.failureNumber, kFailureTooManyEntities);
+  }
+}
+
 TEST_F(HiddenLinesTest, AnIndependentReaderFindsTheLayerModesOutputsSound) {
   // ezdxf loads and audits each output: its tables, handles, owners and
   // the seed.
