@@ -12,6 +12,7 @@
 #include "run/block_expansion.h"
 #include "run/curve_stage.h"
 #include "run/thickness_faces.h"
+#include "textio/stop.h"
 #include "textio/text_file.h"
 
 namespace quilmora {
@@ -640,7 +641,11 @@ void HiddenLayerTables::AddLineType() {
 HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName,
                              CurveStage& stage) {
   if (state.curves.hidden == HiddenLines::Shown) return;
-  plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities);
+  try {
+    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities);
+  } catch (const visibility::KernelError& error) {
+    UnrecoverableErrorStop(kFailureRayKernel, {"linee nascoste", inputName, 0, error.what()});
+  }
   view_.emplace(state.params, tolerance);
   const FieldOfView& field = state.curves.fieldOfView;
   if (field.on) view_->SetField(field.horizontal, field.vertical);

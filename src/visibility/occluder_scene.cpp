@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -116,8 +117,10 @@ const Kernel& TheKernel() {
 
 void Check(RTCDevice device) {
   const RTCError error = TheKernel().getDeviceError(device);
+  if (error == RTC_ERROR_OUT_OF_MEMORY) throw std::bad_alloc();
   if (error != RTC_ERROR_NONE) {
-    throw std::runtime_error("Embree: errore " + std::to_string(static_cast<int>(error)));
+    throw KernelError("il nucleo di calcolo dei raggi (Embree) ha dato l'errore " +
+                      std::to_string(static_cast<int>(error)));
   }
 }
 
@@ -140,10 +143,12 @@ struct OccluderScene::Query {
 
 OccluderScene::OccluderScene(const Point3& eye, unsigned threads) : eye_(eye) {
   const Kernel& kernel = TheKernel();
-  if (!kernel.loaded) throw std::runtime_error("Embree (libembree3.so.3) non si carica");
+  if (!kernel.loaded) {
+    throw KernelError("la libreria Embree (libembree3.so.3) non si carica: installare il pacchetto libembree3-3");
+  }
   const std::string config = "threads=" + std::to_string(threads);
   device_ = kernel.newDevice(config.c_str());
-  if (device_ == nullptr) throw std::runtime_error("Embree: il dispositivo non si crea");
+  if (device_ == nullptr) throw KernelError("il nucleo di calcolo dei raggi (Embree) non si avvia");
   kernel.setMemoryMonitor(device_, &OccluderScene::Monitor, this);
 }
 

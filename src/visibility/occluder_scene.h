@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "geometry/projection.h"
@@ -44,6 +45,14 @@ struct Span {
   Real from = 0;
   Real to = 1;
   bool visible = true;
+};
+
+// The ray kernel cannot be had or fails (its library missing, a device
+// that cannot be made, an error it reports); its text says which, in
+// Italian. Exhausted memory is std::bad_alloc instead.
+class KernelError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class OccluderScene {
