@@ -35,32 +35,32 @@ void AddOkAndCancel(DialogTemplate& dialog) {
   dialog.controls.push_back(MakeControl(platform::kButtonCancel, ControlKind::Button, "Annulla", 132, 93, 37, 26));
 }
 
-DialogTemplate MakeToleranceTemplate() {
-  DialogTemplate dialog = CurveDialog("TOLLERANZA", "Tolleranza del modo curve");
-  platform::ControlTemplate field = MakeControl(kFieldTolerance, ControlKind::EditField, "", 62, 28, 70, 12);
-  field.capacity = kToleranceCapacity;
+// A dialog of one value: the frame's text, the field's label and width,
+// and a hint below it.
+DialogTemplate OneValueTemplate(const char* name, const char* caption, std::string frame, std::string label,
+                                int fieldId, int fieldWidth, int capacity, std::string hint, int hintWidth) {
+  DialogTemplate dialog = CurveDialog(name, caption);
+  platform::ControlTemplate field = MakeControl(fieldId, ControlKind::EditField, "", 62, 28, fieldWidth, 12);
+  field.capacity = capacity;
   dialog.controls = {
-      MakeControl(-1, ControlKind::RecessedFrame, "Distanza massima dalla curva proiettata esatta.", 9, 7, 213, 67),
-      MakeControl(-1, ControlKind::Label, "Tolleranza", 15, 30, 44, 8),
+      MakeControl(-1, ControlKind::RecessedFrame, std::move(frame), 9, 7, 213, 67),
+      MakeControl(-1, ControlKind::Label, std::move(label), 15, 30, 44, 8),
       field,
-      MakeControl(-1, ControlKind::Label, "Vuoto: il raggio diviso 1000.", 15, 50, 190, 8),
+      MakeControl(-1, ControlKind::Label, std::move(hint), 15, 50, hintWidth, 8),
   };
   AddOkAndCancel(dialog);
   return dialog;
 }
 
+DialogTemplate MakeToleranceTemplate() {
+  return OneValueTemplate("TOLLERANZA", "Tolleranza del modo curve", "Distanza massima dalla curva proiettata esatta.",
+                          "Tolleranza", kFieldTolerance, 70, kToleranceCapacity, "Vuoto: il raggio diviso 1000.", 190);
+}
+
 DialogTemplate MakeEntityLimitTemplate() {
-  DialogTemplate dialog = CurveDialog("LIMITE", "Limite di entità del modo curve");
-  platform::ControlTemplate field = MakeControl(kFieldEntityLimit, ControlKind::EditField, "", 62, 28, 90, 12);
-  field.capacity = kEntityLimitCapacity;
-  dialog.controls = {
-      MakeControl(-1, ControlKind::RecessedFrame, "Quante entità possono produrre i blocchi esplosi.", 9, 7, 213, 67),
-      MakeControl(-1, ControlKind::Label, "Entità", 15, 30, 44, 8),
-      field,
-      MakeControl(-1, ControlKind::Label, "0: nessun limite. Predefinito: 50000000.", 15, 50, 200, 8),
-  };
-  AddOkAndCancel(dialog);
-  return dialog;
+  return OneValueTemplate("LIMITE", "Limite di entità del modo curve", "Quante entità possono produrre i blocchi esplosi.",
+                          "Entità", kFieldEntityLimit, 90, kEntityLimitCapacity,
+                          "0: nessun limite. Predefinito: 50000000.", 200);
 }
 
 // A dialog of one text field: OK copies the field back into `text`.

@@ -27,6 +27,18 @@ struct CommonProperties {
   bool paperSpace = false;  // 67 = 1
 };
 CommonProperties CommonOf(const GatheredEntity& entity, std::size_t record = 0);
+// The codes of what every entity may carry (layer, colours, linetype and
+// its scale, visibility, space, lineweight, plot style, material,
+// transparency, shadows), which a writer copies to what replaces it.
+inline bool IsCommonCode(std::int32_t code) {
+  switch (code) {
+    case 6: case 8: case 48: case 60: case 62: case 67: case 284: case 347: case 348: case 370: case 380:
+    case 390: case 410: case 420: case 430: case 440:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // LINE: its two ends; false without both.
 bool DecodeLine(const GatheredEntity& entity, Point3& a, Point3& b);

@@ -6,21 +6,12 @@
 #include <cstring>
 #include <functional>
 
+#include "entities/entity_decoders.h"
+
 namespace quilmora {
 
 using entities::GatheredEntity;
 namespace {
-
-// The codes every entity may carry, copied to what replaces it.
-bool IsCommonCode(std::int32_t code) {
-  switch (code) {
-    case 6: case 8: case 48: case 60: case 62: case 67: case 284: case 347: case 348: case 370: case 380:
-    case 390: case 410: case 420: case 430: case 440:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Code lines of coordinate groups, with room behind them for the writer's
 // block copy.
@@ -102,7 +93,7 @@ void CurveWriter::TakeSource(const GatheredEntity& entity, std::size_t record) {
       handle_ = dxf::ValueWord(tag.valueLine);
     } else if (tag.code == 330 && owner_.empty()) {
       owner_ = dxf::ValueWord(tag.valueLine);
-    } else if (IsCommonCode(tag.code)) {
+    } else if (entities::IsCommonCode(tag.code)) {
       common_.push_back(&tag);
     }
   }

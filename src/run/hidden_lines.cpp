@@ -26,16 +26,6 @@ constexpr std::size_t kR12NameLength = 31;
 // How deep a curve's chord is halved before it follows the curve.
 constexpr int kDeepestChord = 12;
 
-// The codes every entity may carry (as the curve writer copies them).
-bool IsCommonCode(std::int32_t code) {
-  switch (code) {
-    case 6: case 8: case 48: case 60: case 62: case 67: case 284: case 347: case 348: case 370: case 380:
-    case 390: case 410: case 420: case 430: case 440:
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::string CodeLine(std::int32_t code) {
   char text[16];
@@ -433,7 +423,7 @@ void HiddenLineFilter::Emit(const GatheredEntity& source, const std::vector<Poin
     else if (tag.code == 100) markers = true;
     else if (tag.code == 5 && handle.empty()) handle = dxf::ValueWord(tag.valueLine);
     else if (tag.code == 330 && owner.empty()) owner = dxf::ValueWord(tag.valueLine);
-    else if (IsCommonCode(tag.code)) common.push_back(&tag);
+    else if (entities::IsCommonCode(tag.code)) common.push_back(&tag);
   }
   const std::string hiddenLayer = hidden ? HiddenLayerName(LayerOf(source), r12_) : std::string();
 
