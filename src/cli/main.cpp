@@ -176,6 +176,17 @@ int main(int argc, char** argv) {
                      "178,85), V il giro attorno all'asse (fino a 360). Tipi da 9 a 12: H l'angolo sul "
                      "cerchio orizzontale, V su quello verticale (fino a 180)")
           ->type_name("H[,V]");
+  bool guides = false;
+  app.add_flag("--guides", guides,
+               "Con --curves: aggiunge le guide prospettiche, su layer propri dietro il modello: orizzonte "
+               "(GUIDE-ORIZZONTE), verticale principale (GUIDE-VERTICALE), punti di fuga degli assi e delle "
+               "direzioni principali dei lati del modello (GUIDE-FUGHE), reticolo di angoli uguali "
+               "(GUIDE-RETICOLO) e cornice del tipo (GUIDE-CORNICE)");
+  std::string guideStepText;
+  CLI::Option* guideStepOption =
+      app.add_option("--guides-step", guideStepText,
+                     "Con --guides: il passo del reticolo in gradi, da 1 a 90 (valore predefinito: 10)")
+          ->type_name("DEG");
 
   try {
     app.parse(argc, argv);
@@ -256,6 +267,16 @@ int main(int argc, char** argv) {
       return UsageError(*beyond);
     }
   }
+  if (guides && !curves) return UsageError("--guides vale solo con --curves.");
+  if (*guideStepOption) {
+    if (!guides) return UsageError("--guides-step vale solo con --guides.");
+    Real step = 0;
+    if (!ParseRealWord(guideStepText, step) || !(step >= 1 && step <= 90)) {
+      return UsageError("Dati errati per --guides-step: un angolo in gradi da 1 a 90.");
+    }
+    request.guideStep = step;
+  }
+  request.guides = guides;
   request.curves = curves;
   request.flat = flat;
   if (*parameterOption) {

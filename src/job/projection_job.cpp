@@ -258,6 +258,8 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
   state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces, request.fieldOfView};
+  state.curves.guides = request.guides;
+  state.curves.guideStep = request.guideStep;
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
   return ran;

@@ -154,6 +154,8 @@ struct JobRequest {
   bool flat = false;  // curve mode's picture with Z 0
   FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
   FieldOfView fieldOfView;  // curve mode's; off: the kind's whole view
+  bool guides = false;      // curve mode's perspective guides
+  Real guideStep = 10;      // their graticule's step in degrees, > 0
 };
 
 // Everything is checked before any file is touched: the parameter file, the

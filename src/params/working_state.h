@@ -37,6 +37,10 @@ struct CurveSettings {
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
   FieldOfView fieldOfView;
+  // The perspective guides (run/guides.h) after the model's entities, their
+  // graticule every `guideStep` degrees.
+  bool guides = false;
+  Real guideStep = 10;
 };
 
 // The one record of working state of the process, owned by the shell (or by

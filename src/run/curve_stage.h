@@ -29,6 +29,7 @@
 #include "run/curve_listing.h"
 #include "run/curve_output.h"
 #include "run/curve_projection.h"
+#include "run/guides.h"
 
 namespace quilmora {
 
@@ -45,6 +46,9 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   // How faces are written; the default unless set.
   void SetFaces(FaceOutput faces) { projection_.SetFaces(faces); }
   void SetFieldOfView(const FieldOfView& field) { projection_.SetFieldOfView(field); }
+  // The perspective guides (run/guides.h) written after the model's
+  // entities, the graticule every `stepDegrees`; before the first tag.
+  void SetGuides(Real stepDegrees, const FieldOfView& field);
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;
@@ -60,6 +64,8 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
 
  private:
   void OnGathered(entities::GatheredEntity& entity) override;
+  // The guides, at the entity section's end, and the box about them.
+  void WriteGuides();
 
   dxf::TagOutput& writer_;
   HandleBook handles_;
@@ -72,6 +78,9 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   dxf::HeadDefinitions definitions_;
   dxf::HeadReader headReader_{definitions_};
   std::string inputName_;
+  std::optional<Guides> guides_;
+  bool guidesAny_ = false;
+  Point3 guidesLow_, guidesHigh_;
 };
 
 }  // namespace quilmora

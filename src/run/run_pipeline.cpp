@@ -22,6 +22,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
   stage.SetFieldOfView(state.curves.fieldOfView);
+  if (state.curves.guides) stage.SetGuides(state.curves.guideStep, state.curves.fieldOfView);
   const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
   stage.Finish();
   const CurveCounts counts = stage.counts();
