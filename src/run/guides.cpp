@@ -150,6 +150,24 @@ GuideDrawing DrawGuides(const curves::ViewMap& view, const FieldOfView& field, R
     }
   };
   const Real turnWhole = 2 * std::numbers::pi_v<Real>;
+  // The graticule first, so that the horizon and the principal vertical are
+  // drawn over the lines it shares with them: lines of equal turn from the
+  // nadir to the zenith, circles of equal elevation.
+  for (int k = 0; k * stepDegrees < 360 - 1e-9L; ++k) {
+    const Real a = k * stepDegrees * kDegree;
+    const Point3 h = Plus(Times(right, std::sin(a)), Times(ahead, std::cos(a)));
+    addCurve(GuideLayer::Graticule, {}, h, up, -std::numbers::pi_v<Real> / 2, std::numbers::pi_v<Real> / 2, false);
+  }
+  const auto elevation = [&](Real degrees) {
+    const Real e = degrees * kDegree;
+    addCurve(GuideLayer::Graticule, Times(up, std::sin(e)), Times(ahead, std::cos(e)), Times(right, std::cos(e)), 0,
+             turnWhole, true);
+  };
+  elevation(0);
+  for (int k = 1; k * stepDegrees < 90 - 1e-9L; ++k) {
+    elevation(k * stepDegrees);
+    elevation(-k * stepDegrees);
+  }
   // The horizon: the world's horizontal directions.
   addCurve(GuideLayer::Horizon, {}, ahead, right, 0, turnWhole, true);
   // The principal vertical: the plane of the vertical and the view (+Y of
@@ -160,23 +178,6 @@ GuideDrawing DrawGuides(const curves::ViewMap& view, const FieldOfView& field, R
     addCurve(GuideLayer::Vertical, {}, Unit(across), up, 0, turnWhole, true);
   } else {
     addCurve(GuideLayer::Vertical, {}, look, {0, 0, 1}, 0, turnWhole, true);
-  }
-  // The graticule: lines of equal turn from the nadir to the zenith, circles
-  // of equal elevation.
-  for (Real turnDegrees = 0; turnDegrees < 360 - 1e-9L; turnDegrees += stepDegrees) {
-    const Real a = turnDegrees * kDegree;
-    const Point3 h = Plus(Times(right, std::sin(a)), Times(ahead, std::cos(a)));
-    addCurve(GuideLayer::Graticule, {}, h, up, -std::numbers::pi_v<Real> / 2, std::numbers::pi_v<Real> / 2, false);
-  }
-  const auto elevation = [&](Real degrees) {
-    const Real e = degrees * kDegree;
-    addCurve(GuideLayer::Graticule, Times(up, std::sin(e)), Times(ahead, std::cos(e)), Times(right, std::cos(e)), 0,
-             turnWhole, true);
-  };
-  elevation(0);
-  for (Real e = stepDegrees; e < 90 - 1e-9L; e += stepDegrees) {
-    elevation(e);
-    elevation(-e);
   }
   // The vanishing points.
   const Real arm = r / 50;
