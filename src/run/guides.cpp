@@ -183,7 +183,8 @@ GuideDrawing DrawGuides(const curves::ViewMap& view, const FieldOfView& field, R
   const Real arm = r / 50;
   const auto vanishing = [&](const Point3& d, std::string label) {
     Point3 at;
-    if (!view.Map(Plus(eye, Times(d, r)), at)) return;
+    const Point3 seen = Plus(eye, Times(d, r));
+    if (!view.InBound(seen) || !view.Map(seen, at)) return;
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
     drawing.paths.push_back({GuideLayer::Vanishing, {{at.x - arm, at.y, 0}, {at.x + arm, at.y, 0}}, false});
     drawing.paths.push_back({GuideLayer::Vanishing, {{at.x, at.y - arm, 0}, {at.x, at.y + arm, 0}}, false});

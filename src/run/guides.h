@@ -58,11 +58,20 @@ inline constexpr std::array<GuideLayerEntry, 5> kGuideLayers{{
 
 inline constexpr Real kDefaultGuideStep = 10;
 
-// World directions into the view frame: the identity while the eye looks
-// along +Y.
+// World directions into the view frame: d -> (d·r, d·f, d·u), r, f and u
+// the frame's right, forward and up as world directions; the identity (the
+// eye looking along +Y) unless given.
 class GuideTurn {
  public:
-  Point3 Direction(const Point3& world) const { return world; }
+  GuideTurn() = default;
+  GuideTurn(const Point3& right, const Point3& forward, const Point3& up) : r_(right), f_(forward), u_(up) {}
+  Point3 Direction(const Point3& d) const {
+    return {d.x * r_.x + d.y * r_.y + d.z * r_.z, d.x * f_.x + d.y * f_.y + d.z * f_.z,
+            d.x * u_.x + d.y * u_.y + d.z * u_.z};
+  }
+
+ private:
+  Point3 r_{1, 0, 0}, f_{0, 1, 0}, u_{0, 0, 1};
 };
 
 // A main direction of the model's straight edges: a unit vector (its sign
