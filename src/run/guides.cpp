@@ -8,10 +8,21 @@
 
 #include "curves/param_curve.h"
 #include "curves/point_math.h"
+#include "picture/guide_layers.h"
 #include "picture/kind_frame.h"
 #include "textio/real_format.h"
 
 namespace quilmora {
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kGuideLayers.size(); ++i) {
+        if (kGuideLayers[i].name != picture::kGuideLayerNames[i]) return false;
+      }
+      return true;
+    }(),
+    "the pictures must know the guides' layers by their names");
+
 namespace {
 
 using curves::Cross;
@@ -212,7 +223,20 @@ GuideDrawing DrawGuides(const curves::ViewMap& view, const FieldOfView& field, R
   if (frame) {
     const Real cx = frame->centreX, cy = frame->centreY, reach = frame->reach, along = frame->along;
     switch (frame->shape) {
-      case picture::FrameShape::Disc: drawing.circles.push_back({{cx, cy, 0}, reach}); break;
+      case picture::FrameShape::Disc: {
+        // A polygon whose sides stray from the circle by no more than the
+        // tolerance, so that pictures draw it too.
+        const Real share = 1 - view.tolerance() / reach;
+        const Real angle = share > -1 ? std::acos(share) : std::numbers::pi_v<Real>;
+        const int sides = std::clamp(static_cast<int>(std::ceil(std::numbers::pi_v<Real> / angle)), 16, 4096);
+        GuidePath disc{GuideLayer::Frame, {}, true};
+        for (int i = 0; i < sides; ++i) {
+          const Real t = 2 * std::numbers::pi_v<Real> * i / sides;
+          disc.points.push_back({cx + reach * std::cos(t), cy + reach * std::sin(t), 0});
+        }
+        drawing.paths.push_back(std::move(disc));
+        break;
+      }
       case picture::FrameShape::Square: {
         const Real upReach = picture::HalfHeight(*frame);
         drawing.paths.push_back({GuideLayer::Frame,
@@ -410,14 +434,6 @@ void Guides::Write(const curves::ViewMap& view, bool flat, bool& any, Point3& lo
       Pair(" 70", "32");
     }
     Begin("SEQEND", path.layer, handle);
-  }
-  for (const GuideCircle& circle : drawing.circles) {
-    box({circle.centre.x - circle.radius, circle.centre.y - circle.radius, 0});
-    box({circle.centre.x + circle.radius, circle.centre.y + circle.radius, 0});
-    Begin("CIRCLE", GuideLayer::Frame, -1);
-    if (markers) Pair("100", "AcDbCircle");
-    Point(10, circle.centre);
-    Pair(" 40", RealText(circle.radius));
   }
   for (const GuideText& label : drawing.labels) {
     box(label.at);

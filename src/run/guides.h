@@ -15,7 +15,7 @@
 //   about the vertical (from +Y towards +X) and of equal elevation above the
 //   horizontal, every step;
 // - GUIDE-CORNICE: the kind's frame (picture/kind_frame.h), the field of
-//   view's when one is set.
+//   view's when one is set (a disc as a polygon within the tolerance).
 // A direction has no depth: every guide is written at one depth, the radius
 // below the lowest depth of the model's image (below PV's when the image is
 // empty), so that in a 3D view the guides lie behind the whole model.
@@ -118,14 +118,9 @@ struct GuideText {
   Real height = 0;
   std::string text;
 };
-struct GuideCircle {
-  Point3 centre;
-  Real radius = 0;
-};
 struct GuideDrawing {
   std::vector<GuidePath> paths;
-  std::vector<GuideText> labels;    // GUIDE-FUGHE's
-  std::vector<GuideCircle> circles; // GUIDE-CORNICE's
+  std::vector<GuideText> labels;  // GUIDE-FUGHE's
   // The vanishing points drawn, by label.
   std::vector<std::pair<std::string, Point3>> vanishing;
 };

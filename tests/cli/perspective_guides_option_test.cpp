@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,53 @@ TEST_F(BatchCommandTest, TheGuidesStepSetsTheGraticule) {
   const int atThirty = graticule({"--guides-step", "30"});
   EXPECT_GT(atThirty, 0);
   EXPECT_GT(atTen, 2 * atThirty);
+}
+
+}  // namespace
+}  // namespace quilmora
+
+namespace quilmora {
+namespace {
+
+// In the picture the guides lie beneath the model, one group per guide
+// layer, in light colours: every channel of their strokes at least two thirds
+// of the way to white.
+TEST_F(BatchCommandTest, ThePictureDrawsTheGuidesBeneathTheModelInLightColours) {
+  const std::string input = Input("code_spellings.dxf");
+  const Outcome outcome = Cli({"--curves", "--guides", "-k", "2", "-c", "0,-50,0", "-r", "5", "--picture",
+                               Path("vista.svg"), input, Path("uscita.dxf")});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string svg = ReadWholeFile(Path("vista.svg"));
+  std::vector<std::string> groups;
+  for (std::size_t at = svg.find("<g id=\""); at != std::string::npos; at = svg.find("<g id=\"", at + 1)) {
+    const std::size_t from = at + 7;
+    groups.push_back(svg.substr(from, svg.find('"', from) - from));
+  }
+  std::size_t guides = 0, lastGuide = 0, firstModel = groups.size();
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i] == "surface1") continue;
+    if (groups[i].rfind("GUIDE-", 0) == 0) {
+      ++guides;
+      lastGuide = i;
+      EXPECT_EQ(std::count(groups.begin(), groups.end(), groups[i]), 1) << groups[i];
+      // The group's strokes.
+      const std::size_t end = svg.find("</g>", svg.find("<g id=\"" + groups[i] + "\""));
+      std::size_t at = svg.find("<g id=\"" + groups[i] + "\"");
+      while ((at = svg.find("stroke:rgb(", at)) != std::string::npos && at < end) {
+        at += 11;
+        for (int channel = 0; channel < 3; ++channel) {
+          const double share = std::stod(svg.substr(at));
+          EXPECT_GE(share, 66.0) << groups[i];
+          at = svg.find(',', at) + 1;
+        }
+      }
+    } else {
+      firstModel = std::min(firstModel, i);
+    }
+  }
+  EXPECT_EQ(guides, 5u);
+  ASSERT_LT(firstModel, groups.size()) << "the model has a group";
+  EXPECT_LT(lastGuide, firstModel);
 }
 
 }  // namespace
