@@ -28,6 +28,11 @@ for kind in $(seq 1 12); do
     "$scratch/stanza.dxf" "$scratch/$name.dxf" >/dev/null
   echo "$gallery/$name.png"
 done
+# The perspective guides over the room, in kind 2, every 15 degrees.
+"$cli" --force --curves --guides --guides-step 15 --kind 2 --centre "$centre" --radius "$radius" \
+  --picture "$gallery/guide-02.png" --picture-size "$width" \
+  "$scratch/stanza.dxf" "$scratch/guide-02.dxf" >/dev/null
+echo "$gallery/guide-02.png"
 # Two of them also illustrate curve mode in the program's own guide.
 for kind in 05 09; do
   cp "$gallery/tipo-$kind.png" "$root/docs/help/figure/modo-curve-$kind.png"
