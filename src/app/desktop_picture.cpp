@@ -24,7 +24,8 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
 }
 
 bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
-  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces));
+  return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces &&
+                                    a.guides == b.guides && a.guideStep == b.guideStep));
 }
 
 // The window's size when it has none yet (not shown): a full screen's.

@@ -22,6 +22,7 @@ inline constexpr int kCommandExportPicture = 110;
 inline constexpr int kCommandTolerance = 111;
 inline constexpr int kCommandFlatPicture = 112;
 inline constexpr int kCommandFaces = 113;
+inline constexpr int kCommandGuides = 120;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora

@@ -28,6 +28,7 @@ platform::MenuTemplate MakeMainMenu() {
         {"&Tolleranza del modo curve...", kCommandTolerance},
         {"Immagine pia&na (modo curve)", kCommandFlatPicture},
         {"&Facce del modo curve...", kCommandFaces},
+        {"&Guide prospettiche", kCommandGuides},
         separator,
         {"&Esci da Quilmora", kCommandExit}}},
       {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
@@ -76,6 +77,7 @@ void ShellWindow::Dispatch(int commandId) {
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
     case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
     case kCommandFaces: ChooseFaces(state_, platform_, window_); break;
+    case kCommandGuides: ToggleGuides(state_, platform_, window_); break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;
     case kCommandAbout: ShowAbout(); break;
