@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the gallery (docs/gallery/, and the two of its pictures the
 # Italian guide shows): the room of examples/stanza.dxf
-# projected with each of the twelve kinds in curve mode, each picture made by
+# projected with each of the twelve kinds in curve mode, and once aimed at a
+# corner, each picture made by
 # the batch command itself. The projections are written in a scratch folder
 # (their history file beside a copy of the room); only the pictures are kept.
 #
@@ -28,6 +29,14 @@ for kind in $(seq 1 12); do
     "$scratch/stanza.dxf" "$scratch/$name.dxf" >/dev/null
   echo "$gallery/$name.png"
 done
+# An aimed view: from the room's middle, looking at its far upper corner
+# (kind 2); in the gallery, the README and the guide.
+"$cli" --force --curves --kind 2 --centre "$centre" --radius "$radius" --look-at 5,8,3.2 \
+  --picture "$gallery/mira-angolo.png" --picture-size "$width" --picture-frame \
+  "$scratch/stanza.dxf" "$scratch/mira-angolo.dxf" >/dev/null
+echo "$gallery/mira-angolo.png"
+cp "$gallery/mira-angolo.png" "$root/docs/help/figure/mira-angolo.png"
+echo "$root/docs/help/figure/mira-angolo.png"
 # The perspective guides over the room, in kind 2, every 15 degrees.
 "$cli" --force --curves --guides --guides-step 15 --kind 2 --centre "$centre" --radius "$radius" \
   --picture "$gallery/guide-02.png" --picture-size "$width" \

@@ -55,7 +55,12 @@ measure() {
 # OVERWRITE=1 keeps the old files, so that the truncation is timed too.
 fresh() { [[ ${OVERWRITE:-0} == 1 ]] || { rm -f "$@"; sync; }; }
 
-cli_run() { measure "$cli" -f -k "$kind" -c "$centre" -r "$radius" "$1" "$2"; }
+# AIM: the direction of view's options for the default mode's runs (e.g.
+# AIM="--yaw 30 --pitch 10 --roll 5"); the desktop's run, which has no
+# aim to compare with, is then left out.
+read -r -a aim <<< "${AIM:-}"
+[[ ${#aim[@]} -gt 0 ]] && desktop=
+cli_run() { measure "$cli" -f -k "$kind" -c "$centre" -r "$radius" "${aim[@]}" "$1" "$2"; }
 
 printf '%-8s %10s %12s %12s %10s %9s %12s %12s\n' size_MB cli_MB/s points/s cat_MB/s ratio peak_MiB cat_peak_MiB \
   desktop_MB/s

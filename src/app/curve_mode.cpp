@@ -49,6 +49,29 @@ DialogTemplate MakeToleranceTemplate() {
   return dialog;
 }
 
+DialogTemplate MakeEntityLimitTemplate() {
+  DialogTemplate dialog = CurveDialog("LIMITE", "Limite di entità del modo curve");
+  platform::ControlTemplate field = MakeControl(kFieldEntityLimit, ControlKind::EditField, "", 62, 28, 90, 12);
+  field.capacity = kEntityLimitCapacity;
+  dialog.controls = {
+      MakeControl(-1, ControlKind::RecessedFrame, "Quante entità possono produrre i blocchi esplosi.", 9, 7, 213, 67),
+      MakeControl(-1, ControlKind::Label, "Entità", 15, 30, 44, 8),
+      field,
+      MakeControl(-1, ControlKind::Label, "0: nessun limite. Predefinito: 50000000.", 15, 50, 200, 8),
+  };
+  AddOkAndCancel(dialog);
+  return dialog;
+}
+
+// A dialog of one text field: OK copies the field back into `text`.
+bool RunFieldDialog(platform::Platform& platform, platform::WindowId owner, const DialogTemplate& dialog,
+                    std::string& text) {
+  platform::TransferRecord record{text};
+  if (platform.RunModalDialog(dialog, owner, record) != platform::kButtonOk) return false;
+  if (const std::string* field = record.empty() ? nullptr : std::get_if<std::string>(&record[0])) text = *field;
+  return true;
+}
+
 // The choices of the faces dialog, in the order of FaceOutput.
 constexpr FaceOutput kFaceChoices[] = {FaceOutput::Grid, FaceOutput::Mesh, FaceOutput::Outline};
 constexpr const char* kFaceChoiceTexts[] = {"Griglia di 3Dfacce (grid)", "Mesh poligonale per entità (mesh)",
@@ -73,10 +96,7 @@ const DialogTemplate& ToleranceDialog::Template() {
 }
 
 int ToleranceDialog::Run(std::string& text) {
-  platform::TransferRecord record{text};
-  if (platform_.RunModalDialog(Template(), owner_, record) != platform::kButtonOk) return platform::kButtonCancel;
-  if (const std::string* field = record.empty() ? nullptr : std::get_if<std::string>(&record[0])) text = *field;
-  return platform::kButtonOk;
+  return RunFieldDialog(platform_, owner_, Template(), text) ? platform::kButtonOk : platform::kButtonCancel;
 }
 
 void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
@@ -86,6 +106,7 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
   state.curves.flat = platform.ReadSetting(kFlatPictureSetting) == "1";
   // A setting the program could not have written is the default.
   state.curves.faces = ReadFaceOutput(platform.ReadSetting(kFacesSetting)).value_or(kDefaultFaceOutput);
+  state.curves.maxEntities = ReadEntityLimit(platform.ReadSetting(kEntityLimitSetting)).value_or(kDefaultMaxEntities);
   // Each check item is told its state from the start, unchecked too, so the
   // menu draws every switch alike.
   platform.SetMenuCheck(window, kCommandCurveMode, state.curves.on);
@@ -150,11 +171,30 @@ void EditTolerance(WorkingState& state, platform::Platform& platform, platform::
       platform.WriteSetting(kToleranceSetting, ToleranceText(tolerance));
       return;
     }
-    if (refusal == ValueRefusal::TooLarge) {
-      platform::ShowAlert(platform, kToleranceTooLarge, "Dati errati.", 3);
+    if (refusal == ValueRefusal::TooLarge || refusal == ValueRefusal::TooSmall) {
+      platform::ShowAlert(platform, refusal == ValueRefusal::TooLarge ? kToleranceTooLarge : kToleranceTooSmall,
+                          "Dati errati.", 3);
       continue;
     }
     platform::ShowAlert(platform, "La tolleranza deve essere un numero positivo, oppure vuota", "Dati errati.", 3);
+  }
+}
+
+const DialogTemplate& EntityLimitDialogTemplate() {
+  static const DialogTemplate dialog = MakeEntityLimitTemplate();
+  return dialog;
+}
+
+void EditEntityLimit(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {
+  std::string text = std::to_string(state.curves.maxEntities);
+  for (;;) {
+    if (!RunFieldDialog(platform, owner, EntityLimitDialogTemplate(), text)) return;
+    if (const std::optional<std::uint64_t> limit = ReadEntityLimit(text)) {
+      state.curves.maxEntities = *limit;
+      platform.WriteSetting(kEntityLimitSetting, std::to_string(*limit));
+      return;
+    }
+    platform::ShowAlert(platform, kEntityLimitNotANumber, "Dati errati.", 3);
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 // Curve mode on the desktop: the check items of the "Proietta" menu, the
-// tolerance dialog ("TOLLERANZA") and the faces dialog ("FACCE"), all remembered in the user's settings
-// from one start of the program to the next.
+// tolerance dialog ("TOLLERANZA"), the faces dialog ("FACCE") and the
+// dialog of the limit on the entities the blocks hand on ("LIMITE"), all
+// remembered in the user's settings from one start of the program to the
+// next.
 
 #include <string>
 
@@ -19,6 +21,10 @@ inline constexpr const char* kCurveModeSetting = "curve/modo";
 inline constexpr const char* kToleranceSetting = "curve/tolleranza";
 inline constexpr const char* kFlatPictureSetting = "curve/piana";
 inline constexpr const char* kFacesSetting = "curve/facce";  // grid, mesh or outline
+inline constexpr const char* kEntityLimitSetting = "curve/limite";  // a whole number, 0: none
+inline constexpr int kFieldEntityLimit = 1580;
+// Room of the limit's field: 20 digits and the terminator.
+inline constexpr int kEntityLimitCapacity = 21;
 inline constexpr const char* kGuidesSetting = "curve/guide";
 // The faces dialog's radio buttons, in the order of FaceOutput.
 inline constexpr int kFirstFacesButton = 1570;
@@ -52,5 +58,11 @@ const platform::DialogTemplate& FacesDialogTemplate();
 // empty (the default: the radius divided by 1000), or the user cancels,
 // which keeps the tolerance. An accepted tolerance is remembered.
 void EditTolerance(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
+// The limit's dialog ("LIMITE"): how many entities the exploded blocks may
+// hand on in all, 0 for no limit; reopened until the text is such a number
+// or the user cancels, which keeps the limit. An accepted limit is
+// remembered.
+void EditEntityLimit(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
+const platform::DialogTemplate& EntityLimitDialogTemplate();
 
 }  // namespace quilmora

@@ -24,9 +24,14 @@ bool SameParams(const ProjectionParams& a, const ProjectionParams& b) {
 }
 
 bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
+  const FieldOfView& u = a.fieldOfView;
+  const FieldOfView& v = b.fieldOfView;
   return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces &&
+                                    u.on == v.on && (!u.on || (u.horizontal == v.horizontal &&
+                                                               u.vertical == v.vertical)) &&
                                     a.guides == b.guides && a.guideStep == b.guideStep));
 }
+
 
 // The window's size when it has none yet (not shown): a full screen's.
 constexpr int kUnknownWidth = 1920;
@@ -133,17 +138,19 @@ std::shared_ptr<picture::DisplayList> DesktopPicture::NewRunPicture() const {
   return std::make_shared<picture::DisplayList>();
 }
 
-void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params) {
-  list->SetFrame(picture::FrameOfKind(params));
+void DesktopPicture::ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params,
+                             const CurveSettings& curves) {
+  list->SetFrame(picture::FrameOfRun(params, curves));
   runNote_ = PictureNote(*list, false, params);
   run_ = std::move(list);
   ForgetPreview();
   platform_.ShowPicture(window_, PictureOf(run_), runNote_);
 }
 
-void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves) {
+void DesktopPicture::Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves,
+                             const ViewAim& aim) {
   if (previewParams_ && SameParams(*previewParams_, params) && previewInput_ == input &&
-      SameCurves(previewCurves_, curves)) {
+      SameCurves(previewCurves_, curves) && previewAim_ == aim) {
     return;
   }
   // A radius the run would refuse projects nothing worth seeing.
@@ -151,10 +158,11 @@ void DesktopPicture::Preview(const std::string& input, const ProjectionParams& p
   previewParams_ = params;
   previewInput_ = input;
   previewCurves_ = curves;
+  previewAim_ = aim;
   ++generation_;
   platform::ClientSize size = platform_.GetClientSize(window_);
   if (size.width <= 0 || size.height <= 0) size = {kUnknownWidth, kUnknownHeight};
-  Request request{input, params, curves, size};
+  Request request{input, params, curves, size, aim};
   if (busy_) {
     // The newest request waits in the place of any older one; the one
     // computed is of no more use.
@@ -184,6 +192,7 @@ void DesktopPicture::Start(const Request& request) {
   WorkingState state;
   state.params = request.params;
   state.curves = request.curves;
+  state.aim = request.aim;
   const Real tolerance = request.curves.on ? picture::PreviewTolerance(request.params, CurveTolerance(state),
                                                                        request.size.width, request.size.height)
                                            : 0;
@@ -197,7 +206,7 @@ void DesktopPicture::Start(const Request& request) {
   platform_.RunInBackground([platform, link = link_, stop = stop_, request, state, model, readModel, tolerance,
                              generation, epoch, partEvery = partEvery_]() mutable {
     auto outcome = std::make_shared<Outcome>();
-    const std::optional<picture::KindFrame> frame = picture::FrameOfKind(request.params);
+    const std::optional<picture::KindFrame> frame = picture::FrameOfRun(request.params, request.curves);
     try {
       if (request.curves.on) {
         auto list = std::make_shared<picture::DisplayList>(picture::kPreviewVertexBudget);
@@ -231,7 +240,7 @@ void DesktopPicture::Start(const Request& request) {
           bool drawn = false;
           // Memory exhausted while drawing shows nothing, as an unreadable
           // model does; nothing may escape the worker.
-          if (!CatchFailure([&] { drawn = model->Draw(request.params, *list, stop.get()); })) {
+          if (!CatchFailure([&] { drawn = model->Draw(request.params, *list, stop.get(), request.aim); })) {
             if (drawn) outcome->list = std::move(list);
             else outcome->stopped = true;
           }
@@ -308,7 +317,7 @@ std::optional<ProjectionParams> ParameterPreview::OfCentreAndRadius(const Projec
 
 void ParameterPreview::OnDialogChanged(const platform::TransferRecord& record) {
   if (const std::optional<ProjectionParams> params = reading_(base_, record)) {
-    picture_.Preview(input_, *params, curves_);
+    picture_.Preview(input_, *params, curves_, aim_);
   }
 }
 

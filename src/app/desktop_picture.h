@@ -68,7 +68,8 @@ class DesktopPicture {
   std::shared_ptr<picture::DisplayList> NewRunPicture() const;
   // The run's list, complete: shown with the kind's frame and kept for the
   // export. A preview still computed is dropped.
-  void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params);
+  void ShowRun(std::shared_ptr<picture::DisplayList> list, const ProjectionParams& params,
+               const CurveSettings& curves = {});
 
   // Shows the model at `input` projected with `params` (a list of at most
   // picture::kPreviewVertexBudget vertices), unless the preview
@@ -83,7 +84,9 @@ class DesktopPicture {
   // and clipping the run will write, at picture::PreviewTolerance for the
   // window;
   // the model is read again at each change.
-  void Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves = {});
+  // `aim`: the direction of view the model is seen in.
+  void Preview(const std::string& input, const ProjectionParams& params, const CurveSettings& curves = {},
+               const ViewAim& aim = {});
   // The preview ends: the last run's picture again, if any; a preview
   // still computed is dropped.
   void EndPreview();
@@ -103,6 +106,7 @@ class DesktopPicture {
     ProjectionParams params;
     CurveSettings curves;
     platform::ClientSize size;
+    ViewAim aim;
   };
   struct Outcome;
   // What the computations hold of their picture: null once it is gone.
@@ -124,6 +128,7 @@ class DesktopPicture {
   // The request last made, computed or not.
   std::optional<ProjectionParams> previewParams_;
   CurveSettings previewCurves_;
+  ViewAim previewAim_;
   std::string previewInput_;
   // The input model read for the preview, null when it could not be read.
   std::shared_ptr<picture::PreviewModel> previewModel_;
@@ -155,8 +160,8 @@ class ParameterPreview final : public platform::DialogObserver {
                                                            const platform::TransferRecord& record);
 
   ParameterPreview(DesktopPicture& picture, std::string input, const ProjectionParams& base, Reading reading,
-                   const CurveSettings& curves = {})
-      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading), curves_(curves) {}
+                   const CurveSettings& curves = {}, const ViewAim& aim = {})
+      : picture_(picture), input_(std::move(input)), base_(base), reading_(reading), curves_(curves), aim_(aim) {}
   void OnDialogChanged(const platform::TransferRecord& record) override;
 
  private:
@@ -165,6 +170,7 @@ class ParameterPreview final : public platform::DialogObserver {
   ProjectionParams base_;
   Reading reading_;
   CurveSettings curves_;
+  ViewAim aim_;
 };
 
 // The menu command "&Esporta immagine...": the last run's picture saved as

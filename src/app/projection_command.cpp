@@ -18,9 +18,10 @@ constexpr const char* kDxfFilter = "*.dxf";
 class DesktopDialogs final : public DesktopJobDialogs {
  public:
   DesktopDialogs(const WorkingState& state, platform::Platform& platform, platform::WindowId mainWindow,
-                 StatusArea& area, std::string& fileName, DesktopPicture* picture)
+                 StatusArea& area, std::string& fileName, DesktopPicture* picture,
+                 const std::function<void(WorkingState&)>& overRestored)
       : state_(state), platform_(platform), mainWindow_(mainWindow), area_(area), fileName_(fileName),
-        picture_(picture) {}
+        picture_(picture), overRestored_(overRestored) {}
 
   // Whether the parameter dialogs ended with OK: the run follows.
   bool parametersAccepted() const { return accepted_; }
@@ -71,18 +72,20 @@ class DesktopDialogs final : public DesktopJobDialogs {
   void OutputNotCreated(const std::optional<Failure>& why) override { ReportOutputNotCreated(platform_, area_, why); }
   void PromptParameters() override { area_.PromptParameters(); }
   void ChooseKind(WorkingState& state) override {
+    if (overRestored_) overRestored_(state);
     if (picture_ == nullptr) return ChooseProjectionKind(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
-    picture_->Preview(input, state.params, state.curves);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind, state.curves);
+    picture_->Preview(input, state.params, state.curves, state.aim);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfKind, state.curves, state.aim);
     ChooseProjectionKind(state, platform_, mainWindow_, &preview);
   }
   bool EditCentreAndRadius(WorkingState& state) override {
     if (picture_ == nullptr) return accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_);
     const std::string input(state.inputDxfName.fileName());
     // The chosen kind, and a refused value's preview redrawn as it stands.
-    picture_->Preview(input, state.params, state.curves);
-    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius, state.curves);
+    picture_->Preview(input, state.params, state.curves, state.aim);
+    ParameterPreview preview(*picture_, input, state.params, ParameterPreview::OfCentreAndRadius, state.curves,
+                             state.aim);
     accepted_ = quilmora::EditCentreAndRadius(state, platform_, mainWindow_, &preview);
     return accepted_;
   }
@@ -102,16 +105,18 @@ class DesktopDialogs final : public DesktopJobDialogs {
   StatusArea& area_;
   std::string& fileName_;
   DesktopPicture* picture_;
+  const std::function<void(WorkingState&)>& overRestored_;
   bool accepted_ = false;
 };
 
 }  // namespace
 
 JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
-                             platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture) {
+                             platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture,
+                             const std::function<void(WorkingState&)>& overRestored) {
   StatusArea area(platform, cursors, mainWindow);
   area.Clear();
-  DesktopDialogs dialogs(state, platform, mainWindow, area, fileName, picture);
+  DesktopDialogs dialogs(state, platform, mainWindow, area, fileName, picture, overRestored);
   if (picture == nullptr) return RunDesktopJob(state, dialogs, area);
   std::shared_ptr<picture::DisplayList> list = picture->NewRunPicture();
   picture::PictureBuilder builder(*list);
@@ -122,7 +127,7 @@ JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, p
     return outcome;
   }
   builder.Finish();
-  picture->ShowRun(std::move(list), state.params);
+  picture->ShowRun(std::move(list), state.params, state.curves);
   return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/desktop_picture.h"
@@ -18,8 +19,11 @@ namespace quilmora {
 // parameter dialogs preview the input model behind them and the run's
 // output model is shown after it. The run shows the wait cursor of
 // `cursors` and then the arrow. Returns how the job ended: a stop is the
-// caller's to show.
+// caller's to show. `overRestored`, when given, is applied to the state
+// once the parameters saved beside the output are in, before the dialogs:
+// what the user chose meanwhile outside them.
 JobOutcome ProjectionCommand(WorkingState& state, const ShellCursors& cursors, platform::Platform& platform,
-                             platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture = nullptr);
+                             platform::WindowId mainWindow, std::string& fileName, DesktopPicture* picture = nullptr,
+                             const std::function<void(WorkingState&)>& overRestored = nullptr);
 
 }  // namespace quilmora

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/aim_dialog.h"
 #include "app/boxes.h"
 #include "app/curve_mode.h"
 #include "app/projection_command.h"
@@ -22,17 +23,22 @@ platform::MenuTemplate MakeMainMenu() {
         separator,
         {"&Carica parametri...", kCommandLoadParameters},
         separator,
+        {"&Direzione di vista...", kCommandAim},
+        {"&Vista diritta", kCommandStraightView},
+        separator,
         {"&Scrivo punti su file", kCommandPointListing},
         separator,
         {"&Modo curve", kCommandCurveMode},
         {"&Tolleranza del modo curve...", kCommandTolerance},
         {"Immagine pia&na (modo curve)", kCommandFlatPicture},
         {"&Facce del modo curve...", kCommandFaces},
+        {"&Limite di entità del modo curve...", kCommandEntityLimit},
         {"&Guide prospettiche", kCommandGuides},
         separator,
         {"&Esci da Quilmora", kCommandExit}}},
       {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
   };
+  menu.shortcuts = {{kCommandStraightView, "Ctrl+Home"}};
   return menu;
 }
 
@@ -49,16 +55,37 @@ void ShellWindow::Create() {
   cursors_ = LoadShellCursors(platform_);
   platform_.SetMenuCheck(window_, kCommandPointListing, state_.pointListing);
   RestoreCurveSettings(state_, platform_, window_);
+  RestoreAimSettings(state_, platform_);
   platform_.ShowMaximized(window_);
 }
 
 void ShellWindow::OnCommand(int commandId) {
   if (commandId == kCommandProject) {
-    const JobOutcome outcome = ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_);
+    const auto overRestored = [this](WorkingState& state) {
+      if (!chosenView_) return;
+      state.aim = chosenView_->aim;
+      state.curves.fieldOfView = chosenView_->fieldOfView;
+    };
+    const JobOutcome outcome =
+        ProjectionCommand(state_, cursors_, platform_, window_, fileName_, &picture_, overRestored);
     if (outcome.end == JobEnd::Stopped) Stop(outcome.failure);
+    // The run used the view in effect: from now on it is the one remembered.
+    if (outcome.end == JobEnd::Ran) {
+      chosenView_.reset();
+      RememberAimSettings(state_, platform_);
+    }
     return;
   }
   if (const std::optional<Failure> failure = CatchFailure([&] { Dispatch(commandId); })) Stop(*failure);
+}
+
+void ShellWindow::OnAimDrag(int dx, int dy) {
+  if (const std::optional<Failure> failure =
+          CatchFailure([&] {
+            TurnAimByDrag(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_}, dx, dy);
+            ViewChosen();
+          }))
+    Stop(*failure);
 }
 
 void ShellWindow::Stop(const Failure& failure) {
@@ -71,12 +98,25 @@ void ShellWindow::Dispatch(int commandId) {
     case kCommandExportPicture: ExportPicture(); break;
     case kCommandLoadParameters:
       ParameterLoadCommand(state_, platform_, window_, fileName_, folders_.parameters);
+      // A loaded file's view is the one in effect, and remembered.
+      if (state_.parametersLoaded) {
+        chosenView_.reset();
+        RememberAimSettings(state_, platform_);
+      }
       break;
     case kCommandPointListing: TogglePointListing(); break;
     case kCommandCurveMode: ToggleCurveMode(state_, platform_, window_); break;
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
     case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
     case kCommandFaces: ChooseFaces(state_, platform_, window_); break;
+    case kCommandEntityLimit: EditEntityLimit(state_, platform_, window_); break;
+    case kCommandAim:
+      if (EditAim(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_})) ViewChosen();
+      break;
+    case kCommandStraightView:
+      StraightenAim(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_});
+      ViewChosen();
+      break;
     case kCommandGuides: ToggleGuides(state_, platform_, window_); break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;

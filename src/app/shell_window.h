@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/desktop_picture.h"
@@ -40,6 +41,8 @@ class ShellWindow : public platform::MainWindowEvents {
 
   void OnCommand(int commandId) override;
   bool OnCloseRequest() override { return ConfirmExit(); }
+  // A drag over the picture turns the direction of view.
+  void OnAimDrag(int dx, int dy) override;
 
   // True when the window may close: at once before the first run, after the
   // user's Yes once a run has started.
@@ -63,6 +66,16 @@ class ShellWindow : public platform::MainWindowEvents {
   std::string pictureExtension_ = "png";  // of the picture exported last
   DesktopPicture picture_;
   DesktopStop stop_;
+  // The direction of view and field of view the user chose (the dialog, a
+  // drag, the straight view) since the last run: they hold over those of a
+  // parameter file the next run brings in beside its output.
+  struct ChosenView {
+    ViewAim aim;
+    FieldOfView fieldOfView;
+  };
+  std::optional<ChosenView> chosenView_;
+  int aimLineAt_ = -1;  // where the line of the direction was drawn last
+  void ViewChosen() { chosenView_ = ChosenView{state_.aim, state_.curves.fieldOfView}; }
 };
 
 }  // namespace quilmora

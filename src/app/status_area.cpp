@@ -9,6 +9,7 @@
 #include "platform/alerts.h"
 #include "job/projection_job.h"
 #include "params/parameter_values.h"
+#include "run/record_lines.h"
 
 namespace quilmora {
 namespace {
@@ -97,6 +98,7 @@ double SteadySeconds() {
 
 void StatusArea::OnStarted(const WorkingState& state) {
   curveFlat_ = state.curves.flat;
+  viewText_ = ViewSummaryText(state);
   canvas_.SetCursor(cursors_.wait);
   canvas_.DrawStatusLine(window_, 10, statusBase_, kInputModelLabel, state.inputDxfName.fileName());
   canvas_.DrawStatusLine(window_, 10, statusBase_ + 20, kOutputModelLabel, state.outputDxfName.fileName());
@@ -119,6 +121,9 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
   if (pacer_.shown()) canvas_.EndProgress(window_);
   canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 110,
                          std::string(24, ' ') + kEndText + std::string(32, ' '), {});
+  // A model cut short says so above the end's line.
+  if (const std::string warning = CutShortWarning(summary); !warning.empty())
+    canvas_.DrawStatusLine(window_, kPromptX, statusBase_ - 140, warning, {});
   if (summary.curveMode) {
     // What curve mode read and wrote, over the "Leggo il file" line, and
     // what it left out behind the eye.
@@ -131,10 +136,16 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
     for (const auto& [type, count] : summary.leftOut) {
       leftOut += (leftOut.empty() ? " " : ", ") + type + " " + std::to_string(count);
     }
+    // Those left out as malformed or cut short, apart.
+    std::string malformed;
+    for (const auto& [type, count] : summary.malformed) {
+      malformed += (malformed.empty() ? " " : ", ") + type + " " + std::to_string(count);
+    }
+    if (!malformed.empty()) malformed = "; " + std::string(kMalformedLabel) + ":" + malformed;
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60,
                            (leftOut.empty() ? "  Nessuna entità tralasciata dietro l'occhio"
                                             : "  Tralasciate dietro l'occhio:" + leftOut) +
-                               std::string(60, ' '),
+                               malformed + std::string(60, ' '),
                            {});
     // What it copied as it was, below: the types it cannot project, the
     // references to undefined blocks, the hatches drawn without their fill.
@@ -158,7 +169,8 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
     // The tolerance used, and whether the picture was written flat.
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 20,
                            "  " + std::string(kCurveToleranceLabel) + ToleranceText(summary.tolerance) +
-                               (curveFlat_ ? ". " + std::string(kFlatPictureText) : std::string()),
+                               (curveFlat_ ? ". " + std::string(kFlatPictureText) : std::string()) +
+                               (viewText_.empty() ? std::string() : ". " + viewText_),
                            {});
   } else if (SomeNotTransformedShown(summary)) {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80,
@@ -167,6 +179,11 @@ void StatusArea::OnFinished(const DxfRunSummary& summary) {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, "  " + std::string(note), {});
   } else {
     canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 80, std::string(98, ' '), {});
+  }
+  // Where the eye looked, when not straight along +Y: a saved aim comes back
+  // on the next run from the same parameter file.
+  if (!summary.curveMode && !viewText_.empty()) {
+    canvas_.DrawStatusLine(window_, statusLeft_, statusBase_ - 60, "  " + viewText_ + std::string(60, ' '), {});
   }
   canvas_.SetCursor(cursors_.arrow);
 }

@@ -100,6 +100,7 @@ class StatusArea final : public RunEvents {
   ProgressPacer pacer_;
   std::uint64_t total_ = 0;
   bool curveFlat_ = false;  // the run's flat picture, told in its summary
+  std::string viewText_;    // the run's aim when not the default, told likewise
 };
 
 // "Non ho creato il file DXF di uscita.", below it the file and the reason

@@ -14,6 +14,7 @@
 #include "params/parameter_values.h"
 #include "params/working_state.h"
 #include "picture/picture_builder.h"
+#include "run/record_lines.h"
 #include "run/run_summary.h"
 #include "textio/stop.h"
 
@@ -43,6 +44,9 @@ void PrintCurveSummary(const DxfRunSummary& summary, bool flat) {
   for (const auto& [type, count] : summary.leftOut) {
     PrintResult("Entità tralasciate dietro l'occhio, " + type + ": ", std::to_string(count));
   }
+  for (const auto& [type, count] : summary.malformed) {
+    PrintResult(std::string(kMalformedLabel) + ", " + type + ": ", std::to_string(count));
+  }
   for (const auto& [type, count] : summary.copied) {
     PrintResult("Entità copiate senza proiezione, " + type + ": ", std::to_string(count));
   }
@@ -62,10 +66,13 @@ void PrintSummary(const WorkingState& state, const DxfRunSummary& summary) {
   PrintResult("File parametri: ", Shown(state.parameterName));
   if (state.pointListing) PrintResult("File punti: ", Shown(state.listingName));
   PrintResult("Tipo proiezione: ", ProjectionKindName(state.params.kind));
+  // A saved aim comes back on the next run from the same parameter file.
+  if (const std::string view = ViewSummaryText(state); !view.empty()) PrintResult("", view);
   if (const std::string_view note = NoEntitiesNote(summary); !note.empty()) PrintResult("", note);
   PrintResult("Punti elaborati: ", std::to_string(summary.pointCount));
   if (SomeNotTransformedShown(summary)) PrintResult("Punti non trasformati: ", std::to_string(summary.notTransformed));
   if (summary.curveMode) PrintCurveSummary(summary, state.curves.flat);
+  if (const std::string warning = CutShortWarning(summary); !warning.empty()) PrintResult("", warning);
   PrintResult("", kEndText);
   if (SomeNotTransformedShown(summary)) PrintResult("", kSomeNotTransformedText);
 }
@@ -133,11 +140,7 @@ int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
 }
 
 int WritePicture(picture::DisplayList& list, const WorkingState& state, const PictureRequest& picture) {
-  if (picture.frame) {
-    const FieldOfView& field = state.curves.fieldOfView;
-    list.SetFrame(state.curves.on && field.on ? picture::FrameOfKind(state.params, field.horizontal, field.vertical)
-                                              : picture::FrameOfKind(state.params));
-  }
+  if (picture.frame) list.SetFrame(picture::FrameOfRun(state.params, state.curves));
   if (const picture::PictureWriteResult written =
           picture::WritePictureFile(list, picture.file, picture.format, picture.size);
       !written) {
@@ -164,11 +167,16 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
   picture::PictureBuilder builder(list);
   const JobOutcome outcome = RunBatchJob(state, request, events, picture ? &builder : nullptr);
   switch (outcome.end) {
-    case JobEnd::Ran:
+    case JobEnd::Ran: {
       PrintSummary(state, outcome.summary);
-      if (!picture) return 0;
+      // A model cut short was written as far as it goes, and said so: a
+      // data error once everything is written.
+      const int ran = outcome.summary.cut != DxfRunSummary::Cut::None ? kExitDataError : 0;
+      if (!picture) return ran;
       builder.Finish();
-      return WritePicture(list, state, *picture);
+      if (const int failed = WritePicture(list, state, *picture)) return failed;
+      return ran;
+    }
     case JobEnd::Stopped:
       PrintBatchStop(outcome.failure);
       return outcome.failure.failureNumber;
@@ -183,6 +191,9 @@ int RunBatchCommand(const BatchRequest& request, const std::optional<PictureRequ
       return kExitDataError;
     case JobEnd::InvalidRadius:
     case JobEnd::FieldOfViewBeyondKind:
+    case JobEnd::KindOutOfRange:
+    case JobEnd::ParameterFileIncomplete:
+    case JobEnd::TargetAtCentre:
       PrintError(OutcomeMessage(outcome, state));
       return kExitUsage;
     case JobEnd::OutputIsInput:

@@ -10,7 +10,9 @@ namespace quilmora::cli {
 
 // Exit statuses of the batch command besides 0 and a stop's failure number.
 inline constexpr int kExitUsage = 64;      // a usage error or an invalid option value
-inline constexpr int kExitDataError = 65;  // INPUT is a binary DXF or a DWG drawing, not a text DXF
+// INPUT is a binary DXF or a DWG drawing, not a text DXF; or, after the run,
+// a model cut short.
+inline constexpr int kExitDataError = 65;
 inline constexpr int kExitNoInput = 66;    // INPUT (or the --params file) does not exist
 inline constexpr int kExitCannotCreate = 73;  // OUTPUT equals INPUT, exists, or cannot be created
 

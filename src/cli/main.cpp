@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch_command.h"
+#include "geometry/aim.h"
 #include "params/field_of_view.h"
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", kVersion, "Mostra la versione ed esce");
   app.footer(KindList() +
              "\nI parametri partono dai valori iniziali, poi da --params oppure dal file parametri "
-             "accanto a OUTPUT, se esiste; le opzioni -k, -c e -r li sostituiscono.\n"
+             "accanto a OUTPUT, se esiste; le opzioni -k, -c, -r e quelle della direzione di vista li "
+             "sostituiscono.\n"
              "Modo curve (--curves): ogni lato diritto si divide finché la spezzata scritta resta entro la "
              "tolleranza dalla curva proiettata esatta; le linee divise diventano polilinee 3D, le facce "
              "i loro lati visibili (--faces outline), una mesh poligonale (mesh) o una griglia di 3Dfacce "
@@ -100,13 +102,25 @@ int main(int argc, char** argv) {
              "(anche annidati e in serie) e le quote si esplodono; lo spessore diventa facce; le MLINE "
              "diventano le linee dei loro elementi, i tratteggi i soli contorni; lo spazio carta, le VIEWPORT "
              "e le entità non proiettabili (3DSOLID, REGION, immagini...) si copiano invariate e il riepilogo "
-             "le conta; un blocco che contiene sé stesso ferma il programma (errore 220).\n"
+             "le conta; un blocco che contiene sé stesso ferma il programma (errore 220), e così un blocco che "
+             "produrrebbe più entità di quante --max-entities ne concede (errore 221), prima di scriverle.\n"
              "Stato di uscita: 0 elaborazione eseguita (anche con punti non trasformati); 64 uso errato "
-             "o valore non valido; 65 INPUT è un DXF binario o un disegno DWG (va salvato come DXF di testo); "
+             "o valore non valido (anche un tipo di proiezione fuori da 1-12 letto da un file parametri, o un "
+             "file parametri vuoto o incompleto); 65 INPUT è un DXF binario o un disegno DWG (va salvato come "
+             "DXF di testo), oppure un modello tronco (senza EOF, o chiuso da un Ctrl-Z prima dell'EOF): "
+             "elaborato e scritto fin dove arriva, con un avviso che nomina l'ultima riga letta; "
              "66 INPUT o file di --params inesistente, o un nome che non è un file (cartella, FIFO, "
              "dispositivo); 73 OUTPUT uguale a INPUT, o un file del lavoro (.prp, .cdr, .hst, immagine) che è "
              "INPUT con un altro nome, OUTPUT esistente senza "
              "--force o non creabile, oppure immagine di --picture non scrivibile; altrimenti il numero dell'errore non recuperabile.\n"
+             "Direzione di vista (--yaw, --pitch, --roll oppure --look-at, in entrambi i modi): l'occhio in "
+             "PV guarda lungo f = (sin ψ cos θ, cos ψ cos θ, sin θ) invece che lungo +Y, con ψ l'imbardata (da "
+             "+Y verso +X), θ il beccheggio (positivo in alto) e φ il rollio (positivo inclinando l'alto "
+             "dell'occhio verso destra: la scena gira in senso antiorario nell'immagine); ogni punto P si porta "
+             "nel riferimento della vista, P' = PV + ((P-PV)·r, (P-PV)·f, (P-PV)·u), e si proietta come prima. "
+             "Con --look-at X,Y,Z, d = punto - PV: ψ = atan2(dx, dy), θ = atan2(dz, hypot(dx, dy)), il "
+             "rollio da --roll; un punto che coincide con PV è un errore d'uso. La "
+             "direzione si salva nel file parametri e torna alla prossima elaborazione.\n"
              "\nCon --picture FILE si scrive anche l'immagine del modello di uscita (il suo piano XY): SVG, PDF "
              "o PNG secondo l'estensione; ogni layer è un gruppo dell'SVG con il nome del layer. I colori sono "
              "quelli del modello (del layer, numeri da 1 a 255, colori veri; il 7 nero su bianco); i layer spenti o "
@@ -153,7 +167,7 @@ int main(int argc, char** argv) {
       app.add_option("--tolerance", toleranceText,
                      "Con --curves: la massima distanza, nel piano XY del modello di uscita, fra quanto si "
                      "scrive e la curva proiettata esatta; in unità del disegno (valore predefinito: il "
-                     "raggio diviso 1000)")
+                     "raggio diviso 1000; al minimo 0.000001)")
           ->type_name("T");
   bool flat = false;
   app.add_flag("--flat", flat,
@@ -176,6 +190,31 @@ int main(int argc, char** argv) {
                      "178,85), V il giro attorno all'asse (fino a 360). Tipi da 9 a 12: H l'angolo sul "
                      "cerchio orizzontale, V su quello verticale (fino a 180)")
           ->type_name("H[,V]");
+  std::string maxEntitiesText;
+  CLI::Option* maxEntitiesOption =
+      app.add_option("--max-entities", maxEntitiesText,
+                     "Con --curves: quante entità possono produrre in tutto i blocchi esplosi (predefinito "
+                     "50000000; 0 nessun limite); oltre, il programma si ferma prima di scriverle (errore 221)")
+          ->type_name("N");
+  std::string yawText, pitchText, rollText, lookAtText;
+  CLI::Option* yawOption =
+      app.add_option("--yaw", yawText,
+                     "Direzione di vista: imbardata in gradi, da +Y verso +X come una rotta (da -360 a 360)")
+          ->type_name("DEG");
+  CLI::Option* pitchOption =
+      app.add_option("--pitch", pitchText, "Direzione di vista: beccheggio in gradi, positivo verso l'alto "
+                                           "(da -90 a 90)")
+          ->type_name("DEG");
+  CLI::Option* rollOption =
+      app.add_option("--roll", rollText,
+                     "Direzione di vista: rollio in gradi, positivo inclinando l'alto dell'occhio verso la sua "
+                     "destra (da -360 a 360)")
+          ->type_name("DEG");
+  CLI::Option* lookAtOption =
+      app.add_option("--look-at", lookAtText,
+                     "Direzione di vista verso il punto X,Y,Z: ne vengono imbardata e beccheggio (non con --yaw "
+                     "o --pitch)")
+          ->type_name("X,Y,Z");
   bool guides = false;
   app.add_flag("--guides", guides,
                "Con --curves: aggiunge le guide prospettiche, su layer propri dietro il modello: orizzonte "
@@ -235,6 +274,7 @@ int main(int argc, char** argv) {
       case ValueRefusal::NotANumber: return UsageError(kRadiusNotANumber);
       case ValueRefusal::NotPositive: return UsageError(kRadiusNotPositive);
       case ValueRefusal::TooLarge: return UsageError(kRadiusTooLarge);
+      case ValueRefusal::TooSmall: return UsageError(kRadiusNotPositive);  // never for a radius
     }
     request.radius = radius;
   }
@@ -244,6 +284,7 @@ int main(int argc, char** argv) {
     Real tolerance = 0;
     const ValueRefusal refusal = ReadTolerance(toleranceText, tolerance);
     if (refusal == ValueRefusal::TooLarge) return UsageError(kToleranceTooLarge);
+    if (refusal == ValueRefusal::TooSmall) return UsageError(kToleranceTooSmall);
     if (refusal != ValueRefusal::None || !(tolerance > 0)) {
       return UsageError("Dati errati per la Tolleranza: un numero positivo.");
     }
@@ -266,6 +307,37 @@ int main(int argc, char** argv) {
     if (const std::optional<std::string> beyond = FieldOfViewBeyond(request.fieldOfView, request.kind)) {
       return UsageError(*beyond);
     }
+  }
+  if (*maxEntitiesOption) {
+    if (!curves) return UsageError("--max-entities vale solo con --curves.");
+    const std::optional<std::uint64_t> limit = ReadEntityLimit(maxEntitiesText);
+    if (!limit) return UsageError(kEntityLimitNotANumber);
+    request.maxEntities = *limit;
+  }
+  // The aim's angles; a yaw and a roll beyond a whole turn either way
+  // would be the same view.
+  for (auto [option, text, target, least, most, name] :
+       {std::tuple{yawOption, &yawText, &request.yaw, Real{-360}, Real{360}, "--yaw"},
+        std::tuple{pitchOption, &pitchText, &request.pitch, kLeastPitch, kMostPitch, "--pitch"},
+        std::tuple{rollOption, &rollText, &request.roll, Real{-360}, Real{360}, "--roll"}}) {
+    if (!*option) continue;
+    Real degrees = 0;
+    if (!ReadOptionReal(*text, degrees) || degrees < least || degrees > most) {
+      return UsageError(std::string("Dati errati per ") + name + ": un angolo in gradi da " +
+                        std::to_string(static_cast<int>(least)) + " a " + std::to_string(static_cast<int>(most)) +
+                        ".");
+    }
+    *target = degrees;
+  }
+  if (*lookAtOption) {
+    if (*yawOption || *pitchOption) {
+      return UsageError("--look-at non vale con --yaw o --pitch: la direzione di vista viene dal punto da guardare.");
+    }
+    Point3 target;
+    if (ReadCentre(lookAtText, target) != ValueRefusal::None) {
+      return UsageError("Dati errati per --look-at: X,Y,Z del punto da guardare, tre numeri.");
+    }
+    request.lookAt = target;
   }
   if (guides && !curves) return UsageError("--guides vale solo con --curves.");
   if (*guideStepOption) {

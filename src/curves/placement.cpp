@@ -19,6 +19,16 @@ Placement Placement::After(const Placement& inner) const {
   return result;
 }
 
+Placement Placement::Affine(const Point3& origin, const Point3& ax, const Point3& ay, const Point3& az) {
+  Placement result;
+  result.identity_ = false;
+  result.origin_ = origin;
+  result.ax_ = ax;
+  result.ay_ = ay;
+  result.az_ = az;
+  return result;
+}
+
 Placement Placement::OfInsert(const Point3& base, const Point3& insertion, const Point3& scale,
                               Real rotationDegrees, const Point3& extrusion, const Point3& offset) {
   const Real angle = rotationDegrees * std::numbers::pi_v<Real> / 180;

@@ -36,6 +36,9 @@ class Placement {
   //   insertion + Rz(rotation) (offset + S (p - base)),
   // S the scale factors, `offset` the cell's (column * spacing, row *
   // spacing) along the unrotated axes, `rotationDegrees` about the OCS Z.
+  // The map p -> origin + p.x * ax + p.y * ay + p.z * az.
+  static Placement Affine(const Point3& origin, const Point3& ax, const Point3& ay, const Point3& az);
+
   static Placement OfInsert(const Point3& base, const Point3& insertion, const Point3& scale, Real rotationDegrees,
                             const Point3& extrusion, const Point3& offset);
 

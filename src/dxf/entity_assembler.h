@@ -64,6 +64,10 @@ class ReadProgress {
 struct AssemblyCounts {
   bool entitySectionFound = false;
   std::int64_t entities = 0;
+  // The model's end, a 0 EOF tag, met in the head or the tail: without it
+  // the model was cut short (inside the entity section a 0 EOF is an
+  // entity, and the section's ENDSEC is missing).
+  bool endFound = false;
 };
 
 // The non-template part of an assembler.
@@ -173,6 +177,7 @@ class BasicEntityAssembler : public AssemblerCore {
   Step TailStep(Handler& handler) {
     const Tag* tag = stream_.Peek(0);
     if (tag == nullptr) return Step::End;
+    if (tag->Is(0) && IsValue(*tag, "EOF")) counts_.endFound = true;
     handler.OnTag(*tag, Part::Tail);
     Passed(1);
     return Step::More;
@@ -210,6 +215,7 @@ typename BasicEntityAssembler<Source>::Step BasicEntityAssembler<Source>::HeadSt
   const Tag* tag = stream_.Peek(0);
   if (tag == nullptr) return Step::End;
   const bool opensSection = tag->Is(0) && IsValue(*tag, "SECTION");
+  if (tag->Is(0) && !opensSection && IsValue(*tag, "EOF")) counts_.endFound = true;
   const Tag* next = opensSection ? stream_.Peek(1) : nullptr;
   const bool opensEntities = next != nullptr && next->Is(2) && IsValue(*next, "ENTITIES");
   const std::size_t count = opensEntities ? 2 : 1;

@@ -47,12 +47,15 @@ void HeadReader::Take(const Tag& tag) {
       record_ = Record::Block;
     } else if (within_ == Within::Blocks && value == "ENDBLK") {
       if (record_ != Record::None && !block_.name.empty()) {
+        if (!block_.entities.empty()) block_.entities.back().Seal();
+        block_.entities.shrink_to_fit();
         definitions_.blocks.insert_or_assign(block_.name, std::move(block_));
       }
       block_ = Block{};
       record_ = Record::None;
     } else if (within_ == Within::Blocks && record_ != Record::None) {
-      block_.entities.push_back({OwnedTag::From(tag)});
+      if (!block_.entities.empty()) block_.entities.back().Seal();
+      block_.entities.emplace_back().Add(tag);
       record_ = Record::BlockEntity;
     }
     return;
@@ -78,7 +81,7 @@ void HeadReader::Take(const Tag& tag) {
       return;
     case Within::Blocks:
       if (record_ == Record::BlockEntity) {
-        block_.entities.back().push_back(OwnedTag::From(tag));
+        block_.entities.back().Add(tag);
       } else if (record_ == Record::Block) {
         switch (tag.code) {
           case 2: block_.name = Value(tag); break;

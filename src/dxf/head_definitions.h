@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/stored_entity.h"
 #include "dxf/tag.h"
 #include "geometry/projection.h"
 
@@ -22,14 +23,11 @@ struct Layer {
   std::int32_t trueColour = -1;   // 420, when given
 };
 
-// One entity of a block, its tags as read from its code 0 on.
-using StoredEntity = std::vector<OwnedTag>;
-
 struct Block {
   std::string name;      // 2
   std::int32_t flags = 0;  // 70
   Point3 base;           // 10, 20, 30
-  std::vector<StoredEntity> entities;
+  std::vector<StoredEntity> entities;  // each as read from its code 0 on, packed
 };
 
 struct HeadDefinitions {

@@ -47,11 +47,14 @@ bool TagStream::TakeLine(std::string_view& line) {
       if (length == 0) return false;
       line = {p, length};  // the last line, without a line end
       scan_ = end_;
+      lastLineOpen_ = true;
       return true;
     }
     Refill();
   }
 }
+
+bool TagStream::endedByMarker() const { return input_.endMarkerMet(); }
 
 // Any tag, line by line, its code by the general reader.
 bool TagStream::ScanAnyTag() {

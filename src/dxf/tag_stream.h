@@ -60,6 +60,14 @@ class TagStream {
   // Bytes of the file before the next tag.
   std::uint64_t bytesConsumed() const { return Offset(queued_ > 0 ? slots_[first_].codeLine.data() : scan_); }
 
+  // Once Peek has met the end of the input: the number of its last line
+  // (0 for an empty input), and whether a Ctrl-Z, not the end of the data,
+  // ended the readable content, on line endMarkerLine() (the last line when
+  // that line has no line end, else the one after it).
+  long lastLine() const { return nextLine_ - 1; }
+  bool endedByMarker() const;
+  long endMarkerLine() const { return lastLineOpen_ ? nextLine_ - 1 : nextLine_; }
+
  private:
   Tag& Slot(std::size_t ahead) { return slots_[(first_ + ahead) % kLookahead]; }
 
@@ -144,6 +152,7 @@ class TagStream {
   std::size_t first_ = 0;   // slot of the next tag
   std::size_t queued_ = 0;  // tags scanned, not yet passed
   bool building_ = false;   // Slot(queued_) holds the code line of a tag being scanned
+  bool lastLineOpen_ = false;  // the input's last line has no line end
   long nextLine_ = 1;
 };
 

@@ -3,19 +3,14 @@
 #include "textio/real_format.h"
 
 namespace quilmora::entities {
-namespace {
 
 // What the writer may read past a line's start (a usual tag's block).
 constexpr std::size_t kReadPast = 64;
 
-bool OpensGroup(const dxf::OwnedTag& tag) { return tag.isCode && tag.code >= 10 && tag.code <= 16; }
-
-Real Coordinate(const dxf::OwnedTag& tag) {
+Real StoredCoordinate(const dxf::Tag& tag) {
   Real value = 0;
   return ParseRealWord(dxf::ValueWord(tag.valueLine), value) ? value : 0;
 }
-
-}  // namespace
 
 void GatheredEntity::Clear() {
   text_.clear();
@@ -104,31 +99,9 @@ void GatheredEntity::AddGroup(const dxf::CoordinateGroup& group) {
 }
 
 void GatheredEntity::AddStored(const dxf::StoredEntity& stored) {
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    const dxf::OwnedTag& tag = stored[i];
-    if (!OpensGroup(tag)) {
-      AddTag(tag.view());
-      continue;
-    }
-    const dxf::Tag x = tag.view();
-    dxf::Tag y, z;
-    dxf::CoordinateGroup group;
-    group.x = &x;
-    group.point.x = Coordinate(tag);
-    group.flat = true;
-    if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 10) {
-      y = stored[++i].view();
-      group.y = &y;
-      group.point.y = Coordinate(stored[i]);
-      if (i + 1 < stored.size() && stored[i + 1].isCode && stored[i + 1].code == tag.code + 20) {
-        z = stored[++i].view();
-        group.z = &z;
-        group.point.z = Coordinate(stored[i]);
-        group.flat = false;
-      }
-    }
-    AddGroup(group);
-  }
+  WalkStored(
+      stored, [this](const dxf::Tag& tag) { AddTag(tag); },
+      [this](const dxf::CoordinateGroup& group) { AddGroup(group); });
 }
 
 void GatheredEntity::Seal() {

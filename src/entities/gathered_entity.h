@@ -52,6 +52,11 @@ class GatheredEntity {
   // The tags of an entity stored by the head (a block's), its coordinate
   // groups formed as the assembler forms them.
   void AddStored(const dxf::StoredEntity& stored);
+  // The same walk for whoever takes the stored tags itself: `onTag(tag)`
+  // for each plain tag, `onGroup(group)` for each coordinate group, in
+  // their order; the tags are valid for the call.
+  template <typename OnTag, typename OnGroup>
+  static void WalkStored(const dxf::StoredEntity& stored, OnTag&& onTag, OnGroup&& onGroup);
   // Done gathering: the views are set and may be read (and copied by the
   // writer, which reads a little past each line).
   void Seal();
@@ -81,5 +86,42 @@ class GatheredEntity {
   std::vector<Stored> stored_;  // per item; then per group y and z
   std::vector<Stored> storedGroups_;
 };
+
+// A coordinate of a stored entity: its value word as a real, 0 when it does
+// not read. A group is X (codes 10 to 16), then Y and Z when the codes 10
+// and 20 above it follow.
+Real StoredCoordinate(const dxf::Tag& tag);
+
+template <typename OnTag, typename OnGroup>
+void GatheredEntity::WalkStored(const dxf::StoredEntity& stored, OnTag&& onTag, OnGroup&& onGroup) {
+  const auto end = stored.end();
+  for (auto it = stored.begin(); it != end;) {
+    const dxf::Tag x = *it;
+    ++it;
+    if (!(x.isCode && x.code >= 10 && x.code <= 16)) {
+      onTag(x);
+      continue;
+    }
+    dxf::Tag y, z;
+    dxf::CoordinateGroup group;
+    group.x = &x;
+    group.point.x = StoredCoordinate(x);
+    group.flat = true;
+    if (it != end && it->isCode && it->code == x.code + 10) {
+      y = *it;
+      ++it;
+      group.y = &y;
+      group.point.y = StoredCoordinate(y);
+      if (it != end && it->isCode && it->code == x.code + 20) {
+        z = *it;
+        ++it;
+        group.z = &z;
+        group.point.z = StoredCoordinate(z);
+        group.flat = false;
+      }
+    }
+    onGroup(group);
+  }
+}
 
 }  // namespace quilmora::entities

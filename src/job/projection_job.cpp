@@ -139,8 +139,9 @@ NotAFile WhatTheNameIs(std::string_view fileName) {
   return NotAFile::Other;
 }
 
-void RestoreParametersOfOutput(WorkingState& state) {
-  if (!state.parametersLoaded && CanOpenForReading(state.parameterName.fileName())) RestoreParameterFile(state);
+std::optional<ParameterFileRead> RestoreParametersOfOutput(WorkingState& state) {
+  if (state.parametersLoaded || !CanOpenForReading(state.parameterName.fileName())) return std::nullopt;
+  return RestoreParameterFile(state);
 }
 
 bool RadiusIsValid(const ProjectionParams& params) { return params.radius > 0; }
@@ -172,6 +173,8 @@ constexpr OutcomeRow kOutcomeTexts[] = {
     {JobEnd::RunFileIsInput, "Il file di ingresso ha anche questo nome e sarebbe sovrascritto: "},
     {JobEnd::OutputExists, "Un file DXF con questo nome esiste già: "},
     {JobEnd::InvalidRadius, kRadiusNotPositive},
+    {JobEnd::TargetAtCentre, "Il punto da guardare (--look-at) coincide con il centro di proiezione: non dà una "
+                             "direzione di vista."},
     {JobEnd::OutputNotCreated, "Non ho creato il file DXF di uscita."},
 };
 
@@ -215,8 +218,37 @@ JobEnd DesktopSteps(WorkingState& state, DesktopJobDialogs& dialogs, RunEvents& 
   return JobEnd::Ran;
 }
 
+// The batch command's refusal of parameters no run can take: the kind
+// outside 1 to 12, told with where it came from, and a parameter file read
+// without all its values (empty, or cut short as a full disk leaves it)
+// when the run cannot go without them. Ran when the run can go.
+JobOutcome RefusedParameters(const WorkingState& state, const JobRequest& request,
+                             const std::optional<ParameterFileRead>& read, const std::string& readName) {
+  const bool kindValid = FindProjectionKind(state.params.kind) != nullptr;
+  if (read && !read->complete() && (!kindValid || !RadiusIsValid(state.params))) {
+    JobOutcome refused = Ended(JobEnd::ParameterFileIncomplete);
+    refused.message = "Il file parametri " + readName + " è vuoto o incompleto (valori letti: " +
+                      std::to_string(read->valuesFound) + " di " + std::to_string(ParameterFileRead::kValues) +
+                      ": centro X Y Z, raggio, tipo di proiezione). Annullo il comando.";
+    return refused;
+  }
+  if (!kindValid) {
+    JobOutcome refused = Ended(JobEnd::KindOutOfRange);
+    const std::string from = request.kind ? std::to_string(state.params.kind) + " dato con --kind"
+                             : read       ? std::to_string(read->kindRead) + " letto dal file " + readName
+                                          : std::to_string(state.params.kind);
+    refused.message = "Il tipo di proiezione " + from + " non è tra " + std::to_string(kFirstKind) + " e " +
+                      std::to_string(kLastKind) + ".";
+    return refused;
+  }
+  return Ended(JobEnd::Ran);
+}
+
 JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents& events,
                       dxf::EntityHandler* outputSink) {
+  // The parameter file read, if any, and its name.
+  std::optional<ParameterFileRead> read;
+  std::string readName;
   // As the menu's load command: the chosen parameter file first.
   if (request.parameterFile) {
     state.parameterName = DeriveWorkingName(*request.parameterFile, "prp");
@@ -225,7 +257,8 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
     }
     if (!CanOpenForReading(state.parameterName.fileName())) return Ended(JobEnd::ParameterFileMissing);
     state.parametersLoaded = true;
-    RestoreParameterFile(state);
+    read = RestoreParameterFile(state);
+    readName = state.parameterName.fileName();
   }
 
   TakeInputName(state, request.input);
@@ -245,21 +278,43 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   if (!request.force && Exists(state.outputDxfName)) return Ended(JobEnd::OutputExists);
 
   // The options over the parameters in effect.
-  RestoreParametersOfOutput(state);
+  if (std::optional<ParameterFileRead> besideOutput = RestoreParametersOfOutput(state)) {
+    read = besideOutput;
+    readName = state.parameterName.fileName();
+  }
   if (request.kind) state.params.kind = *request.kind;
   if (request.centre) state.params.centre = *request.centre;
   if (request.radius) state.params.radius = *request.radius;
+  if (JobOutcome refused = RefusedParameters(state, request, read, readName); refused.end != JobEnd::Ran) {
+    return refused;
+  }
   if (!RadiusIsValid(state.params)) return Ended(JobEnd::InvalidRadius);
-  if (request.curves && request.fieldOfView.on && FieldOfViewBeyond(request.fieldOfView, state.params.kind)) {
-    state.curves.fieldOfView = request.fieldOfView;  // for its message
+  if (request.yaw) state.aim.yaw = *request.yaw;
+  if (request.pitch) state.aim.pitch = *request.pitch;
+  if (request.roll) state.aim.roll = *request.roll;
+  if (request.lookAt) {
+    // From the centre in effect, which the options may have moved.
+    const std::optional<ViewAim> aim = AimTowards(state.params.centre, *request.lookAt, state.aim.roll);
+    if (!aim) return Ended(JobEnd::TargetAtCentre);
+    state.aim = *aim;
+  }
+  state.curves.on = request.curves;
+  state.curves.tolerance = request.tolerance.value_or(0);
+  state.curves.flat = request.flat;
+  state.curves.faces = request.faces;
+  // The field of view kept from the parameter file, as the aim is, unless
+  // the option gives one.
+  if (request.fieldOfView.on) state.curves.fieldOfView = request.fieldOfView;
+  state.curves.maxEntities = request.maxEntities;
+  state.curves.guides = request.guides;
+  state.curves.guideStep = request.guideStep;
+  if (state.curves.on && state.curves.fieldOfView.on &&
+      FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind)) {
     return Ended(JobEnd::FieldOfViewBeyondKind);
   }
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
   SaveParameterFile(state);
-  state.curves = {request.curves, request.tolerance.value_or(0), request.flat, request.faces, request.fieldOfView};
-  state.curves.guides = request.guides;
-  state.curves.guideStep = request.guideStep;
   JobOutcome ran = Ended(JobEnd::Ran);
   ran.summary = TransformDxf(state, events, outputSink);
   return ran;
@@ -290,6 +345,7 @@ std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state)
   if (outcome.end == JobEnd::FieldOfViewBeyondKind) {
     return FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind).value_or("");
   }
+  if (!outcome.message.empty()) return outcome.message;
   std::string message(OutcomeText(outcome.end));
   message += OutcomeFile(outcome.end, state);
   message += NotAFileText(outcome.notAFile);

@@ -14,6 +14,7 @@
 
 #include "dxf/model_format.h"
 #include "geometry/projection.h"
+#include "params/parameter_file.h"
 #include "params/working_state.h"
 #include "run/run_events.h"
 #include "textio/stop.h"
@@ -44,7 +45,8 @@ enum class NotAFile { None, Folder, Fifo, Device, Other };
 NotAFile WhatTheNameIs(std::string_view fileName);
 // Once parameters were loaded from a chosen file they stay in effect;
 // before that, each output starts from the parameters saved beside it.
-void RestoreParametersOfOutput(WorkingState& state);
+// What the read found, when a file was read.
+std::optional<ParameterFileRead> RestoreParametersOfOutput(WorkingState& state);
 bool RadiusIsValid(const ProjectionParams& params);
 // The run reads text DXF only: the input's format, probed before anything
 // is written, and what the user is told of a model in another format.
@@ -66,6 +68,9 @@ enum class JobEnd {
   OutputExists,  // and force was not given
   InvalidRadius,
   FieldOfViewBeyondKind,  // curve mode's field of view beyond the kind in effect (FieldOfViewBeyond)
+  KindOutOfRange,           // the batch command's kind is not 1 to 12: `message` tells where it came from
+  ParameterFileIncomplete,  // the batch command's parameter file lacks values the run needs: `message`
+  TargetAtCentre,  // the point looked at is the centre: no direction
   OutputNotCreated,
   Stopped,  // an unrecoverable failure: `failure`
 };
@@ -76,6 +81,7 @@ struct JobOutcome {
   dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
   NotAFile notAFile = NotAFile::None;  // what the *NotAFile ends found
   Failure failure;  // what stopped the job, when it stopped; why the output was not created
+  std::string message;  // the whole text of an end told with its values (KindOutOfRange, ParameterFileIncomplete)
 };
 
 // What the programs tell of an end that is a refusal, from one table: the
@@ -154,6 +160,11 @@ struct JobRequest {
   bool flat = false;  // curve mode's picture with Z 0
   FaceOutput faces = kDefaultFaceOutput;  // how curve mode writes faces
   FieldOfView fieldOfView;  // curve mode's; off: the kind's whole view
+  std::uint64_t maxEntities = kDefaultMaxEntities;  // curve mode's limit for the blocks; 0: none
+  // The aim's angles in degrees, each over the one in effect; the pitch
+  // from -90 to 90.
+  std::optional<Real> yaw, pitch, roll;
+  std::optional<Point3> lookAt;  // the point looked at: the yaw and pitch from it (never with them)
   bool guides = false;      // curve mode's perspective guides
   Real guideStep = 10;      // their graticule's step in degrees, > 0
 };

@@ -24,7 +24,8 @@ std::string DegreesText(Real degrees) {
 
 }  // namespace
 
-std::optional<std::string> FieldOfViewBeyond(const FieldOfView& field, std::optional<ProjectionKind> kind) {
+std::optional<std::string> FieldOfViewBeyond(const FieldOfView& field, std::optional<ProjectionKind> kind,
+                                             std::string_view what) {
   const FieldBounds bounds = kind ? FieldBoundsOf(*kind) : FieldBounds{360, 360, true};
   // A trace of slack for an angle typed as the bound's digits.
   const auto beyond = [](Real angle, Real bound) { return angle > bound * (1 + 1e-12L); };
@@ -32,7 +33,8 @@ std::optional<std::string> FieldOfViewBeyond(const FieldOfView& field, std::opti
       !(bounds.verticalUsed && beyond(field.vertical, bounds.vertical))) {
     return std::nullopt;
   }
-  std::string text = "--field-of-view oltre il limite";
+  std::string text(what);
+  text += " oltre il limite";
   if (kind) text += " del tipo di proiezione " + std::to_string(*kind);
   text += ": H fino a " + DegreesText(bounds.horizontal) + "°";
   if (bounds.verticalUsed) text += ", V fino a " + DegreesText(bounds.vertical) + "°";

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "geometry/projection.h"
 #include "params/working_state.h"
@@ -13,7 +14,9 @@
 namespace quilmora {
 
 // The message of a field beyond the widest angles of `kind`, or of all
-// twelve kinds (360 each) when no kind is given; nothing when it fits.
-std::optional<std::string> FieldOfViewBeyond(const FieldOfView& field, std::optional<ProjectionKind> kind);
+// twelve kinds (360 each) when no kind is given; nothing when it fits. The
+// message begins with `what`: the option's name, or the dialog's words.
+std::optional<std::string> FieldOfViewBeyond(const FieldOfView& field, std::optional<ProjectionKind> kind,
+                                             std::string_view what = "--field-of-view");
 
 }  // namespace quilmora

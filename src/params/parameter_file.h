@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "geometry/real.h"
@@ -22,10 +23,21 @@ bool ParameterValueReadsBack(Real value);
 
 // Writes the current parameters to `parameterName`, replacing that file.
 void SaveParameterFile(const WorkingState& state);
+// What a read of the parameter file found: how many of its five values
+// (the centre's three, the radius, the kind) were there, and the kind as
+// written, before it is taken into its 16 bits. A value missing (an empty
+// file, or one cut short as a full disk leaves it) reads as 0.
+struct ParameterFileRead {
+  static constexpr int kValues = 5;
+  int valuesFound = 0;
+  std::int32_t kindRead = 0;
+  bool complete() const { return valuesFound == kValues; }
+};
+
 // Reads `parameterName` into the current parameters; the caller has made
 // sure it can be opened for reading. A word that is not a number, and a
 // centre coordinate or radius that fails ParameterValueReadsBack, stops the
 // program with kFailureInvalidNumber.
-void RestoreParameterFile(WorkingState& state);
+ParameterFileRead RestoreParameterFile(WorkingState& state);
 
 }  // namespace quilmora

@@ -1,5 +1,6 @@
 #include "params/parameter_values.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "params/parameter_file.h"
@@ -85,10 +86,21 @@ ValueRefusal ReadTolerance(std::string_view text, Real& tolerance) {
                                                                                         : ValueRefusal::NotANumber;
   }
   if (!(read > 0)) return ValueRefusal::NotPositive;
+  if (read < kSmallestTolerance) return ValueRefusal::TooSmall;
   // Its text, as the settings and the records write it, must read back.
   if (Real back = 0; !ReadNumber(ToleranceText(read), back)) return ValueRefusal::TooLarge;
   tolerance = read;
   return ValueRefusal::None;
+}
+
+std::optional<std::uint64_t> ReadEntityLimit(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  std::uint64_t limit = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return limit;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 // zero, the tolerance a positive number or nothing.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,12 @@ enum class ValueRefusal {
   NotANumber,   // not one real of the system's grammar (or not finite)
   NotPositive,  // a radius or tolerance of zero or less
   TooLarge,     // a number the parameter file could not hold: its saved text would not read back
+  TooSmall,     // a tolerance below kSmallestTolerance
 };
+
+// The smallest tolerance taken: the last decimal the output's numbers
+// carry. Below it the cuts would only multiply the points written.
+inline constexpr Real kSmallestTolerance = 0.000001L;
 
 // The centre from the texts of X, Y and Z; `centre` is set only when all
 // three are taken.
@@ -38,11 +45,17 @@ ValueRefusal ReadRadius(std::string_view text, Real& radius);
 // Curve mode's tolerance: blanks alone (or nothing) are the default, 0; a
 // positive number, with blanks before or after it, is taken; `tolerance` is
 // set only when taken. A positive number of 10^4932 or more, or one whose
-// written text would not read back, is TooLarge.
+// written text would not read back, is TooLarge; one below
+// kSmallestTolerance is TooSmall.
 ValueRefusal ReadTolerance(std::string_view text, Real& tolerance);
 // The tolerance as the dialog, the settings and the batch command's summary
 // show it: empty for the default, otherwise its shortest exact text.
 std::string ToleranceText(Real tolerance);
+
+// Curve mode's limit on the entities the blocks hand on: a whole number
+// from 0 (no limit) on, with blanks before or after it; none for anything
+// else (a sign, a fraction, beyond 64 bits).
+std::optional<std::uint64_t> ReadEntityLimit(std::string_view text);
 
 // The refusals both programs tell in the same words.
 inline constexpr const char* kCentreNotANumber = "Dati errati per il Centro di Proiezione";
@@ -55,6 +68,11 @@ inline constexpr const char* kRadiusTooLarge =
     "Dati errati per il Raggio: un valore così grande non si può salvare nel file parametri "
     "(al massimo 9.99999999999999E+4931).";
 
+inline constexpr const char* kEntityLimitNotANumber =
+    "Dati errati per il limite di entità: un numero intero da 0 (nessun limite) in su.";
+inline constexpr const char* kToleranceTooSmall =
+    "Dati errati per la Tolleranza: un valore così piccolo moltiplicherebbe soltanto i punti scritti "
+    "(al minimo 0.000001).";
 inline constexpr const char* kToleranceTooLarge =
     "Dati errati per la Tolleranza: un valore così grande non si può scrivere "
     "(al massimo 9.99999999999999E+4931).";

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "geometry/aim.h"
 #include "geometry/projection.h"
 #include "params/working_name.h"
 
@@ -28,6 +30,9 @@ inline std::optional<FaceOutput> ReadFaceOutput(std::string_view name) {
 // Curve mode's field of view, in degrees, in the kind's own angles
 // (geometry/field_bounds.h); off: the kind's whole view.
 struct FieldOfView { bool on = false; Real horizontal = 0; Real vertical = 0; };
+// The most entities curve mode's exploded blocks hand on unless told
+// otherwise.
+inline constexpr std::uint64_t kDefaultMaxEntities = 50'000'000;
 
 // Curve mode: the picture's curves followed within a tolerance instead of
 // each point projected alone. Off unless asked for.
@@ -37,6 +42,8 @@ struct CurveSettings {
   bool flat = false;   // the picture written with Z 0 instead of the depth
   FaceOutput faces = kDefaultFaceOutput;
   FieldOfView fieldOfView;
+  // The most entities the exploded blocks may hand on in all; 0: no limit.
+  std::uint64_t maxEntities = kDefaultMaxEntities;
   // The perspective guides (run/guides.h) after the model's entities, their
   // graticule every `guideStep` degrees.
   bool guides = false;
@@ -56,6 +63,7 @@ struct WorkingState {
   WorkingName parameterName;
   WorkingName listingName;
   CurveSettings curves;
+  ViewAim aim;  // where the eye looks; straight along +Y unless set
 };
 
 }  // namespace quilmora

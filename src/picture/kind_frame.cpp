@@ -95,4 +95,9 @@ std::optional<KindFrame> FrameOfKind(const ProjectionParams& params) {
                    ReachOf(entry->mapping, r), along};
 }
 
+std::optional<KindFrame> FrameOfRun(const ProjectionParams& params, const CurveSettings& curves) {
+  const FieldOfView& field = curves.fieldOfView;
+  return curves.on && field.on ? FrameOfKind(params, field.horizontal, field.vertical) : FrameOfKind(params);
+}
+
 }  // namespace quilmora::picture

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "geometry/projection.h"
+#include "params/working_state.h"
 
 namespace quilmora::picture {
 
@@ -43,5 +44,8 @@ std::optional<KindFrame> FrameOfKind(const ProjectionParams& params);
 // turn about its axis and as long as the angle along it, the circles' square
 // a rectangle of the two angles.
 std::optional<KindFrame> FrameOfKind(const ProjectionParams& params, Real horizontalDegrees, Real verticalDegrees);
+// The frame of a run's picture: its field of view's in curve mode when one
+// is in effect, otherwise the kind's.
+std::optional<KindFrame> FrameOfRun(const ProjectionParams& params, const CurveSettings& curves);
 
 }  // namespace quilmora::picture

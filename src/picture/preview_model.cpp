@@ -241,27 +241,35 @@ void PreviewModel::Compact(const std::vector<bool>& keep) {
 // rule (ProjectKeepingLast): a point not transformed takes the last
 // projected X and Z ((0, 0) before the first), as the run writes it. A flat
 // point is drawn where it lies.
-bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<bool>* stop) {
+bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<bool>* stop, const ViewAim& aim) {
   const std::size_t count = points_.size();
   projected_.resize(2 * count);
-  Point3 last, written;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (stop != nullptr && i % kStopCheckStride == 0 && stop->load(std::memory_order_relaxed)) return false;
-    const Point3 point = PointAt(i);
-    if (points_[i].flat) {
-      projected_[2 * i] = static_cast<double>(point.x);
-      projected_[2 * i + 1] = static_cast<double>(point.y);
-      continue;
+  // With an aim each point is turned into the view frame first, as the run
+  // turns it; without one the loop is the unturned one.
+  const auto project = [&](const auto& turn) {
+    Point3 last, written;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (stop != nullptr && i % kStopCheckStride == 0 && stop->load(std::memory_order_relaxed)) return false;
+      const Point3 point = PointAt(i);
+      if (points_[i].flat) {
+        projected_[2 * i] = static_cast<double>(point.x);
+        projected_[2 * i + 1] = static_cast<double>(point.y);
+        continue;
+      }
+      ProjectKeepingLast(params, turn(point), last, written);
+      projected_[2 * i] = static_cast<double>(written.x);
+      projected_[2 * i + 1] = static_cast<double>(written.y);
     }
-    ProjectKeepingLast(params, point, last, written);
-    projected_[2 * i] = static_cast<double>(written.x);
-    projected_[2 * i + 1] = static_cast<double>(written.y);
-  }
-  return true;
+    return true;
+  };
+  if (aim.IsDefault()) return project([](const Point3& point) -> const Point3& { return point; });
+  const ViewFrame frame(aim, params.centre);
+  return project([&frame](const Point3& point) { return frame.TurnIntoView(point); });
 }
 
-bool PreviewModel::Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop) {
-  if (!Project(params, stop)) return false;
+bool PreviewModel::Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop,
+                        const ViewAim& aim) {
+  if (!Project(params, stop, aim)) return false;
   for (const PictureLayer& layer : layers_) list.LayerIndex(layer.name);
   ShapeDrawer drawer(list);
   std::size_t drawn = 0;

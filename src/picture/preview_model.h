@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "dxf/entity_assembler.h"
+#include "geometry/aim.h"
 #include "picture/display_list.h"
 #include "picture/picture_builder.h"
 
@@ -59,7 +60,10 @@ class PreviewModel {
   // frame, into `list`, a new one. With `stop`, the drawing looks at it
   // every kStopCheckStride points and shapes and ends early, returning
   // false and `list` unfinished, once it is set (from any thread).
-  bool Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop = nullptr);
+  // `aim`: the direction of view, each point turned into its frame before it
+  // is projected, as the run turns it.
+  bool Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop = nullptr,
+            const ViewAim& aim = {});
   static constexpr std::size_t kStopCheckStride = 4096;
 
   bool thinned() const { return segmentsLeftOut_ > 0; }
@@ -95,7 +99,7 @@ class PreviewModel {
   bool OverBounds() const {
     return points_.size() > budget_ || shapes_.size() > budget_ || entities_.size() > budget_;
   }
-  bool Project(const ProjectionParams& params, const std::atomic<bool>* stop);
+  bool Project(const ProjectionParams& params, const std::atomic<bool>* stop, const ViewAim& aim);
   void Thin();
   // Which entities a grid of `grid` cells across keeps.
   std::vector<bool> Keep(int grid, std::size_t& keptPoints, std::size_t& keptShapes,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,6 +68,11 @@ enum class ControlKind {
   Icon,           // the program's icon
 };
 
+// One value for each radio button (its 16-bit state: 1 selected, 0 not) and
+// each edit field (its text), in the controls' creation order.
+using TransferValue = std::variant<std::int16_t, std::string>;
+using TransferRecord = std::vector<TransferValue>;
+
 struct ControlTemplate {
   int id = -1;  // -1: no id of its own
   ControlKind kind = ControlKind::Label;
@@ -75,6 +81,10 @@ struct ControlTemplate {
   bool tabStop = false;
   int capacity = 0;  // edit fields: typing is limited to capacity - 1
   bool centred = false;  // labels: the text centred in its box
+  // Buttons other than OK and Cancel: pressing one puts each value into the
+  // transfer control of that id (an edit field's text, a radio button's
+  // selection), as if the user had typed or chosen it; the dialog stays.
+  std::vector<std::pair<int, TransferValue>> fills;
 };
 
 struct DialogTemplate {
@@ -91,10 +101,6 @@ struct DialogTemplate {
   int focusId = -1;
 };
 
-// One value for each radio button (its 16-bit state: 1 selected, 0 not) and
-// each edit field (its text), in the controls' creation order.
-using TransferValue = std::variant<std::int16_t, std::string>;
-using TransferRecord = std::vector<TransferValue>;
 
 struct MenuItem {
   std::string text;    // with & before the mnemonic; empty for a separator
@@ -110,6 +116,9 @@ struct MenuPopup {
 struct MenuTemplate {
   int id = 0;
   std::vector<MenuPopup> popups;
+  // The items a key chooses from the window too: the command id and the
+  // key ("Ctrl+Home"). The others have their access key alone.
+  std::vector<std::pair<int, std::string>> shortcuts;
 };
 
 // Told of every change the user makes in an observed dialog, with the
@@ -127,6 +136,10 @@ class MainWindowEvents {
   virtual void OnCommand(int commandId) = 0;
   // Every way of closing asks here first; false keeps the window open.
   virtual bool OnCloseRequest() = 0;
+  // The user drags over the picture to turn the direction of view (the
+  // right button, or the left with Ctrl held): by `dx` pixels to the right
+  // and `dy` pixels up since the last report. Not while a modal window runs.
+  virtual void OnAimDrag(int /*dx*/, int /*dy*/) {}
 };
 
 // Drawing in a window's client area, and the cursor: all a projection run

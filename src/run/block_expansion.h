@@ -15,14 +15,20 @@
 // - an INSERT or a DIMENSION of a block the model does not define or of a
 //   paper-space block, an entity of paper space (67 = 1) and a VIEWPORT go
 //   on as they are, with no placement: the projection copies them.
+// What an INSERT of the section will hand on is counted before its first
+// entity goes (SetLimit), and a block that hands on nothing is passed over
+// in any array: the work is bounded by what is written.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "curves/placement.h"
 #include "dxf/head_definitions.h"
 #include "entities/gathered_entity.h"
+#include "params/working_state.h"
 #include "run/block_library.h"
 #include "run/curve_output.h"
 
@@ -40,8 +46,26 @@ class PlacedSink {
                         bool paperSpace) = 0;
 };
 
+// How far an expansion is: told every kProgressStep entities handed on by
+// an INSERT that hands on at least as many.
+class ExpansionProgress {
+ public:
+  virtual ~ExpansionProgress() = default;
+  // `done` of the `expected` entities of the INSERT being exploded.
+  virtual void OnExpansion(std::uint64_t done, std::uint64_t expected) = 0;
+  // Its expansion is over.
+  virtual void OnExpansionEnd() = 0;
+};
+
+// The reason of the stop at the limit: the block, what it would hand on,
+// what all of them would with it (when more), the limit.
+std::string TooManyEntitiesText(std::string_view block, std::uint64_t placed, std::uint64_t total,
+                                std::uint64_t limit);
+
 class BlockExpansion {
  public:
+  static constexpr std::uint64_t kProgressStep = 4096;
+
   // New handles come from `handles`.
   BlockExpansion(HandleBook& handles, PlacedSink& sink) : handles_(handles), sink_(sink) {}
 
@@ -51,7 +75,16 @@ class BlockExpansion {
   void Build(dxf::HeadDefinitions& definitions, const std::string& fileName);
   bool built() const { return definitions_ != nullptr; }
 
-  // One gathered entity of the section.
+  // The most entities the exploded INSERTs of the section may hand on in
+  // all, 0 for no limit (kDefaultMaxEntities unless set). Each INSERT is
+  // counted before its first entity goes on (cells times what its block
+  // hands on, down the nesting, saturating); one that would go beyond
+  // stops the run (kFailureTooManyEntities) naming its block and the count.
+  void SetLimit(std::uint64_t limit) { limit_ = limit; }
+  void SetProgress(ExpansionProgress* progress) { progress_ = progress; }
+
+  // One gathered entity of the section. An array count of an INSERT that is
+  // no 16-bit integer stops the run as a malformed number does.
   void Take(const entities::GatheredEntity& entity);
 
  private:
@@ -65,6 +98,11 @@ class BlockExpansion {
   void ExplodeFrom(const entities::GatheredEntity& insert, const Inherited& parent);
   void Replay(const entities::GatheredEntity& source, std::size_t fromRecord, std::size_t toRecord,
               const Inherited& parent, bool asText);
+  void ReplayStored(const BlockLibrary::Block& block, const BlockLibrary::Entry& entry, const Inherited& parent);
+  void ReplayTag(const dxf::Tag& tag, const Inherited& parent, bool asText, bool& inGroup);
+  void HandOn(const entities::GatheredEntity& entity, const curves::Placement* placement);
+  [[noreturn]] void StopAtLimit(const entities::GatheredEntity& insert, const BlockLibrary::Block& block,
+                                std::uint64_t placed) const;
   // What `source` passes on: its own, and for an entity inside a block
   // what it takes of `parent`'s (`top` for the INSERT of the section, which
   // passes on its own alone).
@@ -76,6 +114,13 @@ class BlockExpansion {
   const dxf::HeadDefinitions* definitions_ = nullptr;
   std::string owner_;                  // of the INSERT being exploded
   entities::GatheredEntity replayed_;  // the block entity handed on
+  // The nested INSERTs being exploded, one room for each depth.
+  std::vector<std::unique_ptr<entities::GatheredEntity>> nested_;
+  std::string fileName_;
+  std::uint64_t limit_ = kDefaultMaxEntities;
+  std::uint64_t placedTotal_ = 0;  // counted for the INSERTs so far
+  ExpansionProgress* progress_ = nullptr;
+  std::uint64_t expected_ = 0, handedOn_ = 0;  // of the INSERT being exploded
 };
 
 }  // namespace quilmora

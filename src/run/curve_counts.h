@@ -21,6 +21,10 @@ struct CurveCounts {
   std::map<std::string, std::int64_t, std::less<>> copied;   // by type: copied unchanged, not projected
   std::int64_t undefinedBlocks = 0;  // INSERTs of a block the model does not define, copied
   std::int64_t hatches = 0;          // HATCHes drawn as their boundaries alone
+  // By type: left out as they cannot be drawn as they stand, as an entity
+  // cut short is left: a POLYLINE of fewer than two vertices, a mesh
+  // without a face.
+  std::map<std::string, std::int64_t, std::less<>> malformed;
 };
 
 }  // namespace quilmora

@@ -67,14 +67,19 @@ void CurveProjection::LwPolyline() {
 
 void CurveProjection::Polyline() {
   if (entities::PolylineFormOf(*entity_) == entities::PolylineForm::Path) {
+    // Fewer than two vertices: no path to draw, as a POLYLINE cut short is.
     if (!entities::DecodePolylinePath(*entity_, path_)) {
-      LeaveOut();
+      ++counts_.malformed[std::string(entity_->type())];
       return;
     }
     WritePath(path_);
     return;
   }
   entities::DecodeMeshFaces(*entity_, faces_);
+  if (faces_.empty()) {
+    ++counts_.malformed[std::string(entity_->type())];
+    return;
+  }
   WriteFaces(faces_);
 }
 

@@ -11,7 +11,7 @@ bool CurveListing::List(std::int64_t number, const dxf::CoordinateGroup& group) 
     return false;
   }
   Point3 written;
-  const bool transformed = ProjectKeepingLast(params_, group.point, last_, written);
+  const bool transformed = ProjectKeepingLast(params_, aimed_ ? frame_.TurnIntoView(group.point) : group.point, last_, written);
   EndPointLine(file_, written.x, written.y, written.z, transformed ? kPointTransformed : kPointNotTransformed);
   return transformed;
 }

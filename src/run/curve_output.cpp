@@ -218,7 +218,8 @@ void CurveWriter::Rewrite(const GatheredEntity& entity, std::size_t record, cons
     const bool direction = roles != nullptr && g < roles->direction.size() && roles->direction[g] != 0;
     const Point3 p = direction ? points[g] : Written(points[g]);
     if (!direction) ++vertices_;
-    const std::string_view lines[3] = {item.tag.codeLine, group.hasY ? group.y.codeLine : std::string_view(),
+    // A group the input's end cut gets the code lines it lacks.
+    const std::string_view lines[3] = {item.tag.codeLine, group.hasY ? group.y.codeLine : Codes()(item.tag.code + 10),
                                        group.hasZ ? group.z.codeLine : Codes()(item.tag.code + 20)};
     writer_.WriteGroup(lines, p.x, p.y, p.z);
   }

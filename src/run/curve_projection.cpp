@@ -20,9 +20,24 @@ CurveProjection::CurveProjection(const ProjectionParams& params, Real tolerance,
     : view_(params, tolerance), counts_(counts), out_(writer, handles), chain_(view_), grid_(view_) {}
 
 void CurveProjection::SetPlacement(const curves::Placement& placement) {
-  placement_ = placement;
-  chain_.SetPlacement(placement);
-  grid_.SetPlacement(placement);
+  blockPlacement_ = placement;
+  placement_ = aim_.After(placement);
+  chain_.SetPlacement(placement_);
+  grid_.SetPlacement(placement_);
+}
+
+void CurveProjection::SetAim(const ViewAim& aim) {
+  if (aim.IsDefault()) {
+    aim_ = {};
+  } else {
+    // P' = PV + M (P - PV), M's rows the frame's right, forward and up.
+    const ViewFrame frame(aim, view_.params().centre);
+    const Point3 ax = frame.TurnDirection({1, 0, 0});
+    const Point3 ay = frame.TurnDirection({0, 1, 0});
+    const Point3 az = frame.TurnDirection({0, 0, 1});
+    aim_ = curves::Placement::Affine(frame.TurnIntoView({0, 0, 0}), ax, ay, az);
+  }
+  SetPlacement(blockPlacement_);
 }
 
 bool CurveProjection::TakeSpecial() {
@@ -70,7 +85,7 @@ void CurveProjection::CopyUnchanged(bool boxed) {
     const auto g = static_cast<std::size_t>(item.group);
     const Point3& point = entity_->groups()[g].point;
     const bool vector = vectors && (item.tag.code == 11 || item.tag.code == 12);
-    points_[g] = vector ? placement_.ApplyToDirection(point) : placement_.Apply(point);
+    points_[g] = vector ? blockPlacement_.ApplyToDirection(point) : blockPlacement_.Apply(point);
   }
   out_.SetBoxed(boxed);
   for (std::size_t r = 0; r < entity_->records().size(); ++r) out_.Rewrite(*entity_, r, points_, false);

@@ -60,6 +60,11 @@ class CurveProjection final : public PlacedSink {
   void SetFieldOfView(const FieldOfView& field) {
     if (field.on) view_.SetField(field.horizontal, field.vertical);
   }
+  // Where the eye looks: every entity is turned into the view frame as
+  // geometry before its image is made (its points, object coordinates,
+  // extrusions and directions with it), as the outermost of its
+  // placements. What is copied unchanged is not turned.
+  void SetAim(const ViewAim& aim);
 
   void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
                 bool paperSpace) override;
@@ -158,7 +163,9 @@ class CurveProjection final : public PlacedSink {
   std::set<std::array<Real, 6>> outlined_;
   const GatheredEntity* entity_ = nullptr;  // the one being projected
   bool paperSpace_ = false;                 // it is of paper space
-  curves::Placement placement_;
+  curves::Placement placement_;  // the block's placement, then the aim's turn
+  curves::Placement blockPlacement_;  // the block's placement alone
+  curves::Placement aim_;             // the aim's turn; the identity without one
   bool placed_ = false;  // the placement is not the identity
   std::vector<Point3> points_;
   // The decoded geometry, kept from one entity to the next for its room.

@@ -1,5 +1,7 @@
 #include "run/curve_stage.h"
 
+#include "geometry/aim.h"
+
 namespace quilmora {
 
 CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing)
@@ -57,8 +59,13 @@ void CurveStage::OnGathered(entities::GatheredEntity& entity) {
   expansion_.Take(entity);
 }
 
-void CurveStage::SetGuides(Real stepDegrees, const FieldOfView& field) {
-  guides_.emplace(writer_, stepDegrees, field);
+void CurveStage::SetGuides(Real stepDegrees, const FieldOfView& field, const ViewAim& aim) {
+  GuideTurn turn;
+  if (!aim.IsDefault()) {
+    const ViewFrame frame(aim, projection_.view().params().centre);
+    turn = GuideTurn(frame.right(), frame.forward(), frame.up());
+  }
+  guides_.emplace(writer_, stepDegrees, field, turn);
   projection_.SetEdgeSink(&guides_->edges());
   head_.SetHook(&guides_->table());
 }

@@ -46,9 +46,20 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   // How faces are written; the default unless set.
   void SetFaces(FaceOutput faces) { projection_.SetFaces(faces); }
   void SetFieldOfView(const FieldOfView& field) { projection_.SetFieldOfView(field); }
+  // The most entities the exploded blocks may hand on, 0 for none
+  // (BlockExpansion::SetLimit); kDefaultMaxEntities unless set.
+  void SetMaxEntities(std::uint64_t limit) { expansion_.SetLimit(limit); }
+  // Told how far a large expansion is (curve_progress.h).
+  void SetProgress(ExpansionProgress* progress) { expansion_.SetProgress(progress); }
+  // Where the eye looks; straight along +Y unless set.
+  void SetAim(const ViewAim& aim) {
+    projection_.SetAim(aim);
+    if (listing_) listing_->SetAim(aim);
+  }
   // The perspective guides (run/guides.h) written after the model's
-  // entities, the graticule every `stepDegrees`; before the first tag.
-  void SetGuides(Real stepDegrees, const FieldOfView& field);
+  // entities, the graticule every `stepDegrees`, the world's directions
+  // taken through the aim; before the first tag.
+  void SetGuides(Real stepDegrees, const FieldOfView& field, const ViewAim& aim);
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;

@@ -395,7 +395,7 @@ void Guides::Write(const curves::ViewMap& view, bool flat, bool& any, Point3& lo
   written_ = true;
   const Real r = view.params().radius;
   depth_ = flat ? Real{0} : (any ? low.z : -view.params().centre.y) - r;
-  const GuideDrawing drawing = DrawGuides(view, field_, step_, edges_.Main());
+  const GuideDrawing drawing = DrawGuides(view, field_, step_, edges_.Main(), turn_);
   const auto box = [&](const Point3& p) {
     const Point3 q{p.x, p.y, depth_};
     if (!any) {

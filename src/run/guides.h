@@ -171,8 +171,9 @@ class GuideLayerTable final : public HeadHook {
 // entities written when the entity section ends.
 class Guides {
  public:
-  Guides(dxf::TagOutput& writer, Real stepDegrees, const FieldOfView& field)
-      : writer_(writer), table_(writer), step_(stepDegrees), field_(field) {}
+  // `turn` takes the world's directions into the view frame.
+  Guides(dxf::TagOutput& writer, Real stepDegrees, const FieldOfView& field, const GuideTurn& turn = {})
+      : writer_(writer), table_(writer), step_(stepDegrees), field_(field), turn_(turn) {}
 
   curves::EdgeSink& edges() { return edges_; }
   GuideLayerTable& table() { return table_; }
@@ -199,6 +200,7 @@ class Guides {
   EdgeDirections edges_;
   Real step_;
   FieldOfView field_;
+  GuideTurn turn_;
   bool written_ = false;
   Real depth_ = 0;
   // The reserved handle fields, each with the index of its handle.

@@ -60,6 +60,8 @@ void WriteHistoryRecord(const WorkingState& state, RunTimestamp& stamp) {
     // How a curve-mode output was made, after the lines every record has.
     WriteCurveModeLine(file, state);
   }
+  // Where the eye looked, when not straight along +Y.
+  WriteViewLine(file, state);
   CloseFile(file);
 }
 

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
+#include "geometry/aim.h"
 #include "geometry/projection.h"
 
 namespace quilmora {
@@ -46,13 +48,14 @@ class PointStageCore {
   PointCounts counts_;
 };
 
-template <typename Output>
+template <typename Output, bool kAimed = false>
 class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
  public:
   // `listing`, when given, receives a line for every group; `inputName`
-  // names the input in a stop's detail.
-  ProjectionStage(const ProjectionParams& params, Output& writer, TextFile* listing, std::string inputName)
-      : PointStageCore(params, listing, std::move(inputName)), writer_(writer) {}
+  // names the input in a stop's detail. `aim` matters only when kAimed.
+  ProjectionStage(const ProjectionParams& params, Output& writer, TextFile* listing, std::string inputName,
+                  const ViewAim& aim = {})
+      : PointStageCore(params, listing, std::move(inputName)), writer_(writer), frame_(FrameOf(aim, params.centre)) {}
 
   void OnTag(const dxf::Tag& tag, dxf::Part) override { writer_.CopyTag(tag); }
   void OnEntityStart(const dxf::Tag& tag) override { writer_.CopyTag(tag); }
@@ -72,7 +75,12 @@ class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
   void ProjectGroup(const dxf::CoordinateGroup& group) {
     const Point3& point = group.point;
     Point3 written;
-    const bool transformed = ProjectKeepingLast(params_, point, projected_, written);
+    bool transformed;
+    if constexpr (kAimed) {
+      transformed = ProjectKeepingLast(params_, frame_.TurnIntoView(point), projected_, written);
+    } else {
+      transformed = ProjectKeepingLast(params_, point, projected_, written);
+    }
     if (transformed) {
       // An infinite or undefined coordinate is an arithmetic fault, never
       // text in the model: the run stops before anything of the group is
@@ -95,7 +103,20 @@ class ProjectionStage final : public dxf::EntityHandler, public PointStageCore {
     if (listing_ != nullptr) ListGroup(group.point, group.point, false);
   }
 
+  // The frame only where there is an aim: without one the stage holds and
+  // computes nothing of it.
+  struct NoFrame {};
+  using Frame = std::conditional_t<kAimed, ViewFrame, NoFrame>;
+  static Frame FrameOf(const ViewAim& aim, const Point3& centre) {
+    if constexpr (kAimed) {
+      return ViewFrame(aim, centre);
+    } else {
+      return {};
+    }
+  }
+
   Output& writer_;
+  [[no_unique_address]] const Frame frame_;
 };
 
 }  // namespace quilmora

@@ -1,6 +1,7 @@
 #include "run/record_lines.h"
 
 #include "geometry/projection.h"
+#include "textio/real_format.h"
 #include "run/projection_run.h"
 
 namespace quilmora {
@@ -78,6 +79,63 @@ void WriteCurveModeLine(TextFile& file, const WorkingState& state) {
   WriteText(file, "Modo curve, tolleranza      ");
   WriteReal(file, CurveTolerance(state), kRecordRealWidth, kToleranceDecimals);
   EndLine(file);
+}
+
+}  // namespace quilmora
+
+namespace quilmora {
+
+namespace {
+
+// The field of view of a curve-mode run; the default mode has none.
+bool FieldOfViewUsed(const WorkingState& state) { return state.curves.on && state.curves.fieldOfView.on; }
+
+}  // namespace
+
+bool ViewIsDefault(const WorkingState& state) { return state.aim.IsDefault() && !FieldOfViewUsed(state); }
+
+void WriteViewLine(TextFile& file, const WorkingState& state) {
+  if (ViewIsDefault(state)) return;
+  WriteText(file, "Direzione di vista (gradi)  imbardata");
+  WriteReal(file, state.aim.yaw, kRecordRealWidth, kRecordRealDecimals);
+  WriteText(file, " beccheggio");
+  WriteReal(file, state.aim.pitch, kRecordRealWidth, kRecordRealDecimals);
+  WriteText(file, " rollio");
+  WriteReal(file, state.aim.roll, kRecordRealWidth, kRecordRealDecimals);
+  if (const FieldOfView& field = state.curves.fieldOfView; FieldOfViewUsed(state)) {
+    WriteText(file, " campo visivo");
+    WriteReal(file, field.horizontal, kRecordRealWidth, kRecordRealDecimals);
+    WriteText(file, " x");
+    WriteReal(file, field.vertical, kRecordRealWidth, kRecordRealDecimals);
+  }
+  EndLine(file);
+}
+
+}  // namespace quilmora
+
+namespace quilmora {
+namespace {
+
+// An angle in degrees as a person writes it: up to six decimals, without
+// trailing zeros.
+std::string DegreesText(Real degrees) {
+  std::string text = RealToFieldText(degrees, 1, 6);
+  while (text.size() > 1 && text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  if (text == "-0") text = "0";
+  return text + "°";
+}
+
+}  // namespace
+
+std::string ViewSummaryText(const WorkingState& state) {
+  if (ViewIsDefault(state)) return {};
+  std::string text = "Direzione di vista: imbardata " + DegreesText(state.aim.yaw) + ", beccheggio " +
+                     DegreesText(state.aim.pitch) + ", rollio " + DegreesText(state.aim.roll);
+  if (const FieldOfView& field = state.curves.fieldOfView; FieldOfViewUsed(state)) {
+    text += "; campo visivo " + DegreesText(field.horizontal) + " x " + DegreesText(field.vertical);
+  }
+  return text;
 }
 
 }  // namespace quilmora

@@ -1,13 +1,31 @@
 #include "run/run_pipeline.h"
 
+#include <optional>
+
 #include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/entity_assembler.h"
+#include "dxf/model_closer.h"
+#include "run/curve_progress.h"
+#include "run/aimed_point_stage.h"
 #include "run/curve_stage.h"
 #include "run/projection_stage.h"
 
 namespace quilmora {
 namespace {
+
+// How the input ended: with the model's end, or cut short where its
+// readable content ends.
+void TakeEnd(const dxf::AssemblyCounts& assembled, const dxf::TagStream& stream, DxfRunSummary& summary) {
+  if (assembled.endFound) return;
+  if (stream.endedByMarker()) {
+    summary.cut = DxfRunSummary::Cut::AtEndMarker;
+    summary.cutLine = stream.endMarkerLine();
+  } else {
+    summary.cut = DxfRunSummary::Cut::AtDataEnd;
+    summary.cutLine = stream.lastLine();
+  }
+}
 
 // Curve mode's stage writes through the output interface whatever the
 // output is.
@@ -17,14 +35,24 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   DxfRunSummary summary;
   summary.curveMode = true;
   summary.tolerance = tolerance;
-  CurveStage stage(state.params, tolerance, output, listing);
+  // A model cut short gets its end, so that its output still loads.
+  dxf::ModelCloser closer(output);
+  CurveStage stage(state.params, tolerance, closer, listing);
   stage.SetInputName(inputName);
   stage.SetFlat(state.curves.flat);
   stage.SetFaces(state.curves.faces);
   stage.SetFieldOfView(state.curves.fieldOfView);
-  if (state.curves.guides) stage.SetGuides(state.curves.guideStep, state.curves.fieldOfView);
-  const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
+  stage.SetAim(state.aim);
+  if (state.curves.guides) stage.SetGuides(state.curves.guideStep, state.curves.fieldOfView, state.aim);
+  stage.SetMaxEntities(state.curves.maxEntities);
+  // The progress follows the expansions too.
+  std::optional<CurveProgress> work;
+  if (progress != nullptr) stage.SetProgress(&work.emplace(*progress, InputBytes(state)));
+  const dxf::AssemblyCounts assembled =
+      dxf::EntityAssembler(stream, inputName, nullptr, work ? &*work : progress).Run(stage);
   stage.Finish();
+  TakeEnd(assembled, stream, summary);
+  if (summary.cut != DxfRunSummary::Cut::None) closer.Close();
   const CurveCounts counts = stage.counts();
   summary.pointCount = counts.points;
   summary.notTransformed = counts.notTransformed;
@@ -34,6 +62,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   summary.copied = counts.copied;
   summary.undefinedBlocks = counts.undefinedBlocks;
   summary.hatches = counts.hatches;
+  summary.malformed = counts.malformed;
   summary.entitySectionFound = assembled.entitySectionFound;
   // Curve mode counts entities as a CAD program does: a POLYLINE with its
   // vertices is one.
@@ -54,6 +83,8 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
   DxfRunSummary summary;
   if (state.curves.on) {
     summary = RunCurveStage(state, tolerance, stream, inputName, output, listing, progress);
+  } else if (!state.aim.IsDefault()) {
+    summary = RunAimedPointStage(state, stream, inputName, output, listing, progress);
   } else {
     ProjectionStage<Output> stage(state.params, output, listing, inputName);
     const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
@@ -61,6 +92,7 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
     summary.notTransformed = stage.counts().notTransformed;
     summary.entitySectionFound = assembled.entitySectionFound;
     summary.entities = assembled.entities;
+    TakeEnd(assembled, stream, summary);
   }
   summary.someNotTransformed = summary.notTransformed > 0;
   return summary;

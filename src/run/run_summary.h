@@ -31,6 +31,15 @@ struct DxfRunSummary {
   std::map<std::string, std::int64_t, std::less<>> copied;   // copied unchanged, not projected, by type
   std::int64_t undefinedBlocks = 0;  // INSERTs of blocks the model does not define, copied
   std::int64_t hatches = 0;          // HATCHes drawn as their boundaries, without their fill
+  // Curve mode: entities left out because they cannot be drawn as they
+  // stand, by type: a POLYLINE of fewer than two vertices or a mesh without
+  // a face, as one cut short leaves them.
+  std::map<std::string, std::int64_t, std::less<>> malformed;
+  // How the model ended: with its end (0 EOF), or cut short where its
+  // readable content ends, at the end of the data or at a Ctrl-Z.
+  enum class Cut { None, AtDataEnd, AtEndMarker };
+  Cut cut = Cut::None;
+  long cutLine = 0;  // the last line read, or the Ctrl-Z's line
 };
 
 inline constexpr const char* kInputModelLabel = "File modello 3D di ingresso: ";
@@ -40,6 +49,25 @@ inline constexpr const char* kSomeNotTransformedText = "ALCUNI PUNTI NON SONO ST
 // Curve mode's tolerance (followed by its text) and its flat picture.
 inline constexpr const char* kCurveToleranceLabel = "Modo curve, tolleranza: ";
 inline constexpr const char* kFlatPictureText = "Immagine piana: Z 0 invece della profondità";
+
+// Entities left out as malformed or cut short (curve mode): the label, and
+// the desktop's line.
+inline constexpr const char* kMalformedLabel = "Entità malformate o tronche tralasciate";
+
+// The warning for a model cut short, or an empty text for one that ends
+// with its EOF: the files are written as far as the model goes.
+inline std::string CutShortWarning(const DxfRunSummary& summary) {
+  const std::string line = std::to_string(summary.cutLine);
+  switch (summary.cut) {
+    case DxfRunSummary::Cut::AtDataEnd:
+      return "Attenzione: il modello finisce alla riga " + line + " senza EOF: elaborato fin lì.";
+    case DxfRunSummary::Cut::AtEndMarker:
+      return "Attenzione: un carattere Ctrl-Z alla riga " + line +
+             " chiude il contenuto leggibile prima dell'EOF: elaborato fin lì.";
+    case DxfRunSummary::Cut::None: break;
+  }
+  return {};
+}
 
 // Whether the summary tells of points left as they were: in the default
 // mode only (curve mode tells what it left out by entity).

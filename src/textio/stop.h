@@ -18,6 +18,7 @@ inline constexpr int kFailureOverflow = 205;        // an infinite coordinate
 inline constexpr int kFailureUnderflow = 206;
 inline constexpr int kFailureInvalidOperation = 207; // a NaN coordinate
 inline constexpr int kFailureBlockCycle = 220;       // a block that inserts itself (curve mode)
+inline constexpr int kFailureTooManyEntities = 221;  // blocks beyond the entity limit (curve mode)
 
 // What is known of a stop: the batch command prints it on standard error,
 // the desktop program shows it below the alert's text.

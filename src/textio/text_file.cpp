@@ -111,6 +111,7 @@ struct TextFileAccess {
     file.begin_ = 0;
     file.end_ = 0;
     file.atEnd_ = false;
+    file.endMarkerMet_ = false;
   }
 
   static void Attach(TextFile& file, int fd, FileMode mode, std::string name) {
@@ -121,6 +122,7 @@ struct TextFileAccess {
     file.begin_ = 0;
     file.end_ = 0;
     file.atEnd_ = false;
+    file.endMarkerMet_ = false;
     file.linesRead_ = 0;
     file.bufferStart_ = 0;
     file.spill_.clear();
@@ -212,6 +214,7 @@ struct TextFileAccess {
     if (const void* marker = std::memchr(file.buffer_.data(), kEndMarker, length)) {
       length = static_cast<std::size_t>(static_cast<const char*>(marker) - file.buffer_.data());
       file.atEnd_ = true;
+      file.endMarkerMet_ = true;
     } else if (length == 0) {
       file.atEnd_ = true;
     }
@@ -312,6 +315,7 @@ struct TextFileAccess {
     if (const void* marker = std::memchr(out, kEndMarker, length)) {
       length = static_cast<std::size_t>(static_cast<const char*>(marker) - out);
       file.atEnd_ = true;
+      file.endMarkerMet_ = true;
     } else if (length == 0) {
       file.atEnd_ = true;
     }

@@ -38,6 +38,8 @@ class TextFile {
   // Bytes of the file consumed by the reader so far (for progress displays);
   // while writing, the bytes written so far, buffered ones included.
   std::uint64_t bytesConsumed() const;
+  // Reading: a Ctrl-Z has ended the readable content (rather than the data's end).
+  bool endMarkerMet() const { return endMarkerMet_; }
 
  private:
   friend struct TextFileAccess;
@@ -48,6 +50,7 @@ class TextFile {
   std::size_t begin_ = 0;  // reading: next unread byte; writing: unused
   std::size_t end_ = 0;    // reading: end of valid bytes; writing: bytes pending
   bool atEnd_ = false;     // reading: end of data or Ctrl-Z reached
+  bool endMarkerMet_ = false;  // reading: a Ctrl-Z reached
   long linesRead_ = 0;
   std::uint64_t bufferStart_ = 0;  // reading: file offset of buffer_[0]; writing: bytes passed on
   std::string spill_;      // ReadLineView's copy of a line that crosses the buffer

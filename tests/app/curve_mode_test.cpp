@@ -80,18 +80,21 @@ TEST_F(CurveModeTest, TheToleranceDialog) {
   platform_.AnswerDialogOk({std::string("0")});
   platform_.AnswerDialogOk({std::string("abc")});
   platform_.AnswerDialogOk({std::string("1e4932")});
+  platform_.AnswerDialogOk({std::string("0.0000009")});
   platform_.AnswerDialogOk({std::string(" 0.05")});
   shell_.OnCommand(kCommandTolerance);
   EXPECT_EQ(state_.curves.tolerance, 0.05L);
   EXPECT_EQ(platform_.settings[kToleranceSetting], "0.05");
   const auto& dialogs = platform_.dialogs();
-  ASSERT_EQ(dialogs.size(), 4u);
+  ASSERT_EQ(dialogs.size(), 5u);
   EXPECT_EQ(dialogs[0].templateName, "TOLLERANZA");
   EXPECT_EQ(dialogs[0].shown, (platform::TransferRecord{std::string("")}));
   EXPECT_EQ(dialogs[1].shown, (platform::TransferRecord{std::string("0")}));
-  ASSERT_EQ(platform_.messages().size(), 3u);
+  EXPECT_EQ(dialogs[4].shown, (platform::TransferRecord{std::string("0.0000009")}));
+  ASSERT_EQ(platform_.messages().size(), 4u);
   EXPECT_EQ(platform_.messages()[0].text, "La tolleranza deve essere un numero positivo, oppure vuota");
   EXPECT_EQ(platform_.messages()[2].text, kToleranceTooLarge) << "a number, too large to be written back";
+  EXPECT_EQ(platform_.messages()[3].text, kToleranceTooSmall) << "below the last decimal written";
 
   platform_.AnswerDialogCancel();
   shell_.OnCommand(kCommandTolerance);
@@ -102,6 +105,46 @@ TEST_F(CurveModeTest, TheToleranceDialog) {
   shell_.OnCommand(kCommandTolerance);
   EXPECT_EQ(state_.curves.tolerance, 0);
   EXPECT_EQ(platform_.settings[kToleranceSetting], "");
+}
+
+// The limit's dialog shows the limit in effect (the default at first),
+// refuses anything but a whole number from 0 on, keeps the limit on
+// Cancel, remembers what it takes; the next start restores it, and a
+// setting the program could not have written is the default.
+TEST_F(CurveModeTest, TheEntityLimitDialogTakesAWholeNumberAndIsRemembered) {
+  EXPECT_EQ(state_.curves.maxEntities, kDefaultMaxEntities);
+  for (const char* refused : {"-1", "1e6", "abc", "", "99999999999999999999"}) {
+    platform_.AnswerDialogOk({std::string(refused)});
+  }
+  platform_.AnswerDialogOk({std::string(" 0 ")});
+  shell_.OnCommand(kCommandEntityLimit);
+  EXPECT_EQ(state_.curves.maxEntities, 0u);
+  EXPECT_EQ(platform_.settings[kEntityLimitSetting], "0");
+  const auto& dialogs = platform_.dialogs();
+  ASSERT_EQ(dialogs.size(), 6u);
+  EXPECT_EQ(dialogs[0].templateName, "LIMITE");
+  EXPECT_EQ(dialogs[0].shown, (platform::TransferRecord{std::string("50000000")}));
+  EXPECT_EQ(dialogs[1].shown, (platform::TransferRecord{std::string("-1")}));
+  ASSERT_EQ(platform_.messages().size(), 5u);
+  for (const auto& message : platform_.messages()) EXPECT_EQ(message.text, kEntityLimitNotANumber);
+
+  platform_.AnswerDialogCancel();
+  shell_.OnCommand(kCommandEntityLimit);
+  EXPECT_EQ(state_.curves.maxEntities, 0u);
+  platform_.AnswerDialogOk({std::string("200000000")});
+  shell_.OnCommand(kCommandEntityLimit);
+  EXPECT_EQ(state_.curves.maxEntities, 200000000u);
+  EXPECT_EQ(platform_.settings[kEntityLimitSetting], "200000000");
+
+  for (const auto& [setting, expected] : {std::pair{"200000000", std::uint64_t{200000000}}, std::pair{"0", std::uint64_t{0}},
+                                          std::pair{"-5", kDefaultMaxEntities}, std::pair{"", kDefaultMaxEntities}}) {
+    platform::ScriptedPlatform next;
+    next.settings = {{kEntityLimitSetting, setting}};
+    WorkingState state;
+    ShellWindow shell(state, next);
+    shell.Create();
+    EXPECT_EQ(state.curves.maxEntities, expected) << setting;
+  }
 }
 
 // The faces dialog shows the choice in effect (the outline, at first),

@@ -56,15 +56,21 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"", 0},
                                                                              {"&Carica parametri...", 108},
                                                                              {"", 0},
+                                                                             {"&Direzione di vista...", 115},
+                                                                             {"&Vista diritta", 116},
+                                                                             {"", 0},
                                                                              {"&Scrivo punti su file", 107},
                                                                              {"", 0},
                                                                              {"&Modo curve", 109},
                                                                              {"&Tolleranza del modo curve...", 111},
                                                                              {"Immagine pia&na (modo curve)", 112},
                                                                              {"&Facce del modo curve...", 113},
+                                                                             {"&Limite di entità del modo curve...", 114},
                                                                              {"&Guide prospettiche", 120},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
+  // The straight view has a key of the window besides its access key.
+  EXPECT_EQ(menu.shortcuts, (std::vector<std::pair<int, std::string>>{{116, "Ctrl+Home"}}));
   EXPECT_EQ(menu.popups[1].text, "&Help");
   EXPECT_EQ(items(menu.popups[1]),
             (std::vector<std::pair<std::string, int>>{{"&Indice", 105}, {"", 0}, {"I&nformazioni su...", 106}}));

@@ -87,5 +87,111 @@ TEST(StatusAreaRun, ALongNameGoesWhole) {
   EXPECT_EQ(platform.drawn()[2].path, model);
 }
 
+// A model cut short says so above the end's line, in either mode, and curve
+// mode tells the entities it left out as malformed after those behind the
+// eye.
+TEST(StatusAreaRun, TheClosingLinesTellAModelCutShortAndTheMalformedEntities) {
+  platform::ScriptedPlatform platform;
+  WorkingState state;
+  const ShellCursors cursors = LoadShellCursors(platform);
+  state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
+  state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
+  StatusArea status(platform, cursors, 1);
+  struct Case {
+    DxfRunSummary::Cut cut;
+    bool curveMode;
+    std::string warning;  // at x 10, statusBase - 140; none when empty
+  };
+  const Case cases[] = {
+      {DxfRunSummary::Cut::None, false, ""},
+      {DxfRunSummary::Cut::None, true, ""},
+      {DxfRunSummary::Cut::AtDataEnd, false,
+       "Attenzione: il modello finisce alla riga 77 senza EOF: elaborato fin lì."},
+      {DxfRunSummary::Cut::AtEndMarker, true,
+       "Attenzione: un carattere Ctrl-Z alla riga 77 chiude il contenuto leggibile prima dell'EOF: elaborato fin lì."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    DxfRunSummary summary;
+    summary.entitySectionFound = true;
+    summary.entities = 3;
+    summary.curveMode = c.curveMode;
+    summary.cut = c.cut;
+    summary.cutLine = 77;
+    summary.leftOut = {{"LINE", 1}};
+    summary.malformed = {{"POLYLINE", 2}};
+    status.OnStarted(state);
+    platform.ClearJournal();
+    status.OnFinished(summary);
+    const auto& drawn = platform.drawn();
+    const auto at = [&](int x, int y) -> const std::string* {
+      for (const auto& line : drawn)
+        if (line.x == x && line.y == y) return &line.text;
+      return nullptr;
+    };
+    const std::string* warning = at(10, 290);
+    if (c.warning.empty()) {
+      EXPECT_EQ(warning, nullptr);
+    } else {
+      ASSERT_NE(warning, nullptr);
+      EXPECT_EQ(*warning, c.warning);
+    }
+    if (c.curveMode) {
+      const std::string* leftOut = at(220, 370);
+      ASSERT_NE(leftOut, nullptr);
+      EXPECT_EQ(leftOut->rfind("  Tralasciate dietro l'occhio: LINE 1; Entità malformate o tronche tralasciate: "
+                               "POLYLINE 2",
+                               0),
+                0u)
+          << *leftOut;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quilmora::testing
+
+namespace quilmora::testing {
+namespace {
+
+// An aim that is not the default is named in the closing lines, a saved aim
+// coming back unasked: in the default mode on a line of its own under the
+// end, in curve mode after the tolerance; an unaimed run draws neither.
+TEST(StatusAreaRun, TheClosingLinesNameTheAim) {
+  const std::string named = "Direzione di vista: imbardata 30°, beccheggio -12.5°, rollio 0°";
+  for (const bool curves : {false, true}) {
+    for (const bool aimed : {false, true}) {
+      SCOPED_TRACE(std::string(curves ? "curve mode" : "default mode") + (aimed ? ", aimed" : ""));
+      platform::ScriptedPlatform platform;
+      const ShellCursors cursors = LoadShellCursors(platform);
+      StatusArea status(platform, cursors, 1);
+      WorkingState state;
+      state.inputDxfName = DeriveWorkingName("/tmp/modello.dxf", "dxf");
+      state.outputDxfName = DeriveWorkingName("/tmp/uscita.dxf", "dxf");
+      state.curves.on = curves;
+      if (aimed) state.aim = {30, -12.5L, 0};
+      DxfRunSummary summary;
+      summary.entitySectionFound = true;
+      summary.entities = 1;
+      summary.curveMode = curves;
+      summary.tolerance = 0.5L;
+      status.OnStarted(state);
+      status.OnFinished(summary);
+      std::size_t naming = 0;
+      for (const auto& line : platform.drawn()) {
+        if (line.text.find("Direzione di vista") == std::string::npos) continue;
+        ++naming;
+        if (curves) {
+          EXPECT_EQ(line.text, "  Modo curve, tolleranza: 0.5. " + named);
+        } else {
+          EXPECT_EQ(line.y, 370);
+          EXPECT_EQ(line.text, "  " + named + std::string(60, ' '));
+        }
+      }
+      EXPECT_EQ(naming, aimed ? 1u : 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quilmora::testing

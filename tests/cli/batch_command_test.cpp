@@ -28,7 +28,6 @@ class SameAsTheRunTest : public BatchCommandTest, public ::testing::WithParamInt
 TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
   const std::string input = Input(GetParam());
   const Outcome outcome = Cli({"-l", "-k", "1", "-c", "0.5,-3,1", "-r", "5", input, Path("uscita.dxf")});
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "") << "no progress bar when standard error is no terminal";
 
   WorkingState state;
@@ -44,6 +43,11 @@ TEST_P(SameAsTheRunTest, OutputListingAndHistoryMatchTransformDxf) {
   state.listingName = DeriveWorkingName(reference, "cdr");
   SilentRunEvents events;
   const DxfRunSummary summary = TransformDxf(state, events);
+  // A model cut short is written all the same, and the command says so.
+  const bool cut = summary.cut != DxfRunSummary::Cut::None;
+  ASSERT_EQ(outcome.status, cut ? 65 : 0) << outcome.err;
+  EXPECT_EQ(cut, std::string(GetParam()) == "cut_inside_group.dxf");
+  EXPECT_EQ(outcome.out.find("Attenzione: il modello finisce alla riga ") != std::string::npos, cut) << outcome.out;
 
   EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), ReadWholeFile(reference));
   EXPECT_NE(outcome.out.find("Punti elaborati: " + std::to_string(summary.pointCount) + "\n"), std::string::npos)
@@ -122,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RadiusNotANumber", {"-r", "1,5", "IN", "OUT"}, 64, "Dati errati per il Raggio"},
         UsageCase{"RadiusZero", {"-r", "0", "IN", "OUT"}, 64, "Il raggio deve essere positivo e maggiore di zero"},
         UsageCase{"RadiusNegative", {"-r", "-2", "IN", "OUT"}, 64, "Il raggio deve essere positivo"},
+        UsageCase{"PitchBeyondStraightUp", {"--pitch", "90.000001", "IN", "OUT"}, 64,
+                  "Dati errati per --pitch: un angolo in gradi da -90 a 90."},
+        UsageCase{"PitchBeyondStraightDown", {"--pitch=-91", "IN", "OUT"}, 64, "--pitch"},
+        UsageCase{"YawNotANumber", {"--yaw", "nord", "IN", "OUT"}, 64, "Dati errati per --yaw"},
+        UsageCase{"YawBeyondATurn", {"--yaw", "361", "IN", "OUT"}, 64, "da -360 a 360"},
+        UsageCase{"RollNotANumber", {"--roll", "1,5", "IN", "OUT"}, 64, "Dati errati per --roll"},
+        UsageCase{"LookAtWithYaw", {"--look-at", "1,2,3", "--yaw", "10", "IN", "OUT"}, 64,
+                  "--look-at non vale con --yaw o --pitch"},
+        UsageCase{"LookAtWithPitch", {"--pitch", "0", "--look-at", "1,2,3", "IN", "OUT"}, 64,
+                  "--look-at non vale con --yaw o --pitch"},
+        UsageCase{"LookAtOfTwo", {"--look-at", "1,2", "IN", "OUT"}, 64, "Dati errati per --look-at"},
+        // The centre may come from the parameter file: the target is
+        // compared with the centre in effect, still before any file is written.
+        UsageCase{"LookAtTheCentre", {"-c", "1,2,3", "--look-at", "1,2,3", "IN", "OUT"}, 64,
+                  "Il punto da guardare (--look-at) coincide con il centro di proiezione"},
+        UsageCase{"LookAtTheStartCentre", {"--look-at", "0,0,0", "--roll", "5", "IN", "OUT"}, 64,
+                  "coincide con il centro di proiezione"},
         UsageCase{"ToleranceWithoutCurves", {"--tolerance", "0.1", "IN", "OUT"}, 64, "--tolerance vale solo con --curves"},
         UsageCase{"FacesWithoutCurves", {"--faces", "mesh", "IN", "OUT"}, 64, "--faces vale solo con --curves."},
         UsageCase{"FacesUnknown", {"--curves", "--faces", "griglia", "IN", "OUT"}, 64,
@@ -155,6 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ToleranceNotANumber", {"--curves", "--tolerance", "1e", "IN", "OUT"}, 64, "Tolleranza"},
         UsageCase{"ToleranceTooLargeToWrite", {"--curves", "--tolerance", "1e4932", "IN", "OUT"}, 64,
                   "Dati errati per la Tolleranza: un valore così grande non si può scrivere"},
+        UsageCase{"ToleranceBelowTheLastDecimal", {"--curves", "--tolerance", "0.0000009", "IN", "OUT"}, 64,
+                  "Dati errati per la Tolleranza: un valore così piccolo moltiplicherebbe soltanto i punti scritti"},
+        UsageCase{"ToleranceTiny", {"--curves", "--tolerance", "1e-300", "IN", "OUT"}, 64, "al minimo 0.000001"},
+        UsageCase{"MaxEntitiesWithoutCurves", {"--max-entities", "5", "IN", "OUT"}, 64,
+                  "--max-entities vale solo con --curves."},
+        UsageCase{"MaxEntitiesNegative", {"--curves", "--max-entities=-1", "IN", "OUT"}, 64,
+                  "Dati errati per il limite di entità: un numero intero da 0 (nessun limite) in su."},
+        UsageCase{"MaxEntitiesNotWhole", {"--curves", "--max-entities", "1e6", "IN", "OUT"}, 64, "limite di entità"},
+        UsageCase{"MaxEntitiesBeyond64Bits", {"--curves", "--max-entities", "18446744073709551616", "IN", "OUT"}, 64,
+                  "limite di entità"},
         UsageCase{"ToleranceNegativeAndTooLarge", {"--curves", "--tolerance", "-1e4932", "IN", "OUT"}, 64,
                   "Dati errati per la Tolleranza: un numero positivo."},
         // Values whose saved text, 1.00000000000000E+4932, the reader refuses.
@@ -380,17 +411,94 @@ TEST_F(BatchCommandTest, ParametersComeFromTheOutputsFileThenTheOptions) {
   EXPECT_EQ(now.radius, 4);
 }
 
-TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileStaysAndTransformsNothing) {
+// The aim as the other parameters: from the file beside the output, each
+// option over its own angle, saved again; a point looked at gives the yaw
+// and the pitch from the centre in effect, the roll staying. The summary
+// names a saved aim, which comes back on the next run unasked.
+TEST_F(BatchCommandTest, TheAimComesFromTheFileThenTheOptions) {
+  const std::string input = Input("code_spellings.dxf");
+  const std::string output = Path("uscita.dxf");
+  const auto savedAim = [&] {
+    WorkingState state;
+    state.parameterName = DeriveWorkingName(output, "prp");
+    RestoreParameterFile(state);
+    return state.aim;
+  };
+  WorkingState saved;
+  saved.parameterName = DeriveWorkingName(output, "prp");
+  saved.params = ProjectionParams{{0, 0, 1}, 2, 1};
+  saved.aim = {30, 10, 5};
+  SaveParameterFile(saved);
+
+  Outcome outcome = Cli({"--pitch", "-20", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(savedAim(), (ViewAim{30, -20, 5}));
+  EXPECT_NE(outcome.out.find("Direzione di vista: imbardata 30°, beccheggio -20°, rollio 5°\n"), std::string::npos)
+      << outcome.out;
+
+  // Straight up from the centre 0, 0, 1: no heading.
+  outcome = Cli({"-f", "--look-at", "0,0,4", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(savedAim(), (ViewAim{0, 90, 5}));
+  // Towards +X and down from a centre moved by -c.
+  outcome = Cli({"-f", "-c", "1,1,1", "--look-at", "3,1,-1", "--roll", "0", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const ViewAim aim = savedAim();
+  EXPECT_NEAR(aim.yaw, 90, 1e-12L);
+  EXPECT_NEAR(aim.pitch, -45, 1e-12L);
+  EXPECT_EQ(aim.roll, 0);
+  const std::string history = ReadWholeFile(Path("modello.hst"));
+  EXPECT_NE(history.find("Direzione di vista (gradi)  imbardata       90.000000 beccheggio      -45.000000 rollio"
+                         "        0.000000\r\n"),
+            std::string::npos)
+      << history;
+
+  // Back straight along +Y: the file of five lines, nothing said.
+  outcome = Cli({"-f", "--yaw", "0", "--pitch", "0", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out.find("Direzione di vista"), std::string::npos) << outcome.out;
+  EXPECT_EQ(ReadWholeFile(Path("uscita.prp")),
+            "Programma Quilmora 1.0 - Morvane fecit Odrinal\r\n"
+            " 1.00000000000000E+0000  1.00000000000000E+0000  1.00000000000000E+0000\r\n"
+            " 2.00000000000000E+0000\r\n"
+            "1\r\n"
+            "\r\n");
+}
+
+// A field of view kept in the parameter file comes back on the next curve
+// run (named in its summary and history) and is saved again.
+TEST_F(BatchCommandTest, AFieldOfViewComesBackFromTheFile) {
+  const std::string input = Input("code_spellings.dxf");
+  const std::string output = Path("uscita.dxf");
+  WorkingState saved;
+  saved.parameterName = DeriveWorkingName(output, "prp");
+  saved.curves.fieldOfView = {true, 120, 90};
+  SaveParameterFile(saved);
+  const Outcome outcome = Cli({"--curves", input, output});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("Direzione di vista: imbardata 0°, beccheggio 0°, rollio 0°; campo visivo 120° x 90°\n"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(ReadWholeFile(Path("modello.hst")).find(" campo visivo      120.000000 x       90.000000\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadWholeFile(Path("uscita.prp")).find("\r\n\r\nCampo visivo  1.20000000000000E+0002  9.00000000000000E+0001\r\n"),
+            std::string::npos);
+}
+
+// The kind outside the twelve is refused, naming the file it came from,
+// before the output is made (the other sources: cut_model_command_test.cpp).
+TEST_F(BatchCommandTest, AKindOutsideTheTwelveFromAFileIsRefused) {
   const std::string input = Input("code_spellings.dxf");
   WorkingState saved;
   saved.parameterName = DeriveWorkingName(Path("uscita.dxf"), "prp");
   saved.params.kind = 0;
   SaveParameterFile(saved);
+  const std::string before = ReadWholeFile(Path("uscita.prp"));
   const Outcome outcome = Cli({input, Path("uscita.dxf")});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("Punti non trasformati: 3\n"), std::string::npos) << outcome.out;
-  EXPECT_NE(outcome.out.find("\nALCUNI PUNTI NON SONO STATI TRASFORMATI\n"), std::string::npos) << outcome.out;
-  EXPECT_EQ(SavedParameters(Path("uscita.dxf")).kind, 0);
+  EXPECT_EQ(outcome.status, 64) << outcome.err;
+  EXPECT_EQ(outcome.err, "Il tipo di proiezione 0 letto dal file " + Path("uscita.prp") + " non è tra 1 e 12.\n");
+  EXPECT_FALSE(fs::exists(Path("uscita.dxf")));
+  EXPECT_EQ(ReadWholeFile(Path("uscita.prp")), before);
 }
 
 TEST_F(BatchCommandTest, ANonPositiveRadiusFromAFileIsRefusedBeforeTheOutputIsTouched) {
@@ -537,6 +645,33 @@ TEST_F(BatchCommandTest, CurveModeSaysWhatItReadAndWrote) {
   EXPECT_NE(outcome.out.find("Modo curve, tolleranza: 0.5\nImmagine piana: Z 0 invece della profondità\n"),
             std::string::npos)
       << outcome.out;
+}
+
+// A model whose blocks would make more entities than the limit stops with
+// 221 before writing them, naming the block and the count; --max-entities
+// raises the limit, 0 lifts it.
+TEST_F(BatchCommandTest, TheBlocksAreBoundedByTheEntityLimit) {
+  Outcome outcome = Cli({"--curves", Input("bounds/array_of_a_line.dxf"), Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 221) << outcome.err;
+  EXPECT_NE(outcome.err.find("il blocco \"RIGA\" produrrebbe 100000000 entità, oltre il limite di 50000000"),
+            std::string::npos)
+      << outcome.err;
+  // Two rows of three cells: six lines.
+  std::string small = ReadWholeFile(kRunData + "bounds/array_of_a_line.dxf");
+  for (const auto& [from, to] : {std::pair{" 70\n10000\n", " 70\n3\n"}, std::pair{" 71\n10000\n", " 71\n2\n"}}) {
+    const std::size_t at = small.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    small.replace(at, std::string(from).size(), to);
+  }
+  const std::string input = Model(small, "piccolo.dxf");
+  outcome = Cli({"-f", "--curves", "--max-entities", "5", input, Path("uscita.dxf")});
+  EXPECT_EQ(outcome.status, 221) << outcome.err;
+  EXPECT_NE(outcome.err.find("produrrebbe 6 entità, oltre il limite di 5"), std::string::npos) << outcome.err;
+  for (const char* limit : {"6", "0"}) {
+    outcome = Cli({"-f", "--curves", "--max-entities", limit, input, Path("uscita.dxf")});
+    EXPECT_EQ(outcome.status, 0) << limit << outcome.err;
+    EXPECT_NE(outcome.out.find("Entità scritte: 6\n"), std::string::npos) << limit << outcome.out;
+  }
 }
 
 TEST_F(BatchCommandTest, HelpAndVersion) {

@@ -152,5 +152,39 @@ TEST(TagStream, PeekedTagsSurviveRefillsAndGrowth) {
   EXPECT_EQ(stream.bytesConsumed(), text.size());
 }
 
+// Where the input ended, once it has: its last line, and whether a Ctrl-Z
+// ended it and on which line (the last when that line has no line end),
+// whatever the buffer's size.
+TEST(TagStream, TellsTheLastLineAndTheEndMarkersLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    long lastLine;
+    bool marker;
+    long markerLine;
+  };
+  const Case cases[] = {
+      {"Empty", "", 0, false, 1},
+      {"LineEndAtTheEnd", "  0\r\nEOF\r\n", 2, false, 3},
+      {"NoLineEndAtTheEnd", "  0\r\nEOF", 2, false, 2},
+      {"CodeLineAlone", "  0\r\nLINE\r\n  8\n", 3, false, 4},
+      {"MarkerInsideALine", "  1\r\nQuil\x1Amora\r\n  0\r\nEOF\r\n", 2, true, 2},
+      {"MarkerAtALineStart", "  1\r\nQuilmora\r\n\x1A  0\r\nEOF\r\n", 2, true, 3},
+      {"MarkerAfterALoneCr", "  1\rQuilmora\r\x1A\r\n", 2, true, 3},
+      {"MarkerFirst", "\x1A  0\r\nEOF\r\n", 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t capacity : {std::size_t{3}, std::size_t{64}}) {
+      SCOPED_TRACE(::testing::Message() << c.name << " capacity " << capacity);
+      InputText input(c.text);
+      TagStream stream(input.file(), capacity);
+      while (stream.Peek(0) != nullptr) stream.Advance();
+      EXPECT_EQ(stream.lastLine(), c.lastLine);
+      EXPECT_EQ(stream.endedByMarker(), c.marker);
+      if (c.marker) EXPECT_EQ(stream.endMarkerLine(), c.markerLine);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quilmora::testing

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
   } catch (const fuzz::Stopped& stop) {
     if (stop.failureNumber != kFailureInvalidNumber && stop.failureNumber != kFailureOverflow &&
-        stop.failureNumber != kFailureInvalidOperation && stop.failureNumber != kFailureBlockCycle)
+        stop.failureNumber != kFailureInvalidOperation && stop.failureNumber != kFailureBlockCycle &&
+        stop.failureNumber != kFailureTooManyEntities)
       std::abort();
   }
   if (fuzz::ReadWholeFile(input) != model) std::abort();

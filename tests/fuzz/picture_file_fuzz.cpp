@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TransformDxf(state, events, &builder);
   } catch (const fuzz::Stopped& stop) {
     if (stop.failureNumber != kFailureInvalidNumber && stop.failureNumber != kFailureOverflow &&
-        stop.failureNumber != kFailureInvalidOperation && !(curves && stop.failureNumber == kFailureBlockCycle))
+        stop.failureNumber != kFailureInvalidOperation && !(curves && (stop.failureNumber == kFailureBlockCycle || stop.failureNumber == kFailureTooManyEntities)))
       std::abort();
     return 0;
   }

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const fuzz::Stopped& stop) {
     if (stop.failureNumber != kFailureInvalidNumber && stop.failureNumber != kFailureOverflow &&
         stop.failureNumber != kFailureInvalidOperation &&
-        !(state.curves.on && stop.failureNumber == kFailureBlockCycle))
+        !(state.curves.on && (stop.failureNumber == kFailureBlockCycle || stop.failureNumber == kFailureTooManyEntities)))
       std::abort();
   }
   if (fuzz::ReadWholeFile(input) != model) std::abort();

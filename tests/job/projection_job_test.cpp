@@ -295,10 +295,49 @@ const BatchCase kBatchCases[] = {
        fs::create_symlink("nowhere.dxf", static_cast<BatchOrderTest&>(t).At("uscita.dxf"));
      }},
     {"RadiusZero", JobEnd::InvalidRadius, [](ProjectionJobTest&, JobRequest& r) { r.radius = 0; }},
+    {"KindOptionOutsideTheTwelve", JobEnd::KindOutOfRange, [](ProjectionJobTest&, JobRequest& r) { r.kind = 13; }},
+    {"KindOfTheChosenFileOutsideTheTwelve", JobEnd::KindOutOfRange,
+     [](ProjectionJobTest& t, JobRequest& r) {
+       r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp");
+       WriteWholeFile(*r.parameterFile, "x\r\n0 0 0\r\n5\r\n99\r\n");
+     }},
+    {"EmptyChosenFile", JobEnd::ParameterFileIncomplete,
+     [](ProjectionJobTest& t, JobRequest& r) {
+       r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp");
+       WriteWholeFile(*r.parameterFile, "");
+       r.radius.reset();
+     }},
+    {"ChosenFileWithoutItsKindButTheOption", JobEnd::Ran,
+     [](ProjectionJobTest& t, JobRequest& r) {
+       r.parameterFile = static_cast<BatchOrderTest&>(t).At("p.prp");
+       WriteWholeFile(*r.parameterFile, "x\r\n0 0 0\r\n5\r\n");
+       r.kind = 3;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchOrderTest, ::testing::ValuesIn(kBatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The kind's refusal says where the kind came from; the desktop program
+// keeps its reading of a kind outside the twelve and runs.
+TEST_F(ProjectionJobTest, AKindOutsideTheTwelveIsToldWithItsSource) {
+  JobRequest request;
+  request.input = inputPath_;
+  request.output = Path("uscita.dxf");
+  request.kind = 13;
+  JobOutcome outcome = RunBatchJob(state_, request, events_);
+  EXPECT_EQ(OutcomeMessage(outcome, state_), "Il tipo di proiezione 13 dato con --kind non è tra 1 e 12.");
+
+  Saved(7, 0);
+  WorkingState desktop;
+  ScriptedDialogs dialogs;
+  dialogs.inputs = {inputPath_};
+  dialogs.outputs = {Path("uscita.dxf")};
+  dialogs.confirmations = {true};
+  outcome = RunDesktopJob(desktop, dialogs, events_);
+  EXPECT_EQ(outcome.end, JobEnd::Ran);
+  EXPECT_EQ(desktop.params.kind, 0);
+}
 
 // The parameters beside the output, unless a file was chosen; the options
 // over either. What ran is saved beside the output.

@@ -198,5 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldFrameRow{7, 170, 30}, FieldFrameRow{8, 40, 360}, FieldFrameRow{9, 120, 60},
                       FieldFrameRow{10, 60, 150}, FieldFrameRow{11, 90, 170}, FieldFrameRow{12, 179, 20}));
 
+// A run's picture takes its field of view's frame only in curve mode and
+// with a field in effect; otherwise the kind's, as before.
+TEST(KindFrame, ARunsFrameIsItsFieldsInCurveModeAlone) {
+  const ProjectionParams params{{0, 0, 0}, 10, 1};
+  const KindFrame whole = *FrameOfKind(params);
+  const KindFrame field = *FrameOfKind(params, 90, 90);
+  ASSERT_LT(field.reach, whole.reach);
+  CurveSettings curves;
+  curves.fieldOfView = {true, 90, 90};
+  EXPECT_EQ(FrameOfRun(params, curves)->reach, whole.reach) << "default mode";
+  curves.on = true;
+  EXPECT_EQ(FrameOfRun(params, curves)->reach, field.reach);
+  curves.fieldOfView.on = false;
+  EXPECT_EQ(FrameOfRun(params, curves)->reach, whole.reach) << "no field";
+}
+
 }  // namespace
 }  // namespace quilmora::picture

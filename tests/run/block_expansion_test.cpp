@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <map>
+#include <set>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -145,6 +149,180 @@ TEST_F(BlockExpansionTest, AnEmptyBlockInAnArrayDrawsNothing) {
   UseModel(Model(blocks, entities));
   EXPECT_EQ(Run().entitiesWritten, 2);
   EXPECT_EQ(Count("\r\nLINE\r\n"), 2);
+}
+
+// An INSERT with an array of `columns` by `rows` cells.
+Pairs ArrayInsert(const std::string& name, const std::string& columns, const std::string& rows) {
+  Pairs pairs = Insert(name);
+  pairs.insert(pairs.end(), {{70, columns}, {71, rows}, {44, "0.5"}, {45, "0.5"}});
+  return pairs;
+}
+
+Pairs Joined(std::initializer_list<Pairs> parts) {
+  Pairs all;
+  for (const Pairs& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The small hostile models: what their arrays would make is counted before
+// anything of them is written, and beyond the limit the run stops at once,
+// naming the block and the count.
+TEST_F(BlockExpansionTest, HugeArraysStopBeforeAnyOfTheirEntitiesIsWritten) {
+  const struct {
+    const char* fixture;
+    const char* reason;
+  } cases[] = {
+      {"bounds/array_of_a_line.dxf", "il blocco \"RIGA\" produrrebbe 100000000 entità, oltre il limite di 50000000"},
+      {"bounds/nested_arrays.dxf", "il blocco \"FILA\" produrrebbe 1000000000000 entità, oltre il limite di 50000000"},
+      {"bounds/widest_array.dxf", "il blocco \"RIGA\" produrrebbe 1073676289 entità, oltre il limite di 50000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    UseFixture(c.fixture);
+    try {
+      Run();
+      ADD_FAILURE() << "the run did not stop";
+    } catch (const Stopped& stop) {
+      EXPECT_EQ(stop.failureNumber, kFailureTooManyEntities);
+      EXPECT_TRUE(StopReason(stop.failureNumber, stop.detail).starts_with(c.reason))
+          << StopReason(stop.failureNumber, stop.detail);
+      EXPECT_EQ(stop.detail.operation, "esplosione dei blocchi");
+      EXPECT_GT(stop.detail.lineNumber, 0);
+    }
+    EXPECT_EQ(Count("\r\nLINE\r\n") + Count("\nLINE\n"), 0);
+  }
+}
+
+// The limit covers all the INSERTs of the section: each is counted (cells
+// times what its block makes, nested blocks and visible attributes with
+// it) before it is exploded, and the running total may not pass the limit;
+// 0 lifts it.
+TEST_F(BlockExpansionTest, TheLimitCountsEveryInsertDownItsNesting) {
+  // TRE makes 3 lines; FILA an array of 3 TRE and a line of its own: 10.
+  const Pairs three = Joined({kFarLine, kFarLine, kFarLine});
+  const Pairs blocks = Joined({Block("TRE", three), Block("FILA", Joined({ArrayInsert("TRE", "3", "1"), kFarLine}))});
+  Pairs attributed = Insert("TRE");
+  attributed.insert(attributed.begin() + 1, {66, "1"});
+  attributed.insert(attributed.end(),
+                    {{0, "ATTRIB"}, {8, "0"}, {10, "0"}, {20, "100"}, {30, "0"}, {40, "1"}, {1, "V"}, {2, "A"}, {70, "0"},
+                     {0, "ATTRIB"}, {8, "0"}, {10, "0"}, {20, "100"}, {30, "0"}, {40, "1"}, {1, "I"}, {2, "B"}, {70, "1"},
+                     {0, "SEQEND"}, {8, "0"}});
+  // 2 x 2 FILA: 40; then TRE with one visible attribute: 4; 44 in all.
+  UseModel(Model(blocks, Joined({kFarLine, ArrayInsert("FILA", "2", "2"), attributed})));
+  const struct {
+    std::uint64_t limit;
+    const char* reason;  // the start of the stop's, none when the run ends
+  } cases[] = {
+      {0, nullptr},
+      {44, nullptr},
+      {43, "il blocco \"TRE\" produrrebbe 4 entità, 44 in tutto con i blocchi prima di lui, oltre il limite di 43"},
+      {39, "il blocco \"FILA\" produrrebbe 40 entità, oltre il limite di 39"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    state_.curves.maxEntities = c.limit;
+    try {
+      const DxfRunSummary summary = Run();
+      EXPECT_EQ(c.reason, nullptr) << "the run ended";
+      EXPECT_EQ(summary.entitiesWritten, 1 + 40 + 4);
+    } catch (const Stopped& stop) {
+      ASSERT_NE(c.reason, nullptr) << StopReason(stop.failureNumber, stop.detail);
+      EXPECT_EQ(stop.failureNumber, kFailureTooManyEntities);
+      EXPECT_TRUE(StopReason(stop.failureNumber, stop.detail).starts_with(c.reason))
+          << StopReason(stop.failureNumber, stop.detail);
+    }
+  }
+}
+
+// Counts too large for 64 bits stay at the largest: nested arrays of
+// 32767 x 32767 cells five deep are still beyond any limit.
+TEST_F(BlockExpansionTest, CountsBeyondSixtyFourBitsSaturate) {
+  Pairs blocks = Block("B0", kFarLine);
+  for (int i = 1; i <= 5; ++i) {
+    blocks = Joined({blocks, Block("B" + std::to_string(i), ArrayInsert("B" + std::to_string(i - 1), "32767", "32767"))});
+  }
+  UseModel(Model(blocks, ArrayInsert("B5", "32767", "32767")));
+  state_.curves.maxEntities = std::numeric_limits<std::uint64_t>::max() - 1;
+  try {
+    Run();
+    ADD_FAILURE() << "the run did not stop";
+  } catch (const Stopped& stop) {
+    EXPECT_EQ(stop.failureNumber, kFailureTooManyEntities);
+    EXPECT_NE(StopReason(stop.failureNumber, stop.detail).find("produrrebbe più di 18446744073709551614 entità"),
+              std::string::npos)
+        << StopReason(stop.failureNumber, stop.detail);
+  }
+}
+
+// A block that makes nothing costs nothing in any array, however large and
+// however deep: the run ends at once.
+TEST_F(BlockExpansionTest, ABlockThatMakesNothingIsPassedOverInAnyArray) {
+  const Pairs blocks = Joined({Block("VUOTO", {}), Block("FILA", ArrayInsert("VUOTO", "32767", "32767")),
+                               Block("CAMPO", ArrayInsert("FILA", "32767", "32767"))});
+  UseModel(Model(blocks, Joined({ArrayInsert("CAMPO", "32767", "32767"), kFarLine})));
+  EXPECT_EQ(Run().entitiesWritten, 1);
+}
+
+// The array counts (70, 71) are 16-bit integers: anything else, in the
+// entity section or in a nested block, stops the run as a malformed number
+// does, with its line; the limits of the range are read.
+TEST_F(BlockExpansionTest, ArrayCountsOutsideSixteenBitsAreMalformedNumbers) {
+  const struct {
+    const char* columns;
+    const char* rows;
+    bool malformed;
+  } cases[] = {
+      {"32768", "1", true}, {"1", "-32769", true}, {"70000", "2", true}, {"99999999999", "1", true},
+      {"3x", "1", true},    {"32767", "1", false}, {"-32768", "32767", false},
+  };
+  for (const bool nested : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(nested ? "nested " : "") + c.columns + " by " + c.rows);
+      const Pairs array = ArrayInsert("B0", c.columns, c.rows);
+      const Pairs blocks = Joined({Block("B0", kFarLine), Block("FUORI", array)});
+      const std::string model = nested ? Model(blocks, Insert("FUORI")) : Model(blocks, array);
+      UseModel(model);
+      // A count read as it is shows in the stop at a limit of one.
+      state_.curves.maxEntities = 1;
+      try {
+        Run();
+        ADD_FAILURE() << "the run did not stop";
+      } catch (const Stopped& stop) {
+        if (c.malformed) {
+          EXPECT_EQ(stop.failureNumber, kFailureInvalidNumber);
+          EXPECT_EQ(StopReason(stop.failureNumber, stop.detail), "formato numerico non valido");
+          const std::string bad = std::string(c.columns) == "1" ? c.rows : c.columns;
+          const std::vector<std::string> lines = CrLfLines(model);
+          ASSERT_GT(stop.detail.lineNumber, 0);
+          ASSERT_LE(stop.detail.lineNumber, static_cast<long>(lines.size()));
+          EXPECT_EQ(lines[static_cast<std::size_t>(stop.detail.lineNumber - 1)], bad);
+        } else {
+          EXPECT_EQ(stop.failureNumber, kFailureTooManyEntities);
+          const long long cells = std::max(1LL, std::stoll(c.columns)) * std::max(1LL, std::stoll(c.rows));
+          EXPECT_NE(StopReason(stop.failureNumber, stop.detail).find("produrrebbe " + std::to_string(cells) + " entità"),
+                    std::string::npos)
+              << StopReason(stop.failureNumber, stop.detail);
+        }
+      }
+    }
+  }
+}
+
+// While a large array is written, the progress moves: it never goes back,
+// stands between the bytes read and the end while the entities are
+// written, and ends at the input's size.
+TEST_F(BlockExpansionTest, TheProgressFollowsTheEntitiesOfAnArray) {
+  UseModel(Model(Block("B0", kFarLine), ArrayInsert("B0", "100", "100")));
+  EXPECT_EQ(Run().entitiesWritten, 10000);
+  const std::vector<std::uint64_t>& progress = events_.progress;
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), inputContent_.size());
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  std::set<std::uint64_t> within;
+  for (const std::uint64_t bytes : progress) {
+    if (bytes > 0 && bytes < inputContent_.size()) within.insert(bytes);
+  }
+  EXPECT_GE(within.size(), 2u) << "no step while the array was written";
 }
 
 // Copied as they were, never projected: paper space, viewports, what cannot

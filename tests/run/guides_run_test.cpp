@@ -170,5 +170,51 @@ TEST_F(GuidesRunTest, TheGuidesAreCountedAndFlatWithTheImage) {
   for (const Real z : out.guideZ) EXPECT_EQ(z, 0);
 }
 
+// The labels of the vanishing points and where they stand.
+std::map<std::string, std::pair<Real, Real>> Labels(const std::vector<std::string>& lines) {
+  std::map<std::string, std::pair<Real, Real>> labels;
+  const auto pairs = Pairs(lines);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i] != std::pair<int, std::string>{0, "TEXT"}) continue;
+    Real x = 0, y = 0;
+    std::string text, layer;
+    for (std::size_t k = i + 1; k < pairs.size() && pairs[k].first != 0; ++k) {
+      if (pairs[k].first == 10) x = std::stold(pairs[k].second);
+      if (pairs[k].first == 20) y = std::stold(pairs[k].second);
+      if (pairs[k].first == 1) text = pairs[k].second;
+      if (pairs[k].first == 8) layer = pairs[k].second;
+    }
+    if (layer == "GUIDE-FUGHE") labels[text] = {x, y};
+  }
+  return labels;
+}
+
+// The world's axes go through the aim: looking along +X (yaw 90), its
+// vanishing point lies straight ahead, at the picture's centre, and +Y's is
+// no longer seen; looking straight up, +Z's is there.
+TEST_F(GuidesRunTest, TheAimTakesTheWorldsDirectionsWithIt) {
+  UseExample("casa");
+  state_.params.centre = {1, -20, 2};
+  state_.params.radius = 10;
+  state_.curves.on = true;
+  state_.curves.guides = true;
+  const Real arm = state_.params.radius / 50;  // the label's offset from its cross
+  struct Case {
+    ViewAim aim;
+    const char* ahead;
+    const char* unseen;
+  };
+  for (const Case& c : {Case{{0, 0, 0}, "+Y", "+X"}, Case{{90, 0, 0}, "+X", "+Y"}, Case{{0, 90, 0}, "+Z", "+Y"},
+                        Case{{-90, 0, 30}, "-X", "+X"}}) {
+    state_.aim = c.aim;
+    const KindOutput output = RunKind(1, "mira");
+    const auto labels = Labels(CrLfLines(ReadWholeFile(output.path)));
+    ASSERT_EQ(labels.count(c.ahead), 1u) << c.ahead;
+    EXPECT_NEAR(labels.at(c.ahead).first - arm, state_.params.centre.x, 1e-9L) << c.ahead;
+    EXPECT_NEAR(labels.at(c.ahead).second - arm, state_.params.centre.z, 1e-9L) << c.ahead;
+    EXPECT_EQ(labels.count(c.unseen), 0u) << c.unseen;
+  }
+}
+
 }  // namespace
 }  // namespace quilmora::testing

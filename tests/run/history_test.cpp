@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "params/working_name.h"
+#include "run/record_lines.h"
 #include "run_fixture.h"
 #include "textio/clock.h"
 
@@ -96,6 +97,52 @@ TEST_F(HistoryTest, ARunLeavesItsRecordEvenWhenItStops) {
   ASSERT_EQ(lines.size(), 14u) << "the record and the line of its stop";
   EXPECT_EQ(lines[3], "Data: 7/3/2024   Ore: 9:5:3");
   EXPECT_TRUE(lines[13].starts_with("ELABORAZIONE INTERROTTA: errore 106 ")) << lines[13];
+}
+
+// The view's line ends a record whose eye was aimed or had a field of
+// view, after curve mode's line (the last line, as curve mode's is); a record straight along +Y has none. The
+// summary's text says the same in words.
+TEST_F(HistoryTest, AnAimedRunsRecordEndsWithTheView) {
+  UseFixture("code_spellings.dxf");
+  const struct {
+    const char* name;
+    ViewAim aim;
+    FieldOfView field;
+    bool curves;
+    const char* line;     // the record's last line but its empty one, or none
+    const char* summary;  // ViewSummaryText
+  } cases[] = {
+      {"straight along +Y", {}, {}, false, nullptr, ""},
+      {"aimed", {32.5L, -10, 0}, {}, false,
+       "Direzione di vista (gradi)  imbardata       32.500000 beccheggio      -10.000000 rollio        0.000000",
+       "Direzione di vista: imbardata 32.5°, beccheggio -10°, rollio 0°"},
+      {"a field of view kept, in the default mode", {}, {true, 120, 90}, false, nullptr, ""},
+      {"a field of view in curve mode", {0, 0, -5}, {true, 120, 90}, true,
+       "Direzione di vista (gradi)  imbardata        0.000000 beccheggio        0.000000 rollio       -5.000000"
+       " campo visivo      120.000000 x       90.000000",
+       "Direzione di vista: imbardata 0°, beccheggio 0°, rollio -5°; campo visivo 120° x 90°"},
+  };
+  std::size_t before = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_.aim = c.aim;
+    state_.curves.on = c.curves;
+    state_.curves.fieldOfView = c.field;
+    Run();
+    const std::vector<std::string> lines = HistoryLines();
+    ASSERT_GE(lines.size(), before + 10);
+    const std::vector<std::string> record(lines.begin() + static_cast<long>(before), lines.end());
+    before = lines.size();
+    // The separator and its empty line, curve mode's line, the view's.
+    if (c.line == nullptr) {
+      EXPECT_EQ(record.back(), "");
+      EXPECT_EQ(record[record.size() - 2], kSeparator);
+    } else {
+      EXPECT_EQ(record.back(), c.line);
+      EXPECT_EQ(record[record.size() - 2].substr(0, 10), c.curves ? "Modo curve" : "");
+    }
+    EXPECT_EQ(ViewSummaryText(state_), c.summary);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -272,6 +273,7 @@ void ClientArea::wheelEvent(QWheelEvent* event) {
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
+  if (StartAimDrag(*event)) return;
   if (source_ == nullptr || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   dragging_ = true;
   lastDrag_ = event->position().toPoint();
@@ -279,6 +281,7 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {
+  if (MoveAimDrag(*event)) return;
   if (!dragging_) return QWidget::mouseMoveEvent(event);
   const QPoint now = event->position().toPoint();
   navigator_.Pan(now.x() - lastDrag_.x(), now.y() - lastDrag_.y());
@@ -287,9 +290,41 @@ void ClientArea::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (EndAimDrag(*event)) return;
   if (!dragging_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
   dragging_ = false;
   unsetCursor();
+}
+
+bool ClientArea::StartAimDrag(const QMouseEvent& event) {
+  if (source_ == nullptr || !aimDrag_ || dragging_ || aiming_) return false;
+  const bool right = event.button() == Qt::RightButton;
+  const bool controlLeft = event.button() == Qt::LeftButton && (event.modifiers() & Qt::ControlModifier);
+  if (!right && !controlLeft) return false;
+  if (!PictureRect().contains(event.position().toPoint())) return false;
+  aiming_ = true;
+  aimButton_ = event.button();
+  lastAim_ = event.position().toPoint();
+  setCursor(Qt::SizeAllCursor);
+  return true;
+}
+
+bool ClientArea::MoveAimDrag(const QMouseEvent& event) {
+  if (!aiming_) return false;
+  const QPoint now = event.position().toPoint();
+  const QPoint moved = now - lastAim_;
+  lastAim_ = now;
+  // Pixels up are positive, as the pitch is.
+  if (!moved.isNull()) aimDrag_(moved.x(), -moved.y());
+  return true;
+}
+
+bool ClientArea::EndAimDrag(const QMouseEvent& event) {
+  if (!aiming_ || event.button() != aimButton_) return aiming_;
+  aiming_ = false;
+  aimButton_ = Qt::NoButton;
+  unsetCursor();
+  return true;
 }
 
 void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -498,8 +533,10 @@ ShellMainWindow::ShellMainWindow(const MenuTemplate& menu, std::function<bool()>
         popupMenu->addSeparator();
         continue;
       }
-      // Mnemonics only: the menu has no keyboard accelerators.
+      // Mnemonics, and a key of the window where the item names one.
       QAction* action = popupMenu->addAction(QString::fromStdString(item.text));
+      for (const auto& [command, key] : menu.shortcuts)
+        if (command == item.commandId) action->setShortcut(QKeySequence(QString::fromStdString(key)));
       action->setData(item.commandId);
       const int commandId = item.commandId;
       connect(action, &QAction::triggered, this, [this, action, commandId] { OnTriggered(action, commandId); });

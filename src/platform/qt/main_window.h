@@ -88,6 +88,12 @@ class ClientArea : public QWidget {
   void RedrawPicture();
   // The keys + - and Home; false for any other key.
   bool PictureKey(const QKeyEvent& event);
+  // Dragging over the picture with the right button, or with the left while
+  // Ctrl is held, turns the direction of view instead of panning: each move
+  // is told to `turn`, in pixels right and up since the last (none: such a
+  // drag does nothing).
+  void SetAimDrag(std::function<void(int dx, int dy)> turn) { aimDrag_ = std::move(turn); }
+  bool aimDragging() const { return aiming_; }
 
   // The picture's part of the area and the status band (empty without a
   // picture), in the area's coordinates.
@@ -130,6 +136,10 @@ class ClientArea : public QWidget {
  private:
   // The view changed: the last drawing moves now, the full one follows.
   void Moved();
+  // The drag that turns the direction of view: true when the event was its.
+  bool StartAimDrag(const QMouseEvent& event);
+  bool MoveAimDrag(const QMouseEvent& event);
+  bool EndAimDrag(const QMouseEvent& event);
   // The full drawing for the view as it is now, made on redrawPool_.
   void RedrawInBackground();
   void EnsureCanvas();
@@ -174,6 +184,10 @@ class ClientArea : public QWidget {
   int redrawsInFlight_ = 0;
   bool dragging_ = false;
   QPoint lastDrag_;
+  std::function<void(int, int)> aimDrag_;
+  bool aiming_ = false;
+  Qt::MouseButton aimButton_ = Qt::NoButton;
+  QPoint lastAim_;
 
   QFrame* progress_ = nullptr;
   QProgressBar* bar_ = nullptr;

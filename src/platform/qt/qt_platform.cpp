@@ -570,6 +570,7 @@ WindowId QtPlatform::CreateMainWindow(std::string_view title, std::string_view i
     QApplication::setWindowIcon(mainIcon_);
   }
   windows_[kMainWindowId] = mainWindow_.get();
+  mainWindow_->statusArea()->SetAimDrag([this](int dx, int dy) { OnAimDrag(dx, dy); });
   return kMainWindowId;
 }
 
@@ -633,6 +634,12 @@ void QtPlatform::OnCommand(int commandId) {
   if (stopping_ || events_ == nullptr) return;
   closeConfirmedBySession_ = false;
   events_->OnCommand(commandId);
+}
+
+void QtPlatform::OnAimDrag(int dx, int dy) {
+  // As a menu command: not while stopping, nor past a modal window.
+  if (stopping_ || events_ == nullptr || QApplication::activeModalWidget() != nullptr) return;
+  events_->OnAimDrag(dx, dy);
 }
 
 void QtPlatform::OnCommitData(bool mayAsk, bool& cancel) {

@@ -130,6 +130,7 @@ class QtPlatform : public Platform {
   std::vector<QString> HelpDirectories() const;
   bool MayClose();
   void OnCommand(int commandId);
+  void OnAimDrag(int dx, int dy);
   void OnCommitData(bool mayAsk, bool& cancel);
 
   std::map<WindowId, QPointer<QWidget>> windows_;

@@ -309,7 +309,11 @@ QWidget* TemplateDialog::CreateControl(const ControlTemplate& control, const QIc
       button->setGeometry(area);
       if (control.kind == ControlKind::DefaultButton) button->setDefault(true);
       const int id = control.id;
-      connect(button, &QPushButton::clicked, this, [this, id] { OnButton(id); });
+      if (control.fills.empty()) {
+        connect(button, &QPushButton::clicked, this, [this, id] { OnButton(id); });
+      } else {
+        connect(button, &QPushButton::clicked, this, [this, fills = control.fills] { FillControls(fills); });
+      }
       return button;
     }
     case ControlKind::RadioButton: {
@@ -348,6 +352,17 @@ QWidget* TemplateDialog::CreateControl(const ControlTemplate& control, const QIc
   auto* empty = new QWidget(this);
   empty->setGeometry(area);
   return empty;
+}
+
+void TemplateDialog::FillControls(const std::vector<std::pair<int, TransferValue>>& fills) {
+  for (const auto& [id, value] : fills) {
+    QWidget* control = Control(id);
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+      if (const auto* state = std::get_if<std::int16_t>(&value); state != nullptr && *state != 0) radio->setChecked(true);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      if (const auto* text = std::get_if<std::string>(&value)) edit->setText(ToQString(*text));
+    }
+  }
 }
 
 void TemplateDialog::OnButton(int id) {

@@ -120,6 +120,8 @@ class TemplateDialog : public QDialog {
   // picture, and its room told to the picture.
   void PlaceBesidePicture();
   void OnButton(int id);
+  // A button's fills: the values put into the controls, as the user would.
+  void FillControls(const std::vector<std::pair<int, TransferValue>>& fills);
   // The keyboard's choice in the radio group: true when `key` chose.
   bool ChooseByKey(const QKeyEvent& key);
   void Choose(std::size_t index);

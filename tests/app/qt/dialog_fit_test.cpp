@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/aim_dialog.h"
 #include "app/boxes.h"
 #include "app/curve_mode.h"
 #include "app/display_list_picture.h"
@@ -43,10 +44,15 @@ std::string Where(const QRect& r) {
          std::to_string(r.height());
 }
 
-// The window's frame once the window manager has put one around it (at
-// once offscreen).
+// The window's frame once it is shown and the window manager has put one
+// around it (at once offscreen). A loaded machine may take its time to map
+// the window: until then its geometry is still empty.
 QRect FrameOf(QWidget* window) {
-  QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 500);
+  QTest::qWaitFor([window] { return window->isVisible() && !window->geometry().isEmpty(); }, 5000);
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    QTest::qWaitForWindowExposed(window, 5000);
+    QTest::qWaitFor([window] { return window->frameGeometry() != window->geometry(); }, 3000);
+  }
   return window->frameGeometry();
 }
 
@@ -203,9 +209,11 @@ TEST_F(DialogFitTest, TheOtherDialogsAndBoxesFitTheScreenToo) {
   const double square[] = {0, 0, 100, 0, 100, 100, 0, 100};
   list->AddPolyline(square, 4, true, 0xFF0000, list->LayerIndex("0"));
   platform_->ShowPicture(platform::kMainWindowId, PictureOf(list), "");
+  const platform::DialogTemplate aim = AimDialogTemplate(true);
   const platform::DialogTemplate* templates[] = {&KindDialog::Template(),     &CentreRadiusDialog::Template(),
                                                  &ToleranceDialog::Template(), &FacesDialogTemplate(),
-                                                 &AboutBoxTemplate(),          &IntroBoxTemplate()};
+                                                 &aim,                         &AboutBoxTemplate(),
+                                                 &IntroBoxTemplate()};
   for (const platform::DialogTemplate* dialog : templates) {
     SCOPED_TRACE(dialog->name);
     const bool owned = dialog != &IntroBoxTemplate();
@@ -250,7 +258,8 @@ TEST_F(DialogFitTest, TheOtherDialogsAndBoxesFitTheScreenToo) {
 TEST_F(DialogFitTest, WithRoomEnoughADialogKeepsItsTemplatesFont) {
   const QRect free = QApplication::primaryScreen()->availableGeometry();
   if (free.width() < 1200 || free.height() < 900) GTEST_SKIP() << "a small screen: " << Where(free);
-  for (const platform::DialogTemplate* dialog : {&KindDialog::Template(), &CentreRadiusDialog::Template()}) {
+  const platform::DialogTemplate aim = AimDialogTemplate(true);
+  for (const platform::DialogTemplate* dialog : {&KindDialog::Template(), &CentreRadiusDialog::Template(), &aim}) {
     TemplateDialog shown(*dialog, platform_->ProgramIcon(), platform_->mainWindow());
     EXPECT_EQ(shown.shrunkToPoints(), 0) << dialog->name;
     EXPECT_EQ(shown.font().pointSizeF(), dialog->fontPoints) << dialog->name;

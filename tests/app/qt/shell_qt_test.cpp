@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,7 +171,11 @@ TEST_F(ShellQtTest, TheMenuBarHoldsMenu100) {
       if (item.separator()) continue;
       EXPECT_EQ(items[i], Action(item.commandId)) << item.text;
       EXPECT_EQ(items[i]->text().toStdString(), item.text);
-      EXPECT_TRUE(items[i]->shortcut().isEmpty()) << item.text;
+      // A key of the window only where the menu names one.
+      QKeySequence key;
+      for (const auto& [command, text] : menu.shortcuts)
+        if (command == item.commandId) key = QKeySequence(QString::fromStdString(text));
+      EXPECT_EQ(items[i]->shortcut(), key) << item.text;
     }
   }
 
