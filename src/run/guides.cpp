@@ -85,6 +85,21 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::string RealText(Real value) { return RealToFieldText(value, 14, 6); }
 
+// The code lines of the coordinate groups 10 to 39, right-aligned in three
+// characters, each with room behind it: the writer copies a code line in one
+// move of a short line's length.
+struct GroupCodes {
+  std::array<std::array<char, 32>, 30> text{};
+  GroupCodes() {
+    for (int i = 0; i < 30; ++i) std::snprintf(text[static_cast<std::size_t>(i)].data(), 32, "%3d", 10 + i);
+  }
+  std::string_view operator()(int code) const { return {text[static_cast<std::size_t>(code - 10)].data(), 3}; }
+};
+const GroupCodes& Codes() {
+  static const GroupCodes codes;
+  return codes;
+}
+
 // The room a reserved handle takes: handles are written in full, with
 // leading zeros, since a field's blanks would be read as part of them.
 constexpr std::size_t kHandleWidth = 16;
@@ -363,9 +378,7 @@ void Guides::Pair(std::string_view code, std::string_view value) {
 }
 
 void Guides::Point(int code, const Point3& p) {
-  char lines[3][4];
-  for (int i = 0; i < 3; ++i) std::snprintf(lines[i], sizeof lines[i], "%3d", code + 10 * i);
-  const std::string_view codes[3] = {lines[0], lines[1], lines[2]};
+  const std::string_view codes[3] = {Codes()(code), Codes()(code + 10), Codes()(code + 20)};
   writer_.WriteGroup(codes, p.x, p.y, depth_);
 }
 
@@ -421,7 +434,7 @@ void Guides::Write(const curves::ViewMap& view, bool flat, bool& any, Point3& lo
     const int handle = Begin("POLYLINE", path.layer, -1);
     if (markers) Pair("100", "AcDb3dPolyline");
     Pair(" 66", "1");
-    const std::string_view dummy[3] = {" 10", " 20", " 30"};
+    const std::string_view dummy[3] = {Codes()(10), Codes()(20), Codes()(30)};
     writer_.WriteGroup(dummy, 0, 0, 0);
     Pair(" 70", path.closed ? "9" : "8");
     for (const Point3& p : path.points) {
