@@ -37,6 +37,11 @@ done
 echo "$gallery/mira-angolo.png"
 cp "$gallery/mira-angolo.png" "$root/docs/help/figure/mira-angolo.png"
 echo "$root/docs/help/figure/mira-angolo.png"
+# The perspective guides over the room, in kind 2, every 15 degrees.
+"$cli" --force --curves --guides --guides-step 15 --kind 2 --centre "$centre" --radius "$radius" \
+  --picture "$gallery/guide-02.png" --picture-size "$width" \
+  "$scratch/stanza.dxf" "$scratch/guide-02.dxf" >/dev/null
+echo "$gallery/guide-02.png"
 # Two of them also illustrate curve mode in the program's own guide.
 for kind in 05 09; do
   cp "$gallery/tipo-$kind.png" "$root/docs/help/figure/modo-curve-$kind.png"

@@ -111,6 +111,8 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
   // menu draws every switch alike.
   platform.SetMenuCheck(window, kCommandCurveMode, state.curves.on);
   platform.SetMenuCheck(window, kCommandFlatPicture, state.curves.flat);
+  state.curves.guides = platform.ReadSetting(kGuidesSetting) == "1";
+  platform.SetMenuCheck(window, kCommandGuides, state.curves.guides);
 }
 
 namespace {
@@ -131,6 +133,10 @@ void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform
 
 void ToggleFlatPicture(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
   ToggleRemembered(state.curves.flat, kCommandFlatPicture, kFlatPictureSetting, platform, window);
+}
+
+void ToggleGuides(WorkingState& state, platform::Platform& platform, platform::WindowId window) {
+  ToggleRemembered(state.curves.guides, kCommandGuides, kGuidesSetting, platform, window);
 }
 
 const DialogTemplate& FacesDialogTemplate() {

@@ -25,6 +25,7 @@ inline constexpr const char* kEntityLimitSetting = "curve/limite";  // a whole n
 inline constexpr int kFieldEntityLimit = 1580;
 // Room of the limit's field: 20 digits and the terminator.
 inline constexpr int kEntityLimitCapacity = 21;
+inline constexpr const char* kGuidesSetting = "curve/guide";
 // The faces dialog's radio buttons, in the order of FaceOutput.
 inline constexpr int kFirstFacesButton = 1570;
 
@@ -47,6 +48,8 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
 void ToggleCurveMode(WorkingState& state, platform::Platform& platform, platform::WindowId window);
 // Switches curve mode's flat picture (Z 0 instead of the depth) likewise.
 void ToggleFlatPicture(WorkingState& state, platform::Platform& platform, platform::WindowId window);
+// Switches curve mode's perspective guides (run/guides.h) likewise.
+void ToggleGuides(WorkingState& state, platform::Platform& platform, platform::WindowId window);
 // The faces dialog ("FACCE"): how curve mode writes faces, one radio
 // button for each choice. OK takes and remembers the choice, Cancel keeps it.
 void ChooseFaces(WorkingState& state, platform::Platform& platform, platform::WindowId owner);

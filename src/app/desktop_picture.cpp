@@ -28,7 +28,8 @@ bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
   const FieldOfView& v = b.fieldOfView;
   return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces &&
                                     u.on == v.on && (!u.on || (u.horizontal == v.horizontal &&
-                                                               u.vertical == v.vertical))));
+                                                               u.vertical == v.vertical)) &&
+                                    a.guides == b.guides && a.guideStep == b.guideStep));
 }
 
 

@@ -33,6 +33,7 @@ platform::MenuTemplate MakeMainMenu() {
         {"Immagine pia&na (modo curve)", kCommandFlatPicture},
         {"&Facce del modo curve...", kCommandFaces},
         {"&Limite di entità del modo curve...", kCommandEntityLimit},
+        {"&Guide prospettiche", kCommandGuides},
         separator,
         {"&Esci da Quilmora", kCommandExit}}},
       {"&Help", {{"&Indice", kCommandHelpIndex}, separator, {"I&nformazioni su...", kCommandAbout}}},
@@ -117,6 +118,7 @@ void ShellWindow::Dispatch(int commandId) {
       StraightenAim(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_});
       ViewChosen();
       break;
+    case kCommandGuides: ToggleGuides(state_, platform_, window_); break;
     case kCommandExit: platform_.RequestClose(window_); break;
     case kCommandHelpIndex: ShowHelpIndex(); break;
     case kCommandAbout: ShowAbout(); break;

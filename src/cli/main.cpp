@@ -230,6 +230,17 @@ int main(int argc, char** argv) {
                      "toglie, layer le scrive sul layer <layer>-NASCOSTE, tratteggiate; le facce si scrivono "
                      "come i loro lati visibili (serve la libreria libembree3-3: senza, errore 222)")
           ->type_name("remove|layer");
+  bool guides = false;
+  app.add_flag("--guides", guides,
+               "Con --curves: aggiunge le guide prospettiche, su layer propri dietro il modello: orizzonte "
+               "(GUIDE-ORIZZONTE), verticale principale (GUIDE-VERTICALE), punti di fuga degli assi e delle "
+               "direzioni principali dei lati del modello (GUIDE-FUGHE), reticolo di angoli uguali "
+               "(GUIDE-RETICOLO) e cornice del tipo (GUIDE-CORNICE)");
+  std::string guideStepText;
+  CLI::Option* guideStepOption =
+      app.add_option("--guides-step", guideStepText,
+                     "Con --guides: il passo del reticolo in gradi, da 1 a 90 (valore predefinito: 10)")
+          ->type_name("DEG");
 
   try {
     app.parse(argc, argv);
@@ -349,6 +360,16 @@ int main(int argc, char** argv) {
     if (!hidden) return UsageError("Dati errati per --hidden-lines: remove oppure layer.");
     request.hidden = *hidden;
   }
+  if (guides && !curves) return UsageError("--guides vale solo con --curves.");
+  if (*guideStepOption) {
+    if (!guides) return UsageError("--guides-step vale solo con --guides.");
+    Real step = 0;
+    if (!ParseRealWord(guideStepText, step) || !(step >= 1 && step <= 90)) {
+      return UsageError("Dati errati per --guides-step: un angolo in gradi da 1 a 90.");
+    }
+    request.guideStep = step;
+  }
+  request.guides = guides;
   request.curves = curves;
   request.flat = flat;
   if (*parameterOption) {

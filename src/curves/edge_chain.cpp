@@ -32,6 +32,7 @@ std::vector<Point3>& EdgeChain::RunFor(bool atStart, const Point3& pFrom) {
 void EdgeChain::Add(const Point3& from, const Point3& to) {
   const Point3 a = placement_.Apply(from);
   const Point3 b = placement_.Apply(to);
+  if (sink_ != nullptr) sink_->OnEdge(a, b);
   std::array<Interval, 2> parts;
   const std::size_t count = view_.Visible(a, b, parts);
   bool reachesEnd = false;

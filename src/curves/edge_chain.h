@@ -15,6 +15,14 @@
 
 namespace quilmora::curves {
 
+// What is told of every straight edge a chain takes, in the world the view
+// map sees (after the placement), before it is clipped.
+class EdgeSink {
+ public:
+  virtual ~EdgeSink() = default;
+  virtual void OnEdge(const Point3& a, const Point3& b) = 0;
+};
+
 class EdgeChain {
  public:
   // How deep a piece is cut again, and how many pieces one edge may make:
@@ -27,6 +35,8 @@ class EdgeChain {
   // Where the edges' points go before their picture is taken (an inserted
   // block's map); the identity unless set.
   void SetPlacement(const Placement& placement) { placement_ = placement; }
+  // Told of every edge Add takes; none unless set.
+  void SetEdgeSink(EdgeSink* sink) { sink_ = sink; }
   void Begin();
   // The next edge; it begins where the one before ended.
   void Add(const Point3& a, const Point3& b);
@@ -69,6 +79,7 @@ class EdgeChain {
 
   const ViewMap& view_;
   Placement placement_;
+  EdgeSink* sink_ = nullptr;
   std::vector<std::vector<Point3>> runs_;  // kept between chains, for their room
   std::size_t runCount_ = 0;
   bool open_ = false;           // the last run reaches the end of the last edge

@@ -345,6 +345,8 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   if (request.fieldOfView.on) state.curves.fieldOfView = request.fieldOfView;
   state.curves.maxEntities = request.maxEntities;
   state.curves.hidden = request.hidden;
+  state.curves.guides = request.guides;
+  state.curves.guideStep = request.guideStep;
   if (state.curves.on && state.curves.fieldOfView.on &&
       FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind)) {
     return Ended(JobEnd::FieldOfViewBeyondKind);

@@ -187,6 +187,8 @@ struct JobRequest {
   std::optional<Real> yaw, pitch, roll;
   std::optional<Point3> lookAt;  // the point looked at: the yaw and pitch from it (never with them)
   HiddenLines hidden = HiddenLines::Shown;  // what curve mode does with hidden lines
+  bool guides = false;      // curve mode's perspective guides
+  Real guideStep = 10;      // their graticule's step in degrees, > 0
 };
 
 // Everything is checked before any file is touched: the parameter file, the

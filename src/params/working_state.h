@@ -58,6 +58,10 @@ struct CurveSettings {
   // The most entities the exploded blocks may hand on in all; 0: no limit.
   std::uint64_t maxEntities = kDefaultMaxEntities;
   HiddenLines hidden = HiddenLines::Shown;
+  // The perspective guides (run/guides.h) after the model's entities, their
+  // graticule every `guideStep` degrees.
+  bool guides = false;
+  Real guideStep = 10;
 };
 
 // The one record of working state of the process, owned by the shell (or by

@@ -1,5 +1,7 @@
 #include "picture/display_list.h"
 
+#include "picture/guide_layers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -74,7 +76,7 @@ std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string&
   for (std::size_t i = layers.size(); i-- > 0;) {
     if (layers[i].name == name) return static_cast<std::uint32_t>(i);
   }
-  layers.push_back({name});
+  layers.push_back({name, IsGuideLayer(name)});
   return static_cast<std::uint32_t>(layers.size() - 1);
 }
 

@@ -41,6 +41,9 @@ struct Piece {
 
 struct PictureLayer {
   std::string name;  // UTF-8
+  // Drawn before every layer that is not (the guides' layers,
+  // picture/guide_layers.h).
+  bool beneath = false;
 };
 
 // The index of the layer named `name` in `layers`, added when new.

@@ -1,5 +1,7 @@
 #include "picture/picture_builder.h"
 
+#include "picture/guide_layers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -163,6 +165,7 @@ const PictureBuilder::ResolvedLayer& PictureBuilder::Resolve(const std::string& 
   const std::string& shownName = layer != nullptr ? layer->name : rawName;
   const std::string utf8 = text_.ToUtf8(shownName);
   resolved.index = model_ != nullptr ? model_->LayerIndex(utf8) : list_->LayerIndex(utf8);
+  resolved.guide = IsGuideLayer(utf8);
   if (layer != nullptr) {
     resolved.shown = layer->colour >= 0 && (layer->flags & 1) == 0;
     resolved.colour = {std::abs(layer->colour), layer->trueColour};
@@ -172,8 +175,9 @@ const PictureBuilder::ResolvedLayer& PictureBuilder::Resolve(const std::string& 
 
 ShapeStyle PictureBuilder::StyleOf(const Entity& entity) {
   const ResolvedLayer& layer = Resolve(entity.layer);
-  return {layer.shown && !entity.invisible && !entity.paperSpace,
-          ResolveColour(entity.colour, entity.trueColour, layer.colour), layer.index};
+  Rgb colour = ResolveColour(entity.colour, entity.trueColour, layer.colour);
+  if (layer.guide) colour = LightColour(colour);
+  return {layer.shown && !entity.invisible && !entity.paperSpace, colour, layer.index};
 }
 
 void ShapeDrawer::End(const EntityShape& shape, const double (*corners)[2], const double* light,

@@ -106,6 +106,7 @@ class PictureBuilder final : public dxf::EntityHandler {
     std::uint32_t index = 0;
     bool shown = true;  // neither off nor frozen
     LayerColour colour;
+    bool guide = false;  // a guides' layer: drawn in a light colour
   };
 
   struct Entity {

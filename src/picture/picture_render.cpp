@@ -245,7 +245,16 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
   const bool tagged = Tagged(cairo);
   const SafeBox box = SafeBoxOf(cairo);
   const double reach = lineWidth + 1;
-  for (std::uint32_t layer = 0; layer + 1 < starts.size(); ++layer) {
+  // The layers beneath first (the guides'), then the others, each in its
+  // order.
+  std::vector<std::uint32_t> layerOrder;
+  layerOrder.reserve(list.layers().size());
+  for (const bool beneath : {true, false}) {
+    for (std::uint32_t layer = 0; layer < list.layers().size(); ++layer) {
+      if (list.layers()[layer].beneath == beneath) layerOrder.push_back(layer);
+    }
+  }
+  for (const std::uint32_t layer : layerOrder) {
     if (starts[layer] == starts[layer + 1]) continue;
     if (tagged) cairo_set_miter_limit(cairo, kFirstStrokeTag + 1 + layer);
     for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {

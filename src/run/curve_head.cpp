@@ -11,6 +11,7 @@ constexpr std::size_t kExtentWidth = 24;
 }  // namespace
 
 bool CurveHead::Take(const dxf::Tag& tag) {
+  if (hook_ != nullptr && hook_->Take(tag)) return true;
   if (seedNext_ && tag.Is(5) && tag.hasValue) {
     seedNext_ = false;
     hasSeed_ = true;

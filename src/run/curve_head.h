@@ -15,9 +15,19 @@
 
 namespace quilmora {
 
+// What else takes the head's tags first (the guides' layers): true when it
+// has written the tag itself.
+class HeadHook {
+ public:
+  virtual ~HeadHook() = default;
+  virtual bool Take(const dxf::Tag& tag) = 0;
+};
+
 class CurveHead {
  public:
   explicit CurveHead(dxf::TagOutput& writer) : writer_(writer) {}
+  // Sees every head tag before the fields; none unless set.
+  void SetHook(HeadHook* hook) { hook_ = hook; }
 
   // A tag of the head: true when it is one of the fields, its code line
   // written and its value's field reserved; false for the caller to copy.
@@ -31,6 +41,7 @@ class CurveHead {
   bool Extent(const dxf::Tag& tag);
 
   dxf::TagOutput& writer_;
+  HeadHook* hook_ = nullptr;
   bool seedNext_ = false;  // the next head tag holds the handle seed
   bool hasSeed_ = false;
   dxf::TagOutput::Field seedField_;

@@ -71,6 +71,10 @@ class CurveProjection final : public PlacedSink {
 
   // What has been written.
   const CurveWriter& out() const { return out_; }
+  // The view map the entities are taken through.
+  const curves::ViewMap& view() const { return view_; }
+  // Told of every straight edge chained; none unless set.
+  void SetEdgeSink(curves::EdgeSink* sink) { chain_.SetEdgeSink(sink); }
 
  private:
   using GatheredEntity = entities::GatheredEntity;

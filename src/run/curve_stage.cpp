@@ -1,5 +1,7 @@
 #include "run/curve_stage.h"
 
+#include "geometry/aim.h"
+
 namespace quilmora {
 
 CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing)
@@ -20,6 +22,7 @@ void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
   }
   if (part == dxf::Part::Tail) {
     if (gatherer_.gathering()) gatherer_.Flush();
+    if (guides_ && !guides_->written()) WriteGuides();
     if (tag.Is(5) || tag.Is(105)) handles_.Seen(tag.valueLine);
     writer_.CopyTag(tag);
     return;
@@ -56,10 +59,34 @@ void CurveStage::OnGathered(entities::GatheredEntity& entity) {
   expansion_.Take(entity);
 }
 
+void CurveStage::SetGuides(Real stepDegrees, const FieldOfView& field, const ViewAim& aim) {
+  GuideTurn turn;
+  if (!aim.IsDefault()) {
+    const ViewFrame frame(aim, projection_.view().params().centre);
+    turn = GuideTurn(frame.right(), frame.forward(), frame.up());
+  }
+  guides_.emplace(writer_, stepDegrees, field, turn);
+  projection_.SetEdgeSink(&guides_->edges());
+  head_.SetHook(&guides_->table());
+}
+
+void CurveStage::WriteGuides() {
+  guidesAny_ = projection_.out().Extents(guidesLow_, guidesHigh_);
+  guides_->Write(projection_.view(), projection_.out().flat(), guidesAny_, guidesLow_, guidesHigh_);
+}
+
 void CurveStage::Finish() {
   if (gatherer_.gathering()) gatherer_.Flush();
   Point3 low, high;
-  const bool any = projection_.out().Extents(low, high);
+  bool any = projection_.out().Extents(low, high);
+  if (guides_) {
+    guides_->Finish(handles_);
+    if (guides_->written()) {
+      any = guidesAny_;
+      low = guidesLow_;
+      high = guidesHigh_;
+    }
+  }
   head_.Finish(handles_.FinalSeed(), any, low, high);
 }
 
@@ -67,6 +94,10 @@ CurveCounts CurveStage::counts() const {
   CurveCounts counts = counts_;
   counts.entitiesWritten = projection_.out().entitiesWritten();
   counts.verticesWritten = projection_.out().verticesWritten();
+  if (guides_) {
+    counts.entitiesWritten += guides_->entitiesWritten();
+    counts.verticesWritten += guides_->verticesWritten();
+  }
   return counts;
 }
 

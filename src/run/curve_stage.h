@@ -30,6 +30,7 @@
 #include "run/curve_output.h"
 #include "run/curve_projection.h"
 #include "run/placed_filter.h"
+#include "run/guides.h"
 
 namespace quilmora {
 
@@ -59,6 +60,10 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   // The placed entities go through `filter` on their way to the projection
   // (none unless set).
   void SetPlacedFilter(PlacedFilter* filter) { filter_ = filter; }
+  // The perspective guides (run/guides.h) written after the model's
+  // entities, the graticule every `stepDegrees`, the world's directions
+  // taken through the aim; before the first tag.
+  void SetGuides(Real stepDegrees, const FieldOfView& field, const ViewAim& aim);
 
   void OnTag(const dxf::Tag& tag, dxf::Part part) override;
   void OnEntityStart(const dxf::Tag& tag) override;
@@ -79,6 +84,8 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
     if (filter_ != nullptr) filter_->Take(entity, placement, paperSpace, projection_, handles_);
     else projection_.OnPlaced(entity, placement, paperSpace);
   }
+  // The guides, at the entity section's end, and the box about them.
+  void WriteGuides();
 
   dxf::TagOutput& writer_;
   HandleBook handles_;
@@ -92,6 +99,9 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   dxf::HeadDefinitions definitions_;
   dxf::HeadReader headReader_{definitions_};
   std::string inputName_;
+  std::optional<Guides> guides_;
+  bool guidesAny_ = false;
+  Point3 guidesLow_, guidesHigh_;
 };
 
 }  // namespace quilmora

@@ -44,6 +44,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetFaces(state.curves.faces);
   stage.SetFieldOfView(state.curves.fieldOfView);
   stage.SetAim(state.aim);
+  if (state.curves.guides) stage.SetGuides(state.curves.guideStep, state.curves.fieldOfView, state.aim);
   stage.SetMaxEntities(state.curves.maxEntities);
   // The progress follows the expansions too.
   std::optional<CurveProgress> work;

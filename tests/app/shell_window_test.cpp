@@ -32,7 +32,8 @@ TEST(StartupTest, IntroBoxWithoutOwnerThenTheMaximizedMainWindow) {
   EXPECT_EQ(platform.journal()[2], "menu-check 107 off");
   EXPECT_EQ(platform.journal()[3], "menu-check 109 off");
   EXPECT_EQ(platform.journal()[4], "menu-check 112 off");
-  EXPECT_EQ(platform.journal()[5], "show-maximized");
+  EXPECT_EQ(platform.journal()[5], "menu-check 120 off");
+  EXPECT_EQ(platform.journal()[6], "show-maximized");
   EXPECT_TRUE(platform.shownMaximized());
   EXPECT_EQ(platform.mainWindowTitle(), "Quilmora 1.0 - Crea deformazioni prospettiche di modelli 3D su modelli 3D.");
   // The exit command closed without a question: no run had started.
@@ -65,6 +66,7 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"Immagine pia&na (modo curve)", 112},
                                                                              {"&Facce del modo curve...", 113},
                                                                              {"&Limite di entità del modo curve...", 114},
+                                                                             {"&Guide prospettiche", 120},
                                                                              {"", 0},
                                                                              {"&Esci da Quilmora", 24340}}));
   // The straight view has a key of the window besides its access key.
