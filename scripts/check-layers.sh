@@ -18,7 +18,7 @@ rules=(
   "platform:picture run params dxf curves entities app cli support"
   "run:platform app cli job support"
   "job:platform app cli support"
-  "picture:platform app cli job support"
+  "picture:platform app cli job run support"
   "cli:platform app support"
   "geometry textio dxf curves entities:platform app cli job support"
   "entities:run picture params"
