@@ -135,9 +135,10 @@ void TurnFor(int ms) {
 }
 
 // The run of the model in the mode asked for, as the projection command
-// makes it, its picture shown fitted in the area; false (and the state
-// skipped) when it cannot be made.
-bool ShowRunOfModel(benchmark::State& state, bool curves) {
+// makes it, its picture shown fitted in the area (the milliseconds of
+// showing it, which draws it whole on the event loop, in `shownMs`); false
+// (and the state skipped) when it cannot be made.
+bool ShowRunOfModel(benchmark::State& state, bool curves, double& shownMs) {
   const char* model = BenchModel(state);
   if (model == nullptr) return false;
   Desk& desk = TheDesk();
@@ -169,7 +170,9 @@ bool ShowRunOfModel(benchmark::State& state, bool curves) {
     std::filesystem::remove(output + ".dxf", ignored);
     desk.runs[curves] = std::move(list);
   }
+  const auto start = Clock::now();
   desk.picture->ShowRun(desk.runs[curves], run.params, run.curves);
+  shownMs = Ms(Clock::now() - start);
   TurnUntil([&] { return !desk.Area()->redrawPending(); });
   return true;
 }
@@ -187,7 +190,8 @@ void SendWheelStep(platform::ClientArea& area, bool in) {
 // the first is made in the background (the figures are the second's; the
 // rounds where the drawing had already ended are counted apart).
 void WheelStep(benchmark::State& state, bool curves, bool secondStep) {
-  if (!ShowRunOfModel(state, curves)) return;
+  double shown = 0;
+  if (!ShowRunOfModel(state, curves, shown)) return;
   platform::ClientArea& area = *TheDesk().Area();
   double handled = 0, reaction = 0, worst = 0, settled = 0, longest = 0;
   int rounds = 0, overtaken = 0;
@@ -208,11 +212,11 @@ void WheelStep(benchmark::State& state, bool curves, bool secondStep) {
     in = !in;
     longest = std::max(longest, TurnUntil([&] { return !area.redrawPending(); }));
     area.repaint();
-    const auto shown = Clock::now();
+    const auto drawn = Clock::now();
     handled += Ms(taken - start);
     reaction += Ms(painted - start);
     worst = std::max(worst, Ms(painted - start));
-    settled += Ms(shown - start);
+    settled += Ms(drawn - start);
     ++rounds;
   }
   if (rounds == 0) return;
@@ -221,6 +225,7 @@ void WheelStep(benchmark::State& state, bool curves, bool secondStep) {
   state.counters["worst_reaction_ms"] = worst;
   state.counters["settled_ms"] = settled / rounds;
   state.counters["longest_block_ms"] = longest;
+  state.counters["picture_shown_ms"] = shown;
   if (secondStep) state.counters["during_redraw"] = overtaken;
 }
 
