@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build demo test unit corpus bench perf fuzz sanitize portable install package package-test clean
+.PHONY: all deps build demo test unit corpus bench bench-desktop perf fuzz sanitize portable install package package-test clean
 FUZZ_SECONDS ?= 300
 FUZZ_FORKS ?= 1
 FUZZ_NAMES ?=
@@ -52,6 +52,20 @@ corpus:
 
 bench: build
 	$(BUILD)/bin/quilmora_bench
+
+# The desktop's first reaction to a wheel step and a keystroke, through the
+# real main window offscreen (build/bin/quilmora_qt_bench), on the generated
+# models of BENCH_SIZES megabytes, made once in BENCH_MODELS.
+BENCH_MODELS ?= /tmp/quilmora-bench
+BENCH_SIZES ?= 20 200
+bench-desktop: build
+	@mkdir -p $(BENCH_MODELS)
+	@for size in $(BENCH_SIZES); do \
+	  model=$(BENCH_MODELS)/model-$$size.dxf; \
+	  [ -s $$model ] || $(BUILD)/bin/quilmora-make-model $$model $$size > $(BENCH_MODELS)/model-$$size.points || exit 1; \
+	  echo "model of $$size MB: $$model"; \
+	  QUILMORA_BENCH_MODEL=$$model $(BUILD)/bin/quilmora_qt_bench || exit 1; \
+	done
 
 perf: build
 	scripts/perf.sh $(BUILD) 20 200
