@@ -107,9 +107,18 @@ void ClientArea::ShowPicture(std::shared_ptr<const PictureSource> source, const 
   navigator_.SetSource(source_.get());
   laidOut_ = PictureRect();
   navigator_.Resize(laidOut_.width(), laidOut_.height());
-  drawing_ = QImage();
   redrawTimer_.stop();
-  RedrawPicture();
+  // The first picture is drawn at once. A picture that takes the place of
+  // another is drawn off the event loop, which goes on handling input (a
+  // large one takes a good part of a second); the last drawing stays where
+  // it was until the new one is ready.
+  if (drawing_.isNull() || source_ == nullptr) {
+    drawing_ = QImage();
+    RedrawPicture();
+    return;
+  }
+  drawnView_ = navigator_.view();
+  RedrawInBackground();
 }
 
 void ClientArea::ShowNote(const QString& note) {
