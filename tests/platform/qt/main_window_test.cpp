@@ -17,10 +17,13 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -950,6 +953,40 @@ TEST_F(MainWindowTest, ZoomAnswersAtOnceWhileTheFullDrawingIsMadeAndAnOvertakenO
   const QImage settled = Picture();
   area->RedrawPicture();
   EXPECT_EQ(settled, Picture()) << "the drawing shown is the full one of the last view";
+}
+
+// A picture that takes another's place is drawn off the event loop: the
+// window goes on with the last drawing until the new one is ready (a large
+// preview would otherwise keep it from every event while it is drawn).
+TEST_F(MainWindowTest, APictureInAnothersPlaceIsDrawnOffTheEventLoop) {
+  Show();
+  ClientArea* area = main->statusArea();
+  auto blue = std::make_shared<picture::DisplayList>();
+  const double line[] = {0, 0, 100, 0};
+  blue->AddPolyline(line, 2, false, 0x0000FF, blue->LayerIndex("0"));
+  platform.ShowPicture(window, PictureOf(blue), "");
+  ASSERT_EQ(RedRow(Picture()), -1);
+  auto gated = std::make_shared<GatedPicture>(PictureOf(TwoLines()));
+  gated->Close();
+  // Opened from elsewhere in any case, so that a drawing made on the event
+  // loop would end (late) instead of holding the test.
+  std::atomic<bool> answered{false};
+  std::thread opener([&] {
+    for (int i = 0; i < 300 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    gated->Open();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  platform.ShowPicture(window, gated, "");
+  const auto took = std::chrono::steady_clock::now() - start;
+  const bool pending = area->redrawPending();
+  const int shownMeanwhile = RedRow(Picture());
+  answered = true;
+  opener.join();
+  EXPECT_LT(took, std::chrono::seconds(1)) << "the new picture was drawn on the event loop";
+  EXPECT_TRUE(pending);
+  EXPECT_EQ(shownMeanwhile, -1) << "the last drawing stays until the new one is ready";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !area->redrawPending(); }, 5000));
+  EXPECT_GT(RedRow(Picture()), 0) << "the new picture shown once drawn";
 }
 
 TEST_F(MainWindowTest, TheRunsProgressShowsABarAndTheBytesReadUntilItEnds) {
