@@ -25,6 +25,7 @@ inline constexpr int kCommandFaces = 113;
 inline constexpr int kCommandEntityLimit = 114;
 inline constexpr int kCommandAim = 115;
 inline constexpr int kCommandStraightView = 116;
+inline constexpr int kCommandHiddenLines = 117;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora
