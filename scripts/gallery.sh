@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the gallery (docs/gallery/, and the two of its pictures the
+# Regenerates the gallery (docs/gallery/, and those of its pictures the
 # Italian guide shows): the room of examples/stanza.dxf
 # projected with each of the twelve kinds in curve mode, and once aimed at a
 # corner; the room and the house of examples/casa.dxf seen from outside with
@@ -54,6 +54,8 @@ for kind in 2 5; do
     "$scratch/casa.dxf" "$scratch/$name.dxf" >/dev/null
   echo "$gallery/$name.png"
 done
+cp "$gallery/nascoste-casa-05.png" "$root/docs/help/figure/linee-nascoste.png"
+echo "$root/docs/help/figure/linee-nascoste.png"
 # Two of them also illustrate curve mode in the program's own guide.
 for kind in 05 09; do
   cp "$gallery/tipo-$kind.png" "$root/docs/help/figure/modo-curve-$kind.png"
