@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Regenerates the gallery (docs/gallery/, and the two of its pictures the
+# Regenerates the gallery (docs/gallery/, and those of its pictures the
 # Italian guide shows): the room of examples/stanza.dxf
 # projected with each of the twelve kinds in curve mode, and once aimed at a
-# corner, each picture made by
+# corner; the room and the house of examples/casa.dxf seen from outside with
+# their hidden lines removed, kinds 2 and 5; each picture made by
 # the batch command itself. The projections are written in a scratch folder
 # (their history file beside a copy of the room); only the pictures are kept.
 #
@@ -42,6 +43,24 @@ echo "$root/docs/help/figure/mira-angolo.png"
   --picture "$gallery/guide-02.png" --picture-size "$width" \
   "$scratch/stanza.dxf" "$scratch/guide-02.dxf" >/dev/null
 echo "$gallery/guide-02.png"
+# Hidden lines removed (--hidden-lines remove), kinds 2 and 5: the room from
+# its usual eye, and the house from outside, above its roof's ridge and off
+# its front left corner, looking at its middle.
+cp "$root/examples/casa.dxf" "$scratch/casa.dxf"
+for kind in 2 5; do
+  name=$(printf 'nascoste-stanza-%02d' "$kind")
+  "$cli" --force --curves --kind "$kind" --centre "$centre" --radius "$radius" --hidden-lines remove \
+    --picture "$gallery/$name.png" --picture-size "$width" --picture-frame \
+    "$scratch/stanza.dxf" "$scratch/$name.dxf" >/dev/null
+  echo "$gallery/$name.png"
+  name=$(printf 'nascoste-casa-%02d' "$kind")
+  "$cli" --force --curves --kind "$kind" --centre -1,1,10 --radius 6 --look-at 5,10,3 --hidden-lines remove \
+    --picture "$gallery/$name.png" --picture-size "$width" --picture-frame \
+    "$scratch/casa.dxf" "$scratch/$name.dxf" >/dev/null
+  echo "$gallery/$name.png"
+done
+cp "$gallery/nascoste-casa-05.png" "$root/docs/help/figure/linee-nascoste.png"
+echo "$root/docs/help/figure/linee-nascoste.png"
 # Two of them also illustrate curve mode in the program's own guide.
 for kind in 05 09; do
   cp "$gallery/tipo-$kind.png" "$root/docs/help/figure/modo-curve-$kind.png"

@@ -88,6 +88,40 @@ DialogTemplate MakeFacesTemplate() {
   return dialog;
 }
 
+// The choices of the hidden lines dialog, in the order of HiddenLines.
+constexpr HiddenLines kHiddenChoices[] = {HiddenLines::Shown, HiddenLines::Removed, HiddenLines::OnLayers};
+constexpr const char* kHiddenChoiceTexts[] = {"Mostra tutto", "Togli (remove)", "Su layer propri (layer)"};
+
+DialogTemplate MakeHiddenLinesTemplate() {
+  DialogTemplate dialog = CurveDialog("NASCOSTE", "Linee nascoste del modo curve");
+  dialog.controls = {
+      MakeControl(-1, ControlKind::RecessedFrame, "Le linee dietro le facce del modello.", 9, 7, 213, 67)};
+  AddOkAndCancel(dialog);
+  for (int i = 0; i < 3; ++i) {
+    dialog.controls.push_back(MakeControl(kFirstHiddenLinesButton + i, ControlKind::RadioButton,
+                                          kHiddenChoiceTexts[i], 19, 22 + 16 * i, 190, 10));
+  }
+  return dialog;
+}
+
+// A dialog of radio buttons, one for each of `choices`, showing `current`;
+// OK takes the one chosen into `current` and remembers its name under
+// `setting`.
+template <typename Choice, std::size_t N, typename Name>
+void ChooseAmong(const DialogTemplate& dialog, const Choice (&choices)[N], Choice& current, const char* setting,
+                 Name name, platform::Platform& platform, platform::WindowId owner) {
+  platform::TransferRecord record;
+  for (const Choice choice : choices) record.emplace_back(static_cast<std::int16_t>(choice == current ? 1 : 0));
+  if (platform.RunModalDialog(dialog, owner, record) != platform::kButtonOk) return;
+  for (std::size_t i = 0; i < record.size() && i < N; ++i) {
+    const std::int16_t* selected = std::get_if<std::int16_t>(&record[i]);
+    if (selected == nullptr || *selected != 1) continue;
+    current = choices[i];
+    platform.WriteSetting(setting, std::string(name(choices[i])));
+    return;
+  }
+}
+
 }  // namespace
 
 const DialogTemplate& ToleranceDialog::Template() {
@@ -107,6 +141,7 @@ void RestoreCurveSettings(WorkingState& state, platform::Platform& platform, pla
   // A setting the program could not have written is the default.
   state.curves.faces = ReadFaceOutput(platform.ReadSetting(kFacesSetting)).value_or(kDefaultFaceOutput);
   state.curves.maxEntities = ReadEntityLimit(platform.ReadSetting(kEntityLimitSetting)).value_or(kDefaultMaxEntities);
+  state.curves.hidden = ReadHiddenLines(platform.ReadSetting(kHiddenLinesSetting)).value_or(HiddenLines::Shown);
   // Each check item is told its state from the start, unchecked too, so the
   // menu draws every switch alike.
   platform.SetMenuCheck(window, kCommandCurveMode, state.curves.on);
@@ -145,18 +180,18 @@ const DialogTemplate& FacesDialogTemplate() {
 }
 
 void ChooseFaces(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {
-  platform::TransferRecord record;
-  for (const FaceOutput faces : kFaceChoices) {
-    record.emplace_back(static_cast<std::int16_t>(faces == state.curves.faces ? 1 : 0));
-  }
-  if (platform.RunModalDialog(FacesDialogTemplate(), owner, record) != platform::kButtonOk) return;
-  for (std::size_t i = 0; i < record.size() && i < std::size(kFaceChoices); ++i) {
-    const std::int16_t* selected = std::get_if<std::int16_t>(&record[i]);
-    if (selected == nullptr || *selected != 1) continue;
-    state.curves.faces = kFaceChoices[i];
-    platform.WriteSetting(kFacesSetting, std::string(FaceOutputName(kFaceChoices[i])));
-    return;
-  }
+  ChooseAmong(FacesDialogTemplate(), kFaceChoices, state.curves.faces, kFacesSetting, FaceOutputName, platform,
+              owner);
+}
+
+const DialogTemplate& HiddenLinesDialogTemplate() {
+  static const DialogTemplate dialog = MakeHiddenLinesTemplate();
+  return dialog;
+}
+
+void ChooseHiddenLines(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {
+  ChooseAmong(HiddenLinesDialogTemplate(), kHiddenChoices, state.curves.hidden, kHiddenLinesSetting,
+              HiddenLinesName, platform, owner);
 }
 
 void EditTolerance(WorkingState& state, platform::Platform& platform, platform::WindowId owner) {

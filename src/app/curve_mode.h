@@ -1,7 +1,8 @@
 #pragma once
 
 // Curve mode on the desktop: the check items of the "Proietta" menu, the
-// tolerance dialog ("TOLLERANZA"), the faces dialog ("FACCE") and the
+// tolerance dialog ("TOLLERANZA"), the faces dialog ("FACCE"), the hidden
+// lines dialog ("NASCOSTE") and the
 // dialog of the limit on the entities the blocks hand on ("LIMITE"), all
 // remembered in the user's settings from one start of the program to the
 // next.
@@ -28,6 +29,9 @@ inline constexpr int kEntityLimitCapacity = 21;
 inline constexpr const char* kGuidesSetting = "curve/guide";
 // The faces dialog's radio buttons, in the order of FaceOutput.
 inline constexpr int kFirstFacesButton = 1570;
+inline constexpr const char* kHiddenLinesSetting = "curve/nascoste";  // show, remove or layer
+// The hidden lines dialog's radio buttons, in the order of HiddenLines.
+inline constexpr int kFirstHiddenLinesButton = 1590;
 
 class ToleranceDialog {
  public:
@@ -54,6 +58,12 @@ void ToggleGuides(WorkingState& state, platform::Platform& platform, platform::W
 // button for each choice. OK takes and remembers the choice, Cancel keeps it.
 void ChooseFaces(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
 const platform::DialogTemplate& FacesDialogTemplate();
+// The hidden lines dialog ("NASCOSTE"): what curve mode does with the
+// lines the eye cannot see, one radio button for each choice (shown, the
+// default; removed; on layers of their own). OK takes and remembers the
+// choice, Cancel keeps it.
+void ChooseHiddenLines(WorkingState& state, platform::Platform& platform, platform::WindowId owner);
+const platform::DialogTemplate& HiddenLinesDialogTemplate();
 // The tolerance dialog, reopened until the text is a positive number or
 // empty (the default: the radius divided by 1000), or the user cancels,
 // which keeps the tolerance. An accepted tolerance is remembered.

@@ -1,6 +1,7 @@
 #include "app/desktop_picture.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "app/display_list_picture.h"
@@ -27,6 +28,7 @@ bool SameCurves(const CurveSettings& a, const CurveSettings& b) {
   const FieldOfView& u = a.fieldOfView;
   const FieldOfView& v = b.fieldOfView;
   return a.on == b.on && (!a.on || (a.tolerance == b.tolerance && a.flat == b.flat && a.faces == b.faces &&
+                                    a.hidden == b.hidden &&
                                     u.on == v.on && (!u.on || (u.horizontal == v.horizontal &&
                                                                u.vertical == v.vertical)) &&
                                     a.guides == b.guides && a.guideStep == b.guideStep));
@@ -124,6 +126,8 @@ struct DesktopPicture::Outcome {
   std::shared_ptr<picture::PreviewModel> model;
   std::string modelInput;
   std::uint64_t modelEpoch = 0;
+  // Curve mode's hidden lines left out of the preview: the model is large.
+  bool withoutHiddenLines = false;
 };
 
 DesktopPicture::DesktopPicture(platform::Platform& platform)
@@ -193,6 +197,14 @@ void DesktopPicture::Start(const Request& request) {
   state.params = request.params;
   state.curves = request.curves;
   state.aim = request.aim;
+  bool withoutHiddenLines = false;
+  if (request.curves.on && request.curves.hidden != HiddenLines::Shown) {
+    // A model whose size cannot be told is left to the read, which says why.
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(request.input, error);
+    withoutHiddenLines = !error && bytes > kHiddenLinesPreviewBytes;
+    if (withoutHiddenLines) state.curves.hidden = HiddenLines::Shown;
+  }
   const Real tolerance = request.curves.on ? picture::PreviewTolerance(request.params, CurveTolerance(state),
                                                                        request.size.width, request.size.height)
                                            : 0;
@@ -204,8 +216,9 @@ void DesktopPicture::Start(const Request& request) {
   // Nothing of this object is touched below: with a platform that runs the
   // work at once, Finished may have run before RunInBackground returns.
   platform_.RunInBackground([platform, link = link_, stop = stop_, request, state, model, readModel, tolerance,
-                             generation, epoch, partEvery = partEvery_]() mutable {
+                             generation, epoch, partEvery = partEvery_, withoutHiddenLines]() mutable {
     auto outcome = std::make_shared<Outcome>();
+    outcome->withoutHiddenLines = withoutHiddenLines;
     const std::optional<picture::KindFrame> frame = picture::FrameOfRun(request.params, request.curves);
     try {
       if (request.curves.on) {
@@ -274,6 +287,7 @@ void DesktopPicture::Finished(std::uint64_t generation, const std::shared_ptr<Ou
   preview_ = outcome->list;
   std::string note;
   if (preview_ != nullptr) note = PictureNote(*preview_, true, *previewParams_, previewCurves_.on);
+  if (preview_ != nullptr && outcome->withoutHiddenLines) note += kPreviewWithoutHiddenLines;
   else if (outcome->failure) note = UnreadablePreviewNote(*outcome->failure);
   platform_.ShowPicture(window_, PictureOf(preview_), note);
 }

@@ -35,6 +35,14 @@ inline constexpr const char* kPreviewComputingNote = "Anteprima in calcolo...";
 // " (modo curve), in calcolo...".
 std::string PartialPreviewNote(const ProjectionParams& params);
 
+// Curve mode's preview shows the hidden lines as the run will (removed, or
+// dashed on their layers) only for an input model of at most this many
+// bytes, whose first pass and visibility queries keep the preview within
+// its time; a larger one is previewed with every line shown, and the note
+// says so, kPreviewWithoutHiddenLines behind it.
+inline constexpr std::uintmax_t kHiddenLinesPreviewBytes = std::uintmax_t{1} << 20;
+inline constexpr const char* kPreviewWithoutHiddenLines = ", senza linee nascoste: modello grande";
+
 // The note of a preview whose model cannot be read: why, and where when the
 // line is known ("Anteprima non disponibile: il modello non si legge (riga
 // 12: formato numerico non valido)").

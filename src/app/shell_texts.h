@@ -26,6 +26,7 @@ inline constexpr int kCommandEntityLimit = 114;
 inline constexpr int kCommandAim = 115;
 inline constexpr int kCommandStraightView = 116;
 inline constexpr int kCommandGuides = 120;
+inline constexpr int kCommandHiddenLines = 117;
 inline constexpr int kCommandExit = 24340;
 
 }  // namespace quilmora

@@ -32,6 +32,7 @@ platform::MenuTemplate MakeMainMenu() {
         {"&Tolleranza del modo curve...", kCommandTolerance},
         {"Immagine pia&na (modo curve)", kCommandFlatPicture},
         {"&Facce del modo curve...", kCommandFaces},
+        {"Linee n&ascoste del modo curve...", kCommandHiddenLines},
         {"&Limite di entità del modo curve...", kCommandEntityLimit},
         {"&Guide prospettiche", kCommandGuides},
         separator,
@@ -110,6 +111,7 @@ void ShellWindow::Dispatch(int commandId) {
     case kCommandTolerance: EditTolerance(state_, platform_, window_); break;
     case kCommandFlatPicture: ToggleFlatPicture(state_, platform_, window_); break;
     case kCommandFaces: ChooseFaces(state_, platform_, window_); break;
+    case kCommandHiddenLines: ChooseHiddenLines(state_, platform_, window_); break;
     case kCommandEntityLimit: EditEntityLimit(state_, platform_, window_); break;
     case kCommandAim:
       if (EditAim(state_, AimDesk{platform_, window_, &picture_, &aimLineAt_})) ViewChosen();

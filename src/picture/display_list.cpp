@@ -72,15 +72,20 @@ Bounds DisplayList::ExtentWithFrame() const {
   return extent;
 }
 
-std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string& name) {
+std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string& name, bool dashed) {
   for (std::size_t i = layers.size(); i-- > 0;) {
-    if (layers[i].name == name) return static_cast<std::uint32_t>(i);
+    if (layers[i].name == name) {
+      layers[i].dashed = layers[i].dashed || dashed;
+      return static_cast<std::uint32_t>(i);
+    }
   }
-  layers.push_back({name, IsGuideLayer(name)});
+  layers.push_back({name, IsGuideLayer(name), dashed});
   return static_cast<std::uint32_t>(layers.size() - 1);
 }
 
-std::uint32_t DisplayList::LayerIndex(const std::string& name) { return IndexOfLayer(layers_, name); }
+std::uint32_t DisplayList::LayerIndex(const std::string& name, bool dashed) {
+  return IndexOfLayer(layers_, name, dashed);
+}
 
 void DisplayList::AddPolyline(const double* xy, std::size_t vertices, bool closed, Rgb colour,
                               std::uint32_t layer) {

@@ -44,10 +44,14 @@ struct PictureLayer {
   // Drawn before every layer that is not (the guides' layers,
   // picture/guide_layers.h).
   bool beneath = false;
+  // Drawn in dashes: a layer of the lines the eye cannot see
+  // (IsHiddenLineLayer in picture/picture_builder.h).
+  bool dashed = false;
 };
 
-// The index of the layer named `name` in `layers`, added when new.
-std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string& name);
+// The index of the layer named `name` in `layers`, added when new (and
+// marked `dashed` when so).
+std::uint32_t IndexOfLayer(std::vector<PictureLayer>& layers, const std::string& name, bool dashed = false);
 
 struct Bounds {
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -69,7 +73,7 @@ class DisplayList {
   explicit DisplayList(std::size_t vertexBudget = kVertexBudget) : budget_(vertexBudget) {}
 
   // The index of the layer named `name` (UTF-8), added when new.
-  std::uint32_t LayerIndex(const std::string& name);
+  std::uint32_t LayerIndex(const std::string& name, bool dashed = false);
 
   // One polyline of at most kLongestPolyline vertices, `closed` back to its
   // first vertex. Coordinates are the output model's X and Y.

@@ -58,6 +58,13 @@ constexpr std::int32_t kPolyface = 64;
 
 }  // namespace
 
+bool IsHiddenLineLayer(const dxf::Layer& layer) {
+  constexpr std::string_view kSuffix = "-NASCOSTE";
+  const std::string name = Upper(Trimmed(layer.name));
+  const std::string lineType = Upper(Trimmed(layer.lineType));
+  return (lineType == "HIDDEN" || lineType.empty()) && name.size() > kSuffix.size() && name.ends_with(kSuffix);
+}
+
 PictureBuilder::PictureBuilder(PreviewModel& model) : model_(&model), head_(definitions_, false) {}
 
 void PictureBuilder::OnTag(const dxf::Tag& tag, dxf::Part part) {
@@ -164,7 +171,8 @@ const PictureBuilder::ResolvedLayer& PictureBuilder::Resolve(const std::string& 
   ResolvedLayer resolved;
   const std::string& shownName = layer != nullptr ? layer->name : rawName;
   const std::string utf8 = text_.ToUtf8(shownName);
-  resolved.index = model_ != nullptr ? model_->LayerIndex(utf8) : list_->LayerIndex(utf8);
+  const bool dashed = layer != nullptr && IsHiddenLineLayer(*layer);
+  resolved.index = model_ != nullptr ? model_->LayerIndex(utf8, dashed) : list_->LayerIndex(utf8, dashed);
   resolved.guide = IsGuideLayer(utf8);
   if (layer != nullptr) {
     resolved.shown = layer->colour >= 0 && (layer->flags & 1) == 0;

@@ -44,6 +44,13 @@ struct EntityShape {
   std::int32_t counts[4] = {};   // 71 to 74
 };
 
+// Whether the picture draws `layer` in dashes: a layer a run's hidden lines
+// made (run/hidden_lines.h), its name ending in -NASCOSTE and its linetype
+// HIDDEN, in any case, or none at all (a file without a linetype table,
+// where the run's hidden layers name none). Any other layer is drawn in
+// full, whatever its linetype, as pictures have always drawn it.
+bool IsHiddenLineLayer(const dxf::Layer& layer);
+
 // Draws entities into a display list from their shapes and their corners in
 // the output's XY plane, one entity after the other as the model gives them.
 class ShapeDrawer {

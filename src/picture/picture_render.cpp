@@ -184,6 +184,22 @@ void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double
   cairo_stroke(cairo);
 }
 
+// The dashes of a hidden-line layer, scaled to the picture: a dash a
+// kHiddenDashShare of the surface's larger side (6 pixels of a PNG 900
+// wide, 5.6 points of an A4 page), never under three lines' width, and a
+// gap half as long. A run's HIDDEN linetype is fitted to the radius alike
+// (a fortieth of it), so the picture's dashes come out about as a CAD
+// program draws the file's, in whatever units the model is drawn; each
+// piece's dashes begin with a dash at its start.
+constexpr double kHiddenDashShare = 1.0 / 150;
+constexpr double kHiddenGapShare = 0.5;
+
+double HiddenDash(cairo_t* cairo, double lineWidth) {
+  double left, top, right, bottom;
+  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
+  return std::max(std::max(right - left, bottom - top) * kHiddenDashShare, 3 * lineWidth);
+}
+
 }  // namespace
 
 View FitView(const DisplayList& list, const Bounds& extent, double width, double height, double margin) {
@@ -245,6 +261,7 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
   const bool tagged = Tagged(cairo);
   const SafeBox box = SafeBoxOf(cairo);
   const double reach = lineWidth + 1;
+  const double dashes[] = {HiddenDash(cairo, lineWidth), HiddenDash(cairo, lineWidth) * kHiddenGapShare};
   // The layers beneath first (the guides'), then the others, each in its
   // order.
   std::vector<std::uint32_t> layerOrder;
@@ -257,6 +274,10 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
   for (const std::uint32_t layer : layerOrder) {
     if (starts[layer] == starts[layer + 1]) continue;
     if (tagged) cairo_set_miter_limit(cairo, kFirstStrokeTag + 1 + layer);
+    // Only a dashed layer touches the dashes: every other stroke is made as
+    // it always was.
+    const bool dashed = list.layers()[layer].dashed;
+    if (dashed) cairo_set_dash(cairo, dashes, 2, 0);
     for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {
       // Cairo fills a stroke as one polygon: a few hundred segments a
       // stroke keep that quick, where one of a whole layer would not be.
@@ -295,9 +316,26 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
           cairo_line_to(cairo, x0 + dot, y0);
           continue;
         }
+        // Dashes begin at a piece's start: a dashed piece is drawn from
+        // the end that comes first from left to right (then from bottom to
+        // top), so that two pieces along the same edge, drawn either way
+        // (the edge two faces share), lay the same dashes, not each filling
+        // the other's gaps.
+        const std::uint32_t last = piece.count - 1;
+        const bool backwards =
+            dashed && (v[last].x < v[0].x || (v[last].x == v[0].x && v[last].y < v[0].y));
+        const auto at = [&](std::uint32_t i) { return backwards ? last - i : i; };
         if (cut) {
           CutPolyline(cairo, box, piece.count,
-                      [&](std::uint32_t i) { return std::pair(v[i].x * s + ox, oy - v[i].y * s); });
+                      [&](std::uint32_t i) { return std::pair(v[at(i)].x * s + ox, oy - v[at(i)].y * s); });
+          continue;
+        }
+        if (backwards) {
+          for (std::uint32_t i = 0; i < piece.count; ++i) {
+            const double x = v[last - i].x * s + ox, y = oy - v[last - i].y * s;
+            if (i == 0) cairo_move_to(cairo, x, y);
+            else cairo_line_to(cairo, x, y);
+          }
           continue;
         }
         cairo_move_to(cairo, x0, y0);
@@ -305,6 +343,7 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
       }
       cairo_stroke(cairo);
     }
+    if (dashed) cairo_set_dash(cairo, nullptr, 0, 0);
   }
   cairo_restore(cairo);
 }

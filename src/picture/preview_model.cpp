@@ -100,7 +100,9 @@ void PreviewModel::AddShape(const EntityShape& shape, const std::uint32_t (&corn
   }
 }
 
-std::uint32_t PreviewModel::LayerIndex(const std::string& name) { return IndexOfLayer(layers_, name); }
+std::uint32_t PreviewModel::LayerIndex(const std::string& name, bool dashed) {
+  return IndexOfLayer(layers_, name, dashed);
+}
 
 void PreviewModel::Finish() {
   if (OverBounds()) Thin();
@@ -270,7 +272,7 @@ bool PreviewModel::Project(const ProjectionParams& params, const std::atomic<boo
 bool PreviewModel::Draw(const ProjectionParams& params, DisplayList& list, const std::atomic<bool>* stop,
                         const ViewAim& aim) {
   if (!Project(params, stop, aim)) return false;
-  for (const PictureLayer& layer : layers_) list.LayerIndex(layer.name);
+  for (const PictureLayer& layer : layers_) list.LayerIndex(layer.name, layer.dashed);
   ShapeDrawer drawer(list);
   std::size_t drawn = 0;
   for (const StoredShape& stored : shapes_) {

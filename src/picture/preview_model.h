@@ -52,7 +52,7 @@ class PreviewModel {
   // The index of the group's point, or kNoPoint when it is left out.
   std::uint32_t AddPoint(const dxf::CoordinateGroup& group);
   void AddShape(const EntityShape& shape, const std::uint32_t (&corners)[4], const std::vector<std::uint32_t>& light);
-  std::uint32_t LayerIndex(const std::string& name);
+  std::uint32_t LayerIndex(const std::string& name, bool dashed = false);
   // After the model's last entity.
   void Finish();
 

@@ -65,6 +65,7 @@ TEST(MenuTest, TwoPopupsWithTheirItemsSeparatorsAndIds) {
                                                                              {"&Tolleranza del modo curve...", 111},
                                                                              {"Immagine pia&na (modo curve)", 112},
                                                                              {"&Facce del modo curve...", 113},
+                                                                             {"Linee n&ascoste del modo curve...", 117},
                                                                              {"&Limite di entità del modo curve...", 114},
                                                                              {"&Guide prospettiche", 120},
                                                                              {"", 0},

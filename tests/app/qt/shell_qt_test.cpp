@@ -186,7 +186,7 @@ TEST_F(ShellQtTest, TheMenuBarHoldsMenu100) {
     EXPECT_FALSE(Action(command)->isChecked()) << command;
   }
   for (const int command : {kCommandProject, kCommandExportPicture, kCommandLoadParameters, kCommandTolerance,
-                            kCommandFaces, kCommandExit, kCommandHelpIndex, kCommandAbout}) {
+                            kCommandFaces, kCommandHiddenLines, kCommandExit, kCommandHelpIndex, kCommandAbout}) {
     EXPECT_FALSE(Action(command)->isCheckable()) << command;
   }
   EXPECT_FALSE(Action(kCommandPointListing)->isChecked());
