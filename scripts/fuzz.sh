@@ -85,23 +85,46 @@ fork_options=()
 [[ $forks -gt 1 ]] && fork_options=(-fork="$forks")
 
 mkdir -p "$build/findings"
-status=0
-for name in "${names[@]}"; do
-  corpus=$build/corpus/$name
-  mkdir -p "$corpus"
-  seed_corpus "$name" "$corpus"
-  dict=()
+
+# One harness for `seconds`, its log in $build/NAME.log; its status is the
+# harness's.
+run_one() {
+  local name=$1 corpus=$build/corpus/$1
+  local dict=()
   [[ $name != parse_real && $name != parameter_file ]] && dict=(-dict=tests/fuzz/dxf.dict)
-  echo "fuzz: $name for ${seconds}s from $(find "$corpus" -type f | wc -l) inputs"
-  if ! "$build/bin/${name}_fuzz" "$corpus" "${dict[@]}" "${fork_options[@]}" -max_total_time="$seconds" \
-       -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$name]:-65536}" -print_final_stats=1 \
-       -artifact_prefix="$build/findings/${name}-" > "$build/$name.log" 2>&1; then
-    echo "fuzz: $name FOUND A FAULT; see $build/$name.log and $build/findings/" >&2
-    tail -n 40 "$build/$name.log" >&2
-    status=1
-  else
-    # The inputs tried: the last progress line ("#N: ..." in fork mode, "#N DONE" otherwise).
-    grep -E '^#[0-9]+' "$build/$name.log" | tail -n 1 || true
-  fi
+  "$build/bin/${name}_fuzz" "$corpus" "${dict[@]}" "${fork_options[@]}" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$name]:-65536}" -print_final_stats=1 \
+    -artifact_prefix="$build/findings/${name}-" > "$build/$name.log" 2>&1
+}
+
+# The corpora seeded first; then the harnesses run as many at a time as
+# there are jobs (each is one process, so the same work takes less time on
+# more cores), and are told in their order.
+for name in "${names[@]}"; do
+  mkdir -p "$build/corpus/$name"
+  seed_corpus "$name" "$build/corpus/$name"
+done
+at_once=$(( jobs / forks ))
+(( at_once < 1 )) && at_once=1
+status=0
+for (( first = 0; first < ${#names[@]}; first += at_once )); do
+  batch=("${names[@]:first:at_once}")
+  declare -A pid=()
+  for name in "${batch[@]}"; do
+    echo "fuzz: $name for ${seconds}s from $(find "$build/corpus/$name" -type f | wc -l) inputs"
+    run_one "$name" &
+    pid[$name]=$!
+  done
+  for name in "${batch[@]}"; do
+    if ! wait "${pid[$name]}"; then
+      echo "fuzz: $name FOUND A FAULT; see $build/$name.log and $build/findings/" >&2
+      tail -n 40 "$build/$name.log" >&2
+      status=1
+    else
+      # The inputs tried: the last progress line ("#N: ..." in fork mode, "#N DONE" otherwise).
+      grep -E '^#[0-9]+' "$build/$name.log" | tail -n 1 || true
+    fi
+  done
+  unset pid
 done
 exit $status
