@@ -20,7 +20,7 @@ std::string LoadedValuesText(const ProjectionParams& params) {
   std::string text = "Centro X " + FieldText(params.centre.x) + ", Y " + FieldText(params.centre.y) + ", Z " +
                      FieldText(params.centre.z) + "; raggio " + FieldText(params.radius) + "; tipo " +
                      std::to_string(params.kind);
-  if (params.kind >= kFirstKind && params.kind <= kLastKind)
+  if (FindProjectionKind(params.kind) != nullptr)
     text += ": " + std::string(ProjectionKindName(params.kind));
   return text;
 }

@@ -347,9 +347,12 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   state.curves.hidden = request.hidden;
   state.curves.guides = request.guides;
   state.curves.guideStep = request.guideStep;
-  if (state.curves.on && state.curves.fieldOfView.on &&
-      FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind)) {
-    return Ended(JobEnd::FieldOfViewBeyondKind);
+  if (state.curves.on && state.curves.fieldOfView.on) {
+    if (std::optional<std::string> beyond = FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind)) {
+      JobOutcome refused = Ended(JobEnd::FieldOfViewBeyondKind);
+      refused.message = std::move(*beyond);
+      return refused;
+    }
   }
 
   if (!CanCreate(state.outputDxfName.fileName())) return Ended(JobEnd::OutputNotCreated);
@@ -382,9 +385,6 @@ std::string_view OutcomeFile(JobEnd end, const WorkingState& state) {
 
 std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state) {
   if (outcome.end == JobEnd::InputNotText) return RefusedInputMessage(state, outcome.inputFormat);
-  if (outcome.end == JobEnd::FieldOfViewBeyondKind) {
-    return FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind).value_or("");
-  }
   if (!outcome.message.empty()) return outcome.message;
   std::string message(OutcomeText(outcome.end));
   message += OutcomeFile(outcome.end, state);

@@ -95,7 +95,7 @@ struct JobOutcome {
   // What stopped the job, when it stopped, with what it left of the
   // output (Failure::filesLeft); why the output was not created.
   Failure failure;
-  std::string message;  // the whole text of an end told with its values (KindOutOfRange, ParameterFileIncomplete)
+  std::string message;  // the whole text of an end told with its values (KindOutOfRange, ParameterFileIncomplete, FieldOfViewBeyondKind)
 };
 
 // Whether a job ended by the user's stop rather than a failure.
@@ -106,7 +106,7 @@ inline bool StoppedByUser(const JobOutcome& outcome) {
 // What the programs tell of an end that is a refusal, from one table: the
 // text, which for the ends that name a file is followed by its name
 // (OutcomeFile); empty for Ran, Cancelled, InputNotText (RefusedInputMessage
-// tells it), FieldOfViewBeyondKind (FieldOfViewBeyond tells it) and Stopped
+// tells it), the ends told with their values (`message`) and Stopped
 // (the stop texts tell it).
 std::string_view OutcomeText(JobEnd end);
 // The file an end names: the parameter file, the input, the output or the

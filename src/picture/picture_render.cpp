@@ -261,7 +261,8 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
   const bool tagged = Tagged(cairo);
   const SafeBox box = SafeBoxOf(cairo);
   const double reach = lineWidth + 1;
-  const double dashes[] = {HiddenDash(cairo, lineWidth), HiddenDash(cairo, lineWidth) * kHiddenGapShare};
+  const double dash = HiddenDash(cairo, lineWidth);
+  const double dashes[] = {dash, dash * kHiddenGapShare};
   // The layers beneath first (the guides'), then the others, each in its
   // order.
   std::vector<std::uint32_t> layerOrder;

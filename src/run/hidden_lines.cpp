@@ -357,12 +357,10 @@ void HiddenLineFilter::Take(const GatheredEntity& entity, const curves::Placemen
   // Every segment's stretches, and whether anything is hidden.
   stretches_.clear();
   bool anyHidden = false;
-  std::vector<Stretch> stretches;
   for (const std::vector<Point3>& stroke : strokes_) {
     for (std::size_t i = 0; i + 1 < stroke.size(); ++i) {
-      SplitSegment(stroke[i], stroke[i + 1], stretches);
-      for (const Stretch& stretch : stretches) anyHidden = anyHidden || stretch.sight == Sight::Hidden;
-      stretches_.push_back(stretches);
+      SplitSegment(stroke[i], stroke[i + 1], stretches_.emplace_back());
+      for (const Stretch& stretch : stretches_.back()) anyHidden = anyHidden || stretch.sight == Sight::Hidden;
     }
   }
   if (!anyHidden) {

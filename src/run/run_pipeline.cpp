@@ -10,23 +10,10 @@
 #include "run/aimed_point_stage.h"
 #include "run/curve_stage.h"
 #include "run/hidden_lines.h"
-#include "run/projection_stage.h"
+#include "run/point_stage_run.h"
 
 namespace quilmora {
 namespace {
-
-// How the input ended: with the model's end, or cut short where its
-// readable content ends.
-void TakeEnd(const dxf::AssemblyCounts& assembled, const dxf::TagStream& stream, DxfRunSummary& summary) {
-  if (assembled.endFound) return;
-  if (stream.endedByMarker()) {
-    summary.cut = DxfRunSummary::Cut::AtEndMarker;
-    summary.cutLine = stream.endMarkerLine();
-  } else {
-    summary.cut = DxfRunSummary::Cut::AtDataEnd;
-    summary.cutLine = stream.lastLine();
-  }
-}
 
 // Curve mode's stage writes through the output interface whatever the
 // output is.
@@ -89,13 +76,7 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
   } else if (!state.aim.IsDefault()) {
     summary = RunAimedPointStage(state, stream, inputName, output, listing, progress);
   } else {
-    ProjectionStage<Output> stage(state.params, output, listing, inputName);
-    const dxf::AssemblyCounts assembled = dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(stage);
-    summary.pointCount = stage.counts().points;
-    summary.notTransformed = stage.counts().notTransformed;
-    summary.entitySectionFound = assembled.entitySectionFound;
-    summary.entities = assembled.entities;
-    TakeEnd(assembled, stream, summary);
+    summary = RunPointStage<false>(state, stream, inputName, output, listing, progress);
   }
   summary.someNotTransformed = summary.notTransformed > 0;
   return summary;

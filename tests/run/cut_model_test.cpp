@@ -32,30 +32,36 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 TEST_F(CutModelTest, TheSummaryTellsWhereTheModelEndedInBothModes) {
   for (const bool curves : {false, true}) {
-    for (const CutModel& model : CutModels()) {
-      SCOPED_TRACE(::testing::Message() << model.name << (curves ? " curve mode" : " default mode"));
-      UseModel(model.content);
-      state_.curves.on = curves;
-      const DxfRunSummary summary = Run();
-      const std::string warning = CutShortWarning(summary);
-      if (model.warning.empty()) {
-        EXPECT_EQ(summary.cut, DxfRunSummary::Cut::None);
-        EXPECT_EQ(warning, "");
-      } else {
-        EXPECT_NE(summary.cut, DxfRunSummary::Cut::None);
-        EXPECT_EQ(summary.cutLine, model.line);
-        EXPECT_EQ(warning.rfind(model.warning + std::to_string(model.line) + " ", 0), 0u) << warning;
-        EXPECT_TRUE(EndsWith(warning, ": elaborato fin lì.")) << warning;
-      }
-      if (curves) EXPECT_EQ(summary.entities, model.entitiesRead);
-      const std::string output = Output();
-      if (curves) {
-        // Closed, once.
-        EXPECT_TRUE(EndsWith(output, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n")) << output.substr(output.size() - 80);
-        EXPECT_EQ(output.find("\r\nEOF\r\n"), output.size() - 7);
-      } else if (!model.warning.empty()) {
-        // As it always was: what the model had, projected, and no more.
-        EXPECT_FALSE(EndsWith(output, "EOF\r\n"));
+    // With an aim the default mode runs a stage of its own: it tells the
+    // end too.
+    for (const bool aimed : {false, true}) {
+      for (const CutModel& model : CutModels()) {
+        SCOPED_TRACE(::testing::Message() << model.name << (curves ? " curve mode" : " default mode")
+                                          << (aimed ? ", aimed" : ""));
+        UseModel(model.content);
+        state_.curves.on = curves;
+        state_.aim = aimed ? ViewAim{30, 10, 0} : ViewAim{};
+        const DxfRunSummary summary = Run();
+        const std::string warning = CutShortWarning(summary);
+        if (model.warning.empty()) {
+          EXPECT_EQ(summary.cut, DxfRunSummary::Cut::None);
+          EXPECT_EQ(warning, "");
+        } else {
+          EXPECT_NE(summary.cut, DxfRunSummary::Cut::None);
+          EXPECT_EQ(summary.cutLine, model.line);
+          EXPECT_EQ(warning.rfind(model.warning + std::to_string(model.line) + " ", 0), 0u) << warning;
+          EXPECT_TRUE(EndsWith(warning, ": elaborato fin lì.")) << warning;
+        }
+        if (curves) EXPECT_EQ(summary.entities, model.entitiesRead);
+        const std::string output = Output();
+        if (curves) {
+          // Closed, once.
+          EXPECT_TRUE(EndsWith(output, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n")) << output.substr(output.size() - 80);
+          EXPECT_EQ(output.find("\r\nEOF\r\n"), output.size() - 7);
+        } else if (!model.warning.empty()) {
+          // As it always was: what the model had, projected, and no more.
+          EXPECT_FALSE(EndsWith(output, "EOF\r\n"));
+        }
       }
     }
   }
