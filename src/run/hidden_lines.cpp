@@ -187,8 +187,17 @@ std::string HiddenLayerName(std::string_view layer, bool r12) {
   return name;
 }
 
+void PassProgress::OnRead(std::uint64_t bytesConsumed) {
+  if (total_ == 0) {
+    outer_.OnRead(from_ > 0 ? bytesConsumed : 0);
+    return;
+  }
+  const Real part = std::min<Real>(1, static_cast<Real>(bytesConsumed) / static_cast<Real>(total_));
+  outer_.OnRead(static_cast<std::uint64_t>((from_ + part * (to_ - from_)) * static_cast<Real>(total_)));
+}
+
 HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
-                               std::uint64_t maxEntities) {
+                               std::uint64_t maxEntities, dxf::ReadProgress* progress) {
   HiddenLinePlan plan;
   plan.r12 = true;  // until the head says otherwise
   plan.scene = std::make_unique<visibility::OccluderScene>(params.centre);
@@ -197,7 +206,7 @@ HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, c
   dxf::TagStream stream(input);
   const curves::ViewMap view(params, tolerance);
   OccluderGatherer gatherer(plan, view, inputName, maxEntities);
-  dxf::EntityAssembler(stream, inputName, nullptr, nullptr).Run(gatherer);
+  dxf::EntityAssembler(stream, inputName, nullptr, progress).Run(gatherer);
   gatherer.Finish();
   CloseFile(input);
   plan.scene->Build();
@@ -627,10 +636,16 @@ void HiddenLayerTables::AddLineType() {
 // The run.
 
 HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName,
-                             CurveStage& stage) {
+                             CurveStage& stage, dxf::ReadProgress* progress, std::uint64_t inputBytes)
+    : outer_(progress) {
   if (state.curves.hidden == HiddenLines::Shown) return;
+  std::optional<PassProgress> first;
+  if (progress != nullptr) {
+    first.emplace(*progress, inputBytes, 0, kFirstPassShare);
+    second_.emplace(*progress, inputBytes, kFirstPassShare, 1);
+  }
   try {
-    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities);
+    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities, first ? &*first : nullptr);
   } catch (const visibility::KernelError& error) {
     UnrecoverableErrorStop(kFailureRayKernel, {"linee nascoste", inputName, 0, error.what()});
   }

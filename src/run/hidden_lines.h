@@ -61,6 +61,26 @@ class CurveStage;
 // The segments are sampled this many angular tolerances apart.
 inline constexpr Real kSampleShare = 4;
 
+// The share of the run's progress scale (the input's bytes) the first pass
+// fills: it reads the input as the second pass does, but writes nothing.
+inline constexpr Real kFirstPassShare = 0.25L;
+
+// One pass's bytes read on its own part of the run's progress scale, from
+// the share `from` of `totalBytes` to the share `to`: what is told never
+// goes back from one pass to the next. With no total known, the first pass
+// tells 0 (so that a stop is still asked for) and the second its bytes.
+class PassProgress final : public dxf::ReadProgress {
+ public:
+  PassProgress(dxf::ReadProgress& outer, std::uint64_t totalBytes, Real from, Real to)
+      : outer_(outer), total_(totalBytes), from_(from), to_(to) {}
+  void OnRead(std::uint64_t bytesConsumed) override;
+
+ private:
+  dxf::ReadProgress& outer_;
+  std::uint64_t total_;
+  Real from_, to_;
+};
+
 // What the first pass finds. The walls of a thickness are sampled as for
 // the run's tolerance.
 struct HiddenLinePlan {
@@ -76,8 +96,11 @@ struct HiddenLinePlan {
 // from `params`' centre, and what the layer table needs.
 // `maxEntities`: the most entities the exploded blocks may hand on, as for
 // the run itself (0: no limit), so that the first pass is bounded too.
+// `progress`, when given, is told the bytes read now and then (and may stop
+// the pass by throwing, as the run's stop does).
 HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
-                               std::uint64_t maxEntities = kDefaultMaxEntities);
+                               std::uint64_t maxEntities = kDefaultMaxEntities,
+                               dxf::ReadProgress* progress = nullptr);
 
 // The hidden layer of `layer`: `layer-NASCOSTE`, the layer's name cut so
 // that the whole fits 31 characters when `r12`.
@@ -186,15 +209,25 @@ class HiddenLayerTables final : public dxf::EntityHandler {
 };
 
 // Everything of a run's hidden lines, in front of and inside its curve
-// stage: nothing when the run shows them.
+// stage: nothing when the run shows them. With `progress`, the first pass
+// tells its bytes on the first kFirstPassShare of the run's scale
+// (`inputBytes`, run_events.h's InputBytes) and the second pass is to tell
+// through progress(), on the rest; a stop asked for through `progress`
+// ends the first pass as it does the second.
 class HiddenLineRun {
  public:
-  HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName, CurveStage& stage);
+  HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName, CurveStage& stage,
+                dxf::ReadProgress* progress = nullptr, std::uint64_t inputBytes = 0);
   bool on() const { return filter_.has_value(); }
   // What the assembler hands the input to: the tables in front of the stage.
   dxf::EntityHandler& handler() { return *tables_; }
+  // What the second pass tells its bytes read to: the run's progress, on
+  // the part of its scale the first pass left (itself when off).
+  dxf::ReadProgress* progress() { return second_ ? &*second_ : outer_; }
 
  private:
+  dxf::ReadProgress* outer_;
+  std::optional<PassProgress> second_;
   HiddenLinePlan plan_;
   std::optional<curves::ViewMap> view_;
   std::optional<HiddenLineFilter> filter_;

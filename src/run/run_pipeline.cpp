@@ -33,11 +33,12 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   stage.SetAim(state.aim);
   if (state.curves.guides) stage.SetGuides(state.curves.guideStep, state.curves.fieldOfView, state.aim);
   stage.SetMaxEntities(state.curves.maxEntities);
+  // Hidden lines: a first pass over the input for its surfaces, on the
+  // first part of the progress scale.
+  HiddenLineRun hidden(state, tolerance, inputName, stage, progress, InputBytes(state));
   // The progress follows the expansions too.
   std::optional<CurveProgress> work;
-  if (progress != nullptr) stage.SetProgress(&work.emplace(*progress, InputBytes(state)));
-  // Hidden lines: a first pass over the input for its surfaces.
-  HiddenLineRun hidden(state, tolerance, inputName, stage);
+  if (progress != nullptr) stage.SetProgress(&work.emplace(*hidden.progress(), InputBytes(state)));
   dxf::EntityAssembler assembler(stream, inputName, nullptr, work ? &*work : progress);
   const dxf::AssemblyCounts assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
   stage.Finish();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -135,7 +136,8 @@ class HiddenLinesTest : public ::testing::Test {
     state_.params.kind = 1;
   }
   // Runs the model; the output's pairs.
-  Pairs Run(const std::string& model, HiddenLines hidden, const std::string& name = "uscita") {
+  Pairs Run(const std::string& model, HiddenLines hidden, const std::string& name = "uscita",
+            RunEvents* told = nullptr) {
     const std::string input = scratch_.Put("modello.dxf", model);
     const std::string output = scratch_.PathOf(name + ".dxf");
     state_.curves.hidden = hidden;
@@ -144,8 +146,8 @@ class HiddenLinesTest : public ::testing::Test {
     state_.outputDxfName = DeriveWorkingName(output, "dxf");
     state_.parameterName = DeriveWorkingName(scratch_.PathOf(name + ".prp"), "prp");
     state_.listingName = DeriveWorkingName(scratch_.PathOf(name + ".cdr"), "cdr");
-    SilentEvents events;
-    summary_ = TransformDxf(state_, events, nullptr);
+    SilentEvents silent;
+    summary_ = TransformDxf(state_, told != nullptr ? *told : silent, nullptr);
     text_ = testing::ReadWholeFile(output);
     Pairs pairs;
     std::size_t at = 0;
@@ -385,6 +387,82 @@ TEST_F(HiddenLinesTest, TheFirstPassKeepsTheEntityLimit) {
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.failureNumber, kFailureTooManyEntities);
   }
+}
+
+// Events that keep what the run tells and stop it once it has told
+// `stopAt` bytes or more (never when 0).
+class ToldEvents final : public SilentEvents {
+ public:
+  explicit ToldEvents(std::uint64_t stopAt = 0) : stopAt_(stopAt) {}
+  void OnProgress(std::uint64_t bytes) override { told.push_back(bytes); }
+  bool StopRequested() override { return stopAt_ > 0 && !told.empty() && told.back() >= stopAt_; }
+  std::vector<std::uint64_t> told;
+
+ private:
+  std::uint64_t stopAt_;
+};
+
+// The bytes a pass tells it has read.
+struct Recorder final : dxf::ReadProgress {
+  std::vector<std::uint64_t> read;
+  void OnRead(std::uint64_t bytes) override { read.push_back(bytes); }
+};
+
+// A model long enough for the progress to be told many times in each pass.
+std::string LongModel() {
+  Pairs lines = Join({Face("MURO", kWall), Face("MURO", kPanel)});
+  for (int i = 0; i < 16000; ++i) {
+    const Real y = 6 + (i % 50) * 0.1L;
+    const Pairs line = Line("LINEE", {-6, y, Real(i % 7) - 3}, {6, y, Real(i % 5) - 2});
+    lines.insert(lines.end(), line.begin(), line.end());
+  }
+  return Model(false, {{"MURO", 7}, {"LINEE", 2}}, lines);
+}
+
+// The first pass reads the whole input too: it tells its bytes on the
+// first part of the run's scale, the second pass on the rest, so the
+// progress never goes back and ends at the input's size.
+TEST_F(HiddenLinesTest, TheFirstPassTellsItsProgressOnTheFirstPartOfTheScale) {
+  const std::string model = LongModel();
+  ToldEvents events;
+  Run(model, HiddenLines::Removed, "uscita", &events);
+  const std::uint64_t total = model.size();
+  ASSERT_GE(events.told.size(), 6u);
+  EXPECT_TRUE(std::is_sorted(events.told.begin(), events.told.end()));
+  EXPECT_EQ(events.told.back(), total);
+  const std::uint64_t share = static_cast<std::uint64_t>(kFirstPassShare * total);
+  const long firstPass = std::count_if(events.told.begin(), events.told.end(), [&](std::uint64_t b) { return b <= share; });
+  EXPECT_GE(firstPass, 2) << "the first pass told nothing";
+  // The first pass alone: its bytes, up to the whole input.
+  Recorder recorder;
+  const std::string input = scratch_.Put("solo.dxf", model);
+  GatherOccluders(state_.params, 0.01L, input, kDefaultMaxEntities, &recorder);
+  ASSERT_GT(recorder.read.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(recorder.read.begin(), recorder.read.end()));
+  EXPECT_EQ(recorder.read.back(), total);
+}
+
+// A stop asked for while the first pass reads ends the run there, as a
+// stop in the second pass does: nothing written, the old output kept.
+TEST_F(HiddenLinesTest, AStopInTheFirstPassEndsTheRunWithNothingWritten) {
+  const std::string model = LongModel();
+  const std::string old = "il file di prima\r\n";
+  scratch_.Put("uscita.dxf", old);
+  ToldEvents events(1);
+  try {
+    Run(model, HiddenLines::Removed, "uscita", &events);
+    ADD_FAILURE() << "the run went on";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.failureNumber, kFailureStoppedByUser);
+  }
+  // Stopped at the first word of the first pass, which tells the bytes it
+  // has read at a quarter of their place on the scale.
+  ASSERT_EQ(events.told.size(), 1u);
+  Recorder recorder;
+  GatherOccluders(state_.params, 0.01L, scratch_.PathOf("modello.dxf"), kDefaultMaxEntities, &recorder);
+  ASSERT_FALSE(recorder.read.empty());
+  EXPECT_LT(events.told[0], recorder.read[0]);
+  EXPECT_EQ(testing::ReadWholeFile(scratch_.PathOf("uscita.dxf")), old);
 }
 
 TEST_F(HiddenLinesTest, AnIndependentReaderFindsTheLayerModesOutputsSound) {
