@@ -51,6 +51,10 @@ class Conic final : public ParamCurve {
   int leastPieces() const override;
   // It runs a whole turn.
   bool whole() const;
+  // At(t) = centre + major cos t + minor sin t (a bulge's ends aside).
+  const Point3& centre() const { return centre_; }
+  const Point3& major() const { return major_; }
+  const Point3& minor() const { return minor_; }
 
  private:
   Point3 centre_, major_, minor_;

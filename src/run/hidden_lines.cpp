@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
+#include "curves/conic.h"
+#include "curves/point_math.h"
 #include "dxf/tag_stream.h"
 #include "entities/entity_decoders.h"
 #include "entities/entity_gatherer.h"
@@ -45,6 +48,30 @@ Real AngleSeen(const Point3& eye, const Point3& a, const Point3& b) {
   const Real lp = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), lq = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
   if (!(lp > 0) || !(lq > 0)) return 0;
   return std::acos(std::clamp((p.x * q.x + p.y * q.y + p.z * q.z) / (lp * lq), Real{-1}, Real{1}));
+}
+
+using curves::Cross;
+using curves::Dot;
+using curves::Minus;
+using curves::Plus;
+using curves::Times;
+
+// The determinant of the three vectors as columns.
+Real Det(const Point3& a, const Point3& b, const Point3& c) { return Dot(a, Cross(b, c)); }
+int Sign(Real v) { return (v > 0) - (v < 0); }
+
+// A face's normal (Newell's, over its three or four corners), not of unit
+// length; zero for a face of no area.
+Point3 NormalOf(const std::array<Point3, 4>& c, std::size_t count) {
+  Point3 n{0, 0, 0};
+  for (std::size_t k = 0; k < count; ++k) {
+    const Point3& p = c[k];
+    const Point3& q = c[(k + 1) % count];
+    n.x += (p.y - q.y) * (p.z + q.z);
+    n.y += (p.z - q.z) * (p.x + q.x);
+    n.z += (p.x - q.x) * (p.y + q.y);
+  }
+  return n;
 }
 
 // The faces an entity holds, in the world (before its placement); false
@@ -279,6 +306,115 @@ void HiddenLineFilter::AddFaces(const std::vector<curves::Face>& faces) {
   }
 }
 
+void HiddenLineFilter::AddWallOutline(const curves::Conic& conic) {
+  // The wall: W(t, s) = C + M cos t + N sin t + s U (s from 0 to 1), all
+  // through the placement, which is affine, so the wall stays a cylinder
+  // over a conic. A generatrix turns away from the eye E where the plane
+  // of the wall's tangent T(t) and U holds E: det(T, U, W - E) = 0, that is
+  // a cos t + b sin t = g with a = det(N, U, C - E), b = -det(M, U, C - E),
+  // g = det(M, U, N): none when |g| >= hypot(a, b) (the eye within the
+  // wall's footprint), else t = atan2(b, a) +- acos(g / hypot(a, b)).
+  const Point3 up = Minus(shape_.faces.front().corners[3], shape_.faces.front().corners[0]);
+  const Point3 c = placement_.Apply(conic.centre());
+  const Point3 m = placement_.ApplyToDirection(conic.major()), n = placement_.ApplyToDirection(conic.minor());
+  const Point3 u = placement_.ApplyToDirection(up);
+  const Point3 d = Minus(c, scene_.eye());
+  const Real a = Det(n, u, d), b = -Det(m, u, d), g = Det(m, u, n);
+  const Real reach = std::hypot(a, b);
+  // The bottom and top curves, through the points the walls stand on.
+  std::vector<Point3>& bottom = strokes_.emplace_back();
+  for (const Point3& p : along_) bottom.push_back(placement_.Apply(p));
+  std::vector<Point3>& top = strokes_.emplace_back();
+  for (const Point3& p : along_) top.push_back(placement_.Apply(Plus(p, up)));
+  const auto generatrix = [&](const Point3& foot) { strokes_.push_back({foot, Plus(foot, u)}); };
+  const bool whole = conic.whole();
+  if (!whole) {
+    const Point3 first = placement_.Apply(along_.front()), last = placement_.Apply(along_.back());
+    generatrix(first);
+    generatrix(last);
+  }
+  if (!(reach > 0) || std::fabs(g) >= reach) return;
+  constexpr Real kTurn = 2 * std::numbers::pi_v<Real>;
+  const Real middle = std::atan2(b, a), half = std::acos(g / reach);
+  const Real span = conic.to() - conic.from();
+  for (const Real t : {middle - half, middle + half}) {
+    // Where it falls on the curve's parameter, if it does.
+    Real along = std::fmod(t - conic.from(), kTurn);
+    if (along < 0) along += kTurn;
+    if (!whole && !(along < span)) continue;
+    const Point3 foot = Plus(Plus(c, Times(m, std::cos(t))), Times(n, std::sin(t)));
+    generatrix(foot);
+  }
+}
+
+void HiddenLineFilter::AddMeshOutline(const std::vector<curves::Face>& faces) {
+  using Edge = MeshEdge;
+  using Side = MeshSide;
+  edges_.clear();
+  normals_.clear();
+  placed_.clear();
+  using Key = std::array<Real, 6>;
+  const auto keyOf = [](const Point3& a, const Point3& b, bool& forward) {
+    Key key{a.x, a.y, a.z, b.x, b.y, b.z};
+    const Key back{b.x, b.y, b.z, a.x, a.y, a.z};
+    forward = !(back < key);
+    return forward ? key : back;
+  };
+  const auto corners = [](const curves::Face& face) -> std::size_t { return face.corners[2] == face.corners[3] ? 3 : 4; };
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    const curves::Face& face = faces[f];
+    const std::size_t count = corners(face);
+    std::array<Point3, 4> placed;
+    for (std::size_t k = 0; k < 4; ++k) placed[k] = placement_.Apply(face.corners[k]);
+    placed_.push_back(placed);
+    const Point3 normal = NormalOf(placed, count);
+    const Real length = std::sqrt(Dot(normal, normal));
+    normals_.push_back(length > 0 ? Times(normal, 1 / length) : Point3{0, 0, 0});
+    if (!(length > 0)) continue;  // no area: no edge of its own
+    for (std::size_t k = 0; k < count; ++k) {
+      const Point3& a = face.corners[k];
+      const Point3& b = face.corners[(k + 1) % count];
+      if (a == b) continue;
+      bool forward = true;
+      Edge& edge = edges_[keyOf(a, b, forward)];
+      edge.sides.push_back({f, forward});
+      const unsigned bit = 1u << (count == 3 && k == 2 ? 3 : k);
+      edge.shown = edge.shown || (face.invisible & bit) == 0;
+    }
+  }
+  const Real creaseCos = std::cos(kCreaseDegrees * std::numbers::pi_v<Real> / 180);
+  const Point3& eye = scene_.eye();
+  const auto drawn = [&](const Edge& edge, const Point3& a, const Point3& b) {
+    if (!edge.shown) return false;
+    if (edge.sides.size() != 2) return true;  // a boundary, or where more than two faces meet
+    const Side& one = edge.sides[0];
+    const Side& other = edge.sides[1];
+    const Point3& n1 = normals_[one.face];
+    // Faces turned alike run their common edge opposite ways.
+    const Point3 n2 = one.forward != other.forward ? normals_[other.face] : Times(normals_[other.face], -1);
+    if (Dot(n1, n2) < creaseCos) return true;
+    const Point3 middle = Minus(Lerp(a, b, 0.5L), eye);
+    return Sign(Dot(n1, middle)) != Sign(Dot(n2, middle));
+  };
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    const curves::Face& face = faces[f];
+    const std::size_t count = corners(face);
+    for (std::size_t k = 0; k < count; ++k) {
+      const Point3& a = face.corners[k];
+      const Point3& b = face.corners[(k + 1) % count];
+      if (a == b) continue;
+      bool forward = true;
+      const auto found = edges_.find(keyOf(a, b, forward));
+      if (found == edges_.end() || found->second.drawn) continue;
+      Edge& edge = found->second;
+      edge.drawn = true;
+      const Point3 pa = placed_[f][k], pb = placed_[f][(k + 1) % count];
+      if (drawn(edge, pa, pb)) strokes_.push_back({pa, pb});
+      else outline_ = true;  // an edge the faces would draw is left out
+    }
+  }
+}
+
 void HiddenLineFilter::SplitSegment(const Point3& a, const Point3& b, std::vector<Stretch>& out) {
   out.clear();
   std::array<curves::Interval, 2> parts;
@@ -311,14 +447,23 @@ void HiddenLineFilter::SplitSegment(const Point3& a, const Point3& b, std::vecto
 bool HiddenLineFilter::Strokes(const GatheredEntity& entity) {
   strokes_.clear();
   const Kind kind = entity.kind();
+  outline_ = false;
   if (ThicknessShapeOf(entity, view_, placement_, path_, along_, shape_)) {
     if (shape_.isLine) strokes_.push_back({placement_.Apply(shape_.from), placement_.Apply(shape_.to)});
+    if ((kind == Kind::Circle || kind == Kind::Arc) && shape_.faces.size() >= 2 && along_.size() >= 2) {
+      if (const std::optional<curves::Conic> conic = entities::DecodeConic(entity)) {
+        AddWallOutline(*conic);
+        outline_ = true;  // the walls' inner edges are left out
+        return true;
+      }
+    }
     AddFaces(shape_.faces);
     return true;
   }
   if (!DrawsLines(kind)) return false;
   if (FacesOf(entity, faces_)) {
-    AddFaces(faces_);
+    if (kind == Kind::Polyline || kind == Kind::Mesh) AddMeshOutline(faces_);
+    else AddFaces(faces_);
     return true;
   }
   switch (kind) {
@@ -372,7 +517,8 @@ void HiddenLineFilter::Take(const GatheredEntity& entity, const curves::Placemen
       for (const Stretch& stretch : stretches_.back()) anyHidden = anyHidden || stretch.sight == Sight::Hidden;
     }
   }
-  if (!anyHidden) {
+  // Seen whole, it goes on as it is, unless what it draws is its outline.
+  if (!anyHidden && !outline_) {
     next.OnPlaced(entity, placement, paperSpace);
     return;
   }

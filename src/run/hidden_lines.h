@@ -34,6 +34,7 @@
 // handles above every handle of the input, owners and subclass markers
 // from R13 on, and the tables' counts follow; the head's seed follows them.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +46,7 @@
 
 #include "dxf/entity_assembler.h"
 #include "dxf/head_definitions.h"
+#include "curves/conic.h"
 #include "curves/view_map.h"
 #include "entities/entity_path.h"
 #include "geometry/aim.h"
@@ -60,6 +62,10 @@ class CurveStage;
 
 // The segments are sampled this many angular tolerances apart.
 inline constexpr Real kSampleShare = 4;
+
+// Two faces of a mesh meeting at more than this angle (between their
+// normals) meet at a crease.
+inline constexpr Real kCreaseDegrees = 30;
 
 // The share of the run's progress scale (the input's bytes) the first pass
 // fills: it reads the input as the second pass does, but writes nothing.
@@ -141,6 +147,12 @@ class HiddenLineFilter final : public PlacedFilter {
   void AddPath(const entities::Path& path);
   void AddCurve(const curves::ParamCurve& curve, std::vector<Point3>& stroke);
   void AddFaces(const std::vector<curves::Face>& faces);
+  // A circle's or an arc's wall (shape_, on the points along_): its bottom
+  // and top curves, an arc's end lines, and the generatrices where it
+  // turns away from the eye.
+  void AddWallOutline(const curves::Conic& conic);
+  // A mesh's boundaries, creases and silhouettes.
+  void AddMeshOutline(const std::vector<curves::Face>& faces);
   // The stretches of the segment from `a` to `b`, its parts with a picture
   // split by the scene.
   void SplitSegment(const Point3& a, const Point3& b, std::vector<Stretch>& out);
@@ -156,6 +168,20 @@ class HiddenLineFilter final : public PlacedFilter {
   bool r12_;
   curves::Placement placement_;
   std::vector<std::vector<Point3>> strokes_;
+  bool outline_ = false;  // the strokes leave out edges the entity's faces have
+  // A mesh's edges by their ends, each with the faces it is an edge of.
+  struct MeshSide {
+    std::size_t face;
+    bool forward;  // it runs from its lesser end to its greater in the face
+  };
+  struct MeshEdge {
+    std::vector<MeshSide> sides;
+    bool shown = false;  // not marked invisible by some face it is an edge of
+    bool drawn = false;  // decided
+  };
+  std::map<std::array<Real, 6>, MeshEdge> edges_;
+  std::vector<Point3> normals_;                 // of unit length, by face; zero for none
+  std::vector<std::array<Point3, 4>> placed_;  // the faces' corners in the world
   entities::Path path_;
   std::vector<curves::Face> faces_;
   ThicknessShape shape_;

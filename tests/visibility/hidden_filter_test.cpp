@@ -8,17 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "brute_force.h"
+#include "curves/conic.h"
+#include "curves/ocs.h"
+#include "curves/placement.h"
 #include "curves/view_map.h"
 #include "dxf/tag_stream.h"
 #include "entities/entity_decoders.h"
 #include "entities/entity_gatherer.h"
 #include "run/block_expansion.h"
 #include "run/hidden_lines.h"
+#include "run/thickness_faces.h"
 #include "support/scratch.h"
 #include "textio/text_file.h"
 
@@ -201,13 +207,26 @@ struct Recorder final : PlacedSink {
         ASSERT_TRUE(entities::DecodeLine(entity, a, b));
         add(a, b);
         break;
-      case entities::Kind::Polyline:
-        ASSERT_TRUE(entities::DecodePolylinePath(entity, path));
-        for (const entities::Path::Piece& piece : path.pieces()) add(piece.a, piece.b);
-        break;
       case entities::Kind::Face3d:
         ASSERT_TRUE(entities::DecodeFace3d(entity, face));
         for (int k = 0; k < 4; ++k) add(face.corners[k], face.corners[(k + 1) % 4]);
+        break;
+      case entities::Kind::Polyline:
+        if (entities::PolylineFormOf(entity) != entities::PolylineForm::Path) {
+          // A mesh seen whole goes on as it is: its visible edges.
+          std::vector<curves::Face> faces;
+          entities::DecodeMeshFaces(entity, faces);
+          for (const curves::Face& f : faces) {
+            for (int k = 0; k < 4; ++k) {
+              if ((f.invisible & (1u << k)) == 0 && !(f.corners[k] == f.corners[(k + 1) % 4])) {
+                add(f.corners[k], f.corners[(k + 1) % 4]);
+              }
+            }
+          }
+          break;
+        }
+        ASSERT_TRUE(entities::DecodePolylinePath(entity, path));
+        for (const entities::Path::Piece& piece : path.pieces()) add(piece.a, piece.b);
         break;
       default:
         ADD_FAILURE() << "unexpected " << entity.type();
@@ -335,6 +354,431 @@ TEST_P(HiddenFilterTest, EveryPieceAgreesWithEveryRayAgainstEveryTriangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, HiddenFilterTest, ::testing::Range(1, 13));
+
+// Outlines: a curved wall or a mesh draws its boundaries, its creases and
+// its silhouettes, no other edge of its faces.
+
+// A model's text, R12, entities only.
+class ModelText {
+ public:
+  ModelText() {
+    Pair(0, "SECTION");
+    Pair(2, "ENTITIES");
+  }
+  void Pair(int code, const std::string& value) {
+    char line[16];
+    std::snprintf(line, sizeof line, "%3d\r\n", code);
+    text_ += line + value + "\r\n";
+  }
+  void Number(int code, Real v) {
+    char value[40];
+    std::snprintf(value, sizeof value, "%.12Lf", v);
+    Pair(code, value);
+  }
+  void Point(int code, const Point3& p) {
+    Number(code, p.x);
+    Number(code + 10, p.y);
+    Number(code + 20, p.z);
+  }
+  std::string Text() const { return text_ + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n"; }
+
+ private:
+  std::string text_;
+};
+
+// The pieces the filter hands on for `text` seen from `eye` (kind 1).
+Recorder Pieces(const std::string& text, const Point3& eye) {
+  testing::ScratchDirectory scratch("quilmora-outline");
+  const std::string path = scratch.Put("modello.dxf", text);
+  const ProjectionParams params{eye, kRadius, 1};
+  const Real tolerance = curves::ViewMap::DefaultTolerance(kRadius);
+  const HiddenLinePlan plan = GatherOccluders(params, tolerance, path);
+  const curves::ViewMap view(params, tolerance);
+  HiddenLineFilter filter(*plan.scene, view, HiddenLines::OnLayers, tolerance / kRadius, plan.r12);
+  Recorder recorder;
+  TextFile input;
+  OpenForReading(input, path);
+  dxf::TagStream stream(input);
+  Driver driver(filter, recorder);
+  dxf::EntityAssembler(stream, path, nullptr, nullptr).Run(driver);
+  CloseFile(input);
+  return recorder;
+}
+
+Real AngleFrom(const Point3& eye, const Point3& p, const Point3& q) {
+  const Point3 a = visibility::Sub(p, eye), b = visibility::Sub(q, eye);
+  return std::acos(std::clamp(visibility::DotOf(a, b) / (visibility::Norm(a) * visibility::Norm(b)), Real{-1}, Real{1}));
+}
+
+// Every piece is what it says against the reference, away from its ends.
+void ExpectPiecesAgree(const Recorder& pieces, const Point3& eye, const std::vector<Quad>& faces,
+                       const std::string& what) {
+  const Real slack = 3 * curves::ViewMap::DefaultTolerance(kRadius) / kRadius;
+  for (const bool seen : {true, false}) {
+    for (const Segment& s : seen ? pieces.seen : pieces.hidden) {
+      for (int j = 1; j < 20; ++j) {
+        const Point3 p = visibility::Lerp(s[0], s[1], j / Real{20});
+        if (AngleFrom(eye, p, s[0]) <= slack || AngleFrom(eye, p, s[1]) <= slack) continue;
+        EXPECT_EQ(visibility::ReferenceVisible(eye, faces, p), seen)
+            << what << ": a piece " << (seen ? "seen" : "hidden") << " at (" << p.x << ", " << p.y << ", " << p.z
+            << ")";
+      }
+    }
+  }
+}
+
+std::vector<Segment> All(const Recorder& pieces) {
+  std::vector<Segment> all = pieces.seen;
+  all.insert(all.end(), pieces.hidden.begin(), pieces.hidden.end());
+  return all;
+}
+
+// How much of the segment from `a` to `b` the pieces lying on it cover.
+Real Covered(const std::vector<Segment>& pieces, const Point3& a, const Point3& b) {
+  const Real length = visibility::Norm(visibility::Sub(b, a));
+  std::vector<std::pair<Real, Real>> spans;
+  for (const Segment& s : pieces) {
+    const Segment line{a, b};
+    if (DistanceToSegment(s[0], line) > 1e-9L || DistanceToSegment(s[1], line) > 1e-9L) continue;
+    Real u = visibility::DotOf(visibility::Sub(s[0], a), visibility::Sub(b, a)) / (length * length);
+    Real v = visibility::DotOf(visibility::Sub(s[1], a), visibility::Sub(b, a)) / (length * length);
+    if (u > v) std::swap(u, v);
+    spans.push_back({u, v});
+  }
+  std::sort(spans.begin(), spans.end());
+  Real reached = 0, covered = 0;
+  for (const auto& [u, v] : spans) {
+    const Real from = std::max(u, reached);
+    if (v > from) covered += v - from;
+    reached = std::max(reached, v);
+  }
+  return covered;
+}
+
+// What has a picture seen from `eye` (kind 1).
+curves::ViewMap ViewFrom(const Point3& eye) {
+  return curves::ViewMap(ProjectionParams{eye, kRadius, 1}, curves::ViewMap::DefaultTolerance(kRadius));
+}
+
+// The samples of the segment from `a` to `b` that have a picture in `view`
+// and lie on no piece.
+int Uncovered(const std::vector<Segment>& pieces, const curves::ViewMap& view, const Point3& a, const Point3& b) {
+  int missing = 0;
+  for (int j = 0; j <= 40; ++j) {
+    const Point3 p = visibility::Lerp(a, b, j / Real{40});
+    Point3 out;
+    if (!view.Map(p, out) || !view.InBound(p)) continue;
+    bool found = false;
+    for (const Segment& s : pieces) found = found || DistanceToSegment(p, s) <= 1e-9L;
+    missing += found ? 0 : 1;
+  }
+  return missing;
+}
+
+constexpr Real kPi = std::numbers::pi_v<Real>;
+Real Degrees(Real radians) { return radians * 180 / kPi; }
+
+// A wall of a circle (or of an arc from `fromDegrees` to `toDegrees`)
+// about (0, 5, 0), radius 1, 2 high, seen from `eye`.
+struct WallRow {
+  std::string name;
+  bool arc;
+  Real fromDegrees, toDegrees;
+  Point3 eye;
+};
+
+class WallOutlineTest : public ::testing::TestWithParam<WallRow> {};
+
+TEST_P(WallOutlineTest, TheWallDrawsItsCurvesItsEndsAndWhereItTurnsAway) {
+  const WallRow& row = GetParam();
+  const Point3 centre{0, 5, 0};
+  constexpr Real kR = 1, kHigh = 2;
+  ModelText model;
+  model.Pair(0, row.arc ? "ARC" : "CIRCLE");
+  model.Pair(8, "CILINDRO");
+  model.Number(39, kHigh);
+  model.Point(10, centre);
+  model.Number(40, kR);
+  if (row.arc) {
+    model.Number(50, row.fromDegrees);
+    model.Number(51, row.toDegrees);
+  }
+  const Recorder pieces = Pieces(model.Text(), row.eye);
+  const std::vector<Segment> all = All(pieces);
+  ASSERT_FALSE(all.empty());
+
+  // The reference's faces: the walls on the points the curve is sampled at.
+  const ProjectionParams params{row.eye, kRadius, 1};
+  const curves::ViewMap view(params, curves::ViewMap::DefaultTolerance(kRadius));
+  const curves::ObjectCoordinates ocs({0, 0, 1});
+  const curves::Conic conic = row.arc ? curves::Conic::DegreeArc(ocs, centre, kR, row.fromDegrees, row.toDegrees)
+                                      : curves::Conic::Arc(ocs, centre, kR, 0, 2 * kPi);
+  std::vector<Point3> along;
+  SampleForPicture(view, curves::Placement(), conic, along);
+  // (Those wholly behind the eye's plane y = eye.y hide nothing in front of
+  // it, where kind 1 has its picture: they are left out, the sampling being
+  // at its finest there.)
+  std::vector<Quad> faces;
+  for (std::size_t i = 0; i + 1 < along.size(); ++i) {
+    if (along[i].y < row.eye.y && along[i + 1].y < row.eye.y) continue;
+    faces.push_back({along[i], along[i + 1], Plus(along[i + 1], {0, 0, kHigh}), Plus(along[i], {0, 0, kHigh})});
+  }
+  ExpectPiecesAgree(pieces, row.eye, faces, row.name);
+
+  // The analytic tangents: cos(theta - phi) = r / |e|, e the eye from the
+  // centre in the plan; the arc's ends.
+  const Real ex = row.eye.x - centre.x, ey = row.eye.y - centre.y;
+  const auto onArc = [&](Real theta) {
+    if (!row.arc) return true;
+    Real d = std::fmod(Degrees(theta) - row.fromDegrees, Real{360});
+    if (d < 0) d += 360;
+    Real sweep = std::fmod(row.toDegrees - row.fromDegrees, Real{360});
+    if (sweep <= 0) sweep += 360;
+    return d < sweep;
+  };
+  std::vector<Real> expected;
+  if (std::hypot(ex, ey) > kR) {
+    const Real phi = std::atan2(ey, ex), half = std::acos(kR / std::hypot(ex, ey));
+    for (const Real theta : {phi - half, phi + half}) {
+      if (onArc(theta)) expected.push_back(theta);
+    }
+  }
+  if (row.arc) expected.insert(expected.end(), {row.fromDegrees * kPi / 180, row.toDegrees * kPi / 180});
+  // Each drawn over its whole height, as seen and hidden pieces.
+  for (const Real theta : expected) {
+    const Point3 foot{centre.x + kR * std::cos(theta), centre.y + kR * std::sin(theta), 0};
+    EXPECT_EQ(Uncovered(all, view, foot, Plus(foot, {0, 0, kHigh})), 0)
+        << row.name << ": the generatrix at " << Degrees(theta) << " degrees";
+  }
+  // No other upright piece: the walls' inner edges are not drawn.
+  for (const Segment& s : all) {
+    if (std::hypot(s[1].x - s[0].x, s[1].y - s[0].y) > 1e-9L) {
+      // Along the bottom or the top curve, on the points sampled.
+      EXPECT_TRUE(std::fabs(s[0].z) < 1e-12L || std::fabs(s[0].z - kHigh) < 1e-12L) << row.name;
+      EXPECT_NEAR(s[0].z, s[1].z, 1e-12L) << row.name;
+      continue;
+    }
+    const Real theta = std::atan2(s[0].y - centre.y, s[0].x - centre.x);
+    bool known = false;
+    for (const Real t : expected) known = known || std::fabs(std::remainder(theta - t, 2 * kPi)) < 1e-9L;
+    EXPECT_TRUE(known) << row.name << ": an upright piece at " << Degrees(theta) << " degrees";
+  }
+  // The bottom and top curves drawn all along, their chords on the walls'
+  // (some fifty of them, spread along).
+  const std::size_t stride = std::max<std::size_t>(1, along.size() / 50);
+  for (const Real z : {Real{0}, kHigh}) {
+    for (std::size_t i = 0; i + 1 < along.size(); i += stride) {
+      const Point3 a{along[i].x, along[i].y, z}, b{along[i + 1].x, along[i + 1].y, z};
+      EXPECT_EQ(Uncovered(all, view, a, b), 0) << row.name << ": the curve at z = " << z << ", chord " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, WallOutlineTest,
+    ::testing::Values(WallRow{"CircleFromOutside", false, 0, 0, {0, 0, 1}},
+                      WallRow{"CircleFromAside", false, 0, 0, {3, 4, 0.5L}},
+                      WallRow{"CircleFromAbove", false, 0, 0, {0.5L, 2, 5}},
+                      WallRow{"CircleFromAboveItsFootprint", false, 0, 0, {0.2L, 5.3L, 4}},
+                      WallRow{"CircleFromInside", false, 0, 0, {0.3L, 5.2L, 1}},
+                      WallRow{"ArcWithOneTangent", true, 0, 270, {0, 0, 1}},
+                      WallRow{"ArcWithBothTangents", true, 150, 30, {0, 0, 1}},
+                      WallRow{"ArcWithNone", true, 200, 340, {0, 0, 1}},
+                      WallRow{"ArcFromAbove", true, 0, 270, {1, 2, 5}},
+                      WallRow{"ArcFromInside", true, 0, 270, {0.2L, 5.1L, 1}}),
+    [](const ::testing::TestParamInfo<WallRow>& info) { return info.param.name; });
+
+// A polyface mesh: positions, then faces of 1-based indices (negative: the
+// edge from that corner is invisible).
+void Polyface(ModelText& model, const std::vector<Point3>& positions, const std::vector<std::vector<int>>& faces) {
+  model.Pair(0, "POLYLINE");
+  model.Pair(8, "RETE");
+  model.Pair(66, "1");
+  model.Point(10, {0, 0, 0});
+  model.Pair(70, "64");
+  model.Pair(71, std::to_string(positions.size()));
+  model.Pair(72, std::to_string(faces.size()));
+  for (const Point3& p : positions) {
+    model.Pair(0, "VERTEX");
+    model.Pair(8, "RETE");
+    model.Point(10, p);
+    model.Pair(70, "192");
+  }
+  for (const std::vector<int>& face : faces) {
+    model.Pair(0, "VERTEX");
+    model.Pair(8, "RETE");
+    model.Point(10, {0, 0, 0});
+    model.Pair(70, "128");
+    for (std::size_t k = 0; k < face.size(); ++k) model.Pair(71 + static_cast<int>(k), std::to_string(face[k]));
+  }
+  model.Pair(0, "SEQEND");
+  model.Pair(8, "RETE");
+}
+
+// Whether some piece lies on the segment from `a` to `b`, and whether the
+// pieces cover it whole.
+bool Drawn(const std::vector<Segment>& all, const Point3& a, const Point3& b) {
+  return Covered(all, a, b) > 1e-9L;
+}
+
+// A box of twelve triangles: its twelve edges drawn (creases), whole, its
+// faces' diagonals (coplanar) not.
+TEST(MeshOutline, ABoxOfTrianglesDrawsItsTwelveEdgesAndNoDiagonal) {
+  const Point3 lo{-1, 4, 0}, hi{1, 6, 2};
+  std::vector<Point3> corners;
+  for (int k = 0; k < 8; ++k) corners.push_back({(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z});
+  // Each side as two triangles (1-based corners), wound outwards.
+  const std::vector<std::array<int, 4>> sides = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5},
+                                                 {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+  std::vector<std::vector<int>> triangles;
+  std::vector<Quad> faces;
+  for (const auto& q : sides) {
+    triangles.push_back({q[0], q[1], q[2]});
+    triangles.push_back({q[0], q[2], q[3]});
+    faces.push_back({corners[q[0] - 1], corners[q[1] - 1], corners[q[2] - 1], corners[q[3] - 1]});
+  }
+  for (const Point3& eye : {Point3{0, 0, 1}, Point3{3, 1, 4}, Point3{0, 5, 1}}) {
+    ModelText model;
+    Polyface(model, corners, triangles);
+    const Recorder pieces = Pieces(model.Text(), eye);
+    const std::vector<Segment> all = All(pieces);
+    const curves::ViewMap view = ViewFrom(eye);
+    ExpectPiecesAgree(pieces, eye, faces, "box");
+    int edges = 0;
+    for (int a = 0; a < 8; ++a) {
+      for (int b = a + 1; b < 8; ++b) {
+        const int differ = a ^ b;
+        const bool edge = differ == 1 || differ == 2 || differ == 4;
+        const bool diagonal = differ == 3 || differ == 5 || differ == 6;
+        if (edge) {
+          ++edges;
+          EXPECT_EQ(Uncovered(all, view, corners[a], corners[b]), 0) << "edge " << a << "-" << b;
+        }
+        if (diagonal) EXPECT_FALSE(Drawn(all, corners[a], corners[b])) << "diagonal " << a << "-" << b;
+      }
+    }
+    EXPECT_EQ(edges, 12);
+  }
+}
+
+// A cylinder tessellated as a polygon mesh, 24 facets round, closed round,
+// three rings high: its two end rings (boundaries) and the two upright
+// edges where its facets turn away from the eye, within a facet of the
+// analytic tangent; no other upright edge, not the middle ring.
+TEST(MeshOutline, ATessellatedCylinderDrawsItsEndsAndItsSilhouetteOnly) {
+  constexpr int kRound = 24, kRings = 3;
+  const Point3 centre{0, 5, 0};
+  const auto at = [&](int i, int j) {
+    const Real theta = 2 * kPi * i / kRound;
+    return Point3{centre.x + std::cos(theta), centre.y + std::sin(theta), Real(j)};
+  };
+  std::vector<Quad> faces;
+  for (int i = 0; i < kRound; ++i) {
+    for (int j = 0; j + 1 < kRings; ++j) faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+  }
+  for (const Point3& eye : {Point3{0.3L, 0, 1}, Point3{-4, 2, 1.5L}, Point3{2, 1, 6}}) {
+    ModelText model;
+    model.Pair(0, "POLYLINE");
+    model.Pair(8, "RETE");
+    model.Pair(66, "1");
+    model.Point(10, {0, 0, 0});
+    model.Pair(70, "17");  // a polygon mesh closed in M
+    model.Pair(71, std::to_string(kRound));
+    model.Pair(72, std::to_string(kRings));
+    for (int i = 0; i < kRound; ++i) {
+      for (int j = 0; j < kRings; ++j) {
+        model.Pair(0, "VERTEX");
+        model.Pair(8, "RETE");
+        model.Point(10, at(i, j));
+        model.Pair(70, "64");
+      }
+    }
+    model.Pair(0, "SEQEND");
+    const Recorder pieces = Pieces(model.Text(), eye);
+    const std::vector<Segment> all = All(pieces);
+    const curves::ViewMap view = ViewFrom(eye);
+    ExpectPiecesAgree(pieces, eye, faces, "cylinder");
+    for (int i = 0; i < kRound; ++i) {
+      EXPECT_EQ(Uncovered(all, view, at(i, 0), at(i + 1, 0)), 0) << "bottom ring " << i;
+      EXPECT_EQ(Uncovered(all, view, at(i, kRings - 1), at(i + 1, kRings - 1)), 0) << "top ring " << i;
+      EXPECT_FALSE(Drawn(all, at(i, 1), at(i + 1, 1))) << "middle ring " << i;
+    }
+    const Real ex = eye.x - centre.x, ey = eye.y - centre.y;
+    const Real phi = std::atan2(ey, ex), half = std::acos(1 / std::hypot(ex, ey));
+    std::vector<int> upright;
+    for (int i = 0; i < kRound; ++i) {
+      if (Drawn(all, at(i, 0), at(i, kRings - 1))) upright.push_back(i);
+    }
+    ASSERT_EQ(upright.size(), 2u) << "eye (" << eye.x << ", " << eye.y << ", " << eye.z << ")";
+    for (const Real theta : {phi - half, phi + half}) {
+      bool near = false;
+      for (const int i : upright) {
+        near = near || std::fabs(std::remainder(2 * kPi * i / kRound - theta, 2 * kPi)) <= 2 * kPi / kRound;
+        EXPECT_EQ(Uncovered(all, view, at(i, 0), at(i, kRings - 1)), 0);
+      }
+      EXPECT_TRUE(near) << "the tangent at " << Degrees(theta) << " degrees";
+    }
+  }
+}
+
+// Two triangles meeting at an upright ridge towards the eye, folded by an
+// angle: the ridge is drawn when it is a crease (more than kCreaseDegrees),
+// whichever way the faces are wound; edges marked invisible are not drawn.
+struct FoldRow {
+  Real foldDegrees;
+  bool sameWinding;     // the second face runs the ridge the same way as the first
+  bool ridgeInvisible;  // both faces mark the ridge invisible
+  bool wingInvisible;   // the first face marks its edge from its top to its wing invisible
+  bool ridgeDrawn;
+};
+
+class FoldOutlineTest : public ::testing::TestWithParam<FoldRow> {};
+
+TEST_P(FoldOutlineTest, TheRidgeIsDrawnWhenItIsACrease) {
+  const FoldRow& row = GetParam();
+  const Real beta = row.foldDegrees * kPi / 360;
+  const Point3 bottom{0, 5, 0}, top{0, 5, 2}, left{-std::cos(beta), 5 + std::sin(beta), 1},
+      right{std::cos(beta), 5 + std::sin(beta), 1};
+  // Positions 1 bottom, 2 top, 3 left, 4 right.
+  const int ridge = row.ridgeInvisible ? -1 : 1;
+  std::vector<std::vector<int>> triangles = {{ridge, row.wingInvisible ? -2 : 2, 3}};
+  if (row.sameWinding) triangles.push_back({ridge, 2, 4});
+  else triangles.push_back({row.ridgeInvisible ? -2 : 2, 1, 4});
+  ModelText model;
+  Polyface(model, {bottom, top, left, right}, triangles);
+  const Point3 eye{0, 0, 1};
+  const Recorder pieces = Pieces(model.Text(), eye);
+  const std::vector<Segment> all = All(pieces);
+  ExpectPiecesAgree(pieces, eye, {{bottom, top, left, left}, {bottom, top, right, right}}, "fold");
+  EXPECT_EQ(Drawn(all, bottom, top), row.ridgeDrawn);
+  EXPECT_EQ(Drawn(all, top, left), !row.wingInvisible);
+  EXPECT_TRUE(Drawn(all, left, bottom));
+  EXPECT_TRUE(Drawn(all, top, right));
+  EXPECT_TRUE(Drawn(all, right, bottom));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folds, FoldOutlineTest,
+                         ::testing::Values(FoldRow{10, false, false, false, false},
+                                           FoldRow{25, true, false, false, false},
+                                           FoldRow{40, false, false, false, true},
+                                           FoldRow{40, true, false, false, true},
+                                           FoldRow{90, false, false, false, true},
+                                           FoldRow{90, false, true, false, false},
+                                           FoldRow{90, true, false, true, true},
+                                           FoldRow{10, false, false, true, false}));
+
+// A silhouette of a mesh: a ridge turned so that one face looks at the eye
+// and the other away is drawn whatever the fold.
+TEST(MeshOutline, ARidgeBetweenAFaceSeenAndOneTurnedAwayIsDrawn) {
+  // Faces nearly flat, the eye in the plane between them, off to the side.
+  const Point3 bottom{0, 5, 0}, top{0, 5, 2}, left{-1, 5.05L, 1}, right{1, 5.05L, 1};
+  ModelText model;
+  Polyface(model, {bottom, top, left, right}, {{1, 2, 3}, {2, 1, 4}});
+  for (const auto& [eye, drawn] : {std::pair{Point3{0, 0, 1}, false}, std::pair{Point3{-30, 5.5L, 1}, true}}) {
+    const Recorder pieces = Pieces(model.Text(), eye);
+    EXPECT_EQ(Drawn(All(pieces), bottom, top), drawn) << "eye at x = " << eye.x;
+  }
+}
 
 }  // namespace
 }  // namespace quilmora
