@@ -19,6 +19,24 @@
 // linetype... Curves are first followed by chords whose deviation, seen
 // from the eye, is within a quarter of the angular tolerance.
 //
+// Curved surfaces and meshes draw their outline, not every edge of their
+// faces (the entity then always goes on as pieces):
+// - a CIRCLE's or an ARC's wall (its thickness): its bottom and top
+//   curves, an arc's two end lines, and the generatrices where the wall
+//   turns away from the eye, those whose plane through the eye touches the
+//   wall. They are found in closed form in the wall's own frame (centre,
+//   axes and thickness through the placement): none when the eye stands
+//   within the wall's footprint, two in general, an arc's only where they
+//   fall on the arc. The walls' other upright edges are not drawn.
+// - a polyface or polygon mesh, or a MESH: an edge of one face only (a
+//   boundary), of more than two, a crease (two faces whose normals differ
+//   by more than kCreaseDegrees, their winding made alike by the way each
+//   runs the edge), or a silhouette (one face turned towards the eye, the
+//   other away, seen from the edge's middle); an edge every face of which
+//   marks it invisible (a polyface's negative index) is not drawn, nor an
+//   edge between two faces that meet smoothly. A 3DFACE, a SOLID, a TRACE
+//   and the flat walls of other thicknesses draw all their visible edges.
+//
 // The angular tolerance is the run's tolerance divided by the radius (the
 // picture's scale at its centre, of every kind): a change of visibility is
 // found to within it. The segments are sampled kSampleShare times as far
@@ -64,7 +82,10 @@ class CurveStage;
 inline constexpr Real kSampleShare = 4;
 
 // Two faces of a mesh meeting at more than this angle (between their
-// normals) meet at a crease.
+// normals) meet at a crease: a box's 90 degrees, a roof's ridge, a chamfer
+// are; a curved surface tessellated at 12 facets a turn or finer (30
+// degrees or less from one to the next) is smooth, and only its
+// silhouette is drawn.
 inline constexpr Real kCreaseDegrees = 30;
 
 // The share of the run's progress scale (the input's bytes) the first pass
