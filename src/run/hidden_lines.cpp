@@ -179,10 +179,19 @@ class OccluderGatherer final : public dxf::EntityHandler, private entities::Gath
       const std::string_view value = dxf::WithoutTrailingBlanks(tag.valueLine);
       if (value == "TABLE") tableNext_ = true;
       else if (value == "ENDTAB") lineTypes_ = false;
+      sectionNext_ = value == "SECTION";
+      return;
+    }
+    if (sectionNext_ && tag.Is(2)) {
+      plan_.hasTables = plan_.hasTables || dxf::WithoutBlanksAround(tag.valueLine) == "TABLES";
+      sectionNext_ = false;
       return;
     }
     if (tableNext_ && tag.Is(2)) {
-      lineTypes_ = dxf::WithoutBlanksAround(tag.valueLine) == "LTYPE";
+      const std::string_view name = dxf::WithoutBlanksAround(tag.valueLine);
+      lineTypes_ = name == "LTYPE";
+      plan_.hasLineTypeTable = plan_.hasLineTypeTable || lineTypes_;
+      plan_.hasLayerTable = plan_.hasLayerTable || name == "LAYER";
       tableNext_ = false;
       return;
     }
@@ -201,6 +210,7 @@ class OccluderGatherer final : public dxf::EntityHandler, private entities::Gath
   entities::Path path_;
   std::vector<Point3> along_;
   bool versionNext_ = false;
+  bool sectionNext_ = false;
   bool tableNext_ = false;
   bool lineTypes_ = false;
 };
@@ -660,7 +670,14 @@ void HiddenLineFilter::Emit(const GatheredEntity& source, const std::vector<Poin
 // The tables.
 
 HiddenLayerTables::HiddenLayerTables(const HiddenLinePlan& plan, Real radius, dxf::EntityHandler& stage)
-    : stage_(stage), r12_(plan.r12), radius_(radius), addLineType_(false), handles_(plan.handles) {}
+    : stage_(stage),
+      r12_(plan.r12),
+      radius_(radius),
+      addLineType_(false),
+      handles_(plan.handles),
+      hasTables_(plan.hasTables),
+      hasLineTypeTable_(plan.hasLineTypeTable),
+      hasLayerTable_(plan.hasLayerTable) {}
 
 void HiddenLayerTables::Plan(const HiddenLinePlan& plan) {
   std::set<std::string> names;
@@ -673,9 +690,9 @@ void HiddenLayerTables::Plan(const HiddenLinePlan& plan) {
   addLineType_ = !plan.hasHiddenLineType;
 }
 
-void HiddenLayerTables::Pass(std::int32_t code, std::string_view value) {
+void HiddenLayerTables::Pass(std::int32_t code, std::string_view value, std::string_view codeLine) {
   // The writer reads a little past each line's start.
-  line_ = CodeLine(code);
+  line_ = codeLine.empty() ? CodeLine(code) : std::string(codeLine);
   const std::size_t lineSize = line_.size();
   line_.append(32, '\0');
   value_.assign(value);
@@ -690,10 +707,66 @@ void HiddenLayerTables::Pass(std::int32_t code, std::string_view value) {
   stage_.OnTag(tag, dxf::Part::Head);
 }
 
+void HiddenLayerTables::Release() {
+  if (!held_) return;
+  // Its own room: handling it may pass tags of its own.
+  const Held held = std::move(*held_);
+  held_.reset();
+  std::string line = held.codeLine, value = held.value;
+  line.append(32, '\0');
+  value.append(32, '\0');
+  dxf::Tag tag;
+  tag.codeLine = {line.data(), held.codeLine.size()};
+  tag.valueLine = {value.data(), held.value.size()};
+  tag.code = held.code;
+  tag.isCode = true;
+  tag.hasValue = true;
+  tag.valueIsWord = held.value.find(' ') == std::string::npos;
+  Handle(tag);
+}
+
 void HiddenLayerTables::OnTag(const dxf::Tag& tag, dxf::Part part) {
   if (part != dxf::Part::Head) {
     stage_.OnTag(tag, part);
     return;
+  }
+  if (held_) {
+    // The tag after a 0 SECTION or a 0 TABLE: what it opens.
+    const std::string_view name = tag.Is(2) ? dxf::WithoutBlanksAround(tag.valueLine) : std::string_view();
+    if (dxf::WithoutTrailingBlanks(held_->value) == "SECTION") {
+      if (!hasTables_ && name != "HEADER" && name != "CLASSES") MakeTablesSection();
+    } else if (name == "LAYER" && !hasLineTypeTable_) {
+      MakeLineTypeTable();
+    }
+    Release();
+  }
+  // What the input lacks is made only for hidden layers to go in.
+  if (!layers_.empty() && !made_ && tag.Is(0)) {
+    const std::string_view value = dxf::WithoutTrailingBlanks(tag.valueLine);
+    if ((value == "SECTION" && !hasTables_) || (value == "TABLE" && !hasLineTypeTable_)) {
+      held_ = Held{std::string(tag.codeLine), std::string(tag.valueLine), tag.code};
+      return;
+    }
+  }
+  Handle(tag);
+}
+
+void HiddenLayerTables::Handle(const dxf::Tag& tag) {
+  const dxf::Part part = dxf::Part::Head;
+  const bool make = !layers_.empty() && !made_;
+  if (tag.Is(0) && dxf::WithoutTrailingBlanks(tag.valueLine) == "SECTION") {
+    sectionNameNext_ = true;
+  } else if (sectionNameNext_ && tag.Is(2)) {
+    section_ = dxf::WithoutBlanksAround(tag.valueLine);
+    sectionNameNext_ = false;
+  } else if (tag.Is(0) && dxf::WithoutTrailingBlanks(tag.valueLine) == "ENDSEC") {
+    // The end of the TABLES section: the tables it lacked.
+    if (make && section_ == "TABLES") {
+      if (!hasLineTypeTable_) MakeLineTypeTable();
+      if (!hasLayerTable_) MakeLayerTable();
+      made_ = true;
+    }
+    section_.clear();
   }
   if (tag.Is(0)) {
     const std::string_view value = dxf::WithoutTrailingBlanks(tag.valueLine);
@@ -733,6 +806,80 @@ void HiddenLayerTables::OnTag(const dxf::Tag& tag, dxf::Part part) {
     }
   }
   stage_.OnTag(tag, part);
+}
+
+void HiddenLayerTables::MakeTableHead(std::string_view name, std::size_t count) {
+  Pass(0, "TABLE");
+  Pass(2, name);
+  tableHandle_.clear();
+  if (!r12_) {
+    tableHandle_ = handles_.Next();
+    Pass(5, tableHandle_);
+    Pass(330, "0");
+    Pass(100, "AcDbSymbolTable");
+  }
+  Pass(70, std::to_string(count));
+}
+
+void HiddenLayerTables::PlainLineType(std::string_view name, std::string_view description) {
+  Pass(0, "LTYPE");
+  if (!r12_) {
+    Pass(5, handles_.Next());
+    Pass(330, tableHandle_);
+    Pass(100, "AcDbSymbolTableRecord");
+    Pass(100, "AcDbLinetypeTableRecord");
+  }
+  Pass(2, name);
+  Pass(70, "0");
+  Pass(3, description);
+  Pass(72, "65");
+  Pass(73, "0");
+  Pass(40, "0.0");
+}
+
+void HiddenLayerTables::MakeLineTypeTable() {
+  if (hasLineTypeTable_) return;
+  hasLineTypeTable_ = true;
+  MakeTableHead("LTYPE", r12_ ? 2 : 4);
+  if (!r12_) {
+    PlainLineType("BYBLOCK", "");
+    PlainLineType("BYLAYER", "");
+  }
+  PlainLineType("CONTINUOUS", "Solid line");
+  addLineType_ = true;
+  AddLineType();
+  Pass(0, "ENDTAB");
+  lineTypeTable_ = true;
+}
+
+void HiddenLayerTables::MakeLayerTable() {
+  if (hasLayerTable_) return;
+  hasLayerTable_ = true;
+  MakeTableHead("LAYER", layers_.size() + 1);
+  // The layer 0, which every file has.
+  Pass(0, "LAYER");
+  if (!r12_) {
+    Pass(5, handles_.Next());
+    Pass(330, tableHandle_);
+    Pass(100, "AcDbSymbolTableRecord");
+    Pass(100, "AcDbLayerTableRecord");
+  }
+  Pass(2, "0");
+  Pass(70, "0");
+  Pass(62, "7");
+  Pass(6, "CONTINUOUS");
+  AddLayers();
+  Pass(0, "ENDTAB");
+}
+
+void HiddenLayerTables::MakeTablesSection() {
+  hasTables_ = true;
+  made_ = true;
+  Pass(0, "SECTION");
+  Pass(2, "TABLES");
+  MakeLineTypeTable();
+  MakeLayerTable();
+  Pass(0, "ENDSEC");
 }
 
 void HiddenLayerTables::AddLayers() {

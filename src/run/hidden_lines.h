@@ -51,6 +51,13 @@
 // dashes fitted to the radius (HiddenLayerTables). The new entries carry
 // handles above every handle of the input, owners and subclass markers
 // from R13 on, and the tables' counts follow; the head's seed follows them.
+// A table the input lacks is made: the linetype table in front of the
+// layer table, or both at the end of the TABLES section, or a TABLES
+// section of its own in front of the first section after HEADER and
+// CLASSES when there is none (R12 files often have none). A table made
+// holds what a CAD program expects of it besides: from R13 on, with its
+// handle, owner 0 and marker, the linetypes BYBLOCK, BYLAYER and
+// CONTINUOUS and the layer 0; in R12, CONTINUOUS and the layer 0.
 
 #include <array>
 #include <cstdint>
@@ -116,6 +123,9 @@ struct HiddenLinePlan {
   std::set<std::string> lineLayers;  // the layers of what is split
   dxf::HeadDefinitions definitions;  // the layers of the table
   bool hasHiddenLineType = false;    // the linetype table has HIDDEN
+  bool hasTables = false;            // the head has a TABLES section
+  bool hasLineTypeTable = false;     // ... with a linetype table
+  bool hasLayerTable = false;        // ... with a layer table
   HandleBook handles;                // every handle of the input
 };
 
@@ -229,10 +239,26 @@ class HiddenLayerTables final : public dxf::EntityHandler {
   void OnEntityEnd() override { stage_.OnEntityEnd(); }
 
  private:
-  // A tag made here handed to the stage as a tag of the head.
-  void Pass(std::int32_t code, std::string_view value);
+  // A tag made here handed to the stage as a tag of the head; with its
+  // own code line when given.
+  void Pass(std::int32_t code, std::string_view value, std::string_view codeLine = {});
   void AddLayers();
   void AddLineType();
+  // The tables the input lacks, whole: the linetype table, the layer
+  // table, a TABLES section with those.
+  void MakeLineTypeTable();
+  void MakeLayerTable();
+  void MakeTablesSection();
+  // The head of a table made, its handle into tableHandle_.
+  void MakeTableHead(std::string_view name, std::size_t count);
+  // A linetype entry without dashes.
+  void PlainLineType(std::string_view name, std::string_view description);
+  // The tag held back (a 0 SECTION or 0 TABLE) until the next tells what
+  // it opens, handed on.
+  void Release();
+  // A tag of the head, held back no longer: the tables followed, and it
+  // handed on.
+  void Handle(const dxf::Tag& tag);
 
   dxf::EntityHandler& stage_;
   bool r12_;
@@ -252,6 +278,15 @@ class HiddenLayerTables final : public dxf::EntityHandler {
   bool inEntries_ = false;
   bool countDone_ = false;
   bool lineTypeTable_ = false;  // the linetype table has passed
+  bool hasTables_, hasLineTypeTable_, hasLayerTable_;
+  bool made_ = false;           // the tables the input lacks have been made
+  std::string section_;         // the section being read
+  bool sectionNameNext_ = false;
+  struct Held {
+    std::string codeLine, value;
+    std::int32_t code = 0;
+  };
+  std::optional<Held> held_;
   std::string line_, value_;
 };
 

@@ -60,13 +60,18 @@ Pairs Line(const std::string& layer, const Point3& a, const Point3& b, const std
   return p;
 }
 
+// Which tables a model has.
+enum class Tables { Both, LayersOnly, LineTypesOnly, NoSection };
+
 // A model: the head (R2000 with handles and markers, or R12 without), its
 // layer and linetype tables, optional blocks, and the entities.
 std::string Model(bool r2000, const std::vector<std::pair<std::string, int>>& layers, const Pairs& entities,
-                  const Pairs& blocks = {}) {
+                  const Pairs& blocks = {}, Tables tables = Tables::Both) {
   Pairs p = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, r2000 ? "AC1015" : "AC1009"}};
   if (r2000) p.insert(p.end(), {{9, "$HANDSEED"}, {5, "100"}});
-  p.insert(p.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}});
+  p.push_back({0, "ENDSEC"});
+  if (tables != Tables::NoSection) p.insert(p.end(), {{0, "SECTION"}, {2, "TABLES"}});
+  if (tables == Tables::Both || tables == Tables::LineTypesOnly) {
   p.insert(p.end(), {{0, "TABLE"}, {2, "LTYPE"}});
   if (r2000) p.insert(p.end(), {{5, "5"}, {330, "0"}, {100, "AcDbSymbolTable"}});
   p.push_back({70, "1"});
@@ -74,6 +79,8 @@ std::string Model(bool r2000, const std::vector<std::pair<std::string, int>>& la
   if (r2000) p.insert(p.end(), {{5, "14"}, {330, "5"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLinetypeTableRecord"}});
   p.insert(p.end(), {{2, "CONTINUOUS"}, {70, "0"}, {3, "Solid line"}, {72, "65"}, {73, "0"}, {40, "0.0"}});
   p.push_back({0, "ENDTAB"});
+  }
+  if (tables == Tables::Both || tables == Tables::LayersOnly) {
   p.insert(p.end(), {{0, "TABLE"}, {2, "LAYER"}});
   if (r2000) p.insert(p.end(), {{5, "2"}, {330, "0"}, {100, "AcDbSymbolTable"}});
   p.push_back({70, std::to_string(layers.size())});
@@ -88,7 +95,8 @@ std::string Model(bool r2000, const std::vector<std::pair<std::string, int>>& la
     p.insert(p.end(), {{2, name}, {70, "0"}, {62, std::to_string(colour)}, {6, "CONTINUOUS"}});
   }
   p.push_back({0, "ENDTAB"});
-  p.push_back({0, "ENDSEC"});
+  }
+  if (tables != Tables::NoSection) p.push_back({0, "ENDSEC"});
   if (!blocks.empty()) {
     p.insert(p.end(), {{0, "SECTION"}, {2, "BLOCKS"}});
     p.insert(p.end(), blocks.begin(), blocks.end());
@@ -505,6 +513,102 @@ TEST_F(HiddenLinesTest, AnIndependentReaderFindsTheLayerModesOutputsSound) {
   EXPECT_EQ(status, 0) << report;
   for (const std::string& output : outputs) EXPECT_NE(report.find(output), std::string::npos) << report;
 }
+
+// The tables an input lacks are made, so that the hidden layers are
+// defined and dashed: the linetype table in front of the layer table, both
+// at the TABLES section's end, or a TABLES section of their own; from R13
+// on with handles, owner 0 and markers, and the entries a CAD program
+// expects (BYBLOCK, BYLAYER, CONTINUOUS, the layer 0).
+struct MissingRow {
+  std::string name;
+  bool r2000;
+  Tables tables;
+};
+
+class MissingTablesTest : public HiddenLinesTest, public ::testing::WithParamInterface<MissingRow> {};
+
+TEST_P(MissingTablesTest, TheHiddenLayersGetTheirTablesAndTheirDashes) {
+  const MissingRow& row = GetParam();
+  Pairs entities = Join({Face("MURO", kWall, row.r2000 ? "40" : ""), Line("LINEE", {-6, 12, 0}, {6, 12, 0}, row.r2000 ? "43" : "")});
+  const std::string model = Model(row.r2000, {{"MURO", 7}, {"LINEE", 2}}, entities, {}, row.tables);
+  const Pairs pairs = Run(model, HiddenLines::OnLayers, row.name);
+  EXPECT_EQ(Layers(Part(pairs, "ENTITIES"))["LINEE-NASCOSTE"], 1);
+  // One table of each, its count its entries'.
+  const std::vector<Entity> layers = Part(pairs, "", "LAYER");
+  const std::vector<Entity> lineTypes = Part(pairs, "", "LTYPE");
+  ASSERT_FALSE(layers.empty());
+  ASSERT_FALSE(lineTypes.empty());
+  EXPECT_EQ(std::count_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == 2 && p.second == "LAYER"; }), 1);
+  EXPECT_EQ(std::count_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == 2 && p.second == "TABLES"; }), 1);
+  EXPECT_EQ(std::stoul(layers[0].Value(70)), layers.size() - 1);
+  EXPECT_EQ(std::stoul(lineTypes[0].Value(70)), lineTypes.size() - 1);
+  std::map<std::string, const Entity*> layer, lineType;
+  for (std::size_t i = 1; i < layers.size(); ++i) layer[layers[i].Value(2)] = &layers[i];
+  for (std::size_t i = 1; i < lineTypes.size(); ++i) lineType[lineTypes[i].Value(2)] = &lineTypes[i];
+  ASSERT_EQ(layer.count("LINEE-NASCOSTE"), 1u);
+  EXPECT_EQ(layer["LINEE-NASCOSTE"]->Value(6), "HIDDEN");
+  ASSERT_EQ(lineType.count("HIDDEN"), 1u);
+  EXPECT_EQ(lineType["HIDDEN"]->Value(73), "2");
+  EXPECT_EQ(lineType.count("CONTINUOUS"), 1u);
+  if (row.tables != Tables::Both && row.tables != Tables::LayersOnly) EXPECT_EQ(layer.count("0"), 1u);
+  // The linetype table comes before the layer table, within TABLES.
+  const auto at = [&](const std::string& name) {
+    for (std::size_t i = 1; i < pairs.size(); ++i) {
+      if (pairs[i].first == 2 && pairs[i].second == name && pairs[i - 1].second == "TABLE") return i;
+    }
+    return pairs.size();
+  };
+  EXPECT_LT(at("LTYPE"), at("LAYER"));
+  if (row.r2000) {
+    if (row.tables != Tables::LineTypesOnly) {
+      for (const std::string name : {"BYBLOCK", "BYLAYER"}) EXPECT_EQ(lineType.count(name), 1u) << name;
+    }
+    for (const std::vector<Entity>* table : {&layers, &lineTypes}) {
+      const Entity& head = (*table)[0];
+      EXPECT_NE(head.Value(5), "<none>");
+      EXPECT_EQ(head.Value(100), "AcDbSymbolTable");
+      for (std::size_t i = 1; i < table->size(); ++i) EXPECT_EQ((*table)[i].Value(330), head.Value(5));
+    }
+    EXPECT_EQ(layers[0].Value(330), "0");
+    EXPECT_EQ(lineTypes[0].Value(330), "0");
+    std::set<unsigned long long> handles;
+    unsigned long long seed = 0;
+    for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
+      if (pairs[i].second == "$HANDSEED") seed = std::stoull(pairs[i + 1].second, nullptr, 16);
+      if (pairs[i].first == 5 && (i == 0 || pairs[i - 1].second != "$HANDSEED")) {
+        EXPECT_TRUE(handles.insert(std::stoull(pairs[i].second, nullptr, 16)).second) << pairs[i].second;
+      }
+    }
+    ASSERT_FALSE(handles.empty());
+    EXPECT_GT(seed, *handles.rbegin());
+  } else {
+    for (const std::vector<Entity>* table : {&layers, &lineTypes}) {
+      for (const Entity& e : *table) EXPECT_EQ(e.Value(100), "<none>");
+    }
+  }
+  // An independent reader loads and audits it clean.
+  std::string python;
+  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+    if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
+      python = candidate;
+      break;
+    }
+  }
+  QUILMORA_NEEDS(!python.empty(), "python3 with ezdxf (python3-ezdxf)");
+  const std::string output = scratch_.PathOf(row.name + ".dxf");
+  const std::string command = "cd '" + std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data' && " + python +
+                              " ezdxf_audit.py '" + output + "' > '" + scratch_.PathOf("audit.out") + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << testing::ReadWholeFile(scratch_.PathOf("audit.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, MissingTablesTest,
+                         ::testing::Values(MissingRow{"R12NoLineTypes", false, Tables::LayersOnly},
+                                           MissingRow{"R12NoLayers", false, Tables::LineTypesOnly},
+                                           MissingRow{"R12NoTables", false, Tables::NoSection},
+                                           MissingRow{"R2000NoLineTypes", true, Tables::LayersOnly},
+                                           MissingRow{"R2000NoLayers", true, Tables::LineTypesOnly},
+                                           MissingRow{"R2000NoTables", true, Tables::NoSection}),
+                         [](const ::testing::TestParamInfo<MissingRow>& info) { return info.param.name; });
 
 TEST(HiddenLinesCommand, TheOptionAsksForCurveModeAndAKnownMode) {
   const std::string cli = std::string(QUILMORA_BIN_DIR) + "/quilmora-cli";
