@@ -228,7 +228,8 @@ int main(int argc, char** argv) {
       app.add_option("--hidden-lines", hiddenText,
                      "Con --curves: le linee che l'occhio non vede, dietro le facce del modello: remove le "
                      "toglie, layer le scrive sul layer <layer>-NASCOSTE, tratteggiate; le facce si scrivono "
-                     "come i loro lati visibili (serve la libreria libembree3-3: senza, errore 222)")
+                     "come i loro lati visibili, pareti curve e mesh come il loro contorno (serve la libreria "
+                     "libembree3-3: senza, errore 222)")
           ->type_name("remove|layer");
   bool guides = false;
   app.add_flag("--guides", guides,
