@@ -934,7 +934,7 @@ HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const st
   if (state.curves.hidden == HiddenLines::Shown) return;
   std::optional<PassProgress> first;
   if (progress != nullptr) {
-    first.emplace(*progress, inputBytes, 0, kFirstPassShare);
+    first.emplace(*progress, inputBytes, 0, kFirstPassReadShare);
     second_.emplace(*progress, inputBytes, kFirstPassShare, 1);
   }
   try {
@@ -942,6 +942,8 @@ HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const st
   } catch (const visibility::KernelError& error) {
     UnrecoverableErrorStop(kFailureRayKernel, {"linee nascoste", inputName, 0, error.what()});
   }
+  // The scene built: the first pass's end.
+  if (progress != nullptr) progress->OnRead(static_cast<std::uint64_t>(kFirstPassShare * static_cast<Real>(inputBytes)));
   view_.emplace(state.params, tolerance);
   const FieldOfView& field = state.curves.fieldOfView;
   if (field.on) view_->SetField(field.horizontal, field.vertical);

@@ -96,8 +96,13 @@ inline constexpr Real kSampleShare = 4;
 inline constexpr Real kCreaseDegrees = 30;
 
 // The share of the run's progress scale (the input's bytes) the first pass
-// fills: it reads the input as the second pass does, but writes nothing.
-inline constexpr Real kFirstPassShare = 0.25L;
+// fills: it reads the input as the second pass does, but splits and writes
+// nothing, then builds the scene. Its reading fills the first
+// kFirstPassReadShare, the scene's building the rest. (On a generated
+// model of 60 MB the first pass took 0.7 s of the run's 4.7 s, 0.3 s of it
+// reading.)
+inline constexpr Real kFirstPassShare = 0.15L;
+inline constexpr Real kFirstPassReadShare = 0.1L;
 
 // One pass's bytes read on its own part of the run's progress scale, from
 // the share `from` of `totalBytes` to the share `to`: what is told never
@@ -292,7 +297,8 @@ class HiddenLayerTables final : public dxf::EntityHandler {
 
 // Everything of a run's hidden lines, in front of and inside its curve
 // stage: nothing when the run shows them. With `progress`, the first pass
-// tells its bytes on the first kFirstPassShare of the run's scale
+// tells its bytes on the first kFirstPassReadShare of the run's scale, its
+// end at kFirstPassShare
 // (`inputBytes`, run_events.h's InputBytes) and the second pass is to tell
 // through progress(), on the rest; a stop asked for through `progress`
 // ends the first pass as it does the second.

@@ -438,9 +438,13 @@ TEST_F(HiddenLinesTest, TheFirstPassTellsItsProgressOnTheFirstPartOfTheScale) {
   ASSERT_GE(events.told.size(), 6u);
   EXPECT_TRUE(std::is_sorted(events.told.begin(), events.told.end()));
   EXPECT_EQ(events.told.back(), total);
-  const std::uint64_t share = static_cast<std::uint64_t>(kFirstPassShare * total);
-  const long firstPass = std::count_if(events.told.begin(), events.told.end(), [&](std::uint64_t b) { return b <= share; });
+  const std::uint64_t reading = static_cast<std::uint64_t>(kFirstPassReadShare * total);
+  const long firstPass =
+      std::count_if(events.told.begin(), events.told.end(), [&](std::uint64_t b) { return b <= reading; });
   EXPECT_GE(firstPass, 2) << "the first pass told nothing";
+  // Its end, the scene built, told where the second pass begins.
+  const std::uint64_t share = static_cast<std::uint64_t>(kFirstPassShare * total);
+  EXPECT_NE(std::find(events.told.begin(), events.told.end(), share), events.told.end());
   // The first pass alone: its bytes, up to the whole input.
   Recorder recorder;
   const std::string input = scratch_.Put("solo.dxf", model);
@@ -464,7 +468,7 @@ TEST_F(HiddenLinesTest, AStopInTheFirstPassEndsTheRunWithNothingWritten) {
     EXPECT_EQ(failure.failureNumber, kFailureStoppedByUser);
   }
   // Stopped at the first word of the first pass, which tells the bytes it
-  // has read at a quarter of their place on the scale.
+  // has read at a tenth of their place on the scale.
   ASSERT_EQ(events.told.size(), 1u);
   Recorder recorder;
   GatherOccluders(state_.params, 0.01L, scratch_.PathOf("modello.dxf"), kDefaultMaxEntities, &recorder);
