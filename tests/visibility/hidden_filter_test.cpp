@@ -621,8 +621,30 @@ bool Drawn(const std::vector<Segment>& all, const Point3& a, const Point3& b) {
   return Covered(all, a, b) > 1e-9L;
 }
 
-// A box of twelve triangles: its twelve edges drawn (creases), whole, its
-// faces' diagonals (coplanar) not.
+// A MESH of polygons of 0-based indices, not subdivided.
+void Mesh(ModelText& model, const std::vector<Point3>& positions, const std::vector<std::vector<int>>& faces) {
+  model.Pair(0, "MESH");
+  model.Pair(8, "RETE");
+  model.Pair(100, "AcDbSubDMesh");
+  model.Pair(71, "2");
+  model.Pair(72, "0");
+  model.Pair(91, "0");
+  model.Pair(92, std::to_string(positions.size()));
+  for (const Point3& p : positions) model.Point(10, p);
+  std::size_t size = 0;
+  for (const std::vector<int>& face : faces) size += face.size() + 1;
+  model.Pair(93, std::to_string(size));
+  for (const std::vector<int>& face : faces) {
+    model.Pair(90, std::to_string(face.size()));
+    for (const int index : face) model.Pair(90, std::to_string(index));
+  }
+  model.Pair(94, "0");
+  model.Pair(95, "0");
+  model.Pair(140, "0");
+}
+
+// A box of twelve triangles, as a polyface or a MESH: its twelve edges
+// drawn (creases), whole, its faces' diagonals (coplanar) not.
 TEST(MeshOutline, ABoxOfTrianglesDrawsItsTwelveEdgesAndNoDiagonal) {
   const Point3 lo{-1, 4, 0}, hi{1, 6, 2};
   std::vector<Point3> corners;
@@ -637,9 +659,17 @@ TEST(MeshOutline, ABoxOfTrianglesDrawsItsTwelveEdgesAndNoDiagonal) {
     triangles.push_back({q[0], q[2], q[3]});
     faces.push_back({corners[q[0] - 1], corners[q[1] - 1], corners[q[2] - 1], corners[q[3] - 1]});
   }
-  for (const Point3& eye : {Point3{0, 0, 1}, Point3{3, 1, 4}, Point3{0, 5, 1}}) {
+  std::vector<std::vector<int>> zeroBased = triangles;
+  for (std::vector<int>& t : zeroBased) {
+    for (int& index : t) --index;
+  }
+  const std::vector<std::pair<bool, Point3>> rows = {{false, {0, 0, 1}}, {false, {3, 1, 4}}, {false, {0, 5, 1}},
+                                                     {true, {0, 0, 1}},  {true, {3, 1, 4}},  {true, {0, 5, 1}}};
+  for (const auto& [mesh, eye] : rows) {
+    SCOPED_TRACE(mesh ? "MESH" : "polyface");
     ModelText model;
-    Polyface(model, corners, triangles);
+    if (mesh) Mesh(model, corners, zeroBased);
+    else Polyface(model, corners, triangles);
     const Recorder pieces = Pieces(model.Text(), eye);
     const std::vector<Segment> all = All(pieces);
     const curves::ViewMap view = ViewFrom(eye);
