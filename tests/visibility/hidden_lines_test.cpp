@@ -61,7 +61,7 @@ Pairs Line(const std::string& layer, const Point3& a, const Point3& b, const std
 }
 
 // Which tables a model has.
-enum class Tables { Both, LayersOnly, LineTypesOnly, NoSection };
+enum class Tables { Both, LayersOnly, LineTypesOnly, NoSection, NoHead };
 
 // A model: the head (R2000 with handles and markers, or R12 without), its
 // layer and linetype tables, optional blocks, and the entities.
@@ -70,6 +70,8 @@ std::string Model(bool r2000, const std::vector<std::pair<std::string, int>>& la
   Pairs p = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, r2000 ? "AC1015" : "AC1009"}};
   if (r2000) p.insert(p.end(), {{9, "$HANDSEED"}, {5, "100"}});
   p.push_back({0, "ENDSEC"});
+  if (tables == Tables::NoHead) p.clear();  // the entities alone, as R12 allows
+  if (tables == Tables::NoHead) tables = Tables::NoSection;
   if (tables != Tables::NoSection) p.insert(p.end(), {{0, "SECTION"}, {2, "TABLES"}});
   if (tables == Tables::Both || tables == Tables::LineTypesOnly) {
   p.insert(p.end(), {{0, "TABLE"}, {2, "LTYPE"}});
@@ -609,6 +611,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, MissingTablesTest,
                          ::testing::Values(MissingRow{"R12NoLineTypes", false, Tables::LayersOnly},
                                            MissingRow{"R12NoLayers", false, Tables::LineTypesOnly},
                                            MissingRow{"R12NoTables", false, Tables::NoSection},
+                                           MissingRow{"R12EntitiesOnly", false, Tables::NoHead},
                                            MissingRow{"R2000NoLineTypes", true, Tables::LayersOnly},
                                            MissingRow{"R2000NoLayers", true, Tables::LineTypesOnly},
                                            MissingRow{"R2000NoTables", true, Tables::NoSection}),
