@@ -684,7 +684,9 @@ TEST(MeshOutline, ABoxOfTrianglesDrawsItsTwelveEdgesAndNoDiagonal) {
           ++edges;
           EXPECT_EQ(Uncovered(all, view, corners[a], corners[b]), 0) << "edge " << a << "-" << b;
         }
-        if (diagonal) EXPECT_FALSE(Drawn(all, corners[a], corners[b])) << "diagonal " << a << "-" << b;
+        if (diagonal) {
+          EXPECT_FALSE(Drawn(all, corners[a], corners[b])) << "diagonal " << a << "-" << b;
+        }
       }
     }
     EXPECT_EQ(edges, 12);

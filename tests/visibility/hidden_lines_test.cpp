@@ -556,7 +556,9 @@ TEST_P(MissingTablesTest, TheHiddenLayersGetTheirTablesAndTheirDashes) {
   ASSERT_EQ(lineType.count("HIDDEN"), 1u);
   EXPECT_EQ(lineType["HIDDEN"]->Value(73), "2");
   EXPECT_EQ(lineType.count("CONTINUOUS"), 1u);
-  if (row.tables != Tables::Both && row.tables != Tables::LayersOnly) EXPECT_EQ(layer.count("0"), 1u);
+  if (row.tables != Tables::Both && row.tables != Tables::LayersOnly) {
+    EXPECT_EQ(layer.count("0"), 1u);
+  }
   // The linetype table comes before the layer table, within TABLES.
   const auto at = [&](const std::string& name) {
     for (std::size_t i = 1; i < pairs.size(); ++i) {
