@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include "params/field_of_view.h"
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
@@ -126,18 +124,6 @@ std::string_view RunFileThatIsInput(const WorkingState& state) {
   if (same(state.parameterName)) return state.parameterName.fileName();
   if (state.pointListing && same(state.listingName)) return state.listingName.fileName();
   return {};
-}
-
-NotAFile WhatTheNameIs(std::string_view fileName) {
-  if (fileName.empty()) return NotAFile::None;
-  struct stat status {};
-  // A name that does not exist, or cannot be looked at, is told as missing.
-  if (::stat(std::string(fileName).c_str(), &status) != 0) return NotAFile::None;
-  if (S_ISREG(status.st_mode)) return NotAFile::None;
-  if (S_ISDIR(status.st_mode)) return NotAFile::Folder;
-  if (S_ISFIFO(status.st_mode)) return NotAFile::Fifo;
-  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return NotAFile::Device;
-  return NotAFile::Other;
 }
 
 std::optional<ParameterFileRead> RestoreParametersOfOutput(WorkingState& state) {

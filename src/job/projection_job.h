@@ -17,6 +17,7 @@
 #include "params/parameter_file.h"
 #include "params/working_state.h"
 #include "run/run_events.h"
+#include "textio/file_system.h"
 #include "textio/stop.h"
 
 namespace quilmora::dxf {
@@ -38,11 +39,8 @@ bool OutputIsInput(const WorkingState& state);
 // file, the listing when it is on) that is the input under another name or
 // through a link, compared as OutputIsInput does; empty when none is.
 std::string_view RunFileThatIsInput(const WorkingState& state);
-// What a name given as a file to read names when it is something else: a
-// folder, a FIFO, a device; told from its status alone, following links,
-// so that a FIFO is never opened (which would wait for a writer).
-enum class NotAFile { None, Folder, Fifo, Device, Other };
-NotAFile WhatTheNameIs(std::string_view fileName);
+// What a name given as a file to read names when it is something else:
+// WhatTheNameIs (textio/file_system.h).
 // Once parameters were loaded from a chosen file they stay in effect;
 // before that, each output starts from the parameters saved beside it.
 // What the read found, when a file was read.

@@ -1,10 +1,12 @@
 #pragma once
 
-// The file system's calls that the text files (text_file.h) and the
-// files replaced whole (replaced_file.h) share: an open that never waits, and
-// the sync that puts a file on the disk.
+// The file system's calls that the text files (text_file.h), the files
+// replaced whole (replaced_file.h) and the programs' checks of a name
+// share: an open that never waits, the sync that puts a file on the disk,
+// and what a name is when it is no file.
 
 #include <string>
+#include <string_view>
 
 namespace quilmora {
 
@@ -19,5 +21,15 @@ int OpenWithoutWaiting(const std::string& name, int flags);
 // a file on a file system mounted read-only (EROFS, as a written device
 // may be) has nothing to put on the disk: no failure.
 int SyncDescriptor(int fd);
+
+// What a name given as a file names when it is something else: a folder, a
+// FIFO, a device; told from its status alone, following links, so that a
+// FIFO is never opened (which would wait). None for a regular file, and for
+// a name that does not exist or cannot be looked at.
+enum class NotAFile { None, Folder, Fifo, Device, Other };
+NotAFile WhatTheNameIs(std::string_view fileName);
+
+// What the programs tell of a name that is neither a file nor a folder.
+inline constexpr const char* kNotARegularFileText = "il nome non è quello di un file ordinario";
 
 }  // namespace quilmora
