@@ -43,7 +43,7 @@ class ScriptedDialogs : public DesktopJobDialogs {
   void PromptOutput() override { journal.push_back("prompt output"); }
   bool ChooseOutput(std::string& chosen) override { return Take(outputs, chosen, "output"); }
   void OutputIsInput() override { journal.push_back("output is input"); }
-  void RunFileIsInput(const WorkingState&, const std::string& message) override {
+  void RunFileIsInput(bool, const std::string& message) override {
     journal.push_back("run file is input: " + message);
   }
   bool ConfirmOutput(bool exists) override {
