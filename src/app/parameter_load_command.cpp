@@ -36,10 +36,7 @@ void ParameterLoadCommand(WorkingState& state, platform::Platform& platform, pla
   state.parameterName = DeriveWorkingName(fileName, "prp");
   // A folder, a FIFO or a device is told as what it is; a FIFO is never opened.
   if (const NotAFile what = WhatTheNameIs(state.parameterName.fileName()); what != NotAFile::None) {
-    JobOutcome refused;
-    refused.end = JobEnd::ParameterFileNotAFile;
-    refused.notAFile = what;
-    platform::ShowAlert(platform, OutcomeMessage(refused, state), kCaption, 3);
+    platform::ShowAlert(platform, OutcomeMessage(Refused(JobEnd::ParameterFileNotAFile, what), state), kCaption, 3);
     return;
   }
   if (!CanOpenForReading(state.parameterName.fileName())) {

@@ -54,8 +54,7 @@ class DesktopDialogs final : public DesktopJobDialogs {
   void OutputIsInput() override {
     platform::ShowAlert(platform_, OutcomeText(JobEnd::OutputIsInput), "File uscita DXF", 3);
   }
-  void RunFileIsInput(const WorkingState& state, const std::string& message) override {
-    const bool history = RunFileThatIsInput(state) == state.historyName.fileName();
+  void RunFileIsInput(bool history, const std::string& message) override {
     platform::ShowAlert(platform_, message, history ? "File modello 3D" : "File uscita DXF", 3);
   }
   bool ConfirmOutput(bool exists) override {

@@ -21,6 +21,7 @@
 #include "picture/picture_builder.h"
 #include "run/record_lines.h"
 #include "run/run_summary.h"
+#include "textio/file_system.h"
 #include "textio/stop.h"
 
 namespace quilmora::cli {
@@ -166,14 +167,12 @@ int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
     detail.systemMessage = std::strerror(number);
     reason = StopReason(number, detail);
   };
-  if (fs::exists(path, error)) {
-    if (fs::is_directory(path, error)) {
-      refusedBy(EISDIR);
-    } else if (!fs::is_regular_file(path, error)) {
-      reason = "il nome non è quello di un file ordinario";
-    } else if (access(path.c_str(), W_OK) != 0) {
-      refusedBy(errno);
-    }
+  if (const NotAFile what = WhatTheNameIs(path.string()); what == NotAFile::Folder) {
+    refusedBy(EISDIR);
+  } else if (what != NotAFile::None) {
+    reason = kNotARegularFileText;
+  } else if (fs::exists(path, error) && access(path.c_str(), W_OK) != 0) {
+    refusedBy(errno);
   }
   if (reason.empty() && !fs::is_directory(folder, error)) {
     refusedBy(fs::exists(folder, error) ? ENOTDIR : ENOENT);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "curves/point_math.h"
+#include "geometry/angles.h"
 
 namespace quilmora::curves {
 namespace {
@@ -40,11 +41,10 @@ Conic Conic::Arc(const ObjectCoordinates& ocs, const Point3& centre, Real radius
 
 Conic Conic::DegreeArc(const ObjectCoordinates& ocs, const Point3& centre, Real radius, Real fromDegrees,
                        Real toDegrees) {
-  constexpr Real kRadians = std::numbers::pi_v<Real> / 180;
   const Real start = std::fmod(fromDegrees, 360);
   Conic conic = Arc(ocs, centre, radius, 0, 1);
-  conic.from_ = start * kRadians;
-  conic.to_ = (start + Sweep(fromDegrees, toDegrees, 360)) * kRadians;
+  conic.from_ = start * kRadiansPerDegree;
+  conic.to_ = (start + Sweep(fromDegrees, toDegrees, 360)) * kRadiansPerDegree;
   return conic;
 }
 
@@ -86,7 +86,7 @@ Point3 Conic::At(Real t) const {
 
 int Conic::leastPieces() const {
   const Real sweep = std::fabs(to_ - from_);
-  const Real pieces = std::ceil(sweep / (kConicPieceDegrees * std::numbers::pi_v<Real> / 180));
+  const Real pieces = std::ceil(sweep / Radians(kConicPieceDegrees));
   return std::clamp(static_cast<int>(std::isfinite(pieces) ? pieces : 1), 1, 64);
 }
 

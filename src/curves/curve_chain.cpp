@@ -7,6 +7,8 @@
 
 #include "curves/edge_chain.h"
 
+#include "geometry/angles.h"
+
 namespace quilmora::curves {
 namespace {
 
@@ -107,7 +109,7 @@ void EdgeChain::RefineCurve(const ParamCurve& curve, Real ta, Real tb, const Poi
     const Point3 b = CurveAt(curve, tb);
     const Real cosine = Cosine({a.x - centre.x, a.y - centre.y, a.z - centre.z},
                                {b.x - centre.x, b.y - centre.y, b.z - centre.z});
-    const Real guard = ViewMap::kGuardDegrees * std::numbers::pi_v<Real> / 180;
+    const Real guard = Radians(ViewMap::kGuardDegrees);
     if (cosine < std::cos(guard)) {
       needed = std::max(needed, std::ceil(std::acos(std::clamp(cosine, Real{-1}, Real{1})) / guard));
     }

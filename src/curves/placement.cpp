@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "curves/ocs.h"
+#include "geometry/angles.h"
 
 namespace quilmora::curves {
 
@@ -31,7 +32,7 @@ Placement Placement::Affine(const Point3& origin, const Point3& ax, const Point3
 
 Placement Placement::OfInsert(const Point3& base, const Point3& insertion, const Point3& scale,
                               Real rotationDegrees, const Point3& extrusion, const Point3& offset) {
-  const Real angle = rotationDegrees * std::numbers::pi_v<Real> / 180;
+  const Real angle = Radians(rotationDegrees);
   // Exact quarter turns keep their zeros.
   Real c = std::cos(angle);
   Real s = std::sin(angle);

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <span>
 
+#include "geometry/angles.h"
 #include "geometry/field_bounds.h"
 
 namespace quilmora::curves {
@@ -13,8 +14,6 @@ namespace {
 // How much larger a point's side of a field's plane or cone is taken, as a
 // share of its distance from PV: a point cut on a bound counts as within.
 constexpr Real kFieldSlack = 1e-12L;
-
-Real Radians(Real degrees) { return degrees * std::numbers::pi_v<Real> / 180; }
 
 Real Spread(const Point3& d) { return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z); }
 
@@ -38,10 +37,10 @@ ViewMap::ViewMap(const ProjectionParams& params, Real tolerance, Real reachDegre
       tolerance_(tolerance),
       clipY_(params.centre.y + params.radius * kClipShare),
       reachDegrees_(reachDegrees),
-      reachShare_(reachDegrees < 90 ? std::min(kBoundShare, std::tan(reachDegrees * std::numbers::pi_v<Real> / 180))
+      reachShare_(reachDegrees < 90 ? std::min(kBoundShare, std::tan(Radians(reachDegrees)))
                                     : kBoundShare),
-      cosGuard_(std::cos(kGuardDegrees * std::numbers::pi_v<Real> / 180)),
-      cosSmall_(std::cos(kSmallDegrees * std::numbers::pi_v<Real> / 180)) {
+      cosGuard_(std::cos(Radians(kGuardDegrees))),
+      cosSmall_(std::cos(Radians(kSmallDegrees))) {
   const ProjectionKindEntry* entry = FindProjectionKind(params.kind);
   if (entry != nullptr && entry->family == ProjectionFamily::VerticalCylinder) axis_ = Axis::Vertical;
   if (entry != nullptr && entry->family == ProjectionFamily::HorizontalCylinder) axis_ = Axis::Horizontal;

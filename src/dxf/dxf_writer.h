@@ -58,8 +58,7 @@ class DxfWriter final : public TagOutput {
       return;
     }
     if (line.size() <= kShortLine && Room(kShortLine + 2)) {
-      std::memcpy(out_, line.data(), kShortLine);
-      out_ += line.size();
+      PutShort(line);
       EndLine();
       return;
     }
@@ -119,11 +118,29 @@ class DxfWriter final : public TagOutput {
   }
   bool Renew(std::size_t size);
   void WriteGroupLineByLine(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z);
-  // A code line of at most kShortLine characters from the input stream, in
-  // room already made; a missing one has no bytes behind it.
+  // A line of at most kShortLine characters, in room already made. Only its
+  // own bytes are read, wherever it lies (a stage's short literal too): two
+  // moves of a fixed width that overlap, the widest that fit in it.
+  void PutShort(std::string_view line) {
+    const char* const in = line.data();
+    const std::size_t n = line.size();
+    if (n >= 8) {
+      std::memcpy(out_, in, 8);
+      std::memcpy(out_ + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(out_, in, 4);
+      std::memcpy(out_ + n - 4, in + n - 4, 4);
+    } else if (n > 0) {
+      out_[0] = in[0];
+      out_[n / 2] = in[n / 2];
+      out_[n - 1] = in[n - 1];
+    }
+    out_ += n;
+  }
+  // A code line of at most kShortLine characters, in room already made; a
+  // missing one is empty.
   void PutCodeLine(std::string_view line) {
-    if (!line.empty()) std::memcpy(out_, line.data(), kShortLine);
-    out_ += line.size();
+    PutShort(line);
     EndLine();
   }
   // The files' field of a coordinate, in place: at most kFieldRoom bytes.

@@ -30,12 +30,11 @@ class TagOutput {
   // bytes behind each start): its lines as read; the value line only when
   // the tag has one.
   virtual void CopyTag(const Tag& tag) = 0;
-  // A line of the input stream as read (16 readable bytes behind its
-  // start, as behind every line of the stream).
+  // A line of the input stream as read; any other line as well.
   virtual void CopyStreamLine(std::string_view line) = 0;
   // A spatial coordinate group: each code line as given (empty for a
-  // missing one; like a stream line, 16 readable bytes behind its start),
-  // then its value in the files' field (14 characters, 6 decimals).
+  // missing one), then its value in the files' field (14 characters, 6
+  // decimals).
   virtual void WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) = 0;
   // Any other text as a line.
   virtual void WriteLine(std::string_view line) = 0;

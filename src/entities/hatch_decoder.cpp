@@ -10,12 +10,11 @@
 #include "curves/spline.h"
 #include "entities/entity_decoders.h"
 #include "entities/entity_values.h"
+#include "geometry/angles.h"
 #include "textio/real_format.h"
 
 namespace quilmora::entities {
 namespace {
-
-constexpr Real kRadians = std::numbers::pi_v<Real> / 180;
 
 // A curve of the hatch's plane taken into the world.
 class PlaneCurve final : public curves::ParamCurve {
@@ -103,7 +102,7 @@ void CounterClockwise(bool ccw, Real& start, Real& end) {
 
 // An elliptic edge's parameter at the angle `degrees` from its major axis.
 Real EllipseParameter(Real ratio, Real degrees) {
-  const Real a = degrees * kRadians;
+  const Real a = degrees * kRadiansPerDegree;
   Real t = std::atan2(std::sin(a) / ratio, std::cos(a));
   if (t < 0) t += 2 * std::numbers::pi_v<Real>;
   return t;

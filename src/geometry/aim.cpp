@@ -3,11 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/angles.h"
+
 namespace quilmora {
 namespace {
-
-constexpr Real kRadiansPerDegree = std::numbers::pi_v<Real> / 180;
-constexpr Real kDegreesPerRadian = 180 / std::numbers::pi_v<Real>;
 
 // The cosine and sine of an angle in degrees; exact quarter turns keep
 // their zeros and ones, so that an aim straight up or across turns onto

@@ -46,12 +46,8 @@ class ViewFrame {
 
   // P' = PV + ((P - PV)·r, (P - PV)·f, (P - PV)·u).
   Point3 TurnIntoView(const Point3& p) const {
-    const Real dx = p.x - centre_.x;
-    const Real dy = p.y - centre_.y;
-    const Real dz = p.z - centre_.z;
-    return {centre_.x + (dx * right_.x + dy * right_.y + dz * right_.z),
-            centre_.y + (dx * forward_.x + dy * forward_.y + dz * forward_.z),
-            centre_.z + (dx * up_.x + dy * up_.y + dz * up_.z)};
+    const Point3 turned = TurnDirection({p.x - centre_.x, p.y - centre_.y, p.z - centre_.z});
+    return {centre_.x + turned.x, centre_.y + turned.y, centre_.z + turned.z};
   }
   // A direction, turned without the centre: (d·r, d·f, d·u).
   Point3 TurnDirection(const Point3& d) const {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/angles.h"
+
 namespace quilmora {
 
-Real FieldAlongBoundDegrees() { return 2 * std::atan(Real{100}) * 180 / std::numbers::pi_v<Real>; }
+Real FieldAlongBoundDegrees() { return Degrees(2 * std::atan(Real{100})); }
 
 FieldBounds FieldBoundsOf(ProjectionKind kind) {
   const ProjectionKindEntry* entry = FindProjectionKind(kind);

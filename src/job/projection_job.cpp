@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include "params/field_of_view.h"
 #include "params/parameter_file.h"
 #include "params/parameter_values.h"
@@ -32,10 +30,10 @@ Failure CreationFailure(int failureNumber, const std::string& name) {
   return failure;
 }
 
-JobOutcome Refused(JobEnd end, NotAFile what = NotAFile::None) {
-  JobOutcome outcome;
-  outcome.end = end;
-  outcome.notAFile = what;
+// The refusal of `file`, a file of the run that is the input.
+JobOutcome RunFileRefused(std::string_view file) {
+  JobOutcome outcome = Refused(JobEnd::RunFileIsInput);
+  outcome.runFile = file;
   return outcome;
 }
 
@@ -61,7 +59,7 @@ bool ChooseInput(WorkingState& state, DesktopJobDialogs& dialogs) {
     // when the output is chosen.
     const std::string_view same = RunFileThatIsInput(state);
     if (!same.empty() && same == state.historyName.fileName()) {
-      dialogs.RunFileIsInput(state, OutcomeMessage(Refused(JobEnd::RunFileIsInput), state));
+      dialogs.RunFileIsInput(true, OutcomeMessage(RunFileRefused(same), state));
       continue;
     }
     return true;
@@ -83,8 +81,8 @@ bool ChooseOutput(WorkingState& state, DesktopJobDialogs& dialogs, std::optional
       dialogs.OutputIsInput();
       continue;
     }
-    if (!RunFileThatIsInput(state).empty()) {
-      dialogs.RunFileIsInput(state, OutcomeMessage(Refused(JobEnd::RunFileIsInput), state));
+    if (const std::string_view same = RunFileThatIsInput(state); !same.empty()) {
+      dialogs.RunFileIsInput(same == state.historyName.fileName(), OutcomeMessage(RunFileRefused(same), state));
       continue;
     }
     if (!dialogs.ConfirmOutput(CanOpenForReading(state.outputDxfName.fileName()))) continue;
@@ -126,18 +124,6 @@ std::string_view RunFileThatIsInput(const WorkingState& state) {
   if (same(state.parameterName)) return state.parameterName.fileName();
   if (state.pointListing && same(state.listingName)) return state.listingName.fileName();
   return {};
-}
-
-NotAFile WhatTheNameIs(std::string_view fileName) {
-  if (fileName.empty()) return NotAFile::None;
-  struct stat status {};
-  // A name that does not exist, or cannot be looked at, is told as missing.
-  if (::stat(std::string(fileName).c_str(), &status) != 0) return NotAFile::None;
-  if (S_ISREG(status.st_mode)) return NotAFile::None;
-  if (S_ISDIR(status.st_mode)) return NotAFile::Folder;
-  if (S_ISFIFO(status.st_mode)) return NotAFile::Fifo;
-  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return NotAFile::Device;
-  return NotAFile::Other;
 }
 
 std::optional<ParameterFileRead> RestoreParametersOfOutput(WorkingState& state) {
@@ -312,7 +298,7 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   TakeOutputName(state, request.output);
   if (OutputIsInput(state)) return Ended(JobEnd::OutputIsInput);
   state.pointListing = request.listing;
-  if (!RunFileThatIsInput(state).empty()) return Ended(JobEnd::RunFileIsInput);
+  if (const std::string_view same = RunFileThatIsInput(state); !same.empty()) return RunFileRefused(same);
   if (!request.force && Exists(state.outputDxfName)) return Ended(JobEnd::OutputExists);
 
   // The options over the parameters in effect.
@@ -365,19 +351,26 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
 
 }  // namespace
 
+JobOutcome Refused(JobEnd end, NotAFile what) {
+  JobOutcome outcome;
+  outcome.end = end;
+  outcome.notAFile = what;
+  return outcome;
+}
+
 std::string_view OutcomeText(JobEnd end) {
   for (const OutcomeRow& row : kOutcomeTexts)
     if (row.end == end) return row.text;
   return {};
 }
 
-std::string_view OutcomeFile(JobEnd end, const WorkingState& state) {
-  switch (end) {
+std::string_view OutcomeFile(const JobOutcome& outcome, const WorkingState& state) {
+  switch (outcome.end) {
     case JobEnd::ParameterFileMissing:
     case JobEnd::ParameterFileNotAFile: return state.parameterName.fileName();
     case JobEnd::InputMissing:
     case JobEnd::InputNotAFile: return state.inputDxfName.fileName();
-    case JobEnd::RunFileIsInput: return RunFileThatIsInput(state);
+    case JobEnd::RunFileIsInput: return outcome.runFile;
     case JobEnd::OutputExists: return state.outputDxfName.fileName();
     default: return {};
   }
@@ -387,7 +380,7 @@ std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state)
   if (outcome.end == JobEnd::InputNotText) return RefusedInputMessage(state, outcome.inputFormat);
   if (!outcome.message.empty()) return outcome.message;
   std::string message(OutcomeText(outcome.end));
-  message += OutcomeFile(outcome.end, state);
+  message += OutcomeFile(outcome, state);
   message += NotAFileText(outcome.notAFile);
   if (outcome.end == JobEnd::OutputExists) message += ". Usare --force per sostituirlo.";
   if (outcome.end == JobEnd::RunFileIsInput) message += ". Annullo il comando.";

@@ -17,6 +17,7 @@
 #include "params/parameter_file.h"
 #include "params/working_state.h"
 #include "run/run_events.h"
+#include "textio/file_system.h"
 #include "textio/stop.h"
 
 namespace quilmora::dxf {
@@ -38,11 +39,8 @@ bool OutputIsInput(const WorkingState& state);
 // file, the listing when it is on) that is the input under another name or
 // through a link, compared as OutputIsInput does; empty when none is.
 std::string_view RunFileThatIsInput(const WorkingState& state);
-// What a name given as a file to read names when it is something else: a
-// folder, a FIFO, a device; told from its status alone, following links,
-// so that a FIFO is never opened (which would wait for a writer).
-enum class NotAFile { None, Folder, Fifo, Device, Other };
-NotAFile WhatTheNameIs(std::string_view fileName);
+// What a name given as a file to read names when it is something else:
+// WhatTheNameIs (textio/file_system.h).
 // Once parameters were loaded from a chosen file they stay in effect;
 // before that, each output starts from the parameters saved beside it.
 // What the read found, when a file was read.
@@ -92,11 +90,15 @@ struct JobOutcome {
   DxfRunSummary summary;  // of the run, when it ran
   dxf::ModelFormat inputFormat = dxf::ModelFormat::Text;  // what InputNotText refused
   NotAFile notAFile = NotAFile::None;  // what the *NotAFile ends found
+  std::string runFile;  // what RunFileIsInput found: the file of the run that is the input
   // What stopped the job, when it stopped, with what it left of the
   // output (Failure::filesLeft); why the output was not created.
   Failure failure;
   std::string message;  // the whole text of an end told with its values (KindOutOfRange, ParameterFileIncomplete, FieldOfViewBeyondKind)
 };
+
+// A job refused with `end`; for the *NotAFile ends, what the name is.
+JobOutcome Refused(JobEnd end, NotAFile what = NotAFile::None);
 
 // Whether a job ended by the user's stop rather than a failure.
 inline bool StoppedByUser(const JobOutcome& outcome) {
@@ -110,8 +112,8 @@ inline bool StoppedByUser(const JobOutcome& outcome) {
 // (the stop texts tell it).
 std::string_view OutcomeText(JobEnd end);
 // The file an end names: the parameter file, the input, the output or the
-// file of the run that is the input; empty for the others.
-std::string_view OutcomeFile(JobEnd end, const WorkingState& state);
+// file of the run that is the input (`runFile`); empty for the others.
+std::string_view OutcomeFile(const JobOutcome& outcome, const WorkingState& state);
 // The whole message of a refusal, as the batch command prints it.
 std::string OutcomeMessage(const JobOutcome& outcome, const WorkingState& state);
 
@@ -135,10 +137,10 @@ class DesktopJobDialogs {
   virtual bool ChooseOutput(std::string& chosen) = 0;
   virtual void OutputIsInput() = 0;
   // Another file of the run is the input (OutcomeMessage of RunFileIsInput
-  // tells which): the history, told when the input is chosen, which is then
-  // chosen again; the parameter file or the listing, told when the output is
-  // chosen, which is then chosen again.
-  virtual void RunFileIsInput(const WorkingState& state, const std::string& message) = 0;
+  // tells which): the `history`, told when the input is chosen, which is
+  // then chosen again; the parameter file or the listing, told when the
+  // output is chosen, which is then chosen again.
+  virtual void RunFileIsInput(bool history, const std::string& message) = 0;
   // Whether the output may be replaced: asked only when it `exists`; true
   // when it does not.
   virtual bool ConfirmOutput(bool exists) = 0;

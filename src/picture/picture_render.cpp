@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "textio/file_system.h"
 #include "textio/replaced_file.h"
 #include "textio/stop.h"
 
@@ -549,12 +550,10 @@ std::string ReasonOfCairo(cairo_status_t status) {
 class PictureFile {
  public:
   std::optional<PictureWriteResult> Create(const std::string& path) {
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) && !S_ISREG(existing.st_mode)) {
-      return Failed("creazione", "il nome non è quello di un file ordinario");
+    if (const NotAFile what = WhatTheNameIs(path); what != NotAFile::None && what != NotAFile::Folder) {
+      return Failed("creazione", kNotARegularFileText);
     }
     if (const int error = file_.Open(path, false)) return Failed("creazione", ReasonOfError(error));
-    fd_ = file_.descriptor();
     return std::nullopt;
   }
 
@@ -567,7 +566,7 @@ class PictureFile {
 
   bool Write(const char* data, std::size_t length) {
     while (length > 0 && error_ == 0) {
-      const ssize_t written = ::write(fd_, data, length);
+      const ssize_t written = ::write(file_.descriptor(), data, length);
       if (written < 0) {
         if (errno != EINTR) error_ = errno;
         continue;
@@ -600,7 +599,6 @@ class PictureFile {
 
  private:
   ReplacedFile file_;
-  int fd_ = -1;
   int error_ = 0;
 };
 

@@ -29,6 +29,7 @@
 
 #include "curves/ocs.h"
 #include "curves/point_math.h"
+#include "geometry/angles.h"
 #include "run/curve_projection.h"
 #include "entities/entity_values.h"
 #include "textio/real_format.h"
@@ -55,8 +56,6 @@ const entities::Orientation* FindOriented(Kind kind) {
 using curves::Cross;
 using curves::Length;
 
-constexpr Real kDegrees = 180 / std::numbers::pi_v<Real>;
-
 // A value as written in place of the entity's own: in the file's own
 // precision, 6 decimals, as its coordinates are.
 std::string ValueText(Real value) {
@@ -76,7 +75,7 @@ const std::string& TextOfZero() {
 // An angle of the picture's plane in degrees, from 0 up to 360.
 std::string AngleText(const Point3& direction) {
   static const std::string full = ValueText(360);
-  Real degrees = std::atan2(direction.y, direction.x) * kDegrees;
+  Real degrees = std::atan2(direction.y, direction.x) * kDegreesPerRadian;
   if (degrees < 0) degrees += 360;
   std::string text = ValueText(degrees);
   if (text == full) text = TextOfZero();
@@ -90,7 +89,7 @@ bool CurveProjection::GlyphValues(const GatheredEntity::Record& record, const cu
   values.clear();
   const bool mtext = record.kind == Kind::MText;
   const bool given50 = FindTag(*entity_, record, 50) != nullptr;
-  const Real rotation = RealOf(*entity_, record, 50, 0) / kDegrees;
+  const Real rotation = RealOf(*entity_, record, 50, 0) / kDegreesPerRadian;
   // The baseline and up directions in the world, of unit length before the
   // block's map.
   Point3 baseline = ocs.ToWorld({std::cos(rotation), std::sin(rotation), 0});

@@ -8,6 +8,7 @@
 
 #include "curves/param_curve.h"
 #include "curves/point_math.h"
+#include "geometry/angles.h"
 #include "picture/guide_layers.h"
 #include "picture/kind_frame.h"
 #include "textio/real_format.h"
@@ -32,8 +33,6 @@ using curves::Minus;
 using curves::Plus;
 using curves::Times;
 
-constexpr Real kDegree = std::numbers::pi_v<Real> / 180;
-
 Point3 Unit(const Point3& p) {
   const Real length = Length(p);
   return length > 0 ? Times(p, 1 / length) : Point3{};
@@ -48,7 +47,7 @@ Point3 Upward(const Point3& u) {
 // The cell of a unit direction: its coordinates in steps of the cell's
 // angle, 21 bits each.
 std::uint64_t CellOf(const Point3& u) {
-  const Real step = EdgeDirections::kCellDegrees * kDegree;
+  const Real step = EdgeDirections::kCellDegrees * kRadiansPerDegree;
   const auto bits = [&](Real c) {
     return static_cast<std::uint64_t>(std::llround(c / step) + (1 << 20)) & ((std::uint64_t{1} << 21) - 1);
   };
@@ -128,7 +127,7 @@ std::vector<MainDirection> EdgeDirections::Main() const {
   for (const auto& entry : cells_) cells.push_back(entry.second);
   std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.length > b.length; });
   std::vector<char> taken(cells.size(), 0);
-  const Real cosGroup = std::cos(kGroupDegrees * kDegree);
+  const Real cosGroup = std::cos(kGroupDegrees * kRadiansPerDegree);
   // A group reaches at most this many cells across: a seed lighter than the
   // least share over their number cannot make a main direction.
   const Real cellsAcross = 2 * kGroupDegrees / kCellDegrees + 1;
@@ -180,12 +179,12 @@ GuideDrawing DrawGuides(const curves::ViewMap& view, const FieldOfView& field, R
   // drawn over the lines it shares with them: lines of equal turn from the
   // nadir to the zenith, circles of equal elevation.
   for (int k = 0; k * stepDegrees < 360 - 1e-9L; ++k) {
-    const Real a = k * stepDegrees * kDegree;
+    const Real a = k * stepDegrees * kRadiansPerDegree;
     const Point3 h = Plus(Times(right, std::sin(a)), Times(ahead, std::cos(a)));
     addCurve(GuideLayer::Graticule, {}, h, up, -std::numbers::pi_v<Real> / 2, std::numbers::pi_v<Real> / 2, false);
   }
   const auto elevation = [&](Real degrees) {
-    const Real e = degrees * kDegree;
+    const Real e = degrees * kRadiansPerDegree;
     addCurve(GuideLayer::Graticule, Times(up, std::sin(e)), Times(ahead, std::cos(e)), Times(right, std::cos(e)), 0,
              turnWhole, true);
   };
@@ -222,7 +221,7 @@ GuideDrawing DrawGuides(const curves::ViewMap& view, const FieldOfView& field, R
     vanishing(axis, {'+', name});
     vanishing(Times(axis, -1), {'-', name});
   }
-  const Real cosGroup = std::cos(EdgeDirections::kGroupDegrees * kDegree);
+  const Real cosGroup = std::cos(EdgeDirections::kGroupDegrees * kRadiansPerDegree);
   int number = 0;
   for (const MainDirection& m : main) {
     bool onAxis = false;

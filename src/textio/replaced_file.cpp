@@ -9,6 +9,8 @@
 #include <chrono>
 #include <random>
 
+#include "textio/file_system.h"
+
 namespace quilmora {
 namespace {
 
@@ -83,22 +85,9 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& tempora
 // A folder that takes no new file, where writing in place may still be.
 bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
 
-// Opens an existing file for writing as it is: without waiting (a FIFO
-// without a reader fails at once), then for ordinary writes. -1 with errno.
-int OpenExisting(const std::string& name, int flags) {
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
+// Opens an existing file for writing as it is, without waiting (a FIFO
+// without a reader fails at once). -1 with errno.
+int OpenExisting(const std::string& name, int flags) { return OpenWithoutWaiting(name, O_WRONLY | flags); }
 
 // The existing file's status, when there is one and it may be written to.
 // 0 with `exists` false when there is none; EISDIR for a folder.
@@ -119,18 +108,41 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// What a file that is to take a name is, found from the name alone, as
+// ReplacedFile::Open and ReplacementFailure both begin: the target with its
+// links followed, and the file there, if any.
+struct Destination {
+  std::string target;
+  struct stat status {};
+  bool exists = false;
+  // Written through a temporary file that then takes its place; anything
+  // else but a regular file is written as it is.
+  bool replaced() const { return !exists || S_ISREG(status.st_mode); }
+  // After the temporary file failed with `error`: the existing file may
+  // still be written in place, its folder taking no new file.
+  bool inPlaceAfter(int error) const { return exists && FolderRefuses(error); }
+};
+
+// 0, or the failure that refuses the name before anything is tried.
+int Examine(const std::string& name, Destination& destination) {
+  if (name.empty()) return ENOENT;
+  if (name.find('\0') != std::string::npos) return EINVAL;
+  destination.target = FollowLinks(name);
+  return LookAt(destination.target, destination.status, destination.exists);
+}
+
 }  // namespace
 
 int ReplacedFile::Open(const std::string& name, bool inPlaceAllowed) {
   Discard();
   writebackStarted_ = 0;
-  if (name.empty()) return ENOENT;
-  if (name.find('\0') != std::string::npos) return EINVAL;
-  target_ = FollowLinks(name);
-  struct stat status {};
-  bool exists = false;
-  if (const int refused = LookAt(target_, status, exists)) return refused;
-  if (exists && !S_ISREG(status.st_mode)) {
+  Destination destination;
+  const int refused = Examine(name, destination);
+  target_ = std::move(destination.target);
+  if (refused != 0) return refused;
+  const bool exists = destination.exists;
+  const struct stat& status = destination.status;
+  if (!destination.replaced()) {
     replacement_ = Replacement::AsItIs;
     fd_ = OpenExisting(target_, O_TRUNC);
     return fd_ < 0 ? errno : 0;
@@ -140,7 +152,7 @@ int ReplacedFile::Open(const std::string& name, bool inPlaceAllowed) {
   fd_ = CreateTemporary(target_, exists ? (mode & 0777) : mode, temporary_);
   if (fd_ < 0) {
     const int error = errno;
-    if (!exists || !inPlaceAllowed || !FolderRefuses(error)) return error;
+    if (!inPlaceAllowed || !destination.inPlaceAfter(error)) return error;
     replacement_ = Replacement::InPlace;
     fd_ = OpenExisting(target_, O_TRUNC);
     return fd_ < 0 ? errno : 0;
@@ -161,20 +173,17 @@ int ReplacedFile::Open(const std::string& name, bool inPlaceAllowed) {
 }
 
 void ReplacedFile::StartWriteback(std::uint64_t end) {
-  if (fd_ < 0 || replacement_ == Replacement::AsItIs || end <= writebackStarted_) return;
-  (void)::sync_file_range(fd_, static_cast<off64_t>(writebackStarted_), static_cast<off64_t>(end - writebackStarted_),
-                          SYNC_FILE_RANGE_WRITE);
+  if (fd_ < 0 || end <= writebackStarted_) return;
+  if (replacement_ != Replacement::AsItIs) {
+    (void)::sync_file_range(fd_, static_cast<off64_t>(writebackStarted_),
+                            static_cast<off64_t>(end - writebackStarted_), SYNC_FILE_RANGE_WRITE);
+  }
   writebackStarted_ = end;
 }
 
 int ReplacedFile::Sync() {
   if (fd_ < 0 || replacement_ == Replacement::AsItIs) return 0;
-  int result;
-  do {
-    result = ::fsync(fd_);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0 && errno != EINVAL && errno != EROFS) return errno;
-  return 0;
+  return SyncDescriptor(fd_);
 }
 
 int ReplacedFile::Complete(const char*& operation) {
@@ -207,25 +216,21 @@ void ReplacedFile::Discard() {
 }
 
 int ReplacementFailure(const std::string& name) {
-  if (name.empty()) return ENOENT;
-  if (name.find('\0') != std::string::npos) return EINVAL;
-  const std::string target = FollowLinks(name);
-  struct stat status {};
-  bool exists = false;
-  if (const int refused = LookAt(target, status, exists)) return refused;
-  if (!exists || S_ISREG(status.st_mode)) {
+  Destination destination;
+  if (const int refused = Examine(name, destination)) return refused;
+  if (destination.replaced()) {
     std::string temporary;
-    const int fd = CreateTemporary(target, 0600, temporary);
+    const int fd = CreateTemporary(destination.target, 0600, temporary);
     if (fd >= 0) {
       ::close(fd);
       ::unlink(temporary.c_str());
       return 0;
     }
     const int error = errno;
-    if (!exists || !FolderRefuses(error)) return error;
+    if (!destination.inPlaceAfter(error)) return error;
   }
   // Written as it is, or in place: opened, never emptied.
-  const int fd = OpenExisting(target, 0);
+  const int fd = OpenExisting(destination.target, 0);
   if (fd < 0) return errno;
   ::close(fd);
   return 0;

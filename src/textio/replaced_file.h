@@ -52,6 +52,9 @@ class ReplacedFile {
   // for; nothing waits for it, and nothing is told of a failure, which
   // Sync then meets.
   void StartWriteback(std::uint64_t end);
+  // How far the writing out was asked for (for a file written as it is,
+  // which is not written out, how far it would have been).
+  std::uint64_t writebackStarted() const { return writebackStarted_; }
   // What is written is on the disk (fsync); 0 or the failure number.
   int Sync();
   // Closes the file and, for a temporary file, renames it over the target

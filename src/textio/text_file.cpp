@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "textio/byte_scan.h"
+#include "textio/file_system.h"
 #include "textio/real_format.h"
 #include "textio/stop.h"
 
@@ -74,10 +75,7 @@ int OpenDescriptor(const std::string& name, int flags, int& error) {
     return -1;
   }
   const bool reading = (flags & O_ACCMODE) == O_RDONLY;
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenWithoutWaiting(name, flags);
   if (fd < 0) {
     error = errno;
     return -1;
@@ -91,12 +89,6 @@ int OpenDescriptor(const std::string& name, int flags, int& error) {
   if (S_ISDIR(status.st_mode) || (reading && !S_ISREG(status.st_mode))) {
     ::close(fd);
     error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    return -1;
-  }
-  // Reads and writes wait as usual.
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    error = errno;
-    ::close(fd);
     return -1;
   }
   error = 0;
@@ -136,7 +128,6 @@ struct TextFileAccess {
     file.bufferStart_ = 0;
     file.synced_ = false;
     file.syncedBytes_ = 0;
-    file.writebackFrom_ = 0;
     file.spill_.clear();
   }
 
@@ -168,9 +159,7 @@ struct TextFileAccess {
   static void Sync(TextFile& file) {
     RequireWriting(file);
     Flush(file);
-    const int error = file.replacing_ ? file.replaced_.Sync()
-                      : (::fsync(file.fd_) != 0 && errno != EINVAL && errno != EROFS) ? errno
-                                                                                       : 0;
+    const int error = file.replacing_ ? file.replaced_.Sync() : SyncDescriptor(file.fd_);
     if (error != 0) StopWriting(file, error);
     file.synced_ = true;
     file.syncedBytes_ = file.bufferStart_;
@@ -541,9 +530,8 @@ struct TextFileAccess {
     file.end_ = 0;
     // A file that is to be synced at its close is written out as it goes:
     // the sync then waits for little.
-    if (file.replacing_ && file.bufferStart_ - file.writebackFrom_ >= kWritebackStep) {
+    if (file.replacing_ && file.bufferStart_ - file.replaced_.writebackStarted() >= kWritebackStep) {
       file.replaced_.StartWriteback(file.bufferStart_);
-      file.writebackFrom_ = file.bufferStart_;
     }
   }
 

@@ -59,7 +59,6 @@ class TextFile {
   bool replacing_ = false;
   std::uint64_t syncedBytes_ = 0;  // writing: bytes on the disk at the last SyncFile
   bool synced_ = false;
-  std::uint64_t writebackFrom_ = 0;  // writing: bytes whose writing out was begun
 };
 
 inline constexpr std::size_t kWholeLine = std::numeric_limits<std::size_t>::max();

@@ -43,8 +43,8 @@ class ScriptedDialogs : public DesktopJobDialogs {
   void PromptOutput() override { journal.push_back("prompt output"); }
   bool ChooseOutput(std::string& chosen) override { return Take(outputs, chosen, "output"); }
   void OutputIsInput() override { journal.push_back("output is input"); }
-  void RunFileIsInput(const WorkingState&, const std::string& message) override {
-    journal.push_back("run file is input: " + message);
+  void RunFileIsInput(bool history, const std::string& message) override {
+    journal.push_back(std::string(history ? "history" : "run file") + " is input: " + message);
   }
   bool ConfirmOutput(bool exists) override {
     journal.push_back(exists ? "confirm existing" : "confirm new");
@@ -457,7 +457,7 @@ TEST_P(RunFileIsInputTest, DesktopTellsItAndAsksAgain) {
   const JobOutcome outcome = RunDesktopJob(state_, dialogs, events_);
   EXPECT_EQ(outcome.end, JobEnd::Ran);
   std::vector<std::string> expected{"input chosen"};
-  if (history) expected.insert(expected.end(), {"run file is input: " + Refusal(), "input chosen"});
+  if (history) expected.insert(expected.end(), {"history is input: " + Refusal(), "input chosen"});
   expected.insert(expected.end(), {"prompt output", "output chosen"});
   if (!history) expected.insert(expected.end(), {"run file is input: " + Refusal(), "output chosen"});
   expected.push_back("confirm new");
