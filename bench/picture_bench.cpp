@@ -74,6 +74,36 @@ void DrawMillionSegments(benchmark::State& state) {
 }
 BENCHMARK(DrawMillionSegments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The desktop's full redraw: the million segments drawn whole into the
+// window's pixels (1920 by 1080, as the client area paints them) by
+// arg 0 threads in bands (1: one surface, as ever), fitted and zoomed in
+// eight times (arg 1).
+void RedrawMillionSegments(benchmark::State& state) {
+  const std::vector<double> corners = FaceCorners();
+  DisplayList list;
+  FillList(list, corners);
+  constexpr int kWidth = 1920, kHeight = 1080;
+  std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
+  View view = FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20);
+  if (state.range(1) == 1) {
+    view.scale *= 8;
+    view.offsetX = kWidth / 2.0 - (500 - list.originX()) * view.scale;
+    view.offsetY = kHeight / 2.0 + (30 - list.originY()) * view.scale;
+  }
+  const DrawingThreads threads{static_cast<int>(state.range(0))};
+  for (auto _ : state) {
+    DrawPictureOnPixels(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4, list, view, 1,
+                        threads);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.vertices().size()));
+}
+BENCHMARK(RedrawMillionSegments)
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
+    ->ArgNames({"threads", "zoom"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace quilmora::picture
 

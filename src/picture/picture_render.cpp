@@ -17,6 +17,10 @@
 #include <filesystem>
 #include <numbers>
 
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include "textio/replaced_file.h"
 #include "textio/stop.h"
 
@@ -58,10 +62,19 @@ struct SafeBox {
   bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-SafeBox SafeBoxOf(cairo_t* cairo) {
-  double left, top, right, bottom;
-  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
-  return {left - kSafeReach, top - kSafeReach, right + kSafeReach, bottom + kSafeReach};
+// A rectangle of the surface, in its units.
+struct Area {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Area ClipArea(cairo_t* cairo) {
+  Area area;
+  cairo_clip_extents(cairo, &area.left, &area.top, &area.right, &area.bottom);
+  return area;
+}
+
+SafeBox SafeBoxOf(const Area& whole) {
+  return {whole.left - kSafeReach, whole.top - kSafeReach, whole.right + kSafeReach, whole.bottom + kSafeReach};
 }
 
 // The part of the segment from (x0, y0) to (x1, y1) inside the box, as the
@@ -112,7 +125,9 @@ void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointA
   }
 }
 
-void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
+// `whole`: the picture's area, where the bands of a frame run from edge to
+// edge (a band of rows drawn alone draws its part of the same lines).
+void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
   if (!list.frame()) return;
   const KindFrame& f = *list.frame();
   const double half = OnPixels(cairo) ? 0.5 : 0;
@@ -120,9 +135,8 @@ void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double
   const double cy = view.offsetY + half - (f.centreY - list.originY()) * view.scale;
   const double reach = f.reach * view.scale;
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(reach)) return;
-  double left, top, right, bottom;
-  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
-  const SafeBox box = SafeBoxOf(cairo);
+  const double left = whole.left, top = whole.top, right = whole.right, bottom = whole.bottom;
+  const SafeBox box = SafeBoxOf(whole);
   const auto cutLine = [&](double x0, double y0, double x1, double y1) {
     CutPolyline(cairo, box, 2, [&](std::uint32_t i) { return i == 0 ? std::pair(x0, y0) : std::pair(x1, y1); });
   };
@@ -194,10 +208,8 @@ void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double
 constexpr double kHiddenDashShare = 1.0 / 150;
 constexpr double kHiddenGapShare = 0.5;
 
-double HiddenDash(cairo_t* cairo, double lineWidth) {
-  double left, top, right, bottom;
-  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
-  return std::max(std::max(right - left, bottom - top) * kHiddenDashShare, 3 * lineWidth);
+double HiddenDash(const Area& whole, double lineWidth) {
+  return std::max(std::max(whole.right - whole.left, whole.bottom - whole.top) * kHiddenDashShare, 3 * lineWidth);
 }
 
 }  // namespace
@@ -221,127 +233,193 @@ View FitView(const DisplayList& list, const Bounds& extent, double width, double
   return view;
 }
 
-void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
-  cairo_save(cairo);
+namespace {
+
+// The pieces layer by layer, each layer's in the order they came: the
+// pieces' indices, layer L's from starts[L] to starts[L + 1], and the order
+// the layers are drawn in, the layers beneath first (the guides'), then
+// the others, each in its order.
+struct Layout {
+  std::vector<std::uint32_t> starts;
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> layerOrder;
+};
+
+Layout LayoutOf(const DisplayList& list) {
+  Layout layout;
+  const std::vector<Piece>& pieces = list.pieces();
+  std::vector<std::uint32_t>& starts = layout.starts;
+  starts.assign(list.layers().size() + 1, 0);
+  for (const Piece& piece : pieces) ++starts[piece.layer + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  layout.order.resize(pieces.size());
+  {
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) layout.order[next[pieces[i].layer]++] = i;
+  }
+  layout.layerOrder.reserve(list.layers().size());
+  for (const bool beneath : {true, false}) {
+    for (std::uint32_t layer = 0; layer < list.layers().size(); ++layer) {
+      if (list.layers()[layer].beneath == beneath) layout.layerOrder.push_back(layer);
+    }
+  }
+  return layout;
+}
+
+// On pixels the lines are drawn without antialiasing, as CAD programs draw
+// them: twice as quick, and every line as dark as its colour.
+void BeginPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
   cairo_set_source_rgb(cairo, 1, 1, 1);
   cairo_paint(cairo);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
-  // On pixels the lines are drawn without antialiasing, as CAD programs
-  // draw them: twice as quick, and every line as dark as its colour.
   if (OnPixels(cairo)) {
     cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
   }
   cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
-  DrawFrame(cairo, list, view, lineWidth);
+  DrawFrame(cairo, list, view, lineWidth, whole);
   cairo_set_line_width(cairo, lineWidth);
+}
 
-  // The pieces layer by layer, each layer's in the order they came.
-  const std::vector<Piece>& pieces = list.pieces();
-  std::vector<std::uint32_t> starts(list.layers().size() + 1, 0);
-  for (const Piece& piece : pieces) ++starts[piece.layer + 1];
-  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-  std::vector<std::uint32_t> order(pieces.size());
-  {
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    for (std::uint32_t i = 0; i < pieces.size(); ++i) order[next[pieces[i].layer]++] = i;
-  }
+// What places the pieces on the surface, the same for every band.
+struct Placing {
+  const Vertex* vertices;
+  double s, ox, oy;
+  double dot;      // half a line: a point's dot
+  SafeBox box;     // the safe box around the whole
+  double reach;    // how far a stroke reaches beyond its points
+  double dash[2];  // a dashed layer's dash and gap
+  double X(const Vertex& v) const { return v.x * s + ox; }
+  double Y(const Vertex& v) const { return oy - v.y * s; }
+};
 
-  const Vertex* vertices = list.vertices().data();
+Placing PlacingOf(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
   // On pixels a line one pixel wide runs along the pixels' centres, or one
   // on a pixel's edge would fall between two rows.
   const double half = OnPixels(cairo) ? 0.5 : 0;
-  const double s = view.scale, ox = view.offsetX + half, oy = view.offsetY + half;
-  const double dot = lineWidth / 2;
-  // On pixels a stroke wholly outside the clip is left out: Cairo would
-  // walk its pieces for nothing. The strokes are made up as ever, so those
-  // drawn are the same paths.
-  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-  cairo_clip_extents(cairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
-  const bool cull = OnPixels(cairo);
-  const bool tagged = Tagged(cairo);
-  const SafeBox box = SafeBoxOf(cairo);
-  const double reach = lineWidth + 1;
-  const double dash = HiddenDash(cairo, lineWidth);
-  const double dashes[] = {dash, dash * kHiddenGapShare};
-  // The layers beneath first (the guides'), then the others, each in its
-  // order.
-  std::vector<std::uint32_t> layerOrder;
-  layerOrder.reserve(list.layers().size());
-  for (const bool beneath : {true, false}) {
-    for (std::uint32_t layer = 0; layer < list.layers().size(); ++layer) {
-      if (list.layers()[layer].beneath == beneath) layerOrder.push_back(layer);
+  const double dash = HiddenDash(whole, lineWidth);
+  return {list.vertices().data(), view.scale, view.offsetX + half, view.offsetY + half, lineWidth / 2,
+          SafeBoxOf(whole), lineWidth + 1, {dash, dash * kHiddenGapShare}};
+}
+
+// The end of the stroke that begins at order[k] in a layer whose pieces end
+// at order[layerEnd]: Cairo fills a stroke as one polygon, and a few
+// hundred segments a stroke keep that quick, where one of a whole layer
+// would not be. Its points' box, and whether some point lies beyond the
+// safe box (`cut`: its pieces are then cut to it).
+struct Stroke {
+  std::uint32_t end;
+  double left, top, right, bottom;
+  bool cut;
+};
+
+Stroke StrokeFrom(const DisplayList& list, const std::vector<std::uint32_t>& order, std::uint32_t k,
+                  std::uint32_t layerEnd, const Placing& at) {
+  const std::vector<Piece>& pieces = list.pieces();
+  const Rgb colour = pieces[order[k]].colour;
+  Stroke stroke{k, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, false};
+  std::uint32_t segments = 0;
+  while (stroke.end < layerEnd &&
+         (stroke.end == k || (pieces[order[stroke.end]].colour == colour && segments < kSegmentsPerStroke))) {
+    const Piece& piece = pieces[order[stroke.end++]];
+    segments += piece.count;
+    const Vertex* v = at.vertices + piece.first;
+    for (std::uint32_t i = 0; i < piece.count; ++i) {
+      const double x = at.X(v[i]), y = at.Y(v[i]);
+      stroke.left = std::min(stroke.left, x);
+      stroke.right = std::max(stroke.right, x);
+      stroke.top = std::min(stroke.top, y);
+      stroke.bottom = std::max(stroke.bottom, y);
+      stroke.cut = stroke.cut || !at.box.Holds(x, y);
     }
   }
-  for (const std::uint32_t layer : layerOrder) {
+  return stroke;
+}
+
+// One piece added to the path: a point as a square dot as wide as a line;
+// with `cut`, as far as it lies inside the safe box.
+void AddPiece(cairo_t* cairo, const Piece& piece, bool dashed, bool cut, const Placing& at) {
+  const Vertex* v = at.vertices + piece.first;
+  const double x0 = at.X(v[0]), y0 = at.Y(v[0]);
+  if (piece.count == 1) {
+    if (cut && !at.box.Holds(x0, y0)) return;
+    cairo_move_to(cairo, x0 - at.dot, y0);
+    cairo_line_to(cairo, x0 + at.dot, y0);
+    return;
+  }
+  // Dashes begin at a piece's start: a dashed piece is drawn from the end
+  // that comes first from left to right (then from bottom to top), so that
+  // two pieces along the same edge, drawn either way (the edge two faces
+  // share), lay the same dashes, not each filling the other's gaps.
+  const std::uint32_t last = piece.count - 1;
+  const bool backwards = dashed && (v[last].x < v[0].x || (v[last].x == v[0].x && v[last].y < v[0].y));
+  const auto index = [&](std::uint32_t i) { return backwards ? last - i : i; };
+  if (cut) {
+    CutPolyline(cairo, at.box, piece.count,
+                [&](std::uint32_t i) { return std::pair(at.X(v[index(i)]), at.Y(v[index(i)])); });
+    return;
+  }
+  if (backwards) {
+    for (std::uint32_t i = 0; i < piece.count; ++i) {
+      const double x = at.X(v[last - i]), y = at.Y(v[last - i]);
+      if (i == 0) cairo_move_to(cairo, x, y);
+      else cairo_line_to(cairo, x, y);
+    }
+    return;
+  }
+  cairo_move_to(cairo, x0, y0);
+  for (std::uint32_t i = 1; i < piece.count; ++i) cairo_line_to(cairo, at.X(v[i]), at.Y(v[i]));
+}
+
+bool Outside(const Area& area, double reach, double left, double top, double right, double bottom) {
+  return right < area.left - reach || left > area.right + reach || bottom < area.top - reach ||
+         top > area.bottom + reach;
+}
+
+// One band of rows of a picture on pixels, on a surface of all the pixels
+// clipped to the band. The strokes are those of the whole surface, their
+// pieces at the same points (each cut to the safe box where its stroke of
+// the whole is), but for the pieces whose rows, with a line's width about
+// them, miss the band: those colour none of its pixels (Cairo fills a
+// stroke by the winding of all its pieces' outlines, and a closed outline
+// winds nowhere beyond its box; a clip across the rows only trims edges).
+// So each band's pixels are those of the whole surface. Nothing else
+// changes: pieces gathered into other strokes could differ by a pixel
+// where the outlines of two of a stroke's pieces overlap and their
+// windings cancel out, pieces left out by their columns could at the
+// surface's right edge, where Cairo closes the outlines it cuts, and a
+// clip across the columns moves where an edge it cuts turns.
+void DrawBandOn(cairo_t* cairo, const DisplayList& list, const Layout& layout, const View& view, double lineWidth,
+                const Area& whole, const Area& band) {
+  cairo_save(cairo);
+  BeginPicture(cairo, list, view, lineWidth, whole);
+  const Placing at = PlacingOf(cairo, list, view, lineWidth, whole);
+  const std::vector<Piece>& pieces = list.pieces();
+  const std::vector<std::uint32_t>& starts = layout.starts;
+  for (const std::uint32_t layer : layout.layerOrder) {
     if (starts[layer] == starts[layer + 1]) continue;
-    if (tagged) cairo_set_miter_limit(cairo, kFirstStrokeTag + 1 + layer);
-    // Only a dashed layer touches the dashes: every other stroke is made as
-    // it always was.
     const bool dashed = list.layers()[layer].dashed;
-    if (dashed) cairo_set_dash(cairo, dashes, 2, 0);
+    if (dashed) cairo_set_dash(cairo, at.dash, 2, 0);
     for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {
-      // Cairo fills a stroke as one polygon: a few hundred segments a
-      // stroke keep that quick, where one of a whole layer would not be.
-      const Rgb colour = pieces[order[k]].colour;
-      std::uint32_t end = k, segments = 0;
-      double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
-      bool cut = false;  // some vertex beyond the safe box
-      while (end < starts[layer + 1] &&
-             (end == k || (pieces[order[end]].colour == colour && segments < kSegmentsPerStroke))) {
-        const Piece& piece = pieces[order[end++]];
-        segments += piece.count;
-        const Vertex* v = vertices + piece.first;
-        for (std::uint32_t i = 0; i < piece.count; ++i) {
-          const double x = v[i].x * s + ox, y = oy - v[i].y * s;
-          left = std::min(left, x);
-          right = std::max(right, x);
+      const Stroke stroke = StrokeFrom(list, layout.order, k, starts[layer + 1], at);
+      const std::uint32_t first = k;
+      k = stroke.end;
+      if (Outside(band, at.reach, stroke.left, stroke.top, stroke.right, stroke.bottom)) continue;
+      bool drawn = false;
+      for (std::uint32_t j = first; j < stroke.end; ++j) {
+        const Piece& piece = pieces[layout.order[j]];
+        const Vertex* v = at.vertices + piece.first;
+        double top = at.Y(v[0]), bottom = top;
+        for (std::uint32_t i = 1; i < piece.count; ++i) {
+          const double y = at.Y(v[i]);
           top = std::min(top, y);
           bottom = std::max(bottom, y);
-          cut = cut || !box.Holds(x, y);
         }
+        if (bottom < band.top - at.reach || top > band.bottom + at.reach) continue;
+        drawn = true;
+        AddPiece(cairo, piece, dashed, stroke.cut, at);
       }
-      const std::uint32_t first = k;
-      k = end;
-      if (cull && (right < clipLeft - reach || left > clipRight + reach || bottom < clipTop - reach ||
-                   top > clipBottom + reach))
-        continue;
-      SetColour(cairo, colour);
-      for (std::uint32_t j = first; j < end; ++j) {
-        const Piece& piece = pieces[order[j]];
-        const Vertex* v = vertices + piece.first;
-        const double x0 = v[0].x * s + ox, y0 = oy - v[0].y * s;
-        if (piece.count == 1) {
-          // A point: a square dot as wide as a line.
-          if (cut && !box.Holds(x0, y0)) continue;
-          cairo_move_to(cairo, x0 - dot, y0);
-          cairo_line_to(cairo, x0 + dot, y0);
-          continue;
-        }
-        // Dashes begin at a piece's start: a dashed piece is drawn from
-        // the end that comes first from left to right (then from bottom to
-        // top), so that two pieces along the same edge, drawn either way
-        // (the edge two faces share), lay the same dashes, not each filling
-        // the other's gaps.
-        const std::uint32_t last = piece.count - 1;
-        const bool backwards =
-            dashed && (v[last].x < v[0].x || (v[last].x == v[0].x && v[last].y < v[0].y));
-        const auto at = [&](std::uint32_t i) { return backwards ? last - i : i; };
-        if (cut) {
-          CutPolyline(cairo, box, piece.count,
-                      [&](std::uint32_t i) { return std::pair(v[at(i)].x * s + ox, oy - v[at(i)].y * s); });
-          continue;
-        }
-        if (backwards) {
-          for (std::uint32_t i = 0; i < piece.count; ++i) {
-            const double x = v[last - i].x * s + ox, y = oy - v[last - i].y * s;
-            if (i == 0) cairo_move_to(cairo, x, y);
-            else cairo_line_to(cairo, x, y);
-          }
-          continue;
-        }
-        cairo_move_to(cairo, x0, y0);
-        for (std::uint32_t i = 1; i < piece.count; ++i) cairo_line_to(cairo, v[i].x * s + ox, oy - v[i].y * s);
-      }
+      if (!drawn) continue;
+      SetColour(cairo, pieces[layout.order[first]].colour);
       cairo_stroke(cairo);
     }
     if (dashed) cairo_set_dash(cairo, nullptr, 0, 0);
@@ -349,14 +427,163 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
   cairo_restore(cairo);
 }
 
-void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
-                         const View& view, double lineWidth) {
+}  // namespace
+
+void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
+  cairo_save(cairo);
+  const Area whole = ClipArea(cairo);
+  BeginPicture(cairo, list, view, lineWidth, whole);
+  const Layout layout = LayoutOf(list);
+  const Placing at = PlacingOf(cairo, list, view, lineWidth, whole);
+  const std::vector<Piece>& pieces = list.pieces();
+  const std::vector<std::uint32_t>& starts = layout.starts;
+  // On pixels a stroke wholly outside the clip is left out: Cairo would
+  // walk its pieces for nothing. The strokes are made up as ever, so those
+  // drawn are the same paths.
+  const bool cull = OnPixels(cairo);
+  const bool tagged = Tagged(cairo);
+  for (const std::uint32_t layer : layout.layerOrder) {
+    if (starts[layer] == starts[layer + 1]) continue;
+    if (tagged) cairo_set_miter_limit(cairo, kFirstStrokeTag + 1 + layer);
+    // Only a dashed layer touches the dashes: every other stroke is made as
+    // it always was.
+    const bool dashed = list.layers()[layer].dashed;
+    if (dashed) cairo_set_dash(cairo, at.dash, 2, 0);
+    for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {
+      const Stroke stroke = StrokeFrom(list, layout.order, k, starts[layer + 1], at);
+      const std::uint32_t first = k;
+      k = stroke.end;
+      if (cull && Outside(whole, at.reach, stroke.left, stroke.top, stroke.right, stroke.bottom)) continue;
+      SetColour(cairo, pieces[layout.order[first]].colour);
+      for (std::uint32_t j = first; j < stroke.end; ++j) AddPiece(cairo, pieces[layout.order[j]], dashed, stroke.cut, at);
+      cairo_stroke(cairo);
+    }
+    if (dashed) cairo_set_dash(cairo, nullptr, 0, 0);
+  }
+  cairo_restore(cairo);
+}
+
+namespace {
+
+// Bands of fewer rows than this, or than kBandPieces pieces' height, are
+// not worth a thread of their own: a piece across several bands is
+// stroked in each, and a stroke that meets a band costs it about as much
+// as a few of its pieces.
+constexpr int kLeastBandRows = 16;
+constexpr int kBandPieces = 4;
+// A few bands a thread, so that a thread whose bands hold less of the
+// drawing takes more of them.
+constexpr int kBandsPerThread = 2;
+
+int ThreadsOf(const DrawingThreads& threads) {
+  return threads.threads > 0 ? threads.threads : tbb::info::default_concurrency();
+}
+
+// The bands' first rows, then the height: bands of bandRows rows, or about
+// kBandsPerThread bands a thread, each of about as much of the drawing (a
+// piece counted at its first point's row, its vertices its weight, every
+// row weighing a quarter of the drawing's average row besides): a drawing
+// seldom fills the height evenly.
+std::vector<int> BandTops(const DrawingThreads& threads, int height, const DisplayList& list, const View& view) {
+  std::vector<int> tops;
+  if (threads.bandRows > 0) {
+    for (int top = 0; top < height; top += threads.bandRows) tops.push_back(top);
+    tops.push_back(height);
+    return tops;
+  }
+  std::vector<double> weights(static_cast<std::size_t>(height), 0);
+  double drawn = 0, tall = 0;
+  std::size_t met = 0;
+  const Vertex* vertices = list.vertices().data();
+  const double oy = view.offsetY + 0.5;
+  for (const Piece& piece : list.pieces()) {
+    const double y = oy - vertices[piece.first].y * view.scale;
+    if (!(y >= 0 && y < height)) continue;
+    weights[static_cast<std::size_t>(y)] += piece.count;
+    drawn += piece.count;
+    // A piece's height, about: from its first point to its middle one (the
+    // corner across a face).
+    const double across = oy - vertices[piece.first + piece.count / 2].y * view.scale;
+    if (std::isfinite(across)) tall += std::min(std::abs(across - y), static_cast<double>(height));
+    ++met;
+  }
+  const double pieceHeight = met > 0 ? tall / static_cast<double>(met) : 0;
+  const int least = std::max(kLeastBandRows, static_cast<int>(std::min(kBandPieces * pieceHeight, 1.0 * height)));
+  const double base = std::max(1.0, drawn / height / 4);
+  const double total = drawn + base * height;
+  const int wanted = std::max(1, std::min(ThreadsOf(threads) * kBandsPerThread, height / least));
+  tops.push_back(0);
+  double sum = 0;
+  int next = 1;
+  for (int row = 0; row < height; ++row) {
+    sum += weights[static_cast<std::size_t>(row)] + base;
+    if (next < wanted && sum >= total * next / wanted && row + 1 - tops.back() >= least &&
+        height - row - 1 >= least) {
+      tops.push_back(row + 1);
+      while (next < wanted && sum >= total * next / wanted) ++next;
+    }
+  }
+  tops.push_back(height);
+  return tops;
+}
+
+// One band's rows of the pixels, drawn on a surface of them all clipped to
+// the band (the same points as on the whole surface, no row moved).
+cairo_status_t DrawBand(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                        const Layout& layout, const View& view, double lineWidth, int top, int bottom) {
   cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
   cairo_t* cairo = cairo_create(surface);
-  DrawPicture(cairo, list, view, lineWidth);
+  cairo_rectangle(cairo, 0, top, width, bottom - top);
+  cairo_clip(cairo);
+  const Area whole{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  const Area band{0, static_cast<double>(top), static_cast<double>(width), static_cast<double>(bottom)};
+  DrawBandOn(cairo, list, layout, view, lineWidth, whole, band);
+  const cairo_status_t status = cairo_status(cairo);
   cairo_destroy(cairo);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
+  return status;
+}
+
+// The picture on pixels by bands in parallel; Cairo's status, the first
+// band's failure if any failed. One thread, or a single band, draws on one
+// surface as ever.
+cairo_status_t DrawOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                            const View& view, double lineWidth, const DrawingThreads& threads) {
+  const int workers = ThreadsOf(threads);
+  const std::vector<int> tops =
+      workers > 1 && width > 0 && height > 0 ? BandTops(threads, height, list, view) : std::vector<int>{};
+  const int bands = tops.empty() ? 1 : static_cast<int>(tops.size()) - 1;
+  if (bands <= 1) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+    cairo_t* cairo = cairo_create(surface);
+    DrawPicture(cairo, list, view, lineWidth);
+    const cairo_status_t status = cairo_status(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return status;
+  }
+  const Layout layout = LayoutOf(list);
+  std::vector<cairo_status_t> statuses(static_cast<std::size_t>(bands), CAIRO_STATUS_SUCCESS);
+  tbb::task_arena arena(std::min(workers, bands));
+  arena.execute([&] {
+    tbb::parallel_for(0, bands, [&](int b) {
+      statuses[static_cast<std::size_t>(b)] =
+          DrawBand(pixels, width, height, stride, list, layout, view, lineWidth, tops[b], tops[b + 1]);
+    });
+  });
+  for (const cairo_status_t status : statuses) {
+    if (status != CAIRO_STATUS_SUCCESS) return status;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                         const View& view, double lineWidth, const DrawingThreads& threads) {
+  DrawOnPixels(pixels, width, height, stride, list, view, lineWidth, threads);
 }
 
 std::optional<PictureFormat> PictureFormatOf(std::string_view fileName) {
@@ -621,7 +848,7 @@ std::string DescribePictureFailure(const PictureFailure& failure) {
 }
 
 PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
-                                    const PictureSize& size) {
+                                    const PictureSize& size, const DrawingThreads& threads) {
   PictureFile file;
   if (std::optional<PictureWriteResult> refused = file.Create(path)) return *refused;
   const double pageWidth = size.pageWidthMm * kPointsPerMm, pageHeight = size.pageHeightMm * kPointsPerMm;
@@ -633,7 +860,15 @@ PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& 
       const int width = size.pixels, height = PngHeight(list, width);
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
       status = cairo_surface_status(surface);
-      if (status == CAIRO_STATUS_SUCCESS) status = DrawFitted(surface, list, width, height, width / 50.0, 1);
+      if (status == CAIRO_STATUS_SUCCESS && ThreadsOf(threads) <= 1) {
+        status = DrawFitted(surface, list, width, height, width / 50.0, 1);
+      } else if (status == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        status = DrawOnPixels(cairo_image_surface_get_data(surface), width, height,
+                              cairo_image_surface_get_stride(surface), list,
+                              FitView(list, list.ExtentWithFrame(), width, height, width / 50.0), 1, threads);
+        cairo_surface_mark_dirty(surface);
+      }
       if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, PictureFile::Stream, &file);
       cairo_surface_destroy(surface);
       break;

@@ -38,11 +38,24 @@ View FitView(const DisplayList& list, const Bounds& extent, double width, double
 // outside a frame's band draws what a larger surface would show there.
 void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth);
 
+// How a picture on pixels is drawn: by `threads` threads at once (0: as
+// many as the machine has cores; 1: on one surface by the caller's thread,
+// as ever), each drawing bands of rows of the same pixels, `bandRows` rows
+// each (0: a couple of bands a thread, each of about as much of the
+// drawing, at least 16 rows and four of its pieces' height). Each band is
+// drawn on a surface of all the pixels clipped to its rows, with the same
+// strokes at the same points, so the pixels are those of one surface,
+// whatever the threads and the bands.
+struct DrawingThreads {
+  int threads = 0;
+  int bandRows = 0;
+};
+
 // Draws into pixels the caller owns: 32 bits a pixel, the top byte unused
 // and red, green, blue below it in the machine's own order (Cairo's RGB24,
 // which is also Qt's RGB32), `stride` bytes a row.
 void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
-                         const View& view, double lineWidth);
+                         const View& view, double lineWidth, const DrawingThreads& threads = {});
 
 // ---- picture files ----
 
@@ -89,9 +102,10 @@ struct PictureWriteResult {
 // once it is whole and on the disk: on any failure that file is removed,
 // and a picture that had the name before is left as it was. A link is
 // followed; a picture replaced keeps its permissions. A folder that takes
-// no new file refuses it.
+// no new file refuses it. A PNG is drawn by `threads`; SVG and PDF are
+// written in their order by the caller's thread.
 PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
-                                    const PictureSize& size);
+                                    const PictureSize& size, const DrawingThreads& threads = {});
 
 // The PNG's height for a width, from the drawing's shape.
 int PngHeight(const DisplayList& list, int width);
