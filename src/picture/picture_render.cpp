@@ -102,10 +102,23 @@ bool CutToBox(const SafeBox& box, double x0, double y0, double x1, double y1, do
   return true;
 }
 
+// Where the surface of a band of rows begins, in the whole picture's rows:
+// its points are the whole picture's put on Cairo's grid of a 256th (as
+// Cairo rounds them, to the nearest and a half to even), then moved up by
+// whole rows, which moves them exactly. Not `moved`: the whole picture's.
+struct Rows {
+  double top = 0;
+  bool moved = false;
+  double Y(double y) const { return moved ? std::nearbyint(y * 256) / 256 - top : y; }
+};
+
+void MoveTo(cairo_t* cairo, const Rows& rows, double x, double y) { cairo_move_to(cairo, x, rows.Y(y)); }
+void LineTo(cairo_t* cairo, const Rows& rows, double x, double y) { cairo_line_to(cairo, x, rows.Y(y)); }
+
 // A polyline of device points drawn as far as it lies inside the box: a new
 // sub-path wherever it comes back in.
 template <typename PointAt>
-void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointAt pointAt) {
+void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointAt pointAt, const Rows& rows = {}) {
   bool penDown = false;
   auto [x0, y0] = pointAt(0);
   for (std::uint32_t i = 1; i < count; ++i) {
@@ -116,8 +129,8 @@ void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointA
     if (!finite || !CutToBox(box, x0, y0, x1, y1, t0, t1)) {
       penDown = false;
     } else {
-      if (!penDown || t0 > 0) cairo_move_to(cairo, x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0);
-      cairo_line_to(cairo, x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1);
+      if (!penDown || t0 > 0) MoveTo(cairo, rows, x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0);
+      LineTo(cairo, rows, x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1);
       penDown = t1 == 1;
     }
     x0 = x1;
@@ -288,6 +301,7 @@ struct Placing {
   SafeBox box;     // the safe box around the whole
   double reach;    // how far a stroke reaches beyond its points
   double dash[2];  // a dashed layer's dash and gap
+  Rows rows;       // where the surface begins
   double X(const Vertex& v) const { return v.x * s + ox; }
   double Y(const Vertex& v) const { return oy - v.y * s; }
 };
@@ -298,7 +312,7 @@ Placing PlacingOf(cairo_t* cairo, const DisplayList& list, const View& view, dou
   const double half = OnPixels(cairo) ? 0.5 : 0;
   const double dash = HiddenDash(whole, lineWidth);
   return {list.vertices().data(), view.scale, view.offsetX + half, view.offsetY + half, lineWidth / 2,
-          SafeBoxOf(whole), lineWidth + 1, {dash, dash * kHiddenGapShare}};
+          SafeBoxOf(whole), lineWidth + 1, {dash, dash * kHiddenGapShare}, {}};
 }
 
 // The end of the stroke that begins at order[k] in a layer whose pieces end
@@ -342,8 +356,8 @@ void AddPiece(cairo_t* cairo, const Piece& piece, bool dashed, bool cut, const P
   const double x0 = at.X(v[0]), y0 = at.Y(v[0]);
   if (piece.count == 1) {
     if (cut && !at.box.Holds(x0, y0)) return;
-    cairo_move_to(cairo, x0 - at.dot, y0);
-    cairo_line_to(cairo, x0 + at.dot, y0);
+    MoveTo(cairo, at.rows, x0 - at.dot, y0);
+    LineTo(cairo, at.rows, x0 + at.dot, y0);
     return;
   }
   // Dashes begin at a piece's start: a dashed piece is drawn from the end
@@ -355,19 +369,19 @@ void AddPiece(cairo_t* cairo, const Piece& piece, bool dashed, bool cut, const P
   const auto index = [&](std::uint32_t i) { return backwards ? last - i : i; };
   if (cut) {
     CutPolyline(cairo, at.box, piece.count,
-                [&](std::uint32_t i) { return std::pair(at.X(v[index(i)]), at.Y(v[index(i)])); });
+                [&](std::uint32_t i) { return std::pair(at.X(v[index(i)]), at.Y(v[index(i)])); }, at.rows);
     return;
   }
   if (backwards) {
     for (std::uint32_t i = 0; i < piece.count; ++i) {
       const double x = at.X(v[last - i]), y = at.Y(v[last - i]);
-      if (i == 0) cairo_move_to(cairo, x, y);
-      else cairo_line_to(cairo, x, y);
+      if (i == 0) MoveTo(cairo, at.rows, x, y);
+      else LineTo(cairo, at.rows, x, y);
     }
     return;
   }
-  cairo_move_to(cairo, x0, y0);
-  for (std::uint32_t i = 1; i < piece.count; ++i) cairo_line_to(cairo, at.X(v[i]), at.Y(v[i]));
+  MoveTo(cairo, at.rows, x0, y0);
+  for (std::uint32_t i = 1; i < piece.count; ++i) LineTo(cairo, at.rows, at.X(v[i]), at.Y(v[i]));
 }
 
 bool Outside(const Area& area, double reach, double left, double top, double right, double bottom) {
@@ -375,24 +389,31 @@ bool Outside(const Area& area, double reach, double left, double top, double rig
          top > area.bottom + reach;
 }
 
-// One band of rows of a picture on pixels, on a surface of all the pixels
-// clipped to the band. The strokes are those of the whole surface, their
-// pieces at the same points (each cut to the safe box where its stroke of
-// the whole is), but for the pieces whose rows, with a line's width about
-// them, miss the band: those colour none of its pixels (Cairo fills a
-// stroke by the winding of all its pieces' outlines, and a closed outline
-// winds nowhere beyond its box; a clip across the rows only trims edges).
-// So each band's pixels are those of the whole surface. Nothing else
-// changes: pieces gathered into other strokes could differ by a pixel
-// where the outlines of two of a stroke's pieces overlap and their
-// windings cancel out, pieces left out by their columns could at the
-// surface's right edge, where Cairo closes the outlines it cuts, and a
-// clip across the columns moves where an edge it cuts turns.
-void DrawBandOn(cairo_t* cairo, const DisplayList& list, const Layout& layout, const View& view, double lineWidth,
-                const Area& whole, const Area& band) {
+// The rows from `area.top` to `area.bottom` of a picture on pixels, on a
+// surface of those rows alone. The strokes are those of the whole surface,
+// their pieces at the same points moved up by whole rows (Rows; the frame
+// by Cairo's own move, exact at and below the surface's top), each cut to
+// the safe box where its stroke of the whole is, but for the pieces whose
+// rows, with a line's width about them, miss the surface: those colour none
+// of its pixels (Cairo fills a stroke by the winding of all its pieces'
+// outlines, and a closed outline winds nowhere beyond its box). Cairo's
+// drawing at a surface's first and last rows is not quite that of a larger
+// surface's (it leaves out what lies beyond, and a join beside the edge may
+// lose a pixel), so a band is drawn with kBandMargin rows about it and
+// only its own rows are kept. Pieces are gathered into no other strokes
+// than the whole surface's: where the outlines of two pieces of a stroke
+// overlap, their windings may cancel out, so a stroke of other pieces may
+// differ by a pixel. Pieces are never left out by their columns, nor bands
+// made across the columns: at the surface's right edge Cairo closes the
+// outlines it cuts, and a pixel there may tell.
+void DrawRowsOn(cairo_t* cairo, const DisplayList& list, const Layout& layout, const View& view, double lineWidth,
+                const Area& whole, const Area& area) {
   cairo_save(cairo);
+  cairo_translate(cairo, 0, -area.top);
   BeginPicture(cairo, list, view, lineWidth, whole);
-  const Placing at = PlacingOf(cairo, list, view, lineWidth, whole);
+  cairo_identity_matrix(cairo);
+  Placing at = PlacingOf(cairo, list, view, lineWidth, whole);
+  at.rows = {area.top, true};
   const std::vector<Piece>& pieces = list.pieces();
   const std::vector<std::uint32_t>& starts = layout.starts;
   for (const std::uint32_t layer : layout.layerOrder) {
@@ -403,7 +424,7 @@ void DrawBandOn(cairo_t* cairo, const DisplayList& list, const Layout& layout, c
       const Stroke stroke = StrokeFrom(list, layout.order, k, starts[layer + 1], at);
       const std::uint32_t first = k;
       k = stroke.end;
-      if (Outside(band, at.reach, stroke.left, stroke.top, stroke.right, stroke.bottom)) continue;
+      if (Outside(area, at.reach, stroke.left, stroke.top, stroke.right, stroke.bottom)) continue;
       bool drawn = false;
       for (std::uint32_t j = first; j < stroke.end; ++j) {
         const Piece& piece = pieces[layout.order[j]];
@@ -414,7 +435,7 @@ void DrawBandOn(cairo_t* cairo, const DisplayList& list, const Layout& layout, c
           top = std::min(top, y);
           bottom = std::max(bottom, y);
         }
-        if (bottom < band.top - at.reach || top > band.bottom + at.reach) continue;
+        if (bottom < area.top - at.reach || top > area.bottom + at.reach) continue;
         drawn = true;
         AddPiece(cairo, piece, dashed, stroke.cut, at);
       }
@@ -527,20 +548,35 @@ std::vector<int> BandTops(const DrawingThreads& threads, int height, const Displ
   return tops;
 }
 
-// One band's rows of the pixels, drawn on a surface of them all clipped to
-// the band (the same points as on the whole surface, no row moved).
+// The rows drawn about a band and left out of it, beyond a line's width.
+constexpr int kBandMargin = 8;
+
+// One band's rows of the pixels, drawn on a surface of their own with
+// kBandMargin rows and two lines' width about them (but for the picture's
+// first and last rows), and copied in.
 cairo_status_t DrawBand(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
                         const Layout& layout, const View& view, double lineWidth, int top, int bottom) {
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
-  cairo_t* cairo = cairo_create(surface);
-  cairo_rectangle(cairo, 0, top, width, bottom - top);
-  cairo_clip(cairo);
-  const Area whole{0, 0, static_cast<double>(width), static_cast<double>(height)};
-  const Area band{0, static_cast<double>(top), static_cast<double>(width), static_cast<double>(bottom)};
-  DrawBandOn(cairo, list, layout, view, lineWidth, whole, band);
-  const cairo_status_t status = cairo_status(cairo);
-  cairo_destroy(cairo);
-  cairo_surface_flush(surface);
+  const int margin = kBandMargin + 2 * static_cast<int>(std::ceil(std::min(lineWidth, 1e4)));
+  const int from = std::max(0, top - margin), to = std::min(height, bottom + margin);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, to - from);
+  cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) {
+    cairo_t* cairo = cairo_create(surface);
+    const Area whole{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    const Area area{0, static_cast<double>(from), static_cast<double>(width), static_cast<double>(to)};
+    DrawRowsOn(cairo, list, layout, view, lineWidth, whole, area);
+    status = cairo_status(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+  }
+  if (status == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* drawn = cairo_image_surface_get_data(surface);
+    const int drawnStride = cairo_image_surface_get_stride(surface);
+    for (int row = top; row < bottom; ++row) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride,
+                  drawn + static_cast<std::ptrdiff_t>(row - from) * drawnStride, static_cast<std::size_t>(width) * 4);
+    }
+  }
   cairo_surface_destroy(surface);
   return status;
 }
