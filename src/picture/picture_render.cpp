@@ -306,10 +306,10 @@ struct Placing {
   double Y(const Vertex& v) const { return oy - v.y * s; }
 };
 
-Placing PlacingOf(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
+Placing PlacingOf(bool onPixels, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
   // On pixels a line one pixel wide runs along the pixels' centres, or one
   // on a pixel's edge would fall between two rows.
-  const double half = OnPixels(cairo) ? 0.5 : 0;
+  const double half = onPixels ? 0.5 : 0;
   const double dash = HiddenDash(whole, lineWidth);
   return {list.vertices().data(), view.scale, view.offsetX + half, view.offsetY + half, lineWidth / 2,
           SafeBoxOf(whole), lineWidth + 1, {dash, dash * kHiddenGapShare}, {}};
@@ -412,7 +412,7 @@ void DrawRowsOn(cairo_t* cairo, const DisplayList& list, const Layout& layout, c
   cairo_translate(cairo, 0, -area.top);
   BeginPicture(cairo, list, view, lineWidth, whole);
   cairo_identity_matrix(cairo);
-  Placing at = PlacingOf(cairo, list, view, lineWidth, whole);
+  Placing at = PlacingOf(OnPixels(cairo), list, view, lineWidth, whole);
   at.rows = {area.top, true};
   const std::vector<Piece>& pieces = list.pieces();
   const std::vector<std::uint32_t>& starts = layout.starts;
@@ -455,7 +455,7 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
   const Area whole = ClipArea(cairo);
   BeginPicture(cairo, list, view, lineWidth, whole);
   const Layout layout = LayoutOf(list);
-  const Placing at = PlacingOf(cairo, list, view, lineWidth, whole);
+  const Placing at = PlacingOf(OnPixels(cairo), list, view, lineWidth, whole);
   const std::vector<Piece>& pieces = list.pieces();
   const std::vector<std::uint32_t>& starts = layout.starts;
   // On pixels a stroke wholly outside the clip is left out: Cairo would
@@ -486,26 +486,35 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
 
 namespace {
 
-// Bands of fewer rows than this, or than kBandPieces pieces' height, are
-// not worth a thread of their own: a piece across several bands is
-// stroked in each, and a stroke that meets a band costs it about as much
-// as a few of its pieces.
+// The rows drawn about a band and left out of it, beyond a line's width.
+constexpr int kBandMargin = 8;
+
+// Bands of fewer rows than this are not worth a thread of their own.
 constexpr int kLeastBandRows = 16;
-constexpr int kBandPieces = 4;
-// A few bands a thread, so that a thread whose bands hold less of the
-// drawing takes more of them.
+// At most a few bands a thread, so that a thread whose bands hold less of
+// the drawing takes more of them.
 constexpr int kBandsPerThread = 2;
+// Bands are drawn only when they are expected to be at least this much
+// quicker than one surface.
+constexpr double kLeastGain = 1.5;
 
 int ThreadsOf(const DrawingThreads& threads) {
   return threads.threads > 0 ? threads.threads : tbb::info::default_concurrency();
 }
 
-// The bands' first rows, then the height: bands of bandRows rows, or about
-// kBandsPerThread bands a thread, each of about as much of the drawing (a
-// piece counted at its first point's row, its vertices its weight, every
-// row weighing a quarter of the drawing's average row besides): a drawing
-// seldom fills the height evenly.
-std::vector<int> BandTops(const DrawingThreads& threads, int height, const DisplayList& list, const View& view) {
+int BandMargin(double lineWidth) { return kBandMargin + 2 * static_cast<int>(std::ceil(std::min(lineWidth, 1e4))); }
+
+// The bands' first rows, then the height: bands of bandRows rows, or, by
+// the drawing, as many bands as pay, each of about as much of the drawing
+// (a piece counted at its first point's row, its vertices its weight,
+// every row weighing a quarter of the drawing's average row besides: a
+// drawing seldom fills the height evenly); none (one surface) when none
+// pay. Every stroke that meets a band costs it about as much as the few
+// pieces of it the band holds, so B bands over the D rows drawn, whose
+// strokes span S rows on the average, cost about 1 + (S + 2 margins) B / D
+// times one surface's work, spread over min(B, threads) threads.
+std::vector<int> BandTops(const DrawingThreads& threads, int height, const DisplayList& list, const Layout& layout,
+                          const View& view, double lineWidth) {
   std::vector<int> tops;
   if (threads.bandRows > 0) {
     for (int top = 0; top < height; top += threads.bandRows) tops.push_back(top);
@@ -513,33 +522,57 @@ std::vector<int> BandTops(const DrawingThreads& threads, int height, const Displ
     return tops;
   }
   std::vector<double> weights(static_cast<std::size_t>(height), 0);
-  double drawn = 0, tall = 0;
-  std::size_t met = 0;
+  double drawn = 0;
+  int first = height, last = -1;
   const Vertex* vertices = list.vertices().data();
   const double oy = view.offsetY + 0.5;
   for (const Piece& piece : list.pieces()) {
     const double y = oy - vertices[piece.first].y * view.scale;
     if (!(y >= 0 && y < height)) continue;
-    weights[static_cast<std::size_t>(y)] += piece.count;
+    const int row = static_cast<int>(y);
+    weights[static_cast<std::size_t>(row)] += piece.count;
     drawn += piece.count;
-    // A piece's height, about: from its first point to its middle one (the
-    // corner across a face).
-    const double across = oy - vertices[piece.first + piece.count / 2].y * view.scale;
-    if (std::isfinite(across)) tall += std::min(std::abs(across - y), static_cast<double>(height));
-    ++met;
+    first = std::min(first, row);
+    last = std::max(last, row);
   }
-  const double pieceHeight = met > 0 ? tall / static_cast<double>(met) : 0;
-  const int least = std::max(kLeastBandRows, static_cast<int>(std::min(kBandPieces * pieceHeight, 1.0 * height)));
+  if (last < first) return tops;
+  // The strokes' rows within the picture.
+  const Area whole{0, 0, 1, static_cast<double>(height)};
+  const Placing at = PlacingOf(true, list, view, lineWidth, whole);
+  double spans = 0;
+  std::size_t strokes = 0;
+  for (const std::uint32_t layer : layout.layerOrder) {
+    for (std::uint32_t k = layout.starts[layer]; k < layout.starts[layer + 1];) {
+      const Stroke stroke = StrokeFrom(list, layout.order, k, layout.starts[layer + 1], at);
+      k = stroke.end;
+      const double top = std::max(stroke.top, 0.0), bottom = std::min(stroke.bottom, 1.0 * height);
+      if (!(bottom >= top)) continue;
+      spans += bottom - top;
+      ++strokes;
+    }
+  }
+  const double span = strokes > 0 ? spans / static_cast<double>(strokes) : 0;
+  const double rows = last - first + 1;
+  const int workers = ThreadsOf(threads);
+  int wanted = 1;
+  double best = kLeastGain;
+  for (int bands = 2; bands <= std::min(workers * kBandsPerThread, height / kLeastBandRows); ++bands) {
+    const double gain = std::min(bands, workers) / (1 + (span + 2 * BandMargin(lineWidth)) * bands / rows);
+    if (gain > best) {
+      best = gain;
+      wanted = bands;
+    }
+  }
+  if (wanted == 1) return tops;
   const double base = std::max(1.0, drawn / height / 4);
   const double total = drawn + base * height;
-  const int wanted = std::max(1, std::min(ThreadsOf(threads) * kBandsPerThread, height / least));
   tops.push_back(0);
   double sum = 0;
   int next = 1;
   for (int row = 0; row < height; ++row) {
     sum += weights[static_cast<std::size_t>(row)] + base;
-    if (next < wanted && sum >= total * next / wanted && row + 1 - tops.back() >= least &&
-        height - row - 1 >= least) {
+    if (next < wanted && sum >= total * next / wanted && row + 1 - tops.back() >= kLeastBandRows &&
+        height - row - 1 >= kLeastBandRows) {
       tops.push_back(row + 1);
       while (next < wanted && sum >= total * next / wanted) ++next;
     }
@@ -548,15 +581,12 @@ std::vector<int> BandTops(const DrawingThreads& threads, int height, const Displ
   return tops;
 }
 
-// The rows drawn about a band and left out of it, beyond a line's width.
-constexpr int kBandMargin = 8;
-
 // One band's rows of the pixels, drawn on a surface of their own with
 // kBandMargin rows and two lines' width about them (but for the picture's
 // first and last rows), and copied in.
 cairo_status_t DrawBand(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
                         const Layout& layout, const View& view, double lineWidth, int top, int bottom) {
-  const int margin = kBandMargin + 2 * static_cast<int>(std::ceil(std::min(lineWidth, 1e4)));
+  const int margin = BandMargin(lineWidth);
   const int from = std::max(0, top - margin), to = std::min(height, bottom + margin);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, to - from);
   cairo_status_t status = cairo_surface_status(surface);
@@ -587,8 +617,12 @@ cairo_status_t DrawBand(unsigned char* pixels, int width, int height, int stride
 cairo_status_t DrawOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
                             const View& view, double lineWidth, const DrawingThreads& threads) {
   const int workers = ThreadsOf(threads);
-  const std::vector<int> tops =
-      workers > 1 && width > 0 && height > 0 ? BandTops(threads, height, list, view) : std::vector<int>{};
+  Layout layout;
+  std::vector<int> tops;
+  if (workers > 1 && width > 0 && height > 0) {
+    layout = LayoutOf(list);
+    tops = BandTops(threads, height, list, layout, view, lineWidth);
+  }
   const int bands = tops.empty() ? 1 : static_cast<int>(tops.size()) - 1;
   if (bands <= 1) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
@@ -600,7 +634,6 @@ cairo_status_t DrawOnPixels(unsigned char* pixels, int width, int height, int st
     cairo_surface_destroy(surface);
     return status;
   }
-  const Layout layout = LayoutOf(list);
   std::vector<cairo_status_t> statuses(static_cast<std::size_t>(bands), CAIRO_STATUS_SUCCESS);
   tbb::task_arena arena(std::min(workers, bands));
   arena.execute([&] {
@@ -616,6 +649,14 @@ cairo_status_t DrawOnPixels(unsigned char* pixels, int width, int height, int st
 }
 
 }  // namespace
+
+std::vector<int> PixelBands(const DisplayList& list, const View& view, int width, int height, double lineWidth,
+                            const DrawingThreads& threads) {
+  if (ThreadsOf(threads) <= 1 || width <= 0 || height <= 0) return {};
+  std::vector<int> tops = BandTops(threads, height, list, LayoutOf(list), view, lineWidth);
+  if (tops.size() <= 2) tops.clear();
+  return tops;
+}
 
 void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
                          const View& view, double lineWidth, const DrawingThreads& threads) {

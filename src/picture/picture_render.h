@@ -51,6 +51,12 @@ struct DrawingThreads {
   int bandRows = 0;
 };
 
+// The bands a picture on pixels is drawn in: their first rows, then the
+// height; none when it is drawn on one surface (one thread, or bands that
+// would not pay: a drawing whose strokes each span much of its height).
+std::vector<int> PixelBands(const DisplayList& list, const View& view, int width, int height, double lineWidth,
+                            const DrawingThreads& threads);
+
 // Draws into pixels the caller owns: 32 bits a pixel, the top byte unused
 // and red, green, blue below it in the machine's own order (Cairo's RGB24,
 // which is also Qt's RGB32), `stride` bytes a row.

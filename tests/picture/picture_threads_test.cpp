@@ -166,16 +166,63 @@ INSTANTIATE_TEST_SUITE_P(Pictures, BandedPixels, ::testing::Combine(::testing::V
                                                          : std::to_string(banding.bandRows) + "Rows");
                          });
 
-// A window-sized redraw of many segments, by every core in bands weighed
-// by the drawing, where most bands hold a part of most strokes.
-TEST(BandedPixels, AWindowOfManySegmentsIsThatOfOneSurface) {
-  const DisplayList list = DensePicture(60000, Frame(FrameShape::Disc, 600));
+// A town of faces drawn street by street, as a model's entities come: each
+// stroke's faces side by side, so that bands pay.
+DisplayList Town(int streets, int houses) {
+  DisplayList list;
+  const std::uint32_t walls = list.LayerIndex("MURI");
+  const std::uint32_t hidden = list.LayerIndex("MURI-NASCOSTE", true);
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.1, 0.9);
+  for (int street = 0; street < streets; ++street) {
+    for (int house = 0; house < houses; ++house) {
+      const double x0 = house * 2.5 + unit(random), y0 = street * 2.2 + unit(random);
+      const double w = unit(random) * 1.5, h = unit(random) * 1.2;
+      const double xy[] = {x0, y0, x0 + w, y0, x0 + w, y0 + h, x0, y0 + h};
+      list.AddPolyline(xy, 4, true, (street / 7) % 3 == 0 ? 0xFF0000 : (house / 40) % 2 ? 0x0000FF : 0,
+                       house % 9 == 0 ? hidden : walls);
+    }
+  }
+  return list;
+}
+
+// A window-sized redraw of many segments by every core, in bands weighed by
+// the drawing.
+TEST(BandedPixels, AWindowOfATownIsThatOfOneSurface) {
+  const DisplayList list = Town(180, 300);
   constexpr int kW = 1024, kH = 640;
   const View view = FitView(list, list.ExtentWithFrame(), kW, kH, 10);
+  EXPECT_GE(PixelBands(list, view, kW, kH, 1, {8}).size(), 5u) << "the town is drawn in bands";
   std::vector<std::uint32_t> one(std::size_t{kW} * kH), every(std::size_t{kW} * kH);
   DrawPictureOnPixels(reinterpret_cast<unsigned char*>(one.data()), kW, kH, kW * 4, list, view, 1, {1});
-  DrawPictureOnPixels(reinterpret_cast<unsigned char*>(every.data()), kW, kH, kW * 4, list, view, 1, {0});
+  DrawPictureOnPixels(reinterpret_cast<unsigned char*>(every.data()), kW, kH, kW * 4, list, view, 1, {8});
   EXPECT_TRUE(one == every);
+}
+
+// Bands pay when a stroke spans a little of the drawing's height; when
+// every stroke spans most of it, each band would stroke nearly all of them
+// again, and the picture is drawn on one surface.
+TEST(BandedPixels, AreDrawnOnlyWhereTheyPay) {
+  constexpr int kW = 1024, kH = 640;
+  const DisplayList town = Town(180, 300);
+  const View fitted = FitView(town, town.ExtentWithFrame(), kW, kH, 10);
+  EXPECT_TRUE(PixelBands(town, fitted, kW, kH, 1, {1}).empty()) << "one thread";
+  const std::vector<int> tops = PixelBands(town, fitted, kW, kH, 1, {4});
+  ASSERT_GE(tops.size(), 3u);
+  EXPECT_EQ(tops.front(), 0);
+  EXPECT_EQ(tops.back(), kH);
+  for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_GE(tops[i] - tops[i - 1], 16) << i;
+  // Faces in no order over a thin strip across the window.
+  DisplayList strip;
+  const std::uint32_t layer = strip.LayerIndex("MURI");
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> x(0, 1000), y(0, 60), size(0.5, 8);
+  for (int i = 0; i < 20000; ++i) {
+    const double x0 = x(random), y0 = y(random), w = size(random), h = size(random);
+    const double xy[] = {x0, y0, x0 + w, y0, x0 + w, y0 + h, x0, y0 + h};
+    strip.AddPolyline(xy, 4, true, i % 7 == 0 ? 0xFF0000 : 0, layer);
+  }
+  EXPECT_TRUE(PixelBands(strip, FitView(strip, strip.ExtentWithFrame(), kW, kH, 10), kW, kH, 1, {8}).empty());
 }
 
 std::string Contents(const std::string& path) {
