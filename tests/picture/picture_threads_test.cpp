@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "picture/guide_layers.h"
+#include "picture/picture_builder.h"
 #include "picture/kind_frame.h"
 #include "picture/picture_render.h"
 #include "support/scratch.h"
@@ -224,6 +225,34 @@ TEST(BandedPixels, AreDrawnOnlyWhereTheyPay) {
   }
   EXPECT_TRUE(PixelBands(strip, FitView(strip, strip.ExtentWithFrame(), kW, kH, 10), kW, kH, 1, {8}).empty());
 }
+
+// The example models projected as the gallery shows them, in their kind's
+// frame, by bands of a few rows (bands forced, as such small models pay
+// for none) and in PNG files drawn by every core.
+class BandedExamples : public ::testing::TestWithParam<int> {};
+
+TEST_P(BandedExamples, AreThoseOfOneSurface) {
+  for (const char* model : {"stanza.dxf", "casa.dxf"}) {
+    ProjectionParams params;
+    params.kind = GetParam();
+    params.centre = {0, 0, 1.6};
+    params.radius = 3;
+    DisplayList list;
+    PictureOfProjection(std::string(QUILMORA_SOURCE_DIR) + "/examples/" + model, params, list);
+    list.SetFrame(FrameOfKind(params));
+    ASSERT_GT(list.pieces().size(), 10u) << model;
+    constexpr int kW = 640, kH = 451;
+    const View view = FitView(list, list.ExtentWithFrame(), kW, kH, 12);
+    std::vector<std::uint32_t> one(std::size_t{kW} * kH), banded(std::size_t{kW} * kH);
+    DrawPictureOnPixels(reinterpret_cast<unsigned char*>(one.data()), kW, kH, kW * 4, list, view, 1, {1});
+    for (const int rows : {5, 33, 100}) {
+      DrawPictureOnPixels(reinterpret_cast<unsigned char*>(banded.data()), kW, kH, kW * 4, list, view, 1, {8, rows});
+      EXPECT_TRUE(one == banded) << model << ", bands of " << rows << " rows";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BandedExamples, ::testing::Range(1, 13));
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
