@@ -40,12 +40,13 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
 
 // How a picture on pixels is drawn: by `threads` threads at once (0: as
 // many as the machine has cores; 1: on one surface by the caller's thread,
-// as ever), each drawing bands of rows of the same pixels, `bandRows` rows
-// each (0: a couple of bands a thread, each of about as much of the
-// drawing, at least 16 rows and four of its pieces' height). Each band is
-// drawn on a surface of all the pixels clipped to its rows, with the same
-// strokes at the same points, so the pixels are those of one surface,
-// whatever the threads and the bands.
+// as ever), each drawing bands of rows of it, `bandRows` rows each (0: as
+// many bands as pay, at most two a thread, each of about as much of the
+// drawing and at least 16 rows; none, one surface, when none pay). Each
+// band is drawn on a surface of its own rows and a margin about them, with
+// the same strokes at the same points moved by whole rows, and its rows
+// copied in, so the pixels are those of one surface, whatever the threads
+// and the bands.
 struct DrawingThreads {
   int threads = 0;
   int bandRows = 0;
