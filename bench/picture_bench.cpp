@@ -4,8 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "picture/display_list.h"
@@ -73,6 +78,94 @@ void DrawMillionSegments(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(DrawMillionSegments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A town of a million segments drawn street by street, as a model's
+// entities come (each stroke's faces side by side): 400 streets of 625
+// houses over 1600 by 900, fitting the window.
+void FillTown(DisplayList& list) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> unit(0.1, 0.9);
+  const std::uint32_t layer = list.LayerIndex("MURI");
+  for (int street = 0; street < 400; ++street) {
+    for (int house = 0; house < 625; ++house) {
+      const double x0 = house * 2.56 + unit(random), y0 = street * 2.25 + unit(random);
+      const double w = unit(random) * 1.5, h = unit(random) * 1.2;
+      const double xy[] = {x0, y0, x0 + w, y0, x0 + w, y0 + h, x0, y0 + h};
+      list.AddPolyline(xy, 4, true, (street / 10) % 3 == 0 ? 0xFF0000 : (house / 50) % 2 ? 0x0000FF : 0, layer);
+    }
+  }
+}
+
+// The desktop's full redraw of a million segments into the window's pixels
+// (1920 by 1080, as the client area paints them) by arg 0 threads (1: one
+// surface, as ever), of arg 1: 0 the town fitted, 1 the faces in no order
+// over a thin strip (FaceCorners) fitted, 2 the strip zoomed in eight
+// times. The strip's strokes each span most of its height: bands do not
+// pay there, and it is drawn on one surface whatever the threads (a
+// couple of bands at 8 threads for the zoomed strip).
+void RedrawMillionSegments(benchmark::State& state) {
+  DisplayList list;
+  if (state.range(1) == 0) {
+    FillTown(list);
+  } else {
+    FillList(list, FaceCorners());
+  }
+  constexpr int kWidth = 1920, kHeight = 1080;
+  std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
+  View view = FitView(list, list.ExtentWithFrame(), kWidth, kHeight, 20);
+  if (state.range(1) == 2) {
+    view.scale *= 8;
+    view.offsetX = kWidth / 2.0 - (500 - list.originX()) * view.scale;
+    view.offsetY = kHeight / 2.0 + (30 - list.originY()) * view.scale;
+  }
+  const DrawingThreads threads{static_cast<int>(state.range(0))};
+  for (auto _ : state) {
+    DrawPictureOnPixels(reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4, list, view, 1,
+                        threads);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["bands"] =
+      static_cast<double>(std::max<std::size_t>(PixelBands(list, view, kWidth, kHeight, 1, threads).size(), 2) - 1);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.vertices().size()));
+}
+BENCHMARK(RedrawMillionSegments)
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1, 2}})
+    ->ArgNames({"threads", "picture"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A PNG of the town 4000 pixels wide, written by arg 0 threads: the
+// drawing in bands, the file's compression on one.
+void PngOfMillionSegments(benchmark::State& state) {
+  DisplayList list;
+  FillTown(list);
+  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           "/quilmora-bench-" + std::to_string(::getpid()) + ".png";
+  for (auto _ : state) {
+    if (!WritePictureFile(list, path, PictureFormat::Png, PictureSize{4000}, {static_cast<int>(state.range(0))})) {
+      state.SkipWithError("the PNG was not written");
+    }
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(PngOfMillionSegments)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same as an SVG and a PDF (arg 0: 0 SVG, 1 PDF): vector streams
+// written in their order on one thread.
+void PageOfMillionSegments(benchmark::State& state) {
+  DisplayList list;
+  FillTown(list);
+  const bool pdf = state.range(0) == 1;
+  const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           "/quilmora-bench-" + std::to_string(::getpid()) + (pdf ? ".pdf" : ".svg");
+  for (auto _ : state) {
+    if (!WritePictureFile(list, path, pdf ? PictureFormat::Pdf : PictureFormat::Svg, PictureSize{})) {
+      state.SkipWithError("the page was not written");
+    }
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(PageOfMillionSegments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quilmora::picture

@@ -17,7 +17,7 @@ platform::PictureView DisplayListPicture::FitView(double width, double height, d
 
 void DisplayListPicture::Paint(unsigned char* pixels, int width, int height, int stride,
                                const platform::PictureView& view, double lineWidth) const {
-  picture::DrawPictureOnPixels(pixels, width, height, stride, *list_, ToPicture(view), lineWidth);
+  picture::DrawPictureOnPixels(pixels, width, height, stride, *list_, ToPicture(view), lineWidth, {threads_});
 }
 
 std::shared_ptr<const platform::PictureSource> PictureOf(std::shared_ptr<const picture::DisplayList> list) {

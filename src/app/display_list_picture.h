@@ -13,7 +13,9 @@ namespace quilmora {
 
 class DisplayListPicture final : public platform::PictureSource {
  public:
-  explicit DisplayListPicture(std::shared_ptr<const picture::DisplayList> list) : list_(std::move(list)) {}
+  // Painted by `threads` threads (picture::DrawingThreads: 0, every core).
+  explicit DisplayListPicture(std::shared_ptr<const picture::DisplayList> list, int threads = 0)
+      : list_(std::move(list)), threads_(threads) {}
 
   const std::shared_ptr<const picture::DisplayList>& list() const { return list_; }
 
@@ -23,6 +25,7 @@ class DisplayListPicture final : public platform::PictureSource {
 
  private:
   std::shared_ptr<const picture::DisplayList> list_;
+  int threads_;
 };
 
 // The list as a picture the window shows; null for null.

@@ -17,6 +17,10 @@
 #include <filesystem>
 #include <numbers>
 
+#include <tbb/info.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
 #include "textio/file_system.h"
 #include "textio/replaced_file.h"
 #include "textio/stop.h"
@@ -59,10 +63,19 @@ struct SafeBox {
   bool Holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-SafeBox SafeBoxOf(cairo_t* cairo) {
-  double left, top, right, bottom;
-  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
-  return {left - kSafeReach, top - kSafeReach, right + kSafeReach, bottom + kSafeReach};
+// A rectangle of the surface, in its units.
+struct Area {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Area ClipArea(cairo_t* cairo) {
+  Area area;
+  cairo_clip_extents(cairo, &area.left, &area.top, &area.right, &area.bottom);
+  return area;
+}
+
+SafeBox SafeBoxOf(const Area& whole) {
+  return {whole.left - kSafeReach, whole.top - kSafeReach, whole.right + kSafeReach, whole.bottom + kSafeReach};
 }
 
 // The part of the segment from (x0, y0) to (x1, y1) inside the box, as the
@@ -90,10 +103,23 @@ bool CutToBox(const SafeBox& box, double x0, double y0, double x1, double y1, do
   return true;
 }
 
+// Where the surface of a band of rows begins, in the whole picture's rows:
+// its points are the whole picture's put on Cairo's grid of a 256th (as
+// Cairo rounds them, to the nearest and a half to even), then moved up by
+// whole rows, which moves them exactly. Not `moved`: the whole picture's.
+struct Rows {
+  double top = 0;
+  bool moved = false;
+  double Y(double y) const { return moved ? std::nearbyint(y * 256) / 256 - top : y; }
+};
+
+void MoveTo(cairo_t* cairo, const Rows& rows, double x, double y) { cairo_move_to(cairo, x, rows.Y(y)); }
+void LineTo(cairo_t* cairo, const Rows& rows, double x, double y) { cairo_line_to(cairo, x, rows.Y(y)); }
+
 // A polyline of device points drawn as far as it lies inside the box: a new
 // sub-path wherever it comes back in.
 template <typename PointAt>
-void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointAt pointAt) {
+void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointAt pointAt, const Rows& rows = {}) {
   bool penDown = false;
   auto [x0, y0] = pointAt(0);
   for (std::uint32_t i = 1; i < count; ++i) {
@@ -104,8 +130,8 @@ void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointA
     if (!finite || !CutToBox(box, x0, y0, x1, y1, t0, t1)) {
       penDown = false;
     } else {
-      if (!penDown || t0 > 0) cairo_move_to(cairo, x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0);
-      cairo_line_to(cairo, x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1);
+      if (!penDown || t0 > 0) MoveTo(cairo, rows, x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0);
+      LineTo(cairo, rows, x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1);
       penDown = t1 == 1;
     }
     x0 = x1;
@@ -113,7 +139,9 @@ void CutPolyline(cairo_t* cairo, const SafeBox& box, std::uint32_t count, PointA
   }
 }
 
-void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
+// `whole`: the picture's area, where the bands of a frame run from edge to
+// edge (a band of rows drawn alone draws its part of the same lines).
+void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
   if (!list.frame()) return;
   const KindFrame& f = *list.frame();
   const double half = OnPixels(cairo) ? 0.5 : 0;
@@ -121,9 +149,8 @@ void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double
   const double cy = view.offsetY + half - (f.centreY - list.originY()) * view.scale;
   const double reach = f.reach * view.scale;
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(reach)) return;
-  double left, top, right, bottom;
-  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
-  const SafeBox box = SafeBoxOf(cairo);
+  const double left = whole.left, top = whole.top, right = whole.right, bottom = whole.bottom;
+  const SafeBox box = SafeBoxOf(whole);
   const auto cutLine = [&](double x0, double y0, double x1, double y1) {
     CutPolyline(cairo, box, 2, [&](std::uint32_t i) { return i == 0 ? std::pair(x0, y0) : std::pair(x1, y1); });
   };
@@ -195,10 +222,8 @@ void DrawFrame(cairo_t* cairo, const DisplayList& list, const View& view, double
 constexpr double kHiddenDashShare = 1.0 / 150;
 constexpr double kHiddenGapShare = 0.5;
 
-double HiddenDash(cairo_t* cairo, double lineWidth) {
-  double left, top, right, bottom;
-  cairo_clip_extents(cairo, &left, &top, &right, &bottom);
-  return std::max(std::max(right - left, bottom - top) * kHiddenDashShare, 3 * lineWidth);
+double HiddenDash(const Area& whole, double lineWidth) {
+  return std::max(std::max(whole.right - whole.left, whole.bottom - whole.top) * kHiddenDashShare, 3 * lineWidth);
 }
 
 }  // namespace
@@ -222,127 +247,201 @@ View FitView(const DisplayList& list, const Bounds& extent, double width, double
   return view;
 }
 
-void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
-  cairo_save(cairo);
+namespace {
+
+// The pieces layer by layer, each layer's in the order they came: the
+// pieces' indices, layer L's from starts[L] to starts[L + 1], and the order
+// the layers are drawn in, the layers beneath first (the guides'), then
+// the others, each in its order.
+struct Layout {
+  std::vector<std::uint32_t> starts;
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> layerOrder;
+};
+
+Layout LayoutOf(const DisplayList& list) {
+  Layout layout;
+  const std::vector<Piece>& pieces = list.pieces();
+  std::vector<std::uint32_t>& starts = layout.starts;
+  starts.assign(list.layers().size() + 1, 0);
+  for (const Piece& piece : pieces) ++starts[piece.layer + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  layout.order.resize(pieces.size());
+  {
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::uint32_t i = 0; i < pieces.size(); ++i) layout.order[next[pieces[i].layer]++] = i;
+  }
+  layout.layerOrder.reserve(list.layers().size());
+  for (const bool beneath : {true, false}) {
+    for (std::uint32_t layer = 0; layer < list.layers().size(); ++layer) {
+      if (list.layers()[layer].beneath == beneath) layout.layerOrder.push_back(layer);
+    }
+  }
+  return layout;
+}
+
+// On pixels the lines are drawn without antialiasing, as CAD programs draw
+// them: twice as quick, and every line as dark as its colour.
+void BeginPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
   cairo_set_source_rgb(cairo, 1, 1, 1);
   cairo_paint(cairo);
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
-  // On pixels the lines are drawn without antialiasing, as CAD programs
-  // draw them: twice as quick, and every line as dark as its colour.
   if (OnPixels(cairo)) {
     cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
   }
   cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
-  DrawFrame(cairo, list, view, lineWidth);
+  DrawFrame(cairo, list, view, lineWidth, whole);
   cairo_set_line_width(cairo, lineWidth);
+}
 
-  // The pieces layer by layer, each layer's in the order they came.
-  const std::vector<Piece>& pieces = list.pieces();
-  std::vector<std::uint32_t> starts(list.layers().size() + 1, 0);
-  for (const Piece& piece : pieces) ++starts[piece.layer + 1];
-  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-  std::vector<std::uint32_t> order(pieces.size());
-  {
-    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-    for (std::uint32_t i = 0; i < pieces.size(); ++i) order[next[pieces[i].layer]++] = i;
-  }
+// What places the pieces on the surface, the same for every band.
+struct Placing {
+  const Vertex* vertices;
+  double s, ox, oy;
+  double dot;      // half a line: a point's dot
+  SafeBox box;     // the safe box around the whole
+  double reach;    // how far a stroke reaches beyond its points
+  double dash[2];  // a dashed layer's dash and gap
+  Rows rows;       // where the surface begins
+  double X(const Vertex& v) const { return v.x * s + ox; }
+  double Y(const Vertex& v) const { return oy - v.y * s; }
+};
 
-  const Vertex* vertices = list.vertices().data();
+Placing PlacingOf(bool onPixels, const DisplayList& list, const View& view, double lineWidth, const Area& whole) {
   // On pixels a line one pixel wide runs along the pixels' centres, or one
   // on a pixel's edge would fall between two rows.
-  const double half = OnPixels(cairo) ? 0.5 : 0;
-  const double s = view.scale, ox = view.offsetX + half, oy = view.offsetY + half;
-  const double dot = lineWidth / 2;
-  // On pixels a stroke wholly outside the clip is left out: Cairo would
-  // walk its pieces for nothing. The strokes are made up as ever, so those
-  // drawn are the same paths.
-  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-  cairo_clip_extents(cairo, &clipLeft, &clipTop, &clipRight, &clipBottom);
-  const bool cull = OnPixels(cairo);
-  const bool tagged = Tagged(cairo);
-  const SafeBox box = SafeBoxOf(cairo);
-  const double reach = lineWidth + 1;
-  const double dash = HiddenDash(cairo, lineWidth);
-  const double dashes[] = {dash, dash * kHiddenGapShare};
-  // The layers beneath first (the guides'), then the others, each in its
-  // order.
-  std::vector<std::uint32_t> layerOrder;
-  layerOrder.reserve(list.layers().size());
-  for (const bool beneath : {true, false}) {
-    for (std::uint32_t layer = 0; layer < list.layers().size(); ++layer) {
-      if (list.layers()[layer].beneath == beneath) layerOrder.push_back(layer);
+  const double half = onPixels ? 0.5 : 0;
+  const double dash = HiddenDash(whole, lineWidth);
+  return {list.vertices().data(), view.scale, view.offsetX + half, view.offsetY + half, lineWidth / 2,
+          SafeBoxOf(whole), lineWidth + 1, {dash, dash * kHiddenGapShare}, {}};
+}
+
+// The end of the stroke that begins at order[k] in a layer whose pieces end
+// at order[layerEnd]: Cairo fills a stroke as one polygon, and a few
+// hundred segments a stroke keep that quick, where one of a whole layer
+// would not be. Its points' box, and whether some point lies beyond the
+// safe box (`cut`: its pieces are then cut to it).
+struct Stroke {
+  std::uint32_t end;
+  double left, top, right, bottom;
+  bool cut;
+};
+
+Stroke StrokeFrom(const DisplayList& list, const std::vector<std::uint32_t>& order, std::uint32_t k,
+                  std::uint32_t layerEnd, const Placing& at) {
+  const std::vector<Piece>& pieces = list.pieces();
+  const Rgb colour = pieces[order[k]].colour;
+  Stroke stroke{k, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, false};
+  std::uint32_t segments = 0;
+  while (stroke.end < layerEnd &&
+         (stroke.end == k || (pieces[order[stroke.end]].colour == colour && segments < kSegmentsPerStroke))) {
+    const Piece& piece = pieces[order[stroke.end++]];
+    segments += piece.count;
+    const Vertex* v = at.vertices + piece.first;
+    for (std::uint32_t i = 0; i < piece.count; ++i) {
+      const double x = at.X(v[i]), y = at.Y(v[i]);
+      stroke.left = std::min(stroke.left, x);
+      stroke.right = std::max(stroke.right, x);
+      stroke.top = std::min(stroke.top, y);
+      stroke.bottom = std::max(stroke.bottom, y);
+      stroke.cut = stroke.cut || !at.box.Holds(x, y);
     }
   }
-  for (const std::uint32_t layer : layerOrder) {
+  return stroke;
+}
+
+// One piece added to the path: a point as a square dot as wide as a line;
+// with `cut`, as far as it lies inside the safe box.
+void AddPiece(cairo_t* cairo, const Piece& piece, bool dashed, bool cut, const Placing& at) {
+  const Vertex* v = at.vertices + piece.first;
+  const double x0 = at.X(v[0]), y0 = at.Y(v[0]);
+  if (piece.count == 1) {
+    if (cut && !at.box.Holds(x0, y0)) return;
+    MoveTo(cairo, at.rows, x0 - at.dot, y0);
+    LineTo(cairo, at.rows, x0 + at.dot, y0);
+    return;
+  }
+  // Dashes begin at a piece's start: a dashed piece is drawn from the end
+  // that comes first from left to right (then from bottom to top), so that
+  // two pieces along the same edge, drawn either way (the edge two faces
+  // share), lay the same dashes, not each filling the other's gaps.
+  const std::uint32_t last = piece.count - 1;
+  const bool backwards = dashed && (v[last].x < v[0].x || (v[last].x == v[0].x && v[last].y < v[0].y));
+  const auto index = [&](std::uint32_t i) { return backwards ? last - i : i; };
+  if (cut) {
+    CutPolyline(cairo, at.box, piece.count,
+                [&](std::uint32_t i) { return std::pair(at.X(v[index(i)]), at.Y(v[index(i)])); }, at.rows);
+    return;
+  }
+  if (backwards) {
+    for (std::uint32_t i = 0; i < piece.count; ++i) {
+      const double x = at.X(v[last - i]), y = at.Y(v[last - i]);
+      if (i == 0) MoveTo(cairo, at.rows, x, y);
+      else LineTo(cairo, at.rows, x, y);
+    }
+    return;
+  }
+  MoveTo(cairo, at.rows, x0, y0);
+  for (std::uint32_t i = 1; i < piece.count; ++i) LineTo(cairo, at.rows, at.X(v[i]), at.Y(v[i]));
+}
+
+bool Outside(const Area& area, double reach, double left, double top, double right, double bottom) {
+  return right < area.left - reach || left > area.right + reach || bottom < area.top - reach ||
+         top > area.bottom + reach;
+}
+
+// The rows from `area.top` to `area.bottom` of a picture on pixels, on a
+// surface of those rows alone. The strokes are those of the whole surface,
+// their pieces at the same points moved up by whole rows (Rows; the frame
+// by Cairo's own move, exact at and below the surface's top), each cut to
+// the safe box where its stroke of the whole is, but for the pieces whose
+// rows, with a line's width about them, miss the surface: those colour none
+// of its pixels (Cairo fills a stroke by the winding of all its pieces'
+// outlines, and a closed outline winds nowhere beyond its box). Cairo's
+// drawing at a surface's first and last rows is not quite that of a larger
+// surface's (it leaves out what lies beyond, and a join beside the edge may
+// lose a pixel), so a band is drawn with kBandMargin rows about it and
+// only its own rows are kept. Pieces are gathered into no other strokes
+// than the whole surface's: where the outlines of two pieces of a stroke
+// overlap, their windings may cancel out, so a stroke of other pieces may
+// differ by a pixel. Pieces are never left out by their columns, nor bands
+// made across the columns: at the surface's right edge Cairo closes the
+// outlines it cuts, and a pixel there may tell.
+void DrawRowsOn(cairo_t* cairo, const DisplayList& list, const Layout& layout, const View& view, double lineWidth,
+                const Area& whole, const Area& area) {
+  cairo_save(cairo);
+  cairo_translate(cairo, 0, -area.top);
+  BeginPicture(cairo, list, view, lineWidth, whole);
+  cairo_identity_matrix(cairo);
+  Placing at = PlacingOf(OnPixels(cairo), list, view, lineWidth, whole);
+  at.rows = {area.top, true};
+  const std::vector<Piece>& pieces = list.pieces();
+  const std::vector<std::uint32_t>& starts = layout.starts;
+  for (const std::uint32_t layer : layout.layerOrder) {
     if (starts[layer] == starts[layer + 1]) continue;
-    if (tagged) cairo_set_miter_limit(cairo, kFirstStrokeTag + 1 + layer);
-    // Only a dashed layer touches the dashes: every other stroke is made as
-    // it always was.
     const bool dashed = list.layers()[layer].dashed;
-    if (dashed) cairo_set_dash(cairo, dashes, 2, 0);
+    if (dashed) cairo_set_dash(cairo, at.dash, 2, 0);
     for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {
-      // Cairo fills a stroke as one polygon: a few hundred segments a
-      // stroke keep that quick, where one of a whole layer would not be.
-      const Rgb colour = pieces[order[k]].colour;
-      std::uint32_t end = k, segments = 0;
-      double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
-      bool cut = false;  // some vertex beyond the safe box
-      while (end < starts[layer + 1] &&
-             (end == k || (pieces[order[end]].colour == colour && segments < kSegmentsPerStroke))) {
-        const Piece& piece = pieces[order[end++]];
-        segments += piece.count;
-        const Vertex* v = vertices + piece.first;
-        for (std::uint32_t i = 0; i < piece.count; ++i) {
-          const double x = v[i].x * s + ox, y = oy - v[i].y * s;
-          left = std::min(left, x);
-          right = std::max(right, x);
+      const Stroke stroke = StrokeFrom(list, layout.order, k, starts[layer + 1], at);
+      const std::uint32_t first = k;
+      k = stroke.end;
+      if (Outside(area, at.reach, stroke.left, stroke.top, stroke.right, stroke.bottom)) continue;
+      bool drawn = false;
+      for (std::uint32_t j = first; j < stroke.end; ++j) {
+        const Piece& piece = pieces[layout.order[j]];
+        const Vertex* v = at.vertices + piece.first;
+        double top = at.Y(v[0]), bottom = top;
+        for (std::uint32_t i = 1; i < piece.count; ++i) {
+          const double y = at.Y(v[i]);
           top = std::min(top, y);
           bottom = std::max(bottom, y);
-          cut = cut || !box.Holds(x, y);
         }
+        if (bottom < area.top - at.reach || top > area.bottom + at.reach) continue;
+        drawn = true;
+        AddPiece(cairo, piece, dashed, stroke.cut, at);
       }
-      const std::uint32_t first = k;
-      k = end;
-      if (cull && (right < clipLeft - reach || left > clipRight + reach || bottom < clipTop - reach ||
-                   top > clipBottom + reach))
-        continue;
-      SetColour(cairo, colour);
-      for (std::uint32_t j = first; j < end; ++j) {
-        const Piece& piece = pieces[order[j]];
-        const Vertex* v = vertices + piece.first;
-        const double x0 = v[0].x * s + ox, y0 = oy - v[0].y * s;
-        if (piece.count == 1) {
-          // A point: a square dot as wide as a line.
-          if (cut && !box.Holds(x0, y0)) continue;
-          cairo_move_to(cairo, x0 - dot, y0);
-          cairo_line_to(cairo, x0 + dot, y0);
-          continue;
-        }
-        // Dashes begin at a piece's start: a dashed piece is drawn from
-        // the end that comes first from left to right (then from bottom to
-        // top), so that two pieces along the same edge, drawn either way
-        // (the edge two faces share), lay the same dashes, not each filling
-        // the other's gaps.
-        const std::uint32_t last = piece.count - 1;
-        const bool backwards =
-            dashed && (v[last].x < v[0].x || (v[last].x == v[0].x && v[last].y < v[0].y));
-        const auto at = [&](std::uint32_t i) { return backwards ? last - i : i; };
-        if (cut) {
-          CutPolyline(cairo, box, piece.count,
-                      [&](std::uint32_t i) { return std::pair(v[at(i)].x * s + ox, oy - v[at(i)].y * s); });
-          continue;
-        }
-        if (backwards) {
-          for (std::uint32_t i = 0; i < piece.count; ++i) {
-            const double x = v[last - i].x * s + ox, y = oy - v[last - i].y * s;
-            if (i == 0) cairo_move_to(cairo, x, y);
-            else cairo_line_to(cairo, x, y);
-          }
-          continue;
-        }
-        cairo_move_to(cairo, x0, y0);
-        for (std::uint32_t i = 1; i < piece.count; ++i) cairo_line_to(cairo, v[i].x * s + ox, oy - v[i].y * s);
-      }
+      if (!drawn) continue;
+      SetColour(cairo, pieces[layout.order[first]].colour);
       cairo_stroke(cairo);
     }
     if (dashed) cairo_set_dash(cairo, nullptr, 0, 0);
@@ -350,14 +449,219 @@ void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, doub
   cairo_restore(cairo);
 }
 
-void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
-                         const View& view, double lineWidth) {
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
-  cairo_t* cairo = cairo_create(surface);
-  DrawPicture(cairo, list, view, lineWidth);
-  cairo_destroy(cairo);
-  cairo_surface_flush(surface);
+}  // namespace
+
+void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth) {
+  cairo_save(cairo);
+  const Area whole = ClipArea(cairo);
+  BeginPicture(cairo, list, view, lineWidth, whole);
+  const Layout layout = LayoutOf(list);
+  const Placing at = PlacingOf(OnPixels(cairo), list, view, lineWidth, whole);
+  const std::vector<Piece>& pieces = list.pieces();
+  const std::vector<std::uint32_t>& starts = layout.starts;
+  // On pixels a stroke wholly outside the clip is left out: Cairo would
+  // walk its pieces for nothing. The strokes are made up as ever, so those
+  // drawn are the same paths.
+  const bool cull = OnPixels(cairo);
+  const bool tagged = Tagged(cairo);
+  for (const std::uint32_t layer : layout.layerOrder) {
+    if (starts[layer] == starts[layer + 1]) continue;
+    if (tagged) cairo_set_miter_limit(cairo, kFirstStrokeTag + 1 + layer);
+    // Only a dashed layer touches the dashes: every other stroke is made as
+    // it always was.
+    const bool dashed = list.layers()[layer].dashed;
+    if (dashed) cairo_set_dash(cairo, at.dash, 2, 0);
+    for (std::uint32_t k = starts[layer]; k < starts[layer + 1];) {
+      const Stroke stroke = StrokeFrom(list, layout.order, k, starts[layer + 1], at);
+      const std::uint32_t first = k;
+      k = stroke.end;
+      if (cull && Outside(whole, at.reach, stroke.left, stroke.top, stroke.right, stroke.bottom)) continue;
+      SetColour(cairo, pieces[layout.order[first]].colour);
+      for (std::uint32_t j = first; j < stroke.end; ++j) AddPiece(cairo, pieces[layout.order[j]], dashed, stroke.cut, at);
+      cairo_stroke(cairo);
+    }
+    if (dashed) cairo_set_dash(cairo, nullptr, 0, 0);
+  }
+  cairo_restore(cairo);
+}
+
+namespace {
+
+// The rows drawn about a band and left out of it, beyond a line's width.
+constexpr int kBandMargin = 8;
+
+// Bands of fewer rows than this are not worth a thread of their own.
+constexpr int kLeastBandRows = 16;
+// At most a few bands a thread, so that a thread whose bands hold less of
+// the drawing takes more of them.
+constexpr int kBandsPerThread = 2;
+// Bands are drawn only when they are expected to be at least this much
+// quicker than one surface.
+constexpr double kLeastGain = 1.5;
+
+int ThreadsOf(const DrawingThreads& threads) {
+  return threads.threads > 0 ? threads.threads : tbb::info::default_concurrency();
+}
+
+int BandMargin(double lineWidth) { return kBandMargin + 2 * static_cast<int>(std::ceil(std::min(lineWidth, 1e4))); }
+
+// The bands' first rows, then the height: bands of bandRows rows, or, by
+// the drawing, as many bands as pay, each of about as much of the drawing
+// (a piece counted at its first point's row, its vertices its weight,
+// every row weighing a quarter of the drawing's average row besides: a
+// drawing seldom fills the height evenly); none (one surface) when none
+// pay. Every stroke that meets a band costs it about as much as the few
+// pieces of it the band holds, so B bands over the D rows drawn, whose
+// strokes span S rows on the average, cost about 1 + (S + 2 margins) B / D
+// times one surface's work, spread over min(B, threads) threads.
+std::vector<int> BandTops(const DrawingThreads& threads, int height, const DisplayList& list, const Layout& layout,
+                          const View& view, double lineWidth) {
+  std::vector<int> tops;
+  if (threads.bandRows > 0) {
+    for (int top = 0; top < height; top += threads.bandRows) tops.push_back(top);
+    tops.push_back(height);
+    return tops;
+  }
+  std::vector<double> weights(static_cast<std::size_t>(height), 0);
+  double drawn = 0;
+  int first = height, last = -1;
+  const Vertex* vertices = list.vertices().data();
+  const double oy = view.offsetY + 0.5;
+  for (const Piece& piece : list.pieces()) {
+    const double y = oy - vertices[piece.first].y * view.scale;
+    if (!(y >= 0 && y < height)) continue;
+    const int row = static_cast<int>(y);
+    weights[static_cast<std::size_t>(row)] += piece.count;
+    drawn += piece.count;
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  if (last < first) return tops;
+  // The strokes' rows within the picture.
+  const Area whole{0, 0, 1, static_cast<double>(height)};
+  const Placing at = PlacingOf(true, list, view, lineWidth, whole);
+  double spans = 0;
+  std::size_t strokes = 0;
+  for (const std::uint32_t layer : layout.layerOrder) {
+    for (std::uint32_t k = layout.starts[layer]; k < layout.starts[layer + 1];) {
+      const Stroke stroke = StrokeFrom(list, layout.order, k, layout.starts[layer + 1], at);
+      k = stroke.end;
+      const double top = std::max(stroke.top, 0.0), bottom = std::min(stroke.bottom, 1.0 * height);
+      if (!(bottom >= top)) continue;
+      spans += bottom - top;
+      ++strokes;
+    }
+  }
+  const double span = strokes > 0 ? spans / static_cast<double>(strokes) : 0;
+  const double rows = last - first + 1;
+  const int workers = ThreadsOf(threads);
+  int wanted = 1;
+  double best = kLeastGain;
+  for (int bands = 2; bands <= std::min(workers * kBandsPerThread, height / kLeastBandRows); ++bands) {
+    const double gain = std::min(bands, workers) / (1 + (span + 2 * BandMargin(lineWidth)) * bands / rows);
+    if (gain > best) {
+      best = gain;
+      wanted = bands;
+    }
+  }
+  if (wanted == 1) return tops;
+  const double base = std::max(1.0, drawn / height / 4);
+  const double total = drawn + base * height;
+  tops.push_back(0);
+  double sum = 0;
+  int next = 1;
+  for (int row = 0; row < height; ++row) {
+    sum += weights[static_cast<std::size_t>(row)] + base;
+    if (next < wanted && sum >= total * next / wanted && row + 1 - tops.back() >= kLeastBandRows &&
+        height - row - 1 >= kLeastBandRows) {
+      tops.push_back(row + 1);
+      while (next < wanted && sum >= total * next / wanted) ++next;
+    }
+  }
+  tops.push_back(height);
+  return tops;
+}
+
+// One band's rows of the pixels, drawn on a surface of their own with
+// kBandMargin rows and two lines' width about them (but for the picture's
+// first and last rows), and copied in.
+cairo_status_t DrawBand(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                        const Layout& layout, const View& view, double lineWidth, int top, int bottom) {
+  const int margin = BandMargin(lineWidth);
+  const int from = std::max(0, top - margin), to = std::min(height, bottom + margin);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, to - from);
+  cairo_status_t status = cairo_surface_status(surface);
+  if (status == CAIRO_STATUS_SUCCESS) {
+    cairo_t* cairo = cairo_create(surface);
+    const Area whole{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    const Area area{0, static_cast<double>(from), static_cast<double>(width), static_cast<double>(to)};
+    DrawRowsOn(cairo, list, layout, view, lineWidth, whole, area);
+    status = cairo_status(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+  }
+  if (status == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* drawn = cairo_image_surface_get_data(surface);
+    const int drawnStride = cairo_image_surface_get_stride(surface);
+    for (int row = top; row < bottom; ++row) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(row) * stride,
+                  drawn + static_cast<std::ptrdiff_t>(row - from) * drawnStride, static_cast<std::size_t>(width) * 4);
+    }
+  }
   cairo_surface_destroy(surface);
+  return status;
+}
+
+// The picture on pixels by bands in parallel; Cairo's status, the first
+// band's failure if any failed. One thread, or a single band, draws on one
+// surface as ever.
+cairo_status_t DrawOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                            const View& view, double lineWidth, const DrawingThreads& threads) {
+  const int workers = ThreadsOf(threads);
+  Layout layout;
+  std::vector<int> tops;
+  if (workers > 1 && width > 0 && height > 0) {
+    layout = LayoutOf(list);
+    tops = BandTops(threads, height, list, layout, view, lineWidth);
+  }
+  const int bands = tops.empty() ? 1 : static_cast<int>(tops.size()) - 1;
+  if (bands <= 1) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+    cairo_t* cairo = cairo_create(surface);
+    DrawPicture(cairo, list, view, lineWidth);
+    const cairo_status_t status = cairo_status(cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return status;
+  }
+  std::vector<cairo_status_t> statuses(static_cast<std::size_t>(bands), CAIRO_STATUS_SUCCESS);
+  tbb::task_arena arena(std::min(workers, bands));
+  arena.execute([&] {
+    tbb::parallel_for(0, bands, [&](int b) {
+      statuses[static_cast<std::size_t>(b)] =
+          DrawBand(pixels, width, height, stride, list, layout, view, lineWidth, tops[b], tops[b + 1]);
+    });
+  });
+  for (const cairo_status_t status : statuses) {
+    if (status != CAIRO_STATUS_SUCCESS) return status;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::vector<int> PixelBands(const DisplayList& list, const View& view, int width, int height, double lineWidth,
+                            const DrawingThreads& threads) {
+  if (ThreadsOf(threads) <= 1 || width <= 0 || height <= 0) return {};
+  std::vector<int> tops = BandTops(threads, height, list, LayoutOf(list), view, lineWidth);
+  if (tops.size() <= 2) tops.clear();
+  return tops;
+}
+
+void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
+                         const View& view, double lineWidth, const DrawingThreads& threads) {
+  DrawOnPixels(pixels, width, height, stride, list, view, lineWidth, threads);
 }
 
 std::optional<PictureFormat> PictureFormatOf(std::string_view fileName) {
@@ -619,7 +923,7 @@ std::string DescribePictureFailure(const PictureFailure& failure) {
 }
 
 PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
-                                    const PictureSize& size) {
+                                    const PictureSize& size, const DrawingThreads& threads) {
   PictureFile file;
   if (std::optional<PictureWriteResult> refused = file.Create(path)) return *refused;
   const double pageWidth = size.pageWidthMm * kPointsPerMm, pageHeight = size.pageHeightMm * kPointsPerMm;
@@ -631,7 +935,15 @@ PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& 
       const int width = size.pixels, height = PngHeight(list, width);
       cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
       status = cairo_surface_status(surface);
-      if (status == CAIRO_STATUS_SUCCESS) status = DrawFitted(surface, list, width, height, width / 50.0, 1);
+      if (status == CAIRO_STATUS_SUCCESS && ThreadsOf(threads) <= 1) {
+        status = DrawFitted(surface, list, width, height, width / 50.0, 1);
+      } else if (status == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        status = DrawOnPixels(cairo_image_surface_get_data(surface), width, height,
+                              cairo_image_surface_get_stride(surface), list,
+                              FitView(list, list.ExtentWithFrame(), width, height, width / 50.0), 1, threads);
+        cairo_surface_mark_dirty(surface);
+      }
       if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, PictureFile::Stream, &file);
       cairo_surface_destroy(surface);
       break;

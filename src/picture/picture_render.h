@@ -38,11 +38,31 @@ View FitView(const DisplayList& list, const Bounds& extent, double width, double
 // outside a frame's band draws what a larger surface would show there.
 void DrawPicture(cairo_t* cairo, const DisplayList& list, const View& view, double lineWidth);
 
+// How a picture on pixels is drawn: by `threads` threads at once (0: as
+// many as the machine has cores; 1: on one surface by the caller's thread,
+// as ever), each drawing bands of rows of it, `bandRows` rows each (0: as
+// many bands as pay, at most two a thread, each of about as much of the
+// drawing and at least 16 rows; none, one surface, when none pay). Each
+// band is drawn on a surface of its own rows and a margin about them, with
+// the same strokes at the same points moved by whole rows, and its rows
+// copied in, so the pixels are those of one surface, whatever the threads
+// and the bands.
+struct DrawingThreads {
+  int threads = 0;
+  int bandRows = 0;
+};
+
+// The bands a picture on pixels is drawn in: their first rows, then the
+// height; none when it is drawn on one surface (one thread, or bands that
+// would not pay: a drawing whose strokes each span much of its height).
+std::vector<int> PixelBands(const DisplayList& list, const View& view, int width, int height, double lineWidth,
+                            const DrawingThreads& threads);
+
 // Draws into pixels the caller owns: 32 bits a pixel, the top byte unused
 // and red, green, blue below it in the machine's own order (Cairo's RGB24,
 // which is also Qt's RGB32), `stride` bytes a row.
 void DrawPictureOnPixels(unsigned char* pixels, int width, int height, int stride, const DisplayList& list,
-                         const View& view, double lineWidth);
+                         const View& view, double lineWidth, const DrawingThreads& threads = {});
 
 // ---- picture files ----
 
@@ -89,9 +109,10 @@ struct PictureWriteResult {
 // once it is whole and on the disk: on any failure that file is removed,
 // and a picture that had the name before is left as it was. A link is
 // followed; a picture replaced keeps its permissions. A folder that takes
-// no new file refuses it.
+// no new file refuses it. A PNG is drawn by `threads`; SVG and PDF are
+// written in their order by the caller's thread.
 PictureWriteResult WritePictureFile(const DisplayList& list, const std::string& path, PictureFormat format,
-                                    const PictureSize& size);
+                                    const PictureSize& size, const DrawingThreads& threads = {});
 
 // The PNG's height for a width, from the drawing's shape.
 int PngHeight(const DisplayList& list, int width);

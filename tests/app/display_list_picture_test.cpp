@@ -41,12 +41,13 @@ TEST(DisplayListPicture, FitsWithTheFrameAndPaintsWhatTheFilesDrawingPaints) {
   EXPECT_EQ(view.offsetX, fitted.offsetX);
   EXPECT_EQ(view.offsetY, fitted.offsetY);
 
-  // Zoomed and moved, with lines two pixels wide: the same pixels.
+  // Zoomed and moved, with lines two pixels wide: the same pixels (by every
+  // core, as one thread draws them).
   const platform::PictureView moved{view.scale * 3, view.offsetX - 170, view.offsetY + 40};
   std::vector<std::uint32_t> painted(kWidth * kHeight, 0x123456), drawn(kWidth * kHeight, 0x654321);
   source->Paint(reinterpret_cast<unsigned char*>(painted.data()), kWidth, kHeight, kWidth * 4, moved, 2);
   picture::DrawPictureOnPixels(reinterpret_cast<unsigned char*>(drawn.data()), kWidth, kHeight, kWidth * 4, *list,
-                               picture::View{moved.scale, moved.offsetX, moved.offsetY}, 2);
+                               picture::View{moved.scale, moved.offsetX, moved.offsetY}, 2, {1});
   int differing = 0, coloured = 0;
   for (std::size_t i = 0; i < painted.size(); ++i) {
     differing += (painted[i] & 0xFFFFFF) != (drawn[i] & 0xFFFFFF);
