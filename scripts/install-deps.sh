@@ -15,7 +15,7 @@ set_name=${1:-test}
 
 build_packages=(
   g++ cmake make pkg-config
-  libcli11-dev libcairo2-dev libembree-dev
+  libcli11-dev libcairo2-dev libembree-dev libtbb-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n
 )
 test_packages=(

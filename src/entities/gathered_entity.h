@@ -60,6 +60,9 @@ class GatheredEntity {
   // Done gathering: the views are set and may be read (and copied by the
   // writer, which reads a little past each line).
   void Seal();
+  // A sealed copy of the sealed `other`, its text its own (the room kept
+  // from what this held before).
+  void CopySealed(const GatheredEntity& other);
 
   bool empty() const { return items_.empty(); }
   const std::vector<Item>& items() const { return items_; }

@@ -39,7 +39,15 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   // Hidden lines: a first pass over the input for its surfaces.
   HiddenLineRun hidden(state, tolerance, inputName, stage);
   dxf::EntityAssembler assembler(stream, inputName, nullptr, work ? &*work : progress);
-  const dxf::AssemblyCounts assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
+  stage.SetThreads(state.threads);
+  dxf::AssemblyCounts assembled;
+  try {
+    assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
+  } catch (...) {
+    // What came before the failure is written first, as on one thread.
+    stage.FinishBeforeFailure();
+    throw;
+  }
   stage.Finish();
   TakeEnd(assembled, stream, summary);
   if (summary.cut != DxfRunSummary::Cut::None) closer.Close();

@@ -1,0 +1,173 @@
+#pragma once
+
+// Curve mode over several cores. The reader (the curve stage, on the
+// run's thread) gathers the entity section and explodes its blocks as
+// ever, but each placed entity it would project is copied into a batch;
+// a batch full, it goes to a pool of workers (oneTBB's task arena), each
+// with a projection of its own, which writes into a record of the calls it
+// would make on the output (RecordedOutput). The batches are written back
+// in their order, on the run's thread, into the real output: so the output,
+// the picture that follows it, the listing and the head's fields see the
+// stream of the one-thread stage, call for call.
+//
+// What depends on the order is settled in the writer:
+// - handles: the readers' and the workers' books hand out placeholders
+//   (curve_output.h), numbered within each placed entity; the writer turns
+//   them into the run's handles in the input's order, each entity's from
+//   where the run's book stands when its turn comes;
+// - the handles seen in the input between entities, in their place;
+// - the edges told to the guides (their lengths are summed in floating
+//   point), replayed in order;
+// - a failure of a worker: the batch is written up to it, then it is
+//   thrown, so the first failure in the input's order stops the run.
+// Counts are sums and the box a minimum and maximum: taken at the end.
+//
+// A batch closes at a fixed amount of work (entities and their tags), never
+// at a time or a thread count, and at most twice as many batches as there
+// are workers are held: memory stays bounded whatever the model's size,
+// an INSERT that explodes into millions of entities included.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "curves/edge_chain.h"
+#include "curves/placement.h"
+#include "dxf/tag_output.h"
+#include "entities/gathered_entity.h"
+#include "params/working_state.h"
+#include "run/block_expansion.h"
+#include "run/curve_counts.h"
+#include "run/curve_output.h"
+
+namespace quilmora {
+
+class CurveProjection;
+
+// The calls made on an output, recorded into a log of bytes, to be made
+// again on another (Replay). A value line that is a handle's placeholder
+// is kept as its index. The head's fields are no part of it.
+class RecordedOutput final : public dxf::TagOutput {
+ public:
+  // The log the calls go to, appended.
+  void SetLog(std::string* log) { log_ = log; }
+
+  void CopyTag(const dxf::Tag& tag) override;
+  void CopyStreamLine(std::string_view line) override;
+  void WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) override;
+  void WriteLine(std::string_view line) override;
+  void WriteTag(std::int32_t code, std::string_view value) override;
+  Field ReserveField(std::size_t width) override;
+  bool SetField(const Field& field, std::string_view text) override;
+
+  // The calls of `log` made on `out`; placeholder k given the handle
+  // `firstHandle` + k.
+  static void Replay(std::string_view log, dxf::TagOutput& out, std::uint64_t firstHandle);
+
+ private:
+  void Text(std::string_view text);
+  std::string* log_ = nullptr;
+};
+
+// How the workers' projections are set: as the stage's own.
+struct CurveWork {
+  const ProjectionParams* params = nullptr;
+  Real tolerance = 0;
+  bool flat = false;
+  FaceOutput faces = kDefaultFaceOutput;
+  FieldOfView field;
+  ViewAim aim;
+  bool edges = false;  // the edges are told to the guides
+};
+
+// The most work a batch holds: placed entities, and their tags and groups.
+inline constexpr std::size_t kBatchEntities = 256;
+inline constexpr std::size_t kBatchItems = 16384;
+// For tests: batches of at most `entities` entities (0: the usual size).
+void SetCurveBatchSizeForTests(std::size_t entities);
+
+// The threads of a run of `threads` asked (0: every core).
+unsigned CurveThreads(unsigned threads);
+
+class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
+ public:
+  // `threads` workers (> 1) writing, through the writer, into `out`, whose
+  // handles come from `handles`; the edges go to `edgeSink` when given.
+  ParallelCurves(unsigned threads, const CurveWork& work, dxf::TagOutput& out, HandleBook& handles,
+                 curves::EdgeSink* edgeSink);
+  ~ParallelCurves() override;
+  ParallelCurves(const ParallelCurves&) = delete;
+  ParallelCurves& operator=(const ParallelCurves&) = delete;
+
+  // The book the reader's block expansion takes its handles from.
+  HandleBook& readerHandles() { return readerBook_; }
+  // A handle read in the input, in its place among the entities.
+  void Seen(std::string_view value);
+
+  // A placed entity, for a worker to project.
+  void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
+                bool paperSpace) override;
+
+  // Every batch written; the first failure among them thrown.
+  void Drain();
+
+  // The reader's own lines: in their place in the stream.
+  void CopyTag(const dxf::Tag& tag) override;
+  void CopyStreamLine(std::string_view line) override;
+  void WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y, const Real& z) override;
+  void WriteLine(std::string_view line) override;
+  void WriteTag(std::int32_t code, std::string_view value) override;
+  // The head's fields: after every batch.
+  Field ReserveField(std::size_t width) override;
+  bool SetField(const Field& field, std::string_view text) override;
+
+  // After Drain: what the workers counted and wrote, added to `counts`
+  // (but for points and entities read), and the box about it merged into
+  // `any`, `low`, `high`.
+  void AddCounts(CurveCounts& counts) const;
+  void MergeExtents(bool& any, Point3& low, Point3& high) const;
+
+ private:
+  struct Worker;
+  struct Batch;
+  struct Arena;
+
+  // The reader's lines go straight to the output when nothing waits.
+  bool Idle() const;
+  dxf::TagOutput& ReaderOutput();
+  Batch& Current();
+  void Close();
+  void Work(Batch& batch);
+  void WriteOldest();
+  void Write(Batch& batch);
+  void WriteEvents(Batch& batch);
+  void Recycle(std::unique_ptr<Batch> batch);
+  void WaitAll();
+
+  unsigned threads_;
+  CurveWork work_;
+  dxf::TagOutput& out_;
+  HandleBook& handles_;
+  curves::EdgeSink* edgeSink_;
+  HandleBook readerBook_;
+  RecordedOutput readerRecord_;
+  std::size_t batchEntities_;
+  std::unique_ptr<Batch> current_;
+  std::deque<std::unique_ptr<Batch>> inFlight_;
+  std::vector<std::unique_ptr<Batch>> spare_;
+  std::vector<std::unique_ptr<Worker>> workers_;  // every one made
+  std::vector<Worker*> idle_;                      // those free
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool failed_ = false;  // a failure has gone out
+  std::unique_ptr<Arena> arena_;
+};
+
+}  // namespace quilmora
