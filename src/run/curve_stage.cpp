@@ -43,7 +43,7 @@ void CurveStage::OnEntityStart(const dxf::Tag& tag) {
     expansion_.Build(definitions_, inputName_);
     if (threads_ > 1 && filter_ == nullptr) {
       work_.edges = guides_.has_value();
-      parallel_.emplace(threads_, work_, writer_, handles_, guides_ ? &guides_->edges() : nullptr);
+      parallel_.emplace(threads_, work_, writer_, handles_, guides_ ? &guides_->edges() : nullptr, bytes_, closer_);
       expansion_.SetHandles(parallel_->readerHandles());
     }
   }

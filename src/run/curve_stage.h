@@ -59,8 +59,13 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   }
   // The entities projected by `threads` workers (run/parallel_curves.h;
   // 0: one on every core); 1, the default: on the run's thread alone.
-  // Without a placed filter only; before the first tag.
-  void SetThreads(unsigned threads) { threads_ = CurveThreads(threads); }
+  // Without a placed filter only; before the first tag. With `bytes`, the
+  // DXF writer that `closer` (the stage's writer) writes into alone.
+  void SetThreads(unsigned threads, dxf::DxfWriter* bytes = nullptr, dxf::ModelCloser* closer = nullptr) {
+    threads_ = CurveThreads(threads);
+    bytes_ = bytes;
+    closer_ = closer;
+  }
   // The most entities the exploded blocks may hand on, 0 for none
   // (BlockExpansion::SetLimit); kDefaultMaxEntities unless set.
   void SetMaxEntities(std::uint64_t limit) { expansion_.SetLimit(limit); }
@@ -133,6 +138,8 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   bool guidesAny_ = false;
   Point3 guidesLow_, guidesHigh_;
   unsigned threads_ = 1;
+  dxf::DxfWriter* bytes_ = nullptr;
+  dxf::ModelCloser* closer_ = nullptr;
   CurveWork work_;
   std::optional<ParallelCurves> parallel_;  // after the rest, which its workers use
 };

@@ -188,10 +188,10 @@ std::string HiddenLayerName(std::string_view layer, bool r12) {
 }
 
 HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
-                               std::uint64_t maxEntities) {
+                               std::uint64_t maxEntities, unsigned threads) {
   HiddenLinePlan plan;
   plan.r12 = true;  // until the head says otherwise
-  plan.scene = std::make_unique<visibility::OccluderScene>(params.centre);
+  plan.scene = std::make_unique<visibility::OccluderScene>(params.centre, threads);
   TextFile input;
   OpenForReading(input, inputName);
   dxf::TagStream stream(input);
@@ -630,7 +630,7 @@ HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const st
                              CurveStage& stage) {
   if (state.curves.hidden == HiddenLines::Shown) return;
   try {
-    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities);
+    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities, state.threads);
   } catch (const visibility::KernelError& error) {
     UnrecoverableErrorStop(kFailureRayKernel, {"linee nascoste", inputName, 0, error.what()});
   }

@@ -76,8 +76,9 @@ struct HiddenLinePlan {
 // from `params`' centre, and what the layer table needs.
 // `maxEntities`: the most entities the exploded blocks may hand on, as for
 // the run itself (0: no limit), so that the first pass is bounded too.
+// `threads`: how many threads build the scene (the run's; 0: every core).
 HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
-                               std::uint64_t maxEntities = kDefaultMaxEntities);
+                               std::uint64_t maxEntities = kDefaultMaxEntities, unsigned threads = 1);
 
 // The hidden layer of `layer`: `layer-NASCOSTE`, the layer's name cut so
 // that the whole fits 31 characters when `r12`.

@@ -8,16 +8,21 @@
 #include <thread>
 
 #include "dxf/dxf_writer.h"
+#include "dxf/model_closer.h"
 #include "run/curve_projection.h"
 
 namespace quilmora {
 namespace {
 
-// What the writer may read past the start of a line it copies (a usual
-// tag's block of 48 bytes).
-constexpr std::size_t kPadding = 64;
+// What the writer may read past the start of a tag it copies (a usual
+// tag's block of 48 bytes), and past a stream line's (16 bytes); a line it
+// is given is read to its end alone.
+constexpr std::size_t kTagPadding = 48;
+constexpr std::size_t kLinePadding = 16;
 
 enum Op : char {
+  kBytes = 'B',        // a block of bytes as written
+
   kCopyTag = 'C',      // a tag as read
   kCopyHandle = 'P',   // a tag whose value is a placeholder
   kStreamLine = 'S',
@@ -32,11 +37,11 @@ void Put(std::string& log, const T& value) {
   log.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// A text, its length first and padding behind it.
-void PutText(std::string& log, std::string_view text) {
+// A text, its length first and `padding` bytes behind it.
+void PutText(std::string& log, std::string_view text, std::size_t padding) {
   Put(log, static_cast<std::uint32_t>(text.size()));
   log.append(text);
-  log.append(kPadding, '\0');
+  log.append(padding, '\0');
 }
 
 class LogReader {
@@ -50,10 +55,10 @@ class LogReader {
     at_ += sizeof value;
     return value;
   }
-  std::string_view Text() {
+  std::string_view Text(std::size_t padding) {
     const auto size = Get<std::uint32_t>();
     const std::string_view text(at_, size);
-    at_ += size + kPadding;
+    at_ += size + padding;
     return text;
   }
 
@@ -76,11 +81,68 @@ unsigned CurveThreads(unsigned threads) {
 
 // ---- RecordedOutput
 
-void RecordedOutput::Text(std::string_view text) { PutText(*log_, text); }
+void RecordedOutput::Text(std::string_view text, std::size_t padding) { PutText(*log_, text, padding); }
+
+void RecordedOutput::Append(std::string_view bytes) {
+  std::string& log = *log_;
+  if (open_ == std::string::npos) {
+    log.push_back(kBytes);
+    open_ = log.size();
+    Put(log, std::uint32_t{0});
+  }
+  log.append(bytes);
+}
+
+void RecordedOutput::EndBlock() {
+  if (open_ == std::string::npos) return;
+  const auto size = static_cast<std::uint32_t>(log_->size() - open_ - sizeof(std::uint32_t));
+  std::memcpy(log_->data() + open_, &size, sizeof size);
+  open_ = std::string::npos;
+}
+
+void RecordedOutput::HandleLine(std::uint64_t index) {
+  EndBlock();
+  log_->push_back(kHandleLine);
+  Put(*log_, index);
+}
+
+bool RecordedOutput::EndCalls(bool& oddLines, std::int32_t& lastCode) {
+  EndBlock();
+  const bool any = any_;
+  oddLines = odd_;
+  lastCode = lastCode_;
+  any_ = odd_ = false;
+  lastCode_ = -1;
+  return any;
+}
 
 void RecordedOutput::CopyTag(const dxf::Tag& tag) {
   std::string& log = *log_;
   std::uint64_t index = 0;
+  if (bytes_) {
+    // As the model closer follows it, then as the writer writes it.
+    any_ = true;
+    lastCode_ = tag.isCode ? tag.code : -1;
+    if (!tag.hasValue) odd_ = !odd_;
+    if ((tag.code == 5 || tag.code == 330) && tag.isCode && tag.hasValue && !tag.valueLine.empty() &&
+        tag.valueLine[0] == kPlaceholderMark[0] && ReadPlaceholder(tag.valueLine, index)) {
+      Append(tag.codeLine);
+      Append("\r\n");
+      HandleLine(index);
+      return;
+    }
+    if (!tag.asRead.empty() && tag.asRead.size() <= 48) {
+      Append(tag.asRead);
+      return;
+    }
+    Append(tag.codeLine);
+    Append("\r\n");
+    if (tag.hasValue) {
+      Append(tag.valueLine);
+      Append("\r\n");
+    }
+    return;
+  }
   unsigned char flags = (tag.isCode ? kIsCode : 0) | (tag.hasValue ? kHasValue : 0) |
                         (tag.valueIsWord ? kValueIsWord : 0);
   // Only a handle or an owner the stage set is a placeholder.
@@ -90,7 +152,7 @@ void RecordedOutput::CopyTag(const dxf::Tag& tag) {
     Put(log, flags);
     Put(log, tag.code);
     Put(log, tag.line);
-    Text(tag.codeLine);
+    Text(tag.codeLine, kTagPadding);
     Put(log, index);
     return;
   }
@@ -101,20 +163,28 @@ void RecordedOutput::CopyTag(const dxf::Tag& tag) {
   Put(log, tag.line);
   if (!tag.asRead.empty()) {
     // Both lines lie within the tag as read.
-    Text(tag.asRead);
+    Text(tag.asRead, kTagPadding);
     Put(log, static_cast<std::uint32_t>(tag.codeLine.data() - tag.asRead.data()));
     Put(log, static_cast<std::uint32_t>(tag.codeLine.size()));
     Put(log, static_cast<std::uint32_t>(tag.valueLine.data() - tag.asRead.data()));
     Put(log, static_cast<std::uint32_t>(tag.valueLine.size()));
     return;
   }
-  Text(tag.codeLine);
-  Text(tag.valueLine);
+  Text(tag.codeLine, kTagPadding);
+  Text(tag.valueLine, kTagPadding);
 }
 
 void RecordedOutput::CopyStreamLine(std::string_view line) {
+  if (bytes_) {
+    any_ = true;
+    odd_ = !odd_;
+    lastCode_ = -1;
+    Append(line);
+    Append("\r\n");
+    return;
+  }
   log_->push_back(kStreamLine);
-  Text(line);
+  Text(line, kLinePadding);
 }
 
 void RecordedOutput::WriteGroup(const std::string_view (&codeLines)[3], const Real& x, const Real& y,
@@ -123,6 +193,18 @@ void RecordedOutput::WriteGroup(const std::string_view (&codeLines)[3], const Re
   // line, its field as a line; formatted here, in the worker.
   char room[dxf::DxfWriter::kFieldRoom];
   const Real* const values[3] = {&x, &y, &z};
+  if (bytes_) {
+    // Six lines: the closer's count keeps its parity.
+    any_ = true;
+    lastCode_ = -1;
+    for (int i = 0; i < 3; ++i) {
+      Append(codeLines[i]);
+      Append("\r\n");
+      Append(dxf::DxfWriter::FieldText(*values[i], room));
+      Append("\r\n");
+    }
+    return;
+  }
   for (int i = 0; i < 3; ++i) {
     CopyStreamLine(codeLines[i]);
     WriteLine(dxf::DxfWriter::FieldText(*values[i], room));
@@ -131,19 +213,41 @@ void RecordedOutput::WriteGroup(const std::string_view (&codeLines)[3], const Re
 
 void RecordedOutput::WriteLine(std::string_view line) {
   std::uint64_t index = 0;
-  if (!line.empty() && line[0] == kPlaceholderMark[0] && ReadPlaceholder(line, index)) {
+  const bool handle = !line.empty() && line[0] == kPlaceholderMark[0] && ReadPlaceholder(line, index);
+  if (bytes_) {
+    any_ = true;
+    odd_ = !odd_;
+    lastCode_ = -1;
+    if (handle) {
+      HandleLine(index);
+      return;
+    }
+    Append(line);
+    Append("\r\n");
+    return;
+  }
+  if (handle) {
     log_->push_back(kHandleLine);
     Put(*log_, index);
     return;
   }
   log_->push_back(kLine);
-  Text(line);
+  Text(line, 0);
 }
 
 void RecordedOutput::WriteTag(std::int32_t code, std::string_view value) {
+  if (bytes_) {
+    any_ = true;
+    lastCode_ = -1;
+    Append(dxf::CodeLineOf(code));
+    Append("\r\n");
+    Append(value);
+    Append("\r\n");
+    return;
+  }
   log_->push_back(kTag);
   Put(*log_, code);
-  Text(value);
+  Text(value, 0);
 }
 
 dxf::TagOutput::Field RecordedOutput::ReserveField(std::size_t) { return {}; }
@@ -152,7 +256,7 @@ bool RecordedOutput::SetField(const Field&, std::string_view) { return false; }
 void RecordedOutput::Replay(std::string_view log, dxf::TagOutput& out, std::uint64_t firstHandle) {
   LogReader in(log);
   // A handle's text, with room behind it as behind a stream line.
-  char handle[32 + kPadding] = {};
+  char handle[32 + kTagPadding] = {};
   const auto handleText = [&](std::uint64_t index) {
     const std::string text = HandleBook::Text(firstHandle + index);
     std::memset(handle, 0, sizeof handle);
@@ -172,10 +276,10 @@ void RecordedOutput::Replay(std::string_view log, dxf::TagOutput& out, std::uint
         tag.hasValue = (flags & kHasValue) != 0;
         tag.valueIsWord = (flags & kValueIsWord) != 0;
         if (op == kCopyHandle) {
-          tag.codeLine = in.Text();
+          tag.codeLine = in.Text(kTagPadding);
           tag.valueLine = handleText(in.Get<std::uint64_t>());
         } else if ((flags & kAsRead) != 0) {
-          tag.asRead = in.Text();
+          tag.asRead = in.Text(kTagPadding);
           const auto codeAt = in.Get<std::uint32_t>();
           const auto codeSize = in.Get<std::uint32_t>();
           const auto valueAt = in.Get<std::uint32_t>();
@@ -183,21 +287,37 @@ void RecordedOutput::Replay(std::string_view log, dxf::TagOutput& out, std::uint
           tag.codeLine = tag.asRead.data() == nullptr ? std::string_view() : std::string_view(tag.asRead.data() + codeAt, codeSize);
           tag.valueLine = std::string_view(tag.asRead.data() + valueAt, valueSize);
         } else {
-          tag.codeLine = in.Text();
-          tag.valueLine = in.Text();
+          tag.codeLine = in.Text(kTagPadding);
+          tag.valueLine = in.Text(kTagPadding);
         }
         out.CopyTag(tag);
         break;
       }
-      case kStreamLine: out.CopyStreamLine(in.Text()); break;
-      case kLine: out.WriteLine(in.Text()); break;
+      case kStreamLine: out.CopyStreamLine(in.Text(kLinePadding)); break;
+      case kLine: out.WriteLine(in.Text(0)); break;
       case kHandleLine: out.WriteLine(handleText(in.Get<std::uint64_t>())); break;
       case kTag: {
         const auto code = in.Get<std::int32_t>();
-        out.WriteTag(code, in.Text());
+        out.WriteTag(code, in.Text(0));
         break;
       }
       default: return;
+    }
+  }
+}
+
+void RecordedOutput::ReplayBytes(std::string_view log, dxf::DxfWriter& writer, std::uint64_t firstHandle) {
+  LogReader in(log);
+  while (in.more()) {
+    const char op = in.Get<char>();
+    if (op == kBytes) {
+      // A block ends with its line end, which the writer adds.
+      const std::string_view block = in.Text(0);
+      writer.WriteLine(block.substr(0, block.size() - 2));
+    } else if (op == kHandleLine) {
+      writer.WriteLine(HandleBook::Text(firstHandle + in.Get<std::uint64_t>()));
+    } else {
+      return;
     }
   }
 }
@@ -244,6 +364,9 @@ struct ParallelCurves::Batch {
     std::uint64_t handles = 0;        // all it took
     std::size_t outEnd = 0;           // its end in `out`
     std::size_t edgesEnd = 0;         // and in `edges`
+    // As bytes: what the closer makes of its calls (RecordedOutput::EndCalls).
+    bool called = false, oddLines = false;
+    std::int32_t lastCode = -1;
   };
   enum class Kind : unsigned char { Raw, Job, Seen, Skip };
   struct Event {
@@ -278,12 +401,14 @@ struct ParallelCurves::Batch {
 };
 
 ParallelCurves::ParallelCurves(unsigned threads, const CurveWork& work, dxf::TagOutput& out, HandleBook& handles,
-                               curves::EdgeSink* edgeSink)
+                               curves::EdgeSink* edgeSink, dxf::DxfWriter* bytes, dxf::ModelCloser* closer)
     : threads_(std::max(1u, threads)),
       work_(work),
       out_(out),
       handles_(handles),
       edgeSink_(edgeSink),
+      bytes_(bytes != nullptr && closer != nullptr ? bytes : nullptr),
+      closer_(closer),
       batchEntities_(testBatchEntities.load() != 0 ? testBatchEntities.load() : kBatchEntities),
       arena_(std::make_unique<Arena>(threads_)) {
   readerBook_.StartPlaceholders(0);
@@ -293,21 +418,26 @@ ParallelCurves::~ParallelCurves() { WaitAll(); }
 
 void ParallelCurves::WaitAll() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] {
-    return std::all_of(inFlight_.begin(), inFlight_.end(), [](const auto& batch) { return batch->done; });
-  });
+  done_.wait(lock, [this] { return running_ == 0; });
 }
 
-bool ParallelCurves::Idle() const { return inFlight_.empty() && (current_ == nullptr || current_->events.empty()); }
+bool ParallelCurves::Idle() {
+  if (current_ != nullptr && !current_->events.empty()) return false;
+  std::lock_guard lock(mutex_);
+  return inFlight_.empty() && !writing_;
+}
 
 ParallelCurves::Batch& ParallelCurves::Current() {
   if (current_ == nullptr) {
-    if (!spare_.empty()) {
-      current_ = std::move(spare_.back());
-      spare_.pop_back();
-    } else {
-      current_ = std::make_unique<Batch>();
+    std::unique_ptr<Batch> spare;
+    {
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        spare = std::move(spare_.back());
+        spare_.pop_back();
+      }
     }
+    current_ = spare != nullptr ? std::move(spare) : std::make_unique<Batch>();
   }
   return *current_;
 }
@@ -386,18 +516,60 @@ void ParallelCurves::OnPlaced(const entities::GatheredEntity& entity, const curv
 }
 
 void ParallelCurves::Close() {
-  if (current_ == nullptr) return;
-  if (current_->events.empty()) return;
+  if (current_ == nullptr || current_->events.empty()) return;
   Batch* batch = current_.get();
+  std::unique_lock lock(mutex_);
   inFlight_.push_back(std::move(current_));
+  ++running_;
+  lock.unlock();
   arena_->arena.enqueue([this, batch] {
     Work(*batch);
-    // Told under the lock, so that the stage outlives the telling.
-    std::lock_guard lock(mutex_);
-    batch->done = true;
-    done_.notify_all();
+    WriteInOrder(batch);
   });
-  while (inFlight_.size() > 2 * static_cast<std::size_t>(threads_)) WriteOldest();
+  // At most twice as many batches as workers wait.
+  lock.lock();
+  done_.wait(lock, [this] { return inFlight_.size() <= 2 * static_cast<std::size_t>(threads_) || failure_; });
+  if (failure_) {
+    lock.unlock();
+    ThrowFailure();
+  }
+}
+
+// The worker that finished a batch writes, if no other is writing, every
+// batch from the oldest on that is ready; the one writing takes up what
+// the others finish meanwhile.
+void ParallelCurves::WriteInOrder(Batch* finished) {
+  std::unique_lock lock(mutex_);
+  finished->done = true;
+  if (!writing_) {
+    writing_ = true;
+    while (!inFlight_.empty() && inFlight_.front()->done && !failure_) {
+      std::unique_ptr<Batch> batch = std::move(inFlight_.front());
+      inFlight_.pop_front();
+      done_.notify_all();  // room for the reader
+      lock.unlock();
+      std::exception_ptr failure;
+      try {
+        Write(*batch);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      batch->Clear();
+      lock.lock();
+      spare_.push_back(std::move(batch));
+      if (failure) failure_ = failure;
+    }
+    writing_ = false;
+  }
+  // Told under the lock, so that the stage outlives the telling.
+  --running_;
+  done_.notify_all();
+}
+
+void ParallelCurves::ThrowFailure() {
+  WaitAll();
+  failed_ = true;
+  std::rethrow_exception(failure_);
 }
 
 void ParallelCurves::Work(Batch& batch) {
@@ -423,6 +595,7 @@ void ParallelCurves::Work(Batch& batch) {
     return;
   }
   worker->out.SetLog(&batch.out);
+  worker->out.SetBytes(bytes_ != nullptr);
   worker->edges.SetTarget(&batch.edges);
   for (std::size_t j = 0; j < batch.jobCount; ++j) {
     Batch::Job& job = *batch.jobs[j];
@@ -434,6 +607,7 @@ void ParallelCurves::Work(Batch& batch) {
       batch.failedJob = j;
     }
     job.handles = worker->handles.next();
+    job.called = worker->out.EndCalls(job.oddLines, job.lastCode);
     job.outEnd = batch.out.size();
     job.edgesEnd = batch.edges.size();
     if (batch.failure) break;
@@ -442,26 +616,7 @@ void ParallelCurves::Work(Batch& batch) {
   idle_.push_back(worker);
 }
 
-void ParallelCurves::WriteOldest() {
-  {
-    std::unique_lock lock(mutex_);
-    Batch* oldest = inFlight_.front().get();
-    done_.wait(lock, [oldest] { return oldest->done; });
-  }
-  std::unique_ptr<Batch> batch = std::move(inFlight_.front());
-  inFlight_.pop_front();
-  Write(*batch);
-  Recycle(std::move(batch));
-}
-
 void ParallelCurves::Write(Batch& batch) {
-  // Once a failure has gone out, nothing more is written.
-  failed_ = true;
-  WriteEvents(batch);
-  failed_ = false;
-}
-
-void ParallelCurves::WriteEvents(Batch& batch) {
   std::size_t outAt = 0, edgesAt = 0;
   for (const Batch::Event& event : batch.events) {
     switch (event.kind) {
@@ -473,7 +628,13 @@ void ParallelCurves::WriteEvents(Batch& batch) {
       case Batch::Kind::Job: {
         const Batch::Job& job = *batch.jobs[event.a];
         const bool failed = batch.failure && event.a == batch.failedJob;
-        RecordedOutput::Replay(std::string_view(batch.out).substr(outAt, job.outEnd - outAt), out_, handles_.next());
+        const std::string_view log = std::string_view(batch.out).substr(outAt, job.outEnd - outAt);
+        if (bytes_ != nullptr) {
+          RecordedOutput::ReplayBytes(log, *bytes_, handles_.next());
+          if (job.called) closer_->Passed(job.oddLines, job.lastCode);
+        } else {
+          RecordedOutput::Replay(log, out_, handles_.next());
+        }
         handles_.Skip(job.handles);
         if (edgeSink_ != nullptr) {
           for (std::size_t e = edgesAt; e < job.edgesEnd; ++e) edgeSink_->OnEdge(batch.edges[e][0], batch.edges[e][1]);
@@ -487,15 +648,15 @@ void ParallelCurves::WriteEvents(Batch& batch) {
   }
 }
 
-void ParallelCurves::Recycle(std::unique_ptr<Batch> batch) {
-  batch->Clear();
-  spare_.push_back(std::move(batch));
-}
-
 void ParallelCurves::Drain() {
   if (failed_) return;
   Close();
-  while (!inFlight_.empty()) WriteOldest();
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return (inFlight_.empty() && !writing_) || failure_; });
+  if (failure_) {
+    lock.unlock();
+    ThrowFailure();
+  }
 }
 
 void ParallelCurves::AddCounts(CurveCounts& counts) const {

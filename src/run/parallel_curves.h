@@ -6,7 +6,8 @@
 // a batch full, it goes to a pool of workers (oneTBB's task arena), each
 // with a projection of its own, which writes into a record of the calls it
 // would make on the output (RecordedOutput). The batches are written back
-// in their order, on the run's thread, into the real output: so the output,
+// in their order (by the worker that finishes the oldest, one at a time)
+// into the real output: so the output,
 // the picture that follows it, the listing and the head's fields see the
 // stream of the one-thread stage, call for call.
 //
@@ -49,15 +50,31 @@
 
 namespace quilmora {
 
+namespace dxf {
+class DxfWriter;
+class ModelCloser;
+}  // namespace dxf
+
 class CurveProjection;
 
 // The calls made on an output, recorded into a log of bytes, to be made
 // again on another (Replay). A value line that is a handle's placeholder
 // is kept as its index. The head's fields are no part of it.
+//
+// As bytes (SetBytes), the log holds instead the bytes the DXF writer would
+// write for the calls, in blocks between the placeholders, and what a
+// model closer in front of the writer would make of them (Passed): a run
+// without a picture writes each block at once.
 class RecordedOutput final : public dxf::TagOutput {
  public:
   // The log the calls go to, appended.
   void SetLog(std::string* log) { log_ = log; }
+  void SetBytes(bool bytes) { bytes_ = bytes; }
+  // The calls so far as a model closer follows them: whether they left a
+  // code line waiting (an odd count of lines) and the code of the last tag
+  // copied when it was the last written (else -1); false when there were
+  // none. Begins anew.
+  bool EndCalls(bool& oddLines, std::int32_t& lastCode);
 
   void CopyTag(const dxf::Tag& tag) override;
   void CopyStreamLine(std::string_view line) override;
@@ -70,10 +87,20 @@ class RecordedOutput final : public dxf::TagOutput {
   // The calls of `log` made on `out`; placeholder k given the handle
   // `firstHandle` + k.
   static void Replay(std::string_view log, dxf::TagOutput& out, std::uint64_t firstHandle);
+  // The same for a log of bytes, written by `writer`.
+  static void ReplayBytes(std::string_view log, dxf::DxfWriter& writer, std::uint64_t firstHandle);
 
  private:
-  void Text(std::string_view text);
+  void Text(std::string_view text, std::size_t padding);
+  // Bytes appended to the open block.
+  void Append(std::string_view bytes);
+  void EndBlock();
+  void HandleLine(std::uint64_t index);
   std::string* log_ = nullptr;
+  bool bytes_ = false;
+  std::size_t open_ = std::string::npos;  // the open block's length in the log
+  bool any_ = false, odd_ = false;
+  std::int32_t lastCode_ = -1;
 };
 
 // How the workers' projections are set: as the stage's own.
@@ -100,8 +127,10 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
  public:
   // `threads` workers (> 1) writing, through the writer, into `out`, whose
   // handles come from `handles`; the edges go to `edgeSink` when given.
+  // With `bytes` and `closer`: `out` is `closer` in front of the DXF writer
+  // `bytes`, which gets the workers' bytes in blocks.
   ParallelCurves(unsigned threads, const CurveWork& work, dxf::TagOutput& out, HandleBook& handles,
-                 curves::EdgeSink* edgeSink);
+                 curves::EdgeSink* edgeSink, dxf::DxfWriter* bytes = nullptr, dxf::ModelCloser* closer = nullptr);
   ~ParallelCurves() override;
   ParallelCurves(const ParallelCurves&) = delete;
   ParallelCurves& operator=(const ParallelCurves&) = delete;
@@ -140,15 +169,14 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
   struct Arena;
 
   // The reader's lines go straight to the output when nothing waits.
-  bool Idle() const;
+  bool Idle();
   dxf::TagOutput& ReaderOutput();
   Batch& Current();
   void Close();
   void Work(Batch& batch);
-  void WriteOldest();
+  void WriteInOrder(Batch* finished);
   void Write(Batch& batch);
-  void WriteEvents(Batch& batch);
-  void Recycle(std::unique_ptr<Batch> batch);
+  [[noreturn]] void ThrowFailure();
   void WaitAll();
 
   unsigned threads_;
@@ -156,6 +184,8 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
   dxf::TagOutput& out_;
   HandleBook& handles_;
   curves::EdgeSink* edgeSink_;
+  dxf::DxfWriter* bytes_;
+  dxf::ModelCloser* closer_;
   HandleBook readerBook_;
   RecordedOutput readerRecord_;
   std::size_t batchEntities_;
@@ -166,7 +196,12 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
   std::vector<Worker*> idle_;                      // those free
   std::mutex mutex_;
   std::condition_variable done_;
-  bool failed_ = false;  // a failure has gone out
+  // Under the mutex: the batches queued and running, the writer at work,
+  // the first failure written.
+  std::size_t running_ = 0;
+  bool writing_ = false;
+  std::exception_ptr failure_;
+  bool failed_ = false;  // the failure has gone out (the reader's alone)
   std::unique_ptr<Arena> arena_;
 };
 

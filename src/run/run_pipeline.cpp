@@ -1,6 +1,7 @@
 #include "run/run_pipeline.h"
 
 #include <optional>
+#include <type_traits>
 
 #include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
@@ -17,9 +18,10 @@ namespace {
 
 // Curve mode's stage writes through the output interface whatever the
 // output is.
+// `bytes`: the output is the DXF writer alone (no picture follows it).
 DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagStream& stream,
-                            const std::string& inputName, dxf::TagOutput& output, TextFile* listing,
-                            dxf::ReadProgress* progress) {
+                            const std::string& inputName, dxf::TagOutput& output, dxf::DxfWriter* bytes,
+                            TextFile* listing, dxf::ReadProgress* progress) {
   DxfRunSummary summary;
   summary.curveMode = true;
   summary.tolerance = tolerance;
@@ -39,7 +41,7 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   // Hidden lines: a first pass over the input for its surfaces.
   HiddenLineRun hidden(state, tolerance, inputName, stage);
   dxf::EntityAssembler assembler(stream, inputName, nullptr, work ? &*work : progress);
-  stage.SetThreads(state.threads);
+  stage.SetThreads(state.threads, bytes, &closer);
   dxf::AssemblyCounts assembled;
   try {
     assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
@@ -80,7 +82,9 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
                         dxf::ReadProgress* progress) {
   DxfRunSummary summary;
   if (state.curves.on) {
-    summary = RunCurveStage(state, tolerance, stream, inputName, output, listing, progress);
+    dxf::DxfWriter* bytes = nullptr;
+    if constexpr (std::is_same_v<Output, dxf::DxfWriter>) bytes = &output;
+    summary = RunCurveStage(state, tolerance, stream, inputName, output, bytes, listing, progress);
   } else if (!state.aim.IsDefault()) {
     summary = RunAimedPointStage(state, stream, inputName, output, listing, progress);
   } else {

@@ -165,12 +165,18 @@ struct Settings {
   bool flat = false;
   bool listing = false;
   HiddenLines hidden = HiddenLines::Shown;
+  // A sink follows the output, as a picture does (the output tee); without,
+  // the workers' bytes go straight to the writer.
+  bool picture = false;
 };
 
 const Settings kSettings[] = {
     {"Kind2", ProjectionKind{2}, {0, 0, 0}, 10},
-    {"Kind5GuidesListing", ProjectionKind{5}, {1, 1, 1}, 5, true, kDefaultFaceOutput, false, true},
-    {"Kind9Outline", ProjectionKind{9}, {0, -20, 2}, 30, false, FaceOutput::Outline},
+    {"Kind5GuidesListingPicture", ProjectionKind{5}, {1, 1, 1}, 5, true, kDefaultFaceOutput, false, true,
+     HiddenLines::Shown, true},
+    {"Kind9OutlinePicture", ProjectionKind{9}, {0, -20, 2}, 30, false, FaceOutput::Outline, false, false,
+     HiddenLines::Shown, true},
+    {"Kind5Guides", ProjectionKind{5}, {1, 1, 1}, 5, true},
     {"Kind12FlatMesh", ProjectionKind{12}, {0, 0, 0}, 3, false, FaceOutput::Mesh, true},
     {"Kind1HiddenLayer", ProjectionKind{1}, {0, -10, 1}, 10, false, kDefaultFaceOutput, false, false,
      HiddenLines::OnLayers},
@@ -209,7 +215,7 @@ class ParallelCurvesTest : public RunTest, public ::testing::WithParamInterface<
     RunResult result;
     StreamRecord picture;
     try {
-      result.summary = SummaryText(TransformDxf(state_, events_, &picture));
+      result.summary = SummaryText(TransformDxf(state_, events_, s.picture ? &picture : nullptr));
     } catch (const Stopped& stop) {
       result.failure = std::to_string(stop.failureNumber) + " " + stop.detail.operation + " " +
                        stop.detail.fileName + " " + std::to_string(stop.detail.lineNumber) + " " +
