@@ -67,7 +67,14 @@ void CurveStage::OnEntityEnd() { gatherer_.End(); }
 
 void CurveStage::OnGathered(entities::GatheredEntity& entity) {
   ++counts_.entitiesRead;
+  if (!parallel_) {
+    expansion_.Take(entity);
+    return;
+  }
+  // An entity handed on as it is goes to its batch without a copy.
+  parallel_->SetTakeable(&entity);
   expansion_.Take(entity);
+  parallel_->SetTakeable(nullptr);
 }
 
 void CurveStage::SetGuides(Real stepDegrees, const FieldOfView& field, const ViewAim& aim) {

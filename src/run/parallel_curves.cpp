@@ -503,7 +503,12 @@ void ParallelCurves::OnPlaced(const entities::GatheredEntity& entity, const curv
   Batch& batch = Current();
   if (batch.jobCount == batch.jobs.size()) batch.jobs.push_back(std::make_unique<Batch::Job>());
   Batch::Job& job = *batch.jobs[batch.jobCount];
-  job.entity.CopySealed(entity);
+  if (&entity == takeable_) {
+    takeable_->Swap(job.entity);
+    takeable_ = nullptr;
+  } else {
+    job.entity.CopySealed(entity);
+  }
   job.placed = placement != nullptr;
   if (placement != nullptr) job.placement = *placement;
   job.paperSpace = paperSpace;

@@ -115,8 +115,8 @@ struct CurveWork {
 };
 
 // The most work a batch holds: placed entities, and their tags and groups.
-inline constexpr std::size_t kBatchEntities = 256;
-inline constexpr std::size_t kBatchItems = 16384;
+inline constexpr std::size_t kBatchEntities = 64;
+inline constexpr std::size_t kBatchItems = 4096;
 // For tests: batches of at most `entities` entities (0: the usual size).
 void SetCurveBatchSizeForTests(std::size_t entities);
 
@@ -140,6 +140,9 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
   // A handle read in the input, in its place among the entities.
   void Seen(std::string_view value);
 
+  // The entity OnPlaced may take as it is (exchanged for room of its own),
+  // not copy; none when null.
+  void SetTakeable(entities::GatheredEntity* entity) { takeable_ = entity; }
   // A placed entity, for a worker to project.
   void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
                 bool paperSpace) override;
@@ -187,6 +190,7 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
   dxf::DxfWriter* bytes_;
   dxf::ModelCloser* closer_;
   HandleBook readerBook_;
+  entities::GatheredEntity* takeable_ = nullptr;
   RecordedOutput readerRecord_;
   std::size_t batchEntities_;
   std::unique_ptr<Batch> current_;
