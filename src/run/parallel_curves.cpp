@@ -7,6 +7,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include "dxf/dxf_writer.h"
 #include "dxf/model_closer.h"
 #include "run/curve_projection.h"
@@ -68,6 +72,18 @@ class LogReader {
 };
 
 std::atomic<std::size_t> testBatchEntities{0};
+
+// A batch handed to the arena: oneTBB's queue orders what the reader wrote
+// before the worker reads it, but the library is not built for
+// ThreadSanitizer, which is told of the hand-over here.
+#if defined(__SANITIZE_THREAD__)
+char handOver;
+void BeforeHandOver() { __tsan_release(&handOver); }
+void AfterHandOver() { __tsan_acquire(&handOver); }
+#else
+void BeforeHandOver() {}
+void AfterHandOver() {}
+#endif
 
 }  // namespace
 
@@ -527,7 +543,9 @@ void ParallelCurves::Close() {
   inFlight_.push_back(std::move(current_));
   ++running_;
   lock.unlock();
+  BeforeHandOver();
   arena_->arena.enqueue([this, batch] {
+    AfterHandOver();
     Work(*batch);
     WriteInOrder(batch);
   });
