@@ -1,5 +1,6 @@
 #include "run/parallel_curves.h"
 
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
@@ -340,8 +341,13 @@ void RecordedOutput::ReplayBytes(std::string_view log, dxf::DxfWriter& writer, s
 
 // ---- The workers and the batches
 
+// The arena's N threads, none of them the reader's: the library's limit
+// (by default one less than the cores) raised to them while the run lasts.
 struct ParallelCurves::Arena {
-  explicit Arena(unsigned threads) : arena(static_cast<int>(threads), 0) {}
+  explicit Arena(unsigned threads)
+      : limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads) + 1),
+        arena(static_cast<int>(threads), 0) {}
+  tbb::global_control limit;
   tbb::task_arena arena;
 };
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +171,8 @@ struct Settings {
   // the workers' bytes go straight to the writer.
   bool picture = false;
 };
+
+void PrintTo(const Settings& settings, std::ostream* out) { *out << settings.name; }
 
 const Settings kSettings[] = {
     {"Kind2", ProjectionKind{2}, {0, 0, 0}, 10},
