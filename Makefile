@@ -30,6 +30,7 @@ CI_FUZZ_SECONDS ?= 30
 test:
 	@scripts/install-deps.sh fuzz
 	JOBS=$(JOBS) scripts/sanitize.sh
+	JOBS=$(JOBS) scripts/tsan.sh
 	JOBS=$(JOBS) scripts/fuzz.sh $(CI_FUZZ_SECONDS)
 	JOBS=$(JOBS) scripts/portable.sh
 	@$(MAKE) --no-print-directory unit

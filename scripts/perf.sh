@@ -139,31 +139,49 @@ if [[ ${PICTURE:-1} == 1 ]]; then
   done
 fi
 
+# Curve mode with each thread count of CURVE_THREADS (default 1 2 4 8):
+# the speed, the output, the peak memory and the speed over one thread's.
+# CPUS, when set, pins the runs to those cores (taskset -c CPUS).
 if [[ ${CURVES:-1} != 0 ]]; then
   curve_centre=${CURVE_CENTRE:-500,500,20}
+  read -r -a curve_threads <<< "${CURVE_THREADS:-1 2 4 8}"
+  pin=()
+  [[ -n ${CPUS:-} ]] && pin=(taskset -c "$CPUS")
   echo
-  echo "curve mode: -k $kind -c $curve_centre -r $radius --curves"
-  printf '%-8s %10s %10s %10s %9s %12s\n' size_MB in_MB/s out_MB out_MB/s peak_MiB vertices
+  echo "curve mode: -k $kind -c $curve_centre -r $radius --curves (machine: $(nproc) cores)"
+  printf '%-8s %8s %10s %10s %10s %9s %12s %9s\n' size_MB threads in_MB/s out_MB out_MB/s peak_MiB vertices speedup
   for size in "${sizes[@]}"; do
     model=$work/model-$size.dxf
     bytes=$(stat -L -c %s "$model")
     cat "$model" > /dev/null
-    times=() peak=0
-    for ((run = 0; run < runs; run++)); do
-      fresh "$work/curves-$size.dxf"
-      line=$(measure "$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf")
-      read -r seconds kib <<< "$line"
-      times+=("$seconds"); (( kib > peak )) && peak=$kib
+    one_s=0
+    for threads in "${curve_threads[@]}"; do
+      times=() peak=0
+      for ((run = 0; run < runs; run++)); do
+        fresh "$work/curves-$size.dxf"
+        line=$(measure "${pin[@]}" "$cli" -f --curves --threads "$threads" -k "$kind" -c "$curve_centre" -r "$radius" \
+          "$model" "$work/curves-$size.dxf")
+        read -r seconds kib <<< "$line"
+        times+=("$seconds"); (( kib > peak )) && peak=$kib
+      done
+      out_bytes=$(stat -L -c %s "$work/curves-$size.dxf")
+      if [[ $threads == "${curve_threads[0]}" ]]; then
+        mv "$work/curves-$size.dxf" "$work/curves-first-$size.dxf"
+        vertices=$("$cli" -f --curves --threads "$threads" -k "$kind" -c "$curve_centre" -r "$radius" "$model" \
+                   "$work/curves-$size.dxf" | sed -n 's/^Vertici scritti: //p')
+      elif ! cmp -s "$work/curves-first-$size.dxf" "$work/curves-$size.dxf"; then
+        echo "curve mode with $threads threads writes another file than with ${curve_threads[0]}" >&2
+        exit 1
+      fi
+      seconds=$(printf '%s\n' "${times[@]}" | median)
+      [[ $threads == "${curve_threads[0]}" ]] && one_s=$seconds
+      awk -v size="$size" -v t="$threads" -v bytes="$bytes" -v out="$out_bytes" -v s="$seconds" -v peak="$peak" \
+          -v vertices="$vertices" -v one="$one_s" 'BEGIN {
+        s = (s > 0) ? s : 0.005
+        printf "%-8s %8s %10.0f %10.0f %10.0f %9.2f %12d %9.2f\n", size, t, bytes / s / 1e6, out / 1e6, out / s / 1e6, peak / 1024, vertices, one / s
+      }'
     done
-    out_bytes=$(stat -L -c %s "$work/curves-$size.dxf")
-    vertices=$("$cli" -f --curves -k "$kind" -c "$curve_centre" -r "$radius" "$model" "$work/curves-$size.dxf" |
-               sed -n 's/^Vertici scritti: //p')
-    seconds=$(printf '%s\n' "${times[@]}" | median)
-    awk -v size="$size" -v bytes="$bytes" -v out="$out_bytes" -v s="$seconds" -v peak="$peak" -v vertices="$vertices" 'BEGIN {
-      s = (s > 0) ? s : 0.005
-      printf "%-8s %10.0f %10.0f %10.0f %9.2f %12d\n", size, bytes / s / 1e6, out / 1e6, out / s / 1e6, peak / 1024, vertices
-    }'
-    rm -f "$work"/curves-"$size".{dxf,prp} "$work"/model-"$size".hst
+    rm -f "$work"/curves-"$size".{dxf,prp} "$work"/curves-first-"$size".dxf "$work"/model-"$size".hst
   done
 fi
 

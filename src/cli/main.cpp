@@ -204,6 +204,13 @@ int main(int argc, char** argv) {
                      "Con --curves: quante entità possono produrre in tutto i blocchi esplosi (predefinito "
                      "50000000; 0 nessun limite); oltre, il programma si ferma prima di scriverle (errore 221)")
           ->type_name("N");
+  std::string threadsText;
+  CLI::Option* threadsOption =
+      app.add_option("--threads", threadsText,
+                     "Con --curves: quanti thread lavorano le entità, da 1 a 256 (predefinito: uno per ogni "
+                     "core della macchina; 1 il solo thread del programma); il file scritto è lo stesso "
+                     "byte per byte. Senza --curves non cambia nulla")
+          ->type_name("N");
   std::string yawText, pitchText, rollText, lookAtText;
   CLI::Option* yawOption =
       app.add_option("--yaw", yawText,
@@ -329,6 +336,13 @@ int main(int argc, char** argv) {
     const std::optional<std::uint64_t> limit = ReadEntityLimit(maxEntitiesText);
     if (!limit) return UsageError(kEntityLimitNotANumber);
     request.maxEntities = *limit;
+  }
+  if (*threadsOption) {
+    std::int32_t threads = 0;
+    if (!ParseIntegerWord(threadsText, threads) || threads < 1 || threads > 256) {
+      return UsageError("Dati errati per --threads: un numero intero da 1 a 256.");
+    }
+    request.threads = static_cast<unsigned>(threads);
   }
   // The aim's angles; a yaw and a roll beyond a whole turn either way
   // would be the same view.

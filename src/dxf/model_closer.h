@@ -52,6 +52,14 @@ class ModelCloser final : public TagOutput {
     return output_.ReserveField(width);
   }
   bool SetField(const Field& field, std::string_view text) override { return output_.SetField(field, text); }
+  // Calls made past the closer, straight on its output (curve mode's
+  // workers' blocks of bytes): whether they wrote an odd count of lines,
+  // the code of their last tag copied when it was the last written (else
+  // -1). None of them opens or closes a section, a table or a block.
+  void Passed(bool oddLines, std::int32_t lastCode) {
+    Lines(oddLines ? 1 : 0);
+    lastCode_ = lastCode;
+  }
 
   // Writes what closes the model after what was written (see above); for
   // an input that ended before its EOF.

@@ -117,4 +117,20 @@ void GatheredEntity::Seal() {
   }
 }
 
+void GatheredEntity::CopySealed(const GatheredEntity& other) {
+  text_ = other.text_;
+  items_ = other.items_;
+  groups_ = other.groups_;
+  records_ = other.records_;
+  stored_ = other.stored_;
+  storedGroups_ = other.storedGroups_;
+  // The views, into this one's text.
+  for (std::size_t i = 0; i < items_.size(); ++i) Place(items_[i].tag, stored_[i]);
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    if (groups_[i].hasY) Place(groups_[i].y, storedGroups_[2 * i]);
+    if (groups_[i].hasZ) Place(groups_[i].z, storedGroups_[2 * i + 1]);
+  }
+  for (Record& record : records_) record.type = dxf::WithoutTrailingBlanks(items_[record.begin].tag.valueLine);
+}
+
 }  // namespace quilmora::entities

@@ -60,6 +60,19 @@ class GatheredEntity {
   // Done gathering: the views are set and may be read (and copied by the
   // writer, which reads a little past each line).
   void Seal();
+  // A sealed copy of the sealed `other`, its text its own (the room kept
+  // from what this held before).
+  void CopySealed(const GatheredEntity& other);
+  // The two entities' contents exchanged: a sealed one's views stay valid
+  // (its text, never short after Seal, keeps its place).
+  void Swap(GatheredEntity& other) noexcept {
+    text_.swap(other.text_);
+    items_.swap(other.items_);
+    groups_.swap(other.groups_);
+    records_.swap(other.records_);
+    stored_.swap(other.stored_);
+    storedGroups_.swap(other.storedGroups_);
+  }
 
   bool empty() const { return items_.empty(); }
   const std::vector<Item>& items() const { return items_; }

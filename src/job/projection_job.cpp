@@ -333,6 +333,7 @@ JobOutcome BatchSteps(WorkingState& state, const JobRequest& request, RunEvents&
   state.curves.hidden = request.hidden;
   state.curves.guides = request.guides;
   state.curves.guideStep = request.guideStep;
+  state.threads = request.threads;
   if (state.curves.on && state.curves.fieldOfView.on) {
     if (std::optional<std::string> beyond = FieldOfViewBeyond(state.curves.fieldOfView, state.params.kind)) {
       JobOutcome refused = Ended(JobEnd::FieldOfViewBeyondKind);

@@ -191,6 +191,7 @@ struct JobRequest {
   HiddenLines hidden = HiddenLines::Shown;  // what curve mode does with hidden lines
   bool guides = false;      // curve mode's perspective guides
   Real guideStep = 10;      // their graticule's step in degrees, > 0
+  unsigned threads = 0;     // curve mode's threads; 0: one on every core
 };
 
 // Everything is checked before any file is touched: the parameter file, the

@@ -77,6 +77,9 @@ struct WorkingState {
   WorkingName parameterName;
   WorkingName listingName;
   CurveSettings curves;
+  // The threads of a curve-mode run: 0 one on every core, 1 the run's own
+  // alone (the default mode always runs on one).
+  unsigned threads = 0;
   ViewAim aim;  // where the eye looks; straight along +Y unless set
 };
 

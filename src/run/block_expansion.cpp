@@ -116,7 +116,7 @@ void BlockExpansion::ReplayTag(const dxf::Tag& tag, const Inherited& parent, boo
       }
       return;
     case 5: {
-      const std::string handle = handles_.Next();
+      const std::string handle = handles_->Next();
       with(tag, handle);
       return;
     }

@@ -67,7 +67,9 @@ class BlockExpansion {
   static constexpr std::uint64_t kProgressStep = 4096;
 
   // New handles come from `handles`.
-  BlockExpansion(HandleBook& handles, PlacedSink& sink) : handles_(handles), sink_(sink) {}
+  BlockExpansion(HandleBook& handles, PlacedSink& sink) : handles_(&handles), sink_(sink) {}
+  // New handles from `handles` from now on.
+  void SetHandles(HandleBook& handles) { handles_ = &handles; }
 
   // The blocks of `definitions` (kept for its layers; its blocks are moved
   // out), once, before the first entity. `fileName` names the input in a
@@ -108,7 +110,7 @@ class BlockExpansion {
   // passes on its own alone).
   Inherited Resolve(const entities::GatheredEntity& source, const Inherited& parent, bool top) const;
 
-  HandleBook& handles_;
+  HandleBook* handles_;
   PlacedSink& sink_;
   BlockLibrary library_;
   const dxf::HeadDefinitions* definitions_ = nullptr;

@@ -58,7 +58,27 @@ void HandleBook::Seen(std::string_view value) {
   if (ReadHandle(value, handle) && handle >= next_ && handle < UINT64_MAX) next_ = handle + 1;
 }
 
-std::string HandleBook::Next() { return Hex(next_++); }
+std::string HandleBook::Next() { return placeholders_ ? PlaceholderText(next_++) : Hex(next_++); }
+
+std::string HandleBook::Text(std::uint64_t handle) { return Hex(handle); }
+
+std::string PlaceholderText(std::uint64_t index) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(index & 0xFFFFFFFFu));
+  return std::string(kPlaceholderMark) + text;
+}
+
+bool ReadPlaceholder(std::string_view text, std::uint64_t& index) {
+  if (text.size() != kPlaceholderSize || text.substr(0, kPlaceholderMark.size()) != kPlaceholderMark) return false;
+  std::uint64_t value = 0;
+  for (const char c : text.substr(kPlaceholderMark.size())) {
+    if (c >= '0' && c <= '9') value = value * 16 + static_cast<std::uint64_t>(c - '0');
+    else if (c >= 'A' && c <= 'F') value = value * 16 + static_cast<std::uint64_t>(c - 'A' + 10);
+    else return false;
+  }
+  index = value;
+  return true;
+}
 
 std::string HandleBook::FinalSeed() const {
   std::string text = Hex(next_);

@@ -33,9 +33,34 @@ class HandleBook {
   // The seed the head gets at the end: above every handle written.
   std::string FinalSeed() const;
 
+  // The parallel curve stage's books (run/parallel_curves.h): a book of
+  // placeholders hands out, in place of handles, marks of their order
+  // (PlaceholderText(0), (1)... from `first`); the writer turns each into
+  // the handle the run's book gives in that order.
+  void StartPlaceholders(std::uint64_t first) {
+    placeholders_ = true;
+    next_ = first;
+  }
+  // Handles or placeholders handed out since the start.
+  std::uint64_t next() const { return next_; }
+  // `count` handles passed over, as if handed out.
+  void Skip(std::uint64_t count) { next_ += count; }
+  // A handle's text.
+  static std::string Text(std::uint64_t handle);
+
  private:
   std::uint64_t next_ = 1;
+  bool placeholders_ = false;
 };
+
+// A placeholder of a handle: kPlaceholderMark then eight hexadecimal digits
+// of its index, one word (as ValueWord reads it) that no handle, name or
+// number of a model spells.
+inline constexpr std::string_view kPlaceholderMark = "\x7FQ\x7F";
+inline constexpr std::size_t kPlaceholderSize = kPlaceholderMark.size() + 8;
+std::string PlaceholderText(std::uint64_t index);
+// The index of a placeholder's text; false for any other text.
+bool ReadPlaceholder(std::string_view text, std::uint64_t& index);
 
 // The hexadecimal handle of a value line; false for anything else.
 bool ReadHandle(std::string_view value, std::uint64_t& handle);

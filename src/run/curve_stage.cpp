@@ -11,6 +11,8 @@ CurveStage::CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagO
       gatherer_(*this),
       head_(writer) {
   if (listing != nullptr) listing_.emplace(params, *listing);
+  work_.params = &params;
+  work_.tolerance = tolerance;
 }
 
 void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
@@ -22,21 +24,29 @@ void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
   }
   if (part == dxf::Part::Tail) {
     if (gatherer_.gathering()) gatherer_.Flush();
+    if (parallel_) parallel_->Drain();
     if (guides_ && !guides_->written()) WriteGuides();
     if (tag.Is(5) || tag.Is(105)) handles_.Seen(tag.valueLine);
     writer_.CopyTag(tag);
     return;
   }
   if (!gatherer_.gathering()) {
-    writer_.CopyTag(tag);
+    Out().CopyTag(tag);
     return;
   }
-  if (tag.Is(5)) handles_.Seen(tag.valueLine);
+  if (tag.Is(5)) SeenInSection(tag.valueLine);
   gatherer_.AddTag(tag);
 }
 
 void CurveStage::OnEntityStart(const dxf::Tag& tag) {
-  if (!expansion_.built()) expansion_.Build(definitions_, inputName_);
+  if (!expansion_.built()) {
+    expansion_.Build(definitions_, inputName_);
+    if (threads_ > 1 && filter_ == nullptr) {
+      work_.edges = guides_.has_value();
+      parallel_.emplace(threads_, work_, writer_, handles_, guides_ ? &guides_->edges() : nullptr, bytes_, closer_);
+      expansion_.SetHandles(parallel_->readerHandles());
+    }
+  }
   gatherer_.Start(tag);
 }
 
@@ -44,9 +54,10 @@ void CurveStage::OnCoordinate(const dxf::CoordinateGroup& group) {
   ++counts_.points;
   if (listing_ && !listing_->List(counts_.points, group)) ++counts_.notTransformed;
   if (!gatherer_.gathering()) {
-    writer_.CopyTag(*group.x);
-    if (group.y != nullptr) writer_.CopyTag(*group.y);
-    if (group.z != nullptr) writer_.CopyTag(*group.z);
+    dxf::TagOutput& out = Out();
+    out.CopyTag(*group.x);
+    if (group.y != nullptr) out.CopyTag(*group.y);
+    if (group.z != nullptr) out.CopyTag(*group.z);
     return;
   }
   gatherer_.AddGroup(group);
@@ -56,7 +67,14 @@ void CurveStage::OnEntityEnd() { gatherer_.End(); }
 
 void CurveStage::OnGathered(entities::GatheredEntity& entity) {
   ++counts_.entitiesRead;
+  if (!parallel_) {
+    expansion_.Take(entity);
+    return;
+  }
+  // An entity handed on as it is goes to its batch without a copy.
+  parallel_->SetTakeable(&entity);
   expansion_.Take(entity);
+  parallel_->SetTakeable(nullptr);
 }
 
 void CurveStage::SetGuides(Real stepDegrees, const FieldOfView& field, const ViewAim& aim) {
@@ -71,14 +89,15 @@ void CurveStage::SetGuides(Real stepDegrees, const FieldOfView& field, const Vie
 }
 
 void CurveStage::WriteGuides() {
-  guidesAny_ = projection_.out().Extents(guidesLow_, guidesHigh_);
+  guidesAny_ = Extents(guidesLow_, guidesHigh_);
   guides_->Write(projection_.view(), projection_.out().flat(), guidesAny_, guidesLow_, guidesHigh_);
 }
 
 void CurveStage::Finish() {
   if (gatherer_.gathering()) gatherer_.Flush();
+  if (parallel_) parallel_->Drain();
   Point3 low, high;
-  bool any = projection_.out().Extents(low, high);
+  bool any = Extents(low, high);
   if (guides_) {
     guides_->Finish(handles_);
     if (guides_->written()) {
@@ -94,11 +113,18 @@ CurveCounts CurveStage::counts() const {
   CurveCounts counts = counts_;
   counts.entitiesWritten = projection_.out().entitiesWritten();
   counts.verticesWritten = projection_.out().verticesWritten();
+  if (parallel_) parallel_->AddCounts(counts);
   if (guides_) {
     counts.entitiesWritten += guides_->entitiesWritten();
     counts.verticesWritten += guides_->verticesWritten();
   }
   return counts;
+}
+
+bool CurveStage::Extents(Point3& low, Point3& high) const {
+  bool any = projection_.out().Extents(low, high);
+  if (parallel_) parallel_->MergeExtents(any, low, high);
+  return any;
 }
 
 }  // namespace quilmora

@@ -29,6 +29,7 @@
 #include "run/curve_listing.h"
 #include "run/curve_output.h"
 #include "run/curve_projection.h"
+#include "run/parallel_curves.h"
 #include "run/placed_filter.h"
 #include "run/guides.h"
 
@@ -43,10 +44,28 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   CurveStage(const ProjectionParams& params, Real tolerance, dxf::TagOutput& writer, TextFile* listing);
 
   // The image written with Z 0 instead of the depth.
-  void SetFlat(bool flat) { projection_.SetFlat(flat); }
+  void SetFlat(bool flat) {
+    projection_.SetFlat(flat);
+    work_.flat = flat;
+  }
   // How faces are written; the default unless set.
-  void SetFaces(FaceOutput faces) { projection_.SetFaces(faces); }
-  void SetFieldOfView(const FieldOfView& field) { projection_.SetFieldOfView(field); }
+  void SetFaces(FaceOutput faces) {
+    projection_.SetFaces(faces);
+    work_.faces = faces;
+  }
+  void SetFieldOfView(const FieldOfView& field) {
+    projection_.SetFieldOfView(field);
+    work_.field = field;
+  }
+  // The entities projected by `threads` workers (run/parallel_curves.h;
+  // 0: one on every core); 1, the default: on the run's thread alone.
+  // Without a placed filter only; before the first tag. With `bytes`, the
+  // DXF writer that `closer` (the stage's writer) writes into alone.
+  void SetThreads(unsigned threads, dxf::DxfWriter* bytes = nullptr, dxf::ModelCloser* closer = nullptr) {
+    threads_ = CurveThreads(threads);
+    bytes_ = bytes;
+    closer_ = closer;
+  }
   // The most entities the exploded blocks may hand on, 0 for none
   // (BlockExpansion::SetLimit); kDefaultMaxEntities unless set.
   void SetMaxEntities(std::uint64_t limit) { expansion_.SetLimit(limit); }
@@ -55,6 +74,7 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   // Where the eye looks; straight along +Y unless set.
   void SetAim(const ViewAim& aim) {
     projection_.SetAim(aim);
+    work_.aim = aim;
     if (listing_) listing_->SetAim(aim);
   }
   // The placed entities go through `filter` on their way to the projection
@@ -72,6 +92,11 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   // After the input's end, before the writer's: the last entity, the
   // head's fields.
   void Finish();
+  // A failure stops the run: what the workers made of the entities before
+  // it is written first (and a failure among them thrown in its place).
+  void FinishBeforeFailure() {
+    if (parallel_) parallel_->Drain();
+  }
 
   CurveCounts counts() const;
   // The input's name, for a stop's detail.
@@ -81,11 +106,21 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   void OnGathered(entities::GatheredEntity& entity) override;
   void OnPlaced(const entities::GatheredEntity& entity, const curves::Placement* placement,
                 bool paperSpace) override {
-    if (filter_ != nullptr) filter_->Take(entity, placement, paperSpace, projection_, handles_);
+    if (parallel_) parallel_->OnPlaced(entity, placement, paperSpace);
+    else if (filter_ != nullptr) filter_->Take(entity, placement, paperSpace, projection_, handles_);
     else projection_.OnPlaced(entity, placement, paperSpace);
   }
   // The guides, at the entity section's end, and the box about them.
   void WriteGuides();
+  // Where the stage's own lines go: through the workers' order when they
+  // work.
+  dxf::TagOutput& Out() { return parallel_ ? static_cast<dxf::TagOutput&>(*parallel_) : writer_; }
+  void SeenInSection(std::string_view value) {
+    if (parallel_) parallel_->Seen(value);
+    else handles_.Seen(value);
+  }
+  // The box about what the projections wrote; false when empty.
+  bool Extents(Point3& low, Point3& high) const;
 
   dxf::TagOutput& writer_;
   HandleBook handles_;
@@ -102,6 +137,11 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   std::optional<Guides> guides_;
   bool guidesAny_ = false;
   Point3 guidesLow_, guidesHigh_;
+  unsigned threads_ = 1;
+  dxf::DxfWriter* bytes_ = nullptr;
+  dxf::ModelCloser* closer_ = nullptr;
+  CurveWork work_;
+  std::optional<ParallelCurves> parallel_;  // after the rest, which its workers use
 };
 
 }  // namespace quilmora

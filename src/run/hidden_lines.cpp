@@ -234,10 +234,10 @@ void PassProgress::OnRead(std::uint64_t bytesConsumed) {
 }
 
 HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
-                               std::uint64_t maxEntities, dxf::ReadProgress* progress) {
+                               std::uint64_t maxEntities, dxf::ReadProgress* progress, unsigned threads) {
   HiddenLinePlan plan;
   plan.r12 = true;  // until the head says otherwise
-  plan.scene = std::make_unique<visibility::OccluderScene>(params.centre);
+  plan.scene = std::make_unique<visibility::OccluderScene>(params.centre, threads);
   TextFile input;
   OpenForReading(input, inputName);
   dxf::TagStream stream(input);
@@ -938,7 +938,8 @@ HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const st
     second_.emplace(*progress, inputBytes, kFirstPassShare, 1);
   }
   try {
-    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities, first ? &*first : nullptr);
+    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities, first ? &*first : nullptr,
+                            state.threads);
   } catch (const visibility::KernelError& error) {
     UnrecoverableErrorStop(kFailureRayKernel, {"linee nascoste", inputName, 0, error.what()});
   }

@@ -139,10 +139,11 @@ struct HiddenLinePlan {
 // `maxEntities`: the most entities the exploded blocks may hand on, as for
 // the run itself (0: no limit), so that the first pass is bounded too.
 // `progress`, when given, is told the bytes read now and then (and may stop
-// the pass by throwing, as the run's stop does).
+// the pass by throwing, as the run's stop does). `threads`: how many threads
+// build the scene (the run's; 0: every core).
 HiddenLinePlan GatherOccluders(const ProjectionParams& params, Real tolerance, const std::string& inputName,
                                std::uint64_t maxEntities = kDefaultMaxEntities,
-                               dxf::ReadProgress* progress = nullptr);
+                               dxf::ReadProgress* progress = nullptr, unsigned threads = 1);
 
 // The hidden layer of `layer`: `layer-NASCOSTE`, the layer's name cut so
 // that the whole fits 31 characters when `r12`.

@@ -1,6 +1,7 @@
 #include "run/run_pipeline.h"
 
 #include <optional>
+#include <type_traits>
 
 #include "curves/view_map.h"
 #include "dxf/dxf_writer.h"
@@ -17,9 +18,10 @@ namespace {
 
 // Curve mode's stage writes through the output interface whatever the
 // output is.
+// `bytes`: the output is the DXF writer alone (no picture follows it).
 DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagStream& stream,
-                            const std::string& inputName, dxf::TagOutput& output, TextFile* listing,
-                            dxf::ReadProgress* progress) {
+                            const std::string& inputName, dxf::TagOutput& output, dxf::DxfWriter* bytes,
+                            TextFile* listing, dxf::ReadProgress* progress) {
   DxfRunSummary summary;
   summary.curveMode = true;
   summary.tolerance = tolerance;
@@ -40,7 +42,15 @@ DxfRunSummary RunCurveStage(const WorkingState& state, Real tolerance, dxf::TagS
   std::optional<CurveProgress> work;
   if (progress != nullptr) stage.SetProgress(&work.emplace(*hidden.progress(), InputBytes(state)));
   dxf::EntityAssembler assembler(stream, inputName, nullptr, work ? &*work : progress);
-  const dxf::AssemblyCounts assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
+  stage.SetThreads(state.threads, bytes, &closer);
+  dxf::AssemblyCounts assembled;
+  try {
+    assembled = hidden.on() ? assembler.Run(hidden.handler()) : assembler.Run(stage);
+  } catch (...) {
+    // What came before the failure is written first, as on one thread.
+    stage.FinishBeforeFailure();
+    throw;
+  }
   stage.Finish();
   TakeEnd(assembled, stream, summary);
   if (summary.cut != DxfRunSummary::Cut::None) closer.Close();
@@ -73,7 +83,9 @@ DxfRunSummary RunStages(const WorkingState& state, Real tolerance, dxf::TagStrea
                         dxf::ReadProgress* progress) {
   DxfRunSummary summary;
   if (state.curves.on) {
-    summary = RunCurveStage(state, tolerance, stream, inputName, output, listing, progress);
+    dxf::DxfWriter* bytes = nullptr;
+    if constexpr (std::is_same_v<Output, dxf::DxfWriter>) bytes = &output;
+    summary = RunCurveStage(state, tolerance, stream, inputName, output, bytes, listing, progress);
   } else if (!state.aim.IsDefault()) {
     summary = RunAimedPointStage(state, stream, inputName, output, listing, progress);
   } else {

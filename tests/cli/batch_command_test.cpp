@@ -189,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MaxEntitiesNotWhole", {"--curves", "--max-entities", "1e6", "IN", "OUT"}, 64, "limite di entità"},
         UsageCase{"MaxEntitiesBeyond64Bits", {"--curves", "--max-entities", "18446744073709551616", "IN", "OUT"}, 64,
                   "limite di entità"},
+        UsageCase{"ThreadsZero", {"--curves", "--threads", "0", "IN", "OUT"}, 64,
+                  "Dati errati per --threads: un numero intero da 1 a 256."},
+        UsageCase{"ThreadsBeyond", {"--curves", "--threads", "257", "IN", "OUT"}, 64, "--threads"},
+        UsageCase{"ThreadsNotWhole", {"--threads", "2.5", "IN", "OUT"}, 64, "--threads"},
         UsageCase{"ToleranceNegativeAndTooLarge", {"--curves", "--tolerance", "-1e4932", "IN", "OUT"}, 64,
                   "Dati errati per la Tolleranza: un numero positivo."},
         // Values whose saved text, 1.00000000000000E+4932, the reader refuses.
