@@ -189,7 +189,8 @@ int RefusePicture(const BatchRequest& request, const PictureRequest& picture) {
 int WritePicture(picture::DisplayList& list, const WorkingState& state, const PictureRequest& picture) {
   if (picture.frame) list.SetFrame(picture::FrameOfRun(state.params, state.curves));
   if (const picture::PictureWriteResult written =
-          picture::WritePictureFile(list, picture.file, picture.format, picture.size);
+          picture::WritePictureFile(list, picture.file, picture.format, picture.size,
+                                    picture::DrawingThreads{static_cast<int>(state.threads)});
       !written) {
     PrintError("Non ho scritto il file immagine: " + picture.file + " (" +
                picture::DescribePictureFailure(written.failure) + ")");

@@ -207,9 +207,9 @@ int main(int argc, char** argv) {
   std::string threadsText;
   CLI::Option* threadsOption =
       app.add_option("--threads", threadsText,
-                     "Con --curves: quanti thread lavorano le entità, da 1 a 256 (predefinito: uno per ogni "
-                     "core della macchina; 1 il solo thread del programma); il file scritto è lo stesso "
-                     "byte per byte. Senza --curves non cambia nulla")
+                     "Quanti thread lavorano le entità del modo curve e disegnano l'immagine PNG, da 1 a 256 "
+                     "(predefinito: uno per ogni core della macchina; 1 il solo thread del programma); i file "
+                     "scritti sono gli stessi byte per byte. Il modo normale proietta sempre su un thread")
           ->type_name("N");
   std::string yawText, pitchText, rollText, lookAtText;
   CLI::Option* yawOption =

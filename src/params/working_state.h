@@ -78,7 +78,8 @@ struct WorkingState {
   WorkingName listingName;
   CurveSettings curves;
   // The threads of a curve-mode run: 0 one on every core, 1 the run's own
-  // alone (the default mode always runs on one).
+  // alone (the default mode always runs on one); also the threads drawing
+  // a picture on pixels.
   unsigned threads = 0;
   ViewAim aim;  // where the eye looks; straight along +Y unless set
 };

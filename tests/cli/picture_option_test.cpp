@@ -85,6 +85,25 @@ TEST_F(BatchCommandTest, TheRoomsPictureWithItsFrameInEveryKindAndFormat) {
   }
 }
 
+// --threads: curve mode's entities and the PNG's bands on as many threads
+// as asked, the same bytes whatever the number.
+TEST_F(BatchCommandTest, TheSameFilesWhateverTheThreads) {
+  const std::string input = Model(ReadWholeFile(std::string(QUILMORA_SOURCE_DIR) + "/examples/stanza.dxf"));
+  std::string dxf, png;
+  for (const char* threads : {"1", "3", "8"}) {
+    const Outcome outcome = Cli({"-f", "--curves", "-k", "5", "-c", "0,0,1.6", "-r", "3", "--threads", threads,
+                                 "--picture", "vista.png", "--picture-size", "1500", input, Path("uscita.dxf")});
+    ASSERT_EQ(outcome.status, 0) << threads << ": " << outcome.err;
+    if (dxf.empty()) {
+      dxf = ReadWholeFile(Path("uscita.dxf"));
+      png = ReadWholeFile(Path("vista.png"));
+      continue;
+    }
+    EXPECT_EQ(ReadWholeFile(Path("uscita.dxf")), dxf) << threads;
+    EXPECT_EQ(ReadWholeFile(Path("vista.png")), png) << threads;
+  }
+}
+
 // A picture that fails after the run says why, and the picture that had
 // its name is as it was: Cairo finds no memory for a PNG of 16384 by 16384
 // pixels.
