@@ -12,7 +12,10 @@
 # `record` writes the models (generated once, kept in WORK/models so both
 # builds read the same files) and WORK/expected; `compare` writes
 # WORK/actual and lists every file that differs (a listing but for its
-# date line). JOBS runs at once (default 5).
+# date line). JOBS runs at once (default 5). OPTIONS are added to every run
+# (e.g. OPTIONS="--threads 3", against a record made with --threads 1);
+# HIDDEN=1 adds runs with --hidden-lines (remove, and layer with a PNG) and a
+# PDF picture (its creation date left out of the comparison).
 set -euo pipefail
 
 mode=$1
@@ -94,21 +97,29 @@ for m in "$models"/*.dxf; do
   echo "$name|$centre|$radius|listing|-k 9 --listing" >>"$tasks"
   echo "$name|$centre|$radius|png|-k 5 --picture pic.png --picture-size 600" >>"$tasks"
   echo "$name|$centre|$radius|svg|-k 3 --picture pic.svg --picture-frame" >>"$tasks"
+  if [[ ${HIDDEN:-0} == 1 ]]; then
+    echo "$name|$centre|$radius|hidden-remove|-k 2 --hidden-lines remove" >>"$tasks"
+    echo "$name|$centre|$radius|hidden-layer|-k 5 --hidden-lines layer --picture pic.png --picture-size 900" >>"$tasks"
+    echo "$name|$centre|$radius|pdf|-k 9 --guides --picture pic.pdf" >>"$tasks"
+  fi
 done
 
-export cli models target
+options_all=${OPTIONS:-}
+export cli models target options_all
 run_one() {
   IFS='|' read -r name centre radius tag options <<<"$1"
   dir=$(mktemp -d)
   cp "$models/$name.dxf" "$dir/in.dxf"
   # shellcheck disable=SC2086
-  (cd "$dir" && "$cli" --curves $options -c "$centre" -r "$radius" in.dxf out.dxf >stdout.txt 2>stderr.txt; echo "$?" >status.txt) || true
+  (cd "$dir" && "$cli" --curves $options $options_all -c "$centre" -r "$radius" in.dxf out.dxf >stdout.txt 2>stderr.txt; echo "$?" >status.txt) || true
   out=$target/$name.$tag
   mkdir -p "$out"
-  for f in out.dxf out.prp out.cdr pic.png pic.svg status.txt stdout.txt stderr.txt; do
+  for f in out.dxf out.prp out.cdr pic.png pic.svg pic.pdf status.txt stdout.txt stderr.txt; do
     [[ -f $dir/$f ]] || continue
     if [[ $f == out.cdr ]]; then
       grep -v '^Data: ' "$dir/$f" >"$out/$f" || true
+    elif [[ $f == pic.pdf ]]; then
+      /usr/bin/python3 -c 'import re, sys; sys.stdout.buffer.write(re.sub(rb"/CreationDate \(D:[^)]*\)", b"", open(sys.argv[1], "rb").read()))' "$dir/$f" >"$out/$f"
     else
       cp "$dir/$f" "$out/$f"
     fi
