@@ -25,7 +25,8 @@ demo: build
 # Every test: the suites built with AddressSanitizer and UBSan, each fuzzer
 # for CI_FUZZ_SECONDS seconds, the number and text suites with the portable
 # branches forced, the suites in the release build, then the Debian package
-# made from that build and its install test.
+# made from that build and its install test. The test programs of those
+# builds are compiled a batch of sources at a time (QUILMORA_UNITY_TESTS).
 CI_FUZZ_SECONDS ?= 30
 test:
 	@scripts/install-deps.sh fuzz
@@ -33,7 +34,7 @@ test:
 	JOBS=$(JOBS) scripts/tsan.sh
 	JOBS=$(JOBS) scripts/fuzz.sh $(CI_FUZZ_SECONDS)
 	JOBS=$(JOBS) scripts/portable.sh
-	@$(MAKE) --no-print-directory unit
+	@$(MAKE) --no-print-directory unit CMAKE_FLAGS="$(CMAKE_FLAGS) -DQUILMORA_UNITY_TESTS=ON"
 	@$(MAKE) --no-print-directory package-test
 
 # The suites alone, in the release build.

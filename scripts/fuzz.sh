@@ -28,8 +28,10 @@ scripts/install-deps.sh fuzz
 mkdir -p "$build"
 log=$build/build.log
 
+# -O2 with line tables only (-g1): a finding's stack keeps its files and
+# lines, and the build spends less time on debug information.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUILMORA_FUZZ=ON -DQUILMORA_DESKTOP=OFF -DQUILMORA_TESTS=OFF -DQUILMORA_BENCH=OFF > "$log" 2>&1 \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DQUILMORA_FUZZ=ON -DQUILMORA_DESKTOP=OFF -DQUILMORA_TESTS=OFF -DQUILMORA_BENCH=OFF > "$log" 2>&1 \
   || { cat "$log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target "${names[@]/%/_fuzz}" >> "$log" 2>&1 || { cat "$log"; exit 1; }
 

@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 scripts/install-deps.sh test
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILMORA_PORTABLE=ON -DQUILMORA_DESKTOP=OFF \
-  -DQUILMORA_BENCH=OFF > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+  -DQUILMORA_BENCH=OFF -DQUILMORA_UNITY_TESTS=ON > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target textio_tests dxf_tests
 for suite in textio dxf; do
   echo "== ${suite}_tests (portable branches)"

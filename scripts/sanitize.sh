@@ -9,11 +9,14 @@ jobs=${JOBS:-$(nproc)}
 scripts/install-deps.sh test
 mkdir -p "$build"
 # -O1 with line tables only: the reports keep their file and line, and the
-# build takes less than half the time of -O2 -g.
+# build takes less than half the time of -O2 -g. The test programs are
+# compiled a batch of sources at a time (QUILMORA_UNITY_TESTS).
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF \
+  -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF -DQUILMORA_UNITY_TESTS=ON \
   > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j "$jobs"
+# Only what the suites run (the test programs and the batch command), not
+# the desktop program and the tools, which no test runs in this build.
+cmake --build "$build" -j "$jobs" --target quilmora_test_programs
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
