@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,7 @@
 #include "run/block_expansion.h"
 #include "run/curve_counts.h"
 #include "run/curve_output.h"
+#include "run/placed_filter.h"
 
 namespace quilmora {
 
@@ -112,6 +114,9 @@ struct CurveWork {
   FieldOfView field;
   ViewAim aim;
   bool edges = false;  // the edges are told to the guides
+  // Each worker's own filter in front of its projection (none when empty),
+  // taking its handles from the worker's book.
+  std::function<std::unique_ptr<PlacedFilter>()> filters;
 };
 
 // The most work a batch holds: placed entities, and their tags and groups.
