@@ -4,7 +4,8 @@
 // run's thread) gathers the entity section and explodes its blocks as
 // ever, but each placed entity it would project is copied into a batch;
 // a batch full, it goes to a pool of workers (oneTBB's task arena), each
-// with a projection of its own, which writes into a record of the calls it
+// with a projection of its own (and the run's placed filter of its own in
+// front of it, the hidden-line split, CurveWork::filters), which writes into a record of the calls it
 // would make on the output (RecordedOutput). The batches are written back
 // in their order (by the worker that finishes the oldest, one at a time)
 // into the real output: so the output,
