@@ -933,9 +933,14 @@ HiddenLinePlan HiddenLineRun::Gather(const WorkingState& state, Real tolerance, 
   if (state.curves.hidden == HiddenLines::Shown) return {};
   std::optional<PassProgress> first;
   if (progress != nullptr) first.emplace(*progress, inputBytes, 0, kFirstPassReadShare);
+  // Embree holds its thread count as oneTBB's limit on the whole process
+  // while its device lives, the second pass included: on several threads
+  // it is the run's, its N workers and the reader, or it would leave a
+  // worker idle.
+  const unsigned threads = state.threads == 1 ? 1 : CurveThreads(state.threads) + 1;
   try {
     HiddenLinePlan plan = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities,
-                                          first ? &*first : nullptr, state.threads);
+                                          first ? &*first : nullptr, threads);
     // The scene built: the first pass's end.
     if (progress != nullptr) {
       progress->OnRead(static_cast<std::uint64_t>(kFirstPassShare * static_cast<Real>(inputBytes)));

@@ -7,8 +7,11 @@
 // failure with the same detail.
 
 #include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -386,6 +389,40 @@ TEST_P(ParallelCurvesTest, AFailureIsTheSameAsOnOneThread) {
   state_.curves.maxEntities = 1550;  // the first array passes, the second stops the run
   ExpectTheSame("entity limit");
   state_.curves.maxEntities = kDefaultMaxEntities;
+}
+
+// oneTBB's limit on the process's threads, at its lowest while the run
+// tells its progress.
+class ParallelismEvents final : public SilentRunEvents {
+ public:
+  void OnProgress(std::uint64_t) override {
+    lowest = std::min(lowest, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+  }
+  std::size_t lowest = SIZE_MAX;
+};
+
+// The occluder scene's kernel holds its thread count as oneTBB's limit on
+// the whole process while the scene lives, into the second pass: it must
+// leave room for every worker and the reader, or a worker of 2 idles and
+// the run is no faster than on one thread.
+using HiddenLineThreadsTest = RunTest;
+
+TEST_F(HiddenLineThreadsTest, HiddenLinesLeaveRoomForEveryWorker) {
+  UseModel(FurnishedRoom());
+  state_.curves.on = true;
+  state_.params.kind = ProjectionKind{2};
+  state_.params.centre = {0, -6, 1.6L};
+  state_.params.radius = 10;
+  state_.curves.hidden = HiddenLines::Removed;
+  const std::size_t cores = static_cast<std::size_t>(tbb::info::default_concurrency());
+  for (const unsigned threads : {2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    state_.threads = threads;
+    std::filesystem::remove(outputPath_);
+    ParallelismEvents events;
+    TransformDxf(state_, events, nullptr);
+    EXPECT_GE(events.lowest, std::min<std::size_t>(threads + 1, cores));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ParallelCurvesTest, ::testing::ValuesIn(kSettings),
