@@ -425,6 +425,33 @@ TEST_F(HiddenLineThreadsTest, HiddenLinesLeaveRoomForEveryWorker) {
   }
 }
 
+// Each worker's filter looks where the run's does: an aimed eye with a
+// narrow field, so that what has a picture (the only part split) depends
+// on the aim.
+TEST_F(HiddenLineThreadsTest, AnAimedEyeHidesTheSameOnEveryThreadCount) {
+  UseModel(FurnishedRoom());
+  state_.curves.on = true;
+  state_.params.kind = ProjectionKind{2};
+  state_.params.centre = {0, -6, 1.6L};
+  state_.params.radius = 10;
+  state_.curves.hidden = HiddenLines::OnLayers;
+  state_.curves.fieldOfView = {true, 50, 40};
+  state_.aim = {35, -10, 0};
+  const auto run = [&](unsigned threads, std::size_t batch) {
+    state_.threads = threads;
+    SetCurveBatchSizeForTests(batch);
+    std::filesystem::remove(outputPath_);
+    SilentRunEvents events;
+    TransformDxf(state_, events, nullptr);
+    SetCurveBatchSizeForTests(0);
+    return Output();
+  };
+  const std::string one = run(1, 0);
+  EXPECT_NE(one.find("MOBILI-NASCOSTE"), std::string::npos);
+  EXPECT_TRUE(run(2, 0) == one);
+  EXPECT_TRUE(run(8, 3) == one);
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, ParallelCurvesTest, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Settings>& info) { return std::string(info.param.name); });
 
