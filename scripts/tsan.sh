@@ -20,4 +20,4 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/t
 # lines removed and on layers: each worker's filter queries the one
 # occluder scene), every model and thread count: the rest adds time, not
 # threads.
-"$build/bin/run_tests" --gtest_filter='Settings/ParallelCurvesTest.*/Kind2:Settings/ParallelCurvesTest.*/Kind5GuidesListingPicture:Settings/ParallelCurvesTest.*/Kind2HiddenRemovePicture:Settings/ParallelCurvesTest.*/Kind5HiddenLayerGuidesListing'
+"$build/bin/run_tests" --gtest_filter='Settings/ParallelCurvesTest.*/Kind2:Settings/ParallelCurvesTest.*/Kind5GuidesListingPicture:Settings/ParallelCurvesTest.*/Kind2HiddenRemovePicture:Settings/ParallelCurvesTest.*/Kind5HiddenLayerGuidesListing:HiddenLineThreadsTest.*'
