@@ -2,7 +2,7 @@
 // buildings seen from among them: 100,000 faces (each building's four
 // walls and roof, 3DFACEs) and 200,000 edges (LINEs: its four corners,
 // four bands just in front of its walls, two across its roof), the whole
-// run from file to file, one thread; and the first pass alone, with the
+// run from file to file, on 1, 2, 4 and 8 threads; and the first pass alone, with the
 // occluder scene's bytes per triangle; and a scene of a million triangles.
 // The model is written once, to quilmora-hidden-bench.dxf in the temporary
 // folder, and kept there for a look at the batch command's peak memory
@@ -107,6 +107,7 @@ WorkingState State(HiddenLines hidden) {
 void BM_CurveRun(benchmark::State& bench) {
   const HiddenLines hidden = bench.range(0) != 0 ? HiddenLines::Removed : HiddenLines::Shown;
   WorkingState state = State(hidden);
+  state.threads = static_cast<unsigned>(bench.range(1));
   DxfRunSummary summary;
   for (auto _ : bench) {
     NoEvents events;
@@ -114,7 +115,12 @@ void BM_CurveRun(benchmark::State& bench) {
   }
   bench.counters["entities_written"] = static_cast<double>(summary.entitiesWritten);
 }
-BENCHMARK(BM_CurveRun)->ArgName("hidden")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CurveRun)
+    ->ArgNames({"hidden", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 void BM_GatherOccluders(benchmark::State& bench) {
   const WorkingState state = State(HiddenLines::Removed);

@@ -16,6 +16,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWI
   > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs" --target run_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp:report_signal_unsafe=0"
-# Two of the settings (with and without a sink behind the output), every
-# model and thread count: the rest adds time, not threads.
-"$build/bin/run_tests" --gtest_filter='Settings/ParallelCurvesTest.*/Kind2:Settings/ParallelCurvesTest.*/Kind5GuidesListingPicture'
+# Four of the settings (with and without a sink behind the output, hidden
+# lines removed and on layers: each worker's filter queries the one
+# occluder scene), every model and thread count: the rest adds time, not
+# threads.
+"$build/bin/run_tests" --gtest_filter='Settings/ParallelCurvesTest.*/Kind2:Settings/ParallelCurvesTest.*/Kind5GuidesListingPicture:Settings/ParallelCurvesTest.*/Kind2HiddenRemovePicture:Settings/ParallelCurvesTest.*/Kind5HiddenLayerGuidesListing:HiddenLineThreadsTest.*'

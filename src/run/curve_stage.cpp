@@ -41,7 +41,7 @@ void CurveStage::OnTag(const dxf::Tag& tag, dxf::Part part) {
 void CurveStage::OnEntityStart(const dxf::Tag& tag) {
   if (!expansion_.built()) {
     expansion_.Build(definitions_, inputName_);
-    if (threads_ > 1 && filter_ == nullptr) {
+    if (threads_ > 1 && (filter_ == nullptr || work_.filters)) {
       work_.edges = guides_.has_value();
       parallel_.emplace(threads_, work_, writer_, handles_, guides_ ? &guides_->edges() : nullptr, bytes_, closer_);
       expansion_.SetHandles(parallel_->readerHandles());

@@ -15,6 +15,8 @@
 // The head, the tables, the blocks section and the tail are copied, but
 // for those fields.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,7 +61,8 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
   }
   // The entities projected by `threads` workers (run/parallel_curves.h;
   // 0: one on every core); 1, the default: on the run's thread alone.
-  // Without a placed filter only; before the first tag. With `bytes`, the
+  // With a placed filter only when it has one for each worker; before the
+  // first tag. With `bytes`, the
   // DXF writer that `closer` (the stage's writer) writes into alone.
   void SetThreads(unsigned threads, dxf::DxfWriter* bytes = nullptr, dxf::ModelCloser* closer = nullptr) {
     threads_ = CurveThreads(threads);
@@ -78,8 +81,12 @@ class CurveStage final : public dxf::EntityHandler, private entities::GatheredSi
     if (listing_) listing_->SetAim(aim);
   }
   // The placed entities go through `filter` on their way to the projection
-  // (none unless set).
-  void SetPlacedFilter(PlacedFilter* filter) { filter_ = filter; }
+  // (none unless set); on several threads, through one `perWorker` makes
+  // for each worker (on the run's thread alone when not given).
+  void SetPlacedFilter(PlacedFilter* filter, std::function<std::unique_ptr<PlacedFilter>()> perWorker = {}) {
+    filter_ = filter;
+    work_.filters = std::move(perWorker);
+  }
   // The perspective guides (run/guides.h) written after the model's
   // entities, the graticule every `stepDegrees`, the world's directions
   // taken through the aim; before the first tag.

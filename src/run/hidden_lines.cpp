@@ -928,32 +928,56 @@ void HiddenLayerTables::AddLineType() {
 
 // The run.
 
-HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName,
-                             CurveStage& stage, dxf::ReadProgress* progress, std::uint64_t inputBytes)
-    : outer_(progress) {
-  if (state.curves.hidden == HiddenLines::Shown) return;
+HiddenLinePlan HiddenLineRun::Gather(const WorkingState& state, Real tolerance, const std::string& inputName,
+                                     dxf::ReadProgress* progress, std::uint64_t inputBytes) {
+  if (state.curves.hidden == HiddenLines::Shown) return {};
   std::optional<PassProgress> first;
-  if (progress != nullptr) {
-    first.emplace(*progress, inputBytes, 0, kFirstPassReadShare);
-    second_.emplace(*progress, inputBytes, kFirstPassShare, 1);
-  }
+  if (progress != nullptr) first.emplace(*progress, inputBytes, 0, kFirstPassReadShare);
+  // Embree holds its thread count as oneTBB's limit on the whole process
+  // while its device lives, the second pass included: on several threads
+  // it is the run's, its N workers and the reader, or it would leave a
+  // worker idle.
+  const unsigned threads = state.threads == 1 ? 1 : CurveThreads(state.threads) + 1;
   try {
-    plan_ = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities, first ? &*first : nullptr,
-                            state.threads);
+    HiddenLinePlan plan = GatherOccluders(state.params, tolerance, inputName, state.curves.maxEntities,
+                                          first ? &*first : nullptr, threads);
+    // The scene built: the first pass's end.
+    if (progress != nullptr) {
+      progress->OnRead(static_cast<std::uint64_t>(kFirstPassShare * static_cast<Real>(inputBytes)));
+    }
+    return plan;
   } catch (const visibility::KernelError& error) {
     UnrecoverableErrorStop(kFailureRayKernel, {"linee nascoste", inputName, 0, error.what()});
   }
-  // The scene built: the first pass's end.
-  if (progress != nullptr) progress->OnRead(static_cast<std::uint64_t>(kFirstPassShare * static_cast<Real>(inputBytes)));
+}
+
+HiddenLineRun::HiddenLineRun(const WorkingState& state, Real tolerance, const std::string& inputName,
+                             CurveStage& stage, dxf::ReadProgress* progress, std::uint64_t inputBytes)
+    : outer_(progress),
+      plan_(Gather(state, tolerance, inputName, progress, inputBytes)),
+      mode_(state.curves.hidden),
+      angle_(tolerance / state.params.radius),
+      aim_(state.aim),
+      centre_(state.params.centre) {
+  if (mode_ == HiddenLines::Shown) return;
+  if (progress != nullptr) second_.emplace(*progress, inputBytes, kFirstPassShare, 1);
   view_.emplace(state.params, tolerance);
   const FieldOfView& field = state.curves.fieldOfView;
   if (field.on) view_->SetField(field.horizontal, field.vertical);
-  filter_.emplace(*plan_.scene, *view_, state.curves.hidden, tolerance / state.params.radius, plan_.r12);
-  filter_->SetAim(state.aim, state.params.centre);
+  filter_.emplace(*plan_.scene, *view_, mode_, angle_, plan_.r12);
+  filter_->SetAim(aim_, centre_);
   stage.SetFaces(FaceOutput::Outline);
-  stage.SetPlacedFilter(&*filter_);
+  // On several threads, each worker splits with a filter of its own, on
+  // the one scene, which it only reads.
+  stage.SetPlacedFilter(&*filter_, [this] { return std::unique_ptr<PlacedFilter>(MakeFilter()); });
   tables_.emplace(plan_, state.params.radius, stage);
-  if (state.curves.hidden == HiddenLines::OnLayers) tables_->Plan(plan_);
+  if (mode_ == HiddenLines::OnLayers) tables_->Plan(plan_);
+}
+
+std::unique_ptr<HiddenLineFilter> HiddenLineRun::MakeFilter() const {
+  auto filter = std::make_unique<HiddenLineFilter>(*plan_.scene, *view_, mode_, angle_, plan_.r12);
+  filter->SetAim(aim_, centre_);
+  return filter;
 }
 
 }  // namespace quilmora

@@ -297,7 +297,10 @@ class HiddenLayerTables final : public dxf::EntityHandler {
 };
 
 // Everything of a run's hidden lines, in front of and inside its curve
-// stage: nothing when the run shows them. With `progress`, the first pass
+// stage: nothing when the run shows them. The first pass's plan (its
+// scene among it) is only read once made: on several threads each of the
+// stage's workers makes a filter of its own on it, the layer tables stay
+// the run's thread's. With `progress`, the first pass
 // tells its bytes on the first kFirstPassReadShare of the run's scale, its
 // end at kFirstPassShare
 // (`inputBytes`, run_events.h's InputBytes) and the second pass is to tell
@@ -315,10 +318,20 @@ class HiddenLineRun {
   dxf::ReadProgress* progress() { return second_ ? &*second_ : outer_; }
 
  private:
+  // The first pass (an empty plan when the run shows hidden lines).
+  static HiddenLinePlan Gather(const WorkingState& state, Real tolerance, const std::string& inputName,
+                               dxf::ReadProgress* progress, std::uint64_t inputBytes);
+  // A filter on the plan, as the run's state sets it.
+  std::unique_ptr<HiddenLineFilter> MakeFilter() const;
+
   dxf::ReadProgress* outer_;
   std::optional<PassProgress> second_;
-  HiddenLinePlan plan_;
+  const HiddenLinePlan plan_;
   std::optional<curves::ViewMap> view_;
+  HiddenLines mode_;
+  Real angle_;
+  ViewAim aim_;
+  Point3 centre_;
   std::optional<HiddenLineFilter> filter_;
   std::optional<HiddenLayerTables> tables_;
 };

@@ -368,12 +368,14 @@ struct ParallelCurves::Worker {
     projection.SetFieldOfView(work.field);
     projection.SetAim(work.aim);
     if (work.edges) projection.SetEdgeSink(&edges);
+    if (work.filters) filter = work.filters();
   }
   CurveCounts counts;
   HandleBook handles;
   RecordedOutput out;
   EdgeRecord edges;
   CurveProjection projection;
+  std::unique_ptr<PlacedFilter> filter;
 };
 
 struct ParallelCurves::Batch {
@@ -630,7 +632,12 @@ void ParallelCurves::Work(Batch& batch) {
     Batch::Job& job = *batch.jobs[j];
     worker->handles.StartPlaceholders(job.readerHandles);
     try {
-      worker->projection.OnPlaced(job.entity, job.placed ? &job.placement : nullptr, job.paperSpace);
+      const curves::Placement* placement = job.placed ? &job.placement : nullptr;
+      if (worker->filter != nullptr) {
+        worker->filter->Take(job.entity, placement, job.paperSpace, worker->projection, worker->handles);
+      } else {
+        worker->projection.OnPlaced(job.entity, placement, job.paperSpace);
+      }
     } catch (...) {
       batch.failure = std::current_exception();
       batch.failedJob = j;

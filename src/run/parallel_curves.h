@@ -4,7 +4,8 @@
 // run's thread) gathers the entity section and explodes its blocks as
 // ever, but each placed entity it would project is copied into a batch;
 // a batch full, it goes to a pool of workers (oneTBB's task arena), each
-// with a projection of its own, which writes into a record of the calls it
+// with a projection of its own (and the run's placed filter of its own in
+// front of it, the hidden-line split, CurveWork::filters), which writes into a record of the calls it
 // would make on the output (RecordedOutput). The batches are written back
 // in their order (by the worker that finishes the oldest, one at a time)
 // into the real output: so the output,
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +49,7 @@
 #include "run/block_expansion.h"
 #include "run/curve_counts.h"
 #include "run/curve_output.h"
+#include "run/placed_filter.h"
 
 namespace quilmora {
 
@@ -112,6 +115,9 @@ struct CurveWork {
   FieldOfView field;
   ViewAim aim;
   bool edges = false;  // the edges are told to the guides
+  // Each worker's own filter in front of its projection (none when empty),
+  // taking its handles from the worker's book.
+  std::function<std::unique_ptr<PlacedFilter>()> filters;
 };
 
 // The most work a batch holds: placed entities, and their tags and groups.

@@ -234,6 +234,13 @@ void OccluderScene::Filter(const RTCFilterFunctionNArguments* args) {
 }
 
 bool OccluderScene::Visible(const Point3& p) const {
+  std::uint64_t cast = 0;
+  const bool visible = Cast(p, cast);
+  if (cast != 0) rays_.fetch_add(cast, std::memory_order_relaxed);
+  return visible;
+}
+
+bool OccluderScene::Cast(const Point3& p, std::uint64_t& cast) const {
   if (scene_ == nullptr || indices_.empty()) return true;
   const Vec d{static_cast<double>(p.x - eye_.x), static_cast<double>(p.y - eye_.y), static_cast<double>(p.z - eye_.z)};
   const double distance = std::sqrt(Dot(d, d));
@@ -257,7 +264,7 @@ bool OccluderScene::Visible(const Point3& p) const {
   ray.mask = 0xFFFFFFFFu;
   ray.id = 0;
   ray.flags = 0;
-  ++rays_;
+  ++cast;
   TheKernel().occluded1(scene_, &query.context, &ray);
   return ray.tfar >= 0;
 }
@@ -312,18 +319,21 @@ void OccluderScene::Split(const Point3& a, const Point3& b, Real sampleAngle, Re
     out.push_back({from, to, visible});
   };
   const double tolerance = static_cast<double>(angleTolerance);
-  bool before = Visible(a);
+  // The rays counted here, told the scene's count once.
+  std::uint64_t cast = 0;
+  const auto seen = [&](const Point3& p) { return Cast(p, cast); };
+  bool before = seen(a);
   double sBefore = 0;
   for (long i = 1; i <= pieces; ++i) {
     const double s = static_cast<double>(i) / static_cast<double>(pieces);
-    const bool now = Visible(i == pieces ? b : at(parameter(s)));
+    const bool now = seen(i == pieces ? b : at(parameter(s)));
     if (now != before) {
       // The change lies between sBefore and s: halve until it is within the
       // tolerance.
       double low = sBefore, high = s;
       for (int depth = 0; depth < kDeepest && (high - low) * angle > tolerance; ++depth) {
         const double mid = (low + high) / 2;
-        if (Visible(at(parameter(mid))) == before) low = mid;
+        if (seen(at(parameter(mid))) == before) low = mid;
         else high = mid;
       }
       push(parameter((low + high) / 2), before);
@@ -333,6 +343,7 @@ void OccluderScene::Split(const Point3& a, const Point3& b, Real sampleAngle, Re
   }
   push(1, before);
   out.back().to = 1;
+  rays_.fetch_add(cast, std::memory_order_relaxed);
 }
 
 }  // namespace quilmora::visibility

@@ -20,6 +20,12 @@
 // Embree's library is loaded (dlopen) with the first scene, so that a run
 // that asks for no visibility does not map it.
 //
+// Once built, the scene is only read: its queries (Visible, Split) may run
+// on many threads at once (Embree's rtcOccluded1 on a committed scene is
+// safe from any thread; each query's context lives on its caller's stack).
+// The one thing they change is the ray count, an atomic that a Split adds
+// its rays to once, at its end.
+//
 // Memory: kStoredBytesPerTriangle of its own (three corners of three
 // floats, three indices) until it is built, then Embree's BVH besides, which
 // the memory monitor counts (builtBytes).
@@ -89,8 +95,8 @@ class OccluderScene {
 
   // No occluder lies between the eye and `p`. The eye itself is visible.
   bool Visible(const Point3& p) const;
-  // How many rays have been cast.
-  std::uint64_t rays() const { return rays_; }
+  // How many rays have been cast, by every thread.
+  std::uint64_t rays() const { return rays_.load(std::memory_order_relaxed); }
 
   // The segment from `a` to `b` in spans of one visibility, in order, from
   // 0 to 1, consecutive spans of different visibility. Sampled at equal
@@ -106,6 +112,8 @@ class OccluderScene {
   struct Query;
   static void Filter(const RTCFilterFunctionNArguments* args);
   static bool Monitor(void* self, ssize_t bytes, bool post);
+  // Visible, the rays cast added to `cast` (the caller's own count).
+  bool Cast(const Point3& p, std::uint64_t& cast) const;
 
   Point3 eye_;
   RTCDeviceTy* device_ = nullptr;
@@ -114,7 +122,7 @@ class OccluderScene {
   std::vector<std::uint32_t> indices_;
   bool built_ = false;
   std::atomic<std::int64_t> builtBytes_{0};
-  mutable std::uint64_t rays_ = 0;
+  mutable std::atomic<std::uint64_t> rays_{0};
 };
 
 // The point of the segment from `a` to `b` seen from `eye` the share `s` of

@@ -2,13 +2,16 @@
 // the gallery's models, the fuzzers' seeds and generated models (nested
 // block arrays with handles, large enough for many batches) run with one
 // thread and with 2, 3 and 8, and with batches of one and of three
-// entities; the output, the listing (but for its date line), the stream the
+// entities, with hidden lines too (each worker with a filter of its own); the output, the listing (but for its date line), the stream the
 // picture sees and the summary are the same, and a failure is the same
 // failure with the same detail.
 
 #include <gtest/gtest.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -107,6 +110,88 @@ std::string BlockCycle() {
   return HandledModel(blocks, entities);
 }
 
+Pairs Face(const std::string& handle, const std::string& layer, const std::vector<Point3>& corners) {
+  Pairs pairs = {{0, "3DFACE"}, {5, handle}, {330, "1F"}, {100, "AcDbEntity"}, {8, layer}, {100, "AcDbFace"}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const Point3& c = corners[std::min(k, corners.size() - 1)];
+    const int code = 10 + static_cast<int>(k);
+    Add(pairs, {{code, std::to_string(c.x)}, {code + 10, std::to_string(c.y)}, {code + 20, std::to_string(c.z)}});
+  }
+  return pairs;
+}
+
+// A box of faces (its four sides and its top), its low corner at `at`.
+Pairs Box(const std::string& handle, const std::string& layer, const Point3& at, Real w, Real d, Real h) {
+  const Point3 a = at, b{at.x + w, at.y, at.z}, c{at.x + w, at.y + d, at.z}, e{at.x, at.y + d, at.z};
+  const auto up = [h](const Point3& p) { return Point3{p.x, p.y, p.z + h}; };
+  Pairs pairs;
+  const Point3 corners[4] = {a, b, c, e};
+  for (int k = 0; k < 4; ++k) {
+    Add(pairs, Face(handle + std::to_string(k), layer, {corners[k], corners[(k + 1) % 4], up(corners[(k + 1) % 4]),
+                                                        up(corners[k])}));
+  }
+  Add(pairs, Face(handle + "4", layer, {up(a), up(b), up(c), up(e)}));
+  return pairs;
+}
+
+// A circle's or an arc's wall: a thickness along Z.
+Pairs Wall(const std::string& type, const std::string& handle, Real x, Real y, Real radius, Real thickness,
+           Real from = 0, Real to = 0) {
+  Pairs pairs = {{0, type},          {5, handle},  {330, "1F"}, {100, "AcDbEntity"}, {8, "PARETI-CURVE"},
+                 {100, "AcDbCircle"}, {39, std::to_string(thickness)}, {10, std::to_string(x)},
+                 {20, std::to_string(y)}, {30, "0"}, {40, std::to_string(radius)}};
+  if (type == "ARC") Add(pairs, {{100, "AcDbArc"}, {50, std::to_string(from)}, {51, std::to_string(to)}});
+  return pairs;
+}
+
+// A polyface mesh: a pyramid of four sides on a square base, its top at
+// `top` above the base's centre `at`.
+Pairs Pyramid(const std::string& handle, const Point3& at, Real half, Real top) {
+  Pairs pairs = {{0, "POLYLINE"}, {5, handle}, {330, "1F"}, {100, "AcDbEntity"}, {8, "MESH"},
+                 {100, "AcDbPolyFaceMesh"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "64"}, {71, "5"},
+                 {72, "4"}};
+  const Point3 corners[5] = {{at.x - half, at.y - half, at.z}, {at.x + half, at.y - half, at.z},
+                             {at.x + half, at.y + half, at.z}, {at.x - half, at.y + half, at.z},
+                             {at.x, at.y, at.z + top}};
+  int n = 0;
+  for (const Point3& c : corners) {
+    Add(pairs, {{0, "VERTEX"}, {5, handle + "V" + std::to_string(n++)}, {100, "AcDbEntity"}, {8, "MESH"},
+                {100, "AcDbVertex"}, {100, "AcDbPolyFaceMeshVertex"}, {10, std::to_string(c.x)},
+                {20, std::to_string(c.y)}, {30, std::to_string(c.z)}, {70, "192"}});
+  }
+  for (int k = 0; k < 4; ++k) {
+    Add(pairs, {{0, "VERTEX"}, {5, handle + "F" + std::to_string(k)}, {100, "AcDbEntity"}, {8, "MESH"},
+                {100, "AcDbFaceRecord"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "128"},
+                {71, std::to_string(k + 1)}, {72, std::to_string((k + 1) % 4 + 1)}, {73, "5"}});
+  }
+  Add(pairs, {{0, "SEQEND"}, {5, handle + "E"}, {100, "AcDbEntity"}, {8, "MESH"}});
+  return pairs;
+}
+
+// A room with furniture to hide lines: walls and a floor of faces, tables
+// of a block in an array (a box and the lines on it), a curved wall of a
+// circle and one of an arc, a polyface pyramid, and lines in front of,
+// across and behind all of it; a handle above the seed among them.
+std::string FurnishedRoom() {
+  Pairs table = Box("A", "MOBILI", {0, 0, 0}, 1.5, 1, 0.8);
+  Add(table, Line("A9", 0, 0, 0.8, 1.5));
+  Pairs blocks = Block("TAVOLO", "A0", table);
+  Pairs entities = Face("200", "PARETI", {{-12, 20, 0}, {12, 20, 0}, {12, 20, 6}, {-12, 20, 6}});
+  Add(entities, Face("201", "PARETI", {{-12, 0, 0}, {-12, 20, 0}, {-12, 20, 6}, {-12, 0, 6}}));
+  Add(entities, Face("202", "PARETI", {{12, 0, 0}, {12, 20, 0}, {12, 20, 6}, {12, 0, 6}}));
+  Add(entities, Face("203", "PAVIMENTO", {{-12, 0, 0}, {12, 0, 0}, {12, 20, 0}, {-12, 20, 0}}));
+  Add(entities, Insert("TAVOLO", "204", -8, 6, 3, 2));
+  Add(entities, Wall("CIRCLE", "205", 5, 12, 1.5, 3));
+  Add(entities, Wall("ARC", "206", -3, 15, 2, 2.5, 200, 340));
+  Add(entities, Pyramid("207", {7, 5, 0}, 1, 2));
+  Add(entities, Line("5000", -20, 25, 1, 40));  // behind the wall, above every new handle so far
+  for (int i = 0; i < 12; ++i) Add(entities, Line(std::to_string(300 + i), -11 + 2 * i, 2 + i, 0.2L * i, 1.5L));
+  Add(entities, Circle("320", 0, 25));  // behind the wall
+  Add(entities, Circle("321", 5, 12));  // inside the curved wall
+  Add(entities, Box("33", "MOBILI", {-2, 9, 0}, 3, 1.5, 1.2));
+  return HandledModel(blocks, entities);
+}
+
 // The output's stream as the picture's sink sees it, as text.
 class StreamRecord final : public dxf::EntityHandler {
  public:
@@ -183,6 +268,10 @@ const Settings kSettings[] = {
     {"Kind5Guides", ProjectionKind{5}, {1, 1, 1}, 5, true},
     {"Kind12FlatMesh", ProjectionKind{12}, {0, 0, 0}, 3, false, FaceOutput::Mesh, true},
     {"Kind1HiddenLayer", ProjectionKind{1}, {0, -10, 1}, 10, false, kDefaultFaceOutput, false, false,
+     HiddenLines::OnLayers},
+    {"Kind2HiddenRemovePicture", ProjectionKind{2}, {0, -6, 1.6L}, 10, false, kDefaultFaceOutput, false, false,
+     HiddenLines::Removed, true},
+    {"Kind5HiddenLayerGuidesListing", ProjectionKind{5}, {1, -4, 2}, 8, true, kDefaultFaceOutput, false, true,
      HiddenLines::OnLayers},
 };
 
@@ -275,6 +364,21 @@ TEST_P(ParallelCurvesTest, NestedBlockArraysAreWrittenAsOnOneThread) {
   ExpectTheSame("nested block arrays");
 }
 
+// The room's hidden lines: what each worker's filter splits, the pieces'
+// handles, the hidden layers.
+TEST_P(ParallelCurvesTest, AFurnishedRoomIsWrittenAsOnOneThread) {
+  UseModel(FurnishedRoom());
+  ExpectTheSame("furnished room");
+  if (GetParam().hidden == HiddenLines::OnLayers) {
+    // The room hides some of each: the tables, the curved walls, the
+    // pyramid, the lines behind.
+    const std::string output = RunWith(1, 0).output;
+    for (const char* layer : {"MOBILI-NASCOSTE", "PARETI-CURVE-NASCOSTE", "MESH-NASCOSTE", "0-NASCOSTE"}) {
+      EXPECT_NE(output.find(layer), std::string::npos) << layer;
+    }
+  }
+}
+
 // The first failure in the input's order stops the run, whatever the
 // thread count: a cycle after entities of their own, the entity limit
 // reached inside the arrays.
@@ -285,6 +389,67 @@ TEST_P(ParallelCurvesTest, AFailureIsTheSameAsOnOneThread) {
   state_.curves.maxEntities = 1550;  // the first array passes, the second stops the run
   ExpectTheSame("entity limit");
   state_.curves.maxEntities = kDefaultMaxEntities;
+}
+
+// oneTBB's limit on the process's threads, at its lowest while the run
+// tells its progress.
+class ParallelismEvents final : public SilentRunEvents {
+ public:
+  void OnProgress(std::uint64_t) override {
+    lowest = std::min(lowest, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+  }
+  std::size_t lowest = SIZE_MAX;
+};
+
+// The occluder scene's kernel holds its thread count as oneTBB's limit on
+// the whole process while the scene lives, into the second pass: it must
+// leave room for every worker and the reader, or a worker of 2 idles and
+// the run is no faster than on one thread.
+using HiddenLineThreadsTest = RunTest;
+
+TEST_F(HiddenLineThreadsTest, HiddenLinesLeaveRoomForEveryWorker) {
+  UseModel(FurnishedRoom());
+  state_.curves.on = true;
+  state_.params.kind = ProjectionKind{2};
+  state_.params.centre = {0, -6, 1.6L};
+  state_.params.radius = 10;
+  state_.curves.hidden = HiddenLines::Removed;
+  const std::size_t cores = static_cast<std::size_t>(tbb::info::default_concurrency());
+  for (const unsigned threads : {2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    state_.threads = threads;
+    std::filesystem::remove(outputPath_);
+    ParallelismEvents events;
+    TransformDxf(state_, events, nullptr);
+    EXPECT_GE(events.lowest, std::min<std::size_t>(threads + 1, cores));
+  }
+}
+
+// Each worker's filter looks where the run's does: an aimed eye with a
+// narrow field, so that what has a picture (the only part split) depends
+// on the aim.
+TEST_F(HiddenLineThreadsTest, AnAimedEyeHidesTheSameOnEveryThreadCount) {
+  UseModel(FurnishedRoom());
+  state_.curves.on = true;
+  state_.params.kind = ProjectionKind{2};
+  state_.params.centre = {0, -6, 1.6L};
+  state_.params.radius = 10;
+  state_.curves.hidden = HiddenLines::OnLayers;
+  state_.curves.fieldOfView = {true, 50, 40};
+  state_.aim = {35, -10, 0};
+  const auto run = [&](unsigned threads, std::size_t batch) {
+    state_.threads = threads;
+    SetCurveBatchSizeForTests(batch);
+    std::filesystem::remove(outputPath_);
+    SilentRunEvents events;
+    TransformDxf(state_, events, nullptr);
+    SetCurveBatchSizeForTests(0);
+    return Output();
+  };
+  const std::string one = run(1, 0);
+  EXPECT_NE(one.find("MOBILI-NASCOSTE"), std::string::npos);
+  EXPECT_TRUE(run(2, 0) == one);
+  EXPECT_TRUE(run(8, 3) == one);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ParallelCurvesTest, ::testing::ValuesIn(kSettings),
