@@ -23,10 +23,11 @@
 //   thrown, so the first failure in the input's order stops the run.
 // Counts are sums and the box a minimum and maximum: taken at the end.
 //
-// A batch closes at a fixed amount of work (entities and their tags), never
-// at a time or a thread count, and at most twice as many batches as there
-// are workers are held: memory stays bounded whatever the model's size,
-// an INSERT that explodes into millions of entities included.
+// A batch closes at a fixed amount of work (its entities, or the bytes of
+// their lines), never at a time or a thread count, and at most two more
+// batches than there are workers are held: memory stays bounded whatever
+// the model's size, an INSERT that explodes into millions of entities
+// included.
 
 #include <condition_variable>
 #include <cstddef>
@@ -114,11 +115,15 @@ struct CurveWork {
   bool edges = false;  // the edges are told to the guides
 };
 
-// The most work a batch holds: placed entities, and their tags and groups.
-inline constexpr std::size_t kBatchEntities = 64;
-inline constexpr std::size_t kBatchItems = 4096;
-// For tests: batches of at most `entities` entities (0: the usual size).
-void SetCurveBatchSizeForTests(std::size_t entities);
+// The most work a batch holds: placed entities, and the bytes of their
+// lines (about the input's text they were read from).
+inline constexpr std::size_t kBatchEntities = 1024;
+inline constexpr std::size_t kBatchBytes = 32 * 1024;
+// The batches the reader may have queued or running beyond one per worker.
+inline constexpr std::size_t kBatchesAhead = 2;
+// For tests: batches of at most `entities` entities and `bytes` bytes (0:
+// the usual size).
+void SetCurveBatchSizeForTests(std::size_t entities, std::size_t bytes = 0);
 
 // The threads of a run of `threads` asked (0: every core).
 unsigned CurveThreads(unsigned threads);
@@ -193,6 +198,8 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
   entities::GatheredEntity* takeable_ = nullptr;
   RecordedOutput readerRecord_;
   std::size_t batchEntities_;
+  std::size_t batchBytes_;
+  std::size_t maxInFlight_;  // batches queued, running or waiting to be written
   std::unique_ptr<Batch> current_;
   std::deque<std::unique_ptr<Batch>> inFlight_;
   std::vector<std::unique_ptr<Batch>> spare_;
