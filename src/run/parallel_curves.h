@@ -28,6 +28,19 @@
 // batches than there are workers are held: memory stays bounded whatever
 // the model's size, an INSERT that explodes into millions of entities
 // included.
+//
+// Why the order is kept here and not by oneTBB's parallel_pipeline (an
+// in-order input filter, a parallel transform, an in-order output filter),
+// which is made for this shape: its input filter is called for the next
+// batch and must return it, while this reader is pushed: the assembler
+// drives the stage tag by tag (dxf/entity_assembler.h), and a batch fills
+// in the middle of those calls, deep in the block expansion. To be pulled
+// the reader would need a thread of its own feeding the pipeline through
+// a queue (the plumbing the library is there to spare) or the assembler
+// turned into a pull reader of the entity section. So the hand-over and
+// the workers' threads are the library's (a task arena), and the order is
+// kept by one mutex over the batches in flight, written by whichever
+// worker finishes the oldest.
 
 #include <condition_variable>
 #include <cstddef>
