@@ -141,6 +141,7 @@ fi
 
 # Curve mode with each thread count of CURVE_THREADS (default 1 2 4 8):
 # the speed, the output, the peak memory and the speed over one thread's.
+# A run of at most 8 threads over CURVE_PEAK_MIB MiB (default 64) fails.
 # CPUS, when set, pins the runs to those cores (taskset -c CPUS); CPUS=each
 # pins a run of N threads to the first N cores (0 to N - 1), so that each
 # count has as many cores as threads whatever else the machine runs.
@@ -180,6 +181,11 @@ if [[ ${CURVES:-1} != 0 ]]; then
       fi
       seconds=$(printf '%s\n' "${times[@]}" | median)
       [[ $threads == "${curve_threads[0]}" ]] && one_s=$seconds
+      # Up to 8 threads the peak stays within CURVE_PEAK_MIB (default 64).
+      if (( threads <= 8 && peak > ${CURVE_PEAK_MIB:-64} * 1024 )); then
+        echo "curve mode with $threads threads took $((peak / 1024)) MiB, over ${CURVE_PEAK_MIB:-64} MiB" >&2
+        exit 1
+      fi
       awk -v size="$size" -v t="$threads" -v bytes="$bytes" -v out="$out_bytes" -v s="$seconds" -v peak="$peak" \
           -v vertices="$vertices" -v one="$one_s" 'BEGIN {
         s = (s > 0) ? s : 0.005
