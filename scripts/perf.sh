@@ -141,12 +141,13 @@ fi
 
 # Curve mode with each thread count of CURVE_THREADS (default 1 2 4 8):
 # the speed, the output, the peak memory and the speed over one thread's.
-# CPUS, when set, pins the runs to those cores (taskset -c CPUS).
+# A run of at most 8 threads over CURVE_PEAK_MIB MiB (default 64) fails.
+# CPUS, when set, pins the runs to those cores (taskset -c CPUS); CPUS=each
+# pins a run of N threads to the first N cores (0 to N - 1), so that each
+# count has as many cores as threads whatever else the machine runs.
 if [[ ${CURVES:-1} != 0 ]]; then
   curve_centre=${CURVE_CENTRE:-500,500,20}
   read -r -a curve_threads <<< "${CURVE_THREADS:-1 2 4 8}"
-  pin=()
-  [[ -n ${CPUS:-} ]] && pin=(taskset -c "$CPUS")
   echo
   echo "curve mode: -k $kind -c $curve_centre -r $radius --curves (machine: $(nproc) cores)"
   printf '%-8s %8s %10s %10s %10s %9s %12s %9s\n' size_MB threads in_MB/s out_MB out_MB/s peak_MiB vertices speedup
@@ -156,7 +157,12 @@ if [[ ${CURVES:-1} != 0 ]]; then
     cat "$model" > /dev/null
     one_s=0
     for threads in "${curve_threads[@]}"; do
-      times=() peak=0
+      times=() peak=0 pin=()
+      if [[ ${CPUS:-} == each ]]; then
+        pin=(taskset -c "0-$((threads - 1))")
+      elif [[ -n ${CPUS:-} ]]; then
+        pin=(taskset -c "$CPUS")
+      fi
       for ((run = 0; run < runs; run++)); do
         fresh "$work/curves-$size.dxf"
         line=$(measure "${pin[@]}" "$cli" -f --curves --threads "$threads" -k "$kind" -c "$curve_centre" -r "$radius" \
@@ -175,6 +181,11 @@ if [[ ${CURVES:-1} != 0 ]]; then
       fi
       seconds=$(printf '%s\n' "${times[@]}" | median)
       [[ $threads == "${curve_threads[0]}" ]] && one_s=$seconds
+      # Up to 8 threads the peak stays within CURVE_PEAK_MIB (default 64).
+      if (( threads <= 8 && peak > ${CURVE_PEAK_MIB:-64} * 1024 )); then
+        echo "curve mode with $threads threads took $((peak / 1024)) MiB, over ${CURVE_PEAK_MIB:-64} MiB" >&2
+        exit 1
+      fi
       awk -v size="$size" -v t="$threads" -v bytes="$bytes" -v out="$out_bytes" -v s="$seconds" -v peak="$peak" \
           -v vertices="$vertices" -v one="$one_s" 'BEGIN {
         s = (s > 0) ? s : 0.005

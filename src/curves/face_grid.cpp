@@ -21,14 +21,9 @@ Point3 PieceAt(const Face& piece, Real u, Real v) {
 
 }  // namespace
 
-FaceGrid::FaceGrid(const ViewMap& view) : view_(view) {
-  constexpr std::size_t kPoints = kMostLines * kMostLines;
-  for (std::vector<Point3>* room : {&model_, &picture_points_, &oldModel_, &oldPicture_}) room->resize(kPoints);
-  mapped_.resize(kPoints);
-  oldMapped_.resize(kPoints);
-  cells_.resize((kMostLines - 1) * (kMostLines - 1));
-  cells_.clear();
-}
+// The working room grows with the finest grid a face has needed, no more:
+// a run holds one grid for each thread, most of them never cut that fine.
+FaceGrid::FaceGrid(const ViewMap& view) : view_(view) {}
 
 void FaceGrid::Cut(const Face& given) {
   Face face = given;

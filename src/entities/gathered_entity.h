@@ -75,6 +75,8 @@ class GatheredEntity {
   }
 
   bool empty() const { return items_.empty(); }
+  // The bytes of its lines held (about those it was read from).
+  std::size_t textSize() const { return text_.size(); }
   const std::vector<Item>& items() const { return items_; }
   const std::vector<Group>& groups() const { return groups_; }
   const std::vector<Record>& records() const { return records_; }

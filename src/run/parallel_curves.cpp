@@ -73,6 +73,7 @@ class LogReader {
 };
 
 std::atomic<std::size_t> testBatchEntities{0};
+std::atomic<std::size_t> testBatchBytes{0};
 
 // A batch handed to the arena: oneTBB's queue orders what the reader wrote
 // before the worker reads it, but the library is not built for
@@ -88,7 +89,10 @@ void AfterHandOver() {}
 
 }  // namespace
 
-void SetCurveBatchSizeForTests(std::size_t entities) { testBatchEntities.store(entities); }
+void SetCurveBatchSizeForTests(std::size_t entities, std::size_t bytes) {
+  testBatchEntities.store(entities);
+  testBatchBytes.store(bytes);
+}
 
 unsigned CurveThreads(unsigned threads) {
   if (threads != 0) return threads;
@@ -402,7 +406,7 @@ struct ParallelCurves::Batch {
     raw.clear();
     out.clear();
     jobCount = 0;
-    items = 0;
+    bytes = 0;
     events.clear();
     seen.clear();
     edges.clear();
@@ -415,7 +419,7 @@ struct ParallelCurves::Batch {
   std::string out;  // the workers'
   std::vector<std::unique_ptr<Job>> jobs;  // the first jobCount in use
   std::size_t jobCount = 0;
-  std::size_t items = 0;
+  std::size_t bytes = 0;  // of the jobs' entities' lines
   std::vector<Event> events;
   std::vector<std::string> seen;
   std::vector<std::array<Point3, 2>> edges;
@@ -434,6 +438,8 @@ ParallelCurves::ParallelCurves(unsigned threads, const CurveWork& work, dxf::Tag
       bytes_(bytes != nullptr && closer != nullptr ? bytes : nullptr),
       closer_(closer),
       batchEntities_(testBatchEntities.load() != 0 ? testBatchEntities.load() : kBatchEntities),
+      batchBytes_(testBatchBytes.load() != 0 ? testBatchBytes.load() : kBatchBytes),
+      maxInFlight_(static_cast<std::size_t>(threads_) + kBatchesAhead),
       arena_(std::make_unique<Arena>(threads_)) {
   readerBook_.StartPlaceholders(0);
 }
@@ -540,8 +546,8 @@ void ParallelCurves::OnPlaced(const entities::GatheredEntity& entity, const curv
   readerBook_.StartPlaceholders(0);
   batch.events.push_back({Batch::Kind::Job, batch.jobCount, 0});
   ++batch.jobCount;
-  batch.items += entity.items().size();
-  if (batch.jobCount >= batchEntities_ || batch.items >= kBatchItems) Close();
+  batch.bytes += job.entity.textSize();
+  if (batch.jobCount >= batchEntities_ || batch.bytes >= batchBytes_) Close();
 }
 
 void ParallelCurves::Close() {
@@ -557,9 +563,10 @@ void ParallelCurves::Close() {
     Work(*batch);
     WriteInOrder(batch);
   });
-  // At most twice as many batches as workers wait.
+  // At most kBatchesAhead more batches than workers wait: beyond that the
+  // reader only took the cores from the workers and filled memory.
   lock.lock();
-  done_.wait(lock, [this] { return inFlight_.size() <= 2 * static_cast<std::size_t>(threads_) || failure_; });
+  done_.wait(lock, [this] { return inFlight_.size() <= maxInFlight_ || failure_; });
   if (failure_) {
     lock.unlock();
     ThrowFailure();

@@ -24,10 +24,24 @@
 //   thrown, so the first failure in the input's order stops the run.
 // Counts are sums and the box a minimum and maximum: taken at the end.
 //
-// A batch closes at a fixed amount of work (entities and their tags), never
-// at a time or a thread count, and at most twice as many batches as there
-// are workers are held: memory stays bounded whatever the model's size,
-// an INSERT that explodes into millions of entities included.
+// A batch closes at a fixed amount of work (its entities, or the bytes of
+// their lines), never at a time or a thread count, and at most two more
+// batches than there are workers are held: memory stays bounded whatever
+// the model's size, an INSERT that explodes into millions of entities
+// included.
+//
+// Why the order is kept here and not by oneTBB's parallel_pipeline (an
+// in-order input filter, a parallel transform, an in-order output filter),
+// which is made for this shape: its input filter is called for the next
+// batch and must return it, while this reader is pushed: the assembler
+// drives the stage tag by tag (dxf/entity_assembler.h), and a batch fills
+// in the middle of those calls, deep in the block expansion. To be pulled
+// the reader would need a thread of its own feeding the pipeline through
+// a queue (the plumbing the library is there to spare) or the assembler
+// turned into a pull reader of the entity section. So the hand-over and
+// the workers' threads are the library's (a task arena), and the order is
+// kept by one mutex over the batches in flight, written by whichever
+// worker finishes the oldest.
 
 #include <condition_variable>
 #include <cstddef>
@@ -120,11 +134,15 @@ struct CurveWork {
   std::function<std::unique_ptr<PlacedFilter>()> filters;
 };
 
-// The most work a batch holds: placed entities, and their tags and groups.
-inline constexpr std::size_t kBatchEntities = 64;
-inline constexpr std::size_t kBatchItems = 4096;
-// For tests: batches of at most `entities` entities (0: the usual size).
-void SetCurveBatchSizeForTests(std::size_t entities);
+// The most work a batch holds: placed entities, and the bytes of their
+// lines (about the input's text they were read from).
+inline constexpr std::size_t kBatchEntities = 1024;
+inline constexpr std::size_t kBatchBytes = 32 * 1024;
+// The batches the reader may have queued or running beyond one per worker.
+inline constexpr std::size_t kBatchesAhead = 2;
+// For tests: batches of at most `entities` entities and `bytes` bytes (0:
+// the usual size).
+void SetCurveBatchSizeForTests(std::size_t entities, std::size_t bytes = 0);
 
 // The threads of a run of `threads` asked (0: every core).
 unsigned CurveThreads(unsigned threads);
@@ -199,6 +217,8 @@ class ParallelCurves final : public dxf::TagOutput, public PlacedSink {
   entities::GatheredEntity* takeable_ = nullptr;
   RecordedOutput readerRecord_;
   std::size_t batchEntities_;
+  std::size_t batchBytes_;
+  std::size_t maxInFlight_;  // batches queued, running or waiting to be written
   std::unique_ptr<Batch> current_;
   std::deque<std::unique_ptr<Batch>> inFlight_;
   std::vector<std::unique_ptr<Batch>> spare_;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "curve_check.h"
@@ -195,6 +197,37 @@ TEST_P(FaceGridTest, CellsCoverThePictureWithTheFacesEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceGridTest, ::testing::ValuesIn(kFaces),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The grid's working room grows with the finest grid a face has needed:
+// one grid cutting every face, coarse and fine in turn, forwards and back,
+// gives each the cells a new grid gives it.
+TEST(FaceGrid, AGridKeptFromFaceToFaceCutsAsANewOne) {
+  const auto sameCells = [](const std::vector<Face>& a, const std::vector<Face>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].invisible != b[i].invisible) return false;
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (!Same(a[i].corners[k], b[i].corners[k])) return false;
+      }
+    }
+    return true;
+  };
+  for (int kind : {1, 5, 9, 12}) {
+    SCOPED_TRACE(kind);
+    const ViewMap view({kCentre, kRadius, static_cast<ProjectionKind>(kind)}, kTolerance);
+    FaceGrid kept(view);
+    std::vector<const FaceCase*> order;
+    for (const FaceCase& c : kFaces) order.push_back(&c);
+    for (auto it = std::rbegin(kFaces); it != std::rend(kFaces); ++it) order.push_back(&*it);
+    for (const FaceCase* c : order) {
+      SCOPED_TRACE(c->name);
+      FaceGrid fresh(view);
+      fresh.Cut(c->face);
+      kept.Cut(c->face);
+      EXPECT_TRUE(sameCells(kept.cells(), fresh.cells()));
+    }
+  }
+}
 
 // A wall straight ahead, its top and bottom edges invisible: the grid's
 // cells on its left and right keep those sides drawn, everything inside is

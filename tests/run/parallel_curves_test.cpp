@@ -278,10 +278,19 @@ const Settings kSettings[] = {
 struct Threads {
   const char* name;
   unsigned threads;
-  std::size_t batch;  // 0: the usual size
+  std::size_t batch;      // entities; 0: the usual size
+  std::size_t bytes = 0;  // of the entities' lines; 0: the usual size
 };
 
-const Threads kThreads[] = {{"2", 2, 0}, {"3", 3, 0}, {"8", 8, 0}, {"3InBatchesOfOne", 3, 1}, {"8InBatchesOfThree", 8, 3}};
+// Batches cut by their entities' count, and by their bytes: after the entity
+// that passes a small size, wherever that falls.
+const Threads kThreads[] = {{"2", 2, 0},
+                            {"3", 3, 0},
+                            {"8", 8, 0},
+                            {"3InBatchesOfOne", 3, 1},
+                            {"8InBatchesOfThree", 8, 3},
+                            {"2InBatchesOf300Bytes", 2, 0, 300},
+                            {"8InBatchesOf1000Bytes", 8, 0, 1000}};
 
 class ParallelCurvesTest : public RunTest, public ::testing::WithParamInterface<Settings> {
  protected:
@@ -290,7 +299,7 @@ class ParallelCurvesTest : public RunTest, public ::testing::WithParamInterface<
     RunTest::TearDown();
   }
 
-  RunResult RunWith(unsigned threads, std::size_t batch) {
+  RunResult RunWith(unsigned threads, std::size_t batch, std::size_t bytes = 0) {
     const Settings& s = GetParam();
     state_.curves.on = true;
     state_.params.kind = s.kind;
@@ -302,7 +311,7 @@ class ParallelCurvesTest : public RunTest, public ::testing::WithParamInterface<
     state_.curves.hidden = s.hidden;
     state_.pointListing = s.listing;
     state_.threads = threads;
-    SetCurveBatchSizeForTests(batch);
+    SetCurveBatchSizeForTests(batch, bytes);
     std::filesystem::remove(outputPath_);
     std::filesystem::remove(std::string(state_.listingName.fileName()));
     RunResult result;
@@ -328,7 +337,7 @@ class ParallelCurvesTest : public RunTest, public ::testing::WithParamInterface<
     const RunResult one = RunWith(1, 0);
     for (const Threads& t : kThreads) {
       SCOPED_TRACE(t.name);
-      const RunResult many = RunWith(t.threads, t.batch);
+      const RunResult many = RunWith(t.threads, t.batch, t.bytes);
       EXPECT_EQ(many.failure, one.failure);
       EXPECT_EQ(many.summary, one.summary);
       EXPECT_TRUE(many.output == one.output) << "the outputs differ (" << many.output.size() << " and "
