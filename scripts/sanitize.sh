@@ -10,9 +10,11 @@ scripts/install-deps.sh test
 mkdir -p "$build"
 # -O1 with line tables only: the reports keep their file and line, and the
 # build takes less than half the time of -O2 -g. The test programs are
-# compiled a batch of sources at a time (QUILMORA_UNITY_TESTS).
+# compiled a batch of sources at a time (QUILMORA_UNITY_TESTS), and their own
+# sources at -O0 (QUILMORA_TEST_COMPILE_OPTIONS; the same sanitizers): the
+# libraries and the batch command they test stay at -O1.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF -DQUILMORA_UNITY_TESTS=ON \
+  -DQUILMORA_SANITIZE=ON -DQUILMORA_BENCH=OFF -DQUILMORA_UNITY_TESTS=ON -DQUILMORA_TEST_COMPILE_OPTIONS=-O0 \
   > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 # Only what the suites run (the test programs and the batch command), not
 # the desktop program and the tools, which no test runs in this build.
