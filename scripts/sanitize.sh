@@ -19,7 +19,12 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWI
 # Only what the suites run (the test programs and the batch command), not
 # the desktop program and the tools, which no test runs in this build.
 cmake --build "$build" -j "$jobs" --target quilmora_test_programs
-export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+# intercept_tls_get_addr=0: this libsanitizer misreads glibc's dynamic TLS
+# blocks (the ones of the libraries the hidden lines load) and its leak
+# checker then crashes at the exit of every program that started their
+# threads ("Tracer caught signal 11"); without that interception it does not
+# take those blocks as roots, which can only add reports, never hide one.
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 cd "$build" && ctest --output-on-failure --timeout 300 -j "$jobs"
