@@ -22,10 +22,11 @@ build: deps
 demo: build
 	@scripts/demo.sh $(BUILD)
 
-# Every test: the suites built with AddressSanitizer and UBSan, each fuzzer
-# for CI_FUZZ_SECONDS seconds, the number and text suites with the portable
-# branches forced, the suites in the release build, then the Debian package
-# made from that build and its install test. The test programs of those
+# Every test: the suites built with AddressSanitizer and UBSan, the thread
+# tests built with ThreadSanitizer, each fuzzer for CI_FUZZ_SECONDS seconds,
+# the number and text suites with the portable branches forced, the suites in
+# the release build, then the Debian package made from that build and its
+# install test. The test programs of those
 # builds are compiled a batch of sources at a time (QUILMORA_UNITY_TESTS).
 CI_FUZZ_SECONDS ?= 30
 test:
