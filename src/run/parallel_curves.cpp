@@ -347,10 +347,18 @@ void RecordedOutput::ReplayBytes(std::string_view log, dxf::DxfWriter& writer, s
 
 // The arena's N threads, none of them the reader's: the library's limit
 // (by default one less than the cores) raised to them while the run lasts.
+// Another limit may hold at the same time, the lowest one ruling (the ray
+// kernel's, which keeps its threads within the cores the process may use):
+// the arena asks for no more workers than that leaves, or the library would
+// warn on standard error. What is written does not depend on it.
 struct ParallelCurves::Arena {
   explicit Arena(unsigned threads)
       : limit(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads) + 1),
-        arena(static_cast<int>(threads), 0) {}
+        arena(Workers(threads), 0) {}
+  static int Workers(unsigned threads) {
+    const std::size_t allowed = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+    return static_cast<int>(std::clamp<std::size_t>(allowed > 1 ? allowed - 1 : 1, 1, threads));
+  }
   tbb::global_control limit;
   tbb::task_arena arena;
 };

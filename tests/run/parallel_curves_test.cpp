@@ -434,6 +434,30 @@ TEST_F(HiddenLineThreadsTest, HiddenLinesLeaveRoomForEveryWorker) {
   }
 }
 
+// A lower limit on oneTBB's threads held beside the run's (the ray kernel
+// keeps its own within the cores the process may use, e.g. under taskset):
+// the run asks for no more workers than it leaves, so the library says
+// nothing on standard error, and the output is the same.
+TEST_F(HiddenLineThreadsTest, ALowerLimitBesideTheRunsIsKeptQuietly) {
+  UseModel(FurnishedRoom());
+  state_.curves.on = true;
+  state_.params.kind = ProjectionKind{2};
+  state_.params.centre = {0, -6, 1.6L};
+  state_.params.radius = 10;
+  state_.curves.hidden = HiddenLines::Removed;
+  state_.threads = 1;
+  SilentRunEvents events;
+  TransformDxf(state_, events, nullptr);
+  const std::string one = Output();
+  const tbb::global_control lower(tbb::global_control::max_allowed_parallelism, 2);
+  state_.threads = 3;
+  std::filesystem::remove(outputPath_);
+  ::testing::internal::CaptureStderr();
+  TransformDxf(state_, events, nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(Output() == one);
+}
+
 // Each worker's filter looks where the run's does: an aimed eye with a
 // narrow field, so that what has a picture (the only part split) depends
 // on the aim.
