@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include <tbb/global_control.h>
 #include <tbb/info.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -636,7 +637,12 @@ cairo_status_t DrawOnPixels(unsigned char* pixels, int width, int height, int st
     return status;
   }
   std::vector<cairo_status_t> statuses(static_cast<std::size_t>(bands), CAIRO_STATUS_SUCCESS);
-  tbb::task_arena arena(std::min(workers, bands));
+  // No more threads than the library allows the process now (the cores it
+  // may use, or a lower limit held beside): asking for more only makes it
+  // warn on standard error. The pixels do not depend on it.
+  const int allowed =
+      static_cast<int>(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
+  tbb::task_arena arena(std::max(1, std::min({workers, bands, allowed})));
   arena.execute([&] {
     tbb::parallel_for(0, bands, [&](int b) {
       statuses[static_cast<std::size_t>(b)] =

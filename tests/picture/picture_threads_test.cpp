@@ -6,6 +6,7 @@
 // frame and widths of line; SVG and PDF the same bytes too.
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
 #include <fstream>
@@ -198,6 +199,22 @@ TEST(BandedPixels, AWindowOfATownIsThatOfOneSurface) {
   DrawPictureOnPixels(reinterpret_cast<unsigned char*>(one.data()), kW, kH, kW * 4, list, view, 1, {1});
   DrawPictureOnPixels(reinterpret_cast<unsigned char*>(every.data()), kW, kH, kW * 4, list, view, 1, {8});
   EXPECT_TRUE(one == every);
+}
+
+// Under a lower limit on the library's threads (a narrowed CPU set, or
+// another limit held beside), the bands ask for no more than it allows:
+// nothing is said on standard error, and the pixels are the same.
+TEST(BandedPixels, ALowerThreadLimitIsKeptQuietly) {
+  const DisplayList list = Town(60, 100);
+  constexpr int kW = 512, kH = 320;
+  const View view = FitView(list, list.ExtentWithFrame(), kW, kH, 10);
+  std::vector<std::uint32_t> one(std::size_t{kW} * kH), limited(std::size_t{kW} * kH);
+  DrawPictureOnPixels(reinterpret_cast<unsigned char*>(one.data()), kW, kH, kW * 4, list, view, 1, {1});
+  const tbb::global_control lower(tbb::global_control::max_allowed_parallelism, 2);
+  ::testing::internal::CaptureStderr();
+  DrawPictureOnPixels(reinterpret_cast<unsigned char*>(limited.data()), kW, kH, kW * 4, list, view, 1, {8, 40});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(one == limited);
 }
 
 // Bands pay when a stroke spans a little of the drawing's height; when
