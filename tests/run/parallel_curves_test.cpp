@@ -414,14 +414,20 @@ class ParallelismEvents final : public SilentRunEvents {
 // the whole process while the scene lives, into the second pass: it must
 // leave room for every worker and the reader, or a worker of 2 idles and
 // the run is no faster than on one thread.
-using HiddenLineThreadsTest = RunTest;
+// The furnished room in kind 2, from its door, in curve mode.
+class HiddenLineThreadsTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    UseModel(FurnishedRoom());
+    state_.curves.on = true;
+    state_.params.kind = ProjectionKind{2};
+    state_.params.centre = {0, -6, 1.6L};
+    state_.params.radius = 10;
+  }
+};
 
 TEST_F(HiddenLineThreadsTest, HiddenLinesLeaveRoomForEveryWorker) {
-  UseModel(FurnishedRoom());
-  state_.curves.on = true;
-  state_.params.kind = ProjectionKind{2};
-  state_.params.centre = {0, -6, 1.6L};
-  state_.params.radius = 10;
   state_.curves.hidden = HiddenLines::Removed;
   const std::size_t cores = static_cast<std::size_t>(tbb::info::default_concurrency());
   for (const unsigned threads : {2u, 3u, 8u}) {
@@ -439,11 +445,6 @@ TEST_F(HiddenLineThreadsTest, HiddenLinesLeaveRoomForEveryWorker) {
 // the run asks for no more workers than it leaves, so the library says
 // nothing on standard error, and the output is the same.
 TEST_F(HiddenLineThreadsTest, ALowerLimitBesideTheRunsIsKeptQuietly) {
-  UseModel(FurnishedRoom());
-  state_.curves.on = true;
-  state_.params.kind = ProjectionKind{2};
-  state_.params.centre = {0, -6, 1.6L};
-  state_.params.radius = 10;
   state_.curves.hidden = HiddenLines::Removed;
   state_.threads = 1;
   SilentRunEvents events;
@@ -462,11 +463,6 @@ TEST_F(HiddenLineThreadsTest, ALowerLimitBesideTheRunsIsKeptQuietly) {
 // narrow field, so that what has a picture (the only part split) depends
 // on the aim.
 TEST_F(HiddenLineThreadsTest, AnAimedEyeHidesTheSameOnEveryThreadCount) {
-  UseModel(FurnishedRoom());
-  state_.curves.on = true;
-  state_.params.kind = ProjectionKind{2};
-  state_.params.centre = {0, -6, 1.6L};
-  state_.params.radius = 10;
   state_.curves.hidden = HiddenLines::OnLayers;
   state_.curves.fieldOfView = {true, 50, 40};
   state_.aim = {35, -10, 0};

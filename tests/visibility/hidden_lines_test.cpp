@@ -116,6 +116,20 @@ Pairs Join(std::initializer_list<Pairs> parts) {
   return all;
 }
 
+// Every handle (code 5) once, and the head's seed above them all.
+void ExpectHandlesOnceAndBelowTheSeed(const Pairs& pairs) {
+  std::set<unsigned long long> handles;
+  unsigned long long seed = 0;
+  for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
+    if (pairs[i].second == "$HANDSEED") seed = std::stoull(pairs[i + 1].second, nullptr, 16);
+    if (pairs[i].first == 5 && (i == 0 || pairs[i - 1].second != "$HANDSEED")) {
+      EXPECT_TRUE(handles.insert(std::stoull(pairs[i].second, nullptr, 16)).second) << pairs[i].second;
+    }
+  }
+  ASSERT_FALSE(handles.empty());
+  EXPECT_GT(seed, *handles.rbegin());
+}
+
 struct Entity {
   std::string type;
   Pairs tags;
@@ -308,16 +322,7 @@ TEST_F(HiddenLinesTest, LayerModeWritesHiddenPiecesOnNewLayersWithTheirTableEntr
   EXPECT_EQ(lineTypes[2].Value(330), "5");
   EXPECT_EQ(lineTypes[2].Value(73), "2");
   // Every handle once, and the seed above them all.
-  std::set<unsigned long long> handles;
-  unsigned long long seed = 0;
-  for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
-    if (pairs[i].second == "$HANDSEED") seed = std::stoull(pairs[i + 1].second, nullptr, 16);
-    if (pairs[i].first == 5 && (i == 0 || pairs[i - 1].second != "$HANDSEED")) {
-      EXPECT_TRUE(handles.insert(std::stoull(pairs[i].second, nullptr, 16)).second) << pairs[i].second;
-    }
-  }
-  ASSERT_FALSE(handles.empty());
-  EXPECT_GT(seed, *handles.rbegin());
+  ExpectHandlesOnceAndBelowTheSeed(pairs);
 }
 
 TEST_F(HiddenLinesTest, R12NamesAreCutToThirtyOneCharactersAndCarryNoMarkers) {
@@ -579,16 +584,7 @@ TEST_P(MissingTablesTest, TheHiddenLayersGetTheirTablesAndTheirDashes) {
     }
     EXPECT_EQ(layers[0].Value(330), "0");
     EXPECT_EQ(lineTypes[0].Value(330), "0");
-    std::set<unsigned long long> handles;
-    unsigned long long seed = 0;
-    for (std::size_t i = 0; i + 1 < pairs.size(); ++i) {
-      if (pairs[i].second == "$HANDSEED") seed = std::stoull(pairs[i + 1].second, nullptr, 16);
-      if (pairs[i].first == 5 && (i == 0 || pairs[i - 1].second != "$HANDSEED")) {
-        EXPECT_TRUE(handles.insert(std::stoull(pairs[i].second, nullptr, 16)).second) << pairs[i].second;
-      }
-    }
-    ASSERT_FALSE(handles.empty());
-    EXPECT_GT(seed, *handles.rbegin());
+    ExpectHandlesOnceAndBelowTheSeed(pairs);
   } else {
     for (const std::vector<Entity>* table : {&layers, &lineTypes}) {
       for (const Entity& e : *table) EXPECT_EQ(e.Value(100), "<none>");
