@@ -279,6 +279,18 @@ Real AngleSeen(const Point3& p, const Point3& q) {
   return std::acos(std::clamp(visibility::DotOf(a, b) / (visibility::Norm(a) * visibility::Norm(b)), Real{-1}, Real{1}));
 }
 
+// What `filter` hands on for the model in the file at `path`.
+Recorder Filtered(HiddenLineFilter& filter, const std::string& path) {
+  Recorder recorder;
+  TextFile input;
+  OpenForReading(input, path);
+  dxf::TagStream stream(input);
+  Driver driver(filter, recorder);
+  dxf::EntityAssembler(stream, path, nullptr, nullptr).Run(driver);
+  CloseFile(input);
+  return recorder;
+}
+
 class HiddenFilterTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(HiddenFilterTest, EveryPieceAgreesWithEveryRayAgainstEveryTriangle) {
@@ -292,15 +304,7 @@ TEST_P(HiddenFilterTest, EveryPieceAgreesWithEveryRayAgainstEveryTriangle) {
   EXPECT_EQ(plan.scene->triangleCount(), 2 * room.faces.size());
   const curves::ViewMap view(params, tolerance);
   HiddenLineFilter filter(*plan.scene, view, HiddenLines::OnLayers, angle, plan.r12);
-  Recorder recorder;
-  {
-    TextFile input;
-    OpenForReading(input, path);
-    dxf::TagStream stream(input);
-    Driver driver(filter, recorder);
-    dxf::EntityAssembler(stream, path, nullptr, nullptr).Run(driver);
-    CloseFile(input);
-  }
+  const Recorder recorder = Filtered(filter, path);
   ASSERT_FALSE(recorder.seen.empty());
   ASSERT_FALSE(recorder.hidden.empty());
   // Within this angle of a piece's end the visibility may be either.
@@ -395,14 +399,7 @@ Recorder Pieces(const std::string& text, const Point3& eye) {
   const HiddenLinePlan plan = GatherOccluders(params, tolerance, path);
   const curves::ViewMap view(params, tolerance);
   HiddenLineFilter filter(*plan.scene, view, HiddenLines::OnLayers, tolerance / kRadius, plan.r12);
-  Recorder recorder;
-  TextFile input;
-  OpenForReading(input, path);
-  dxf::TagStream stream(input);
-  Driver driver(filter, recorder);
-  dxf::EntityAssembler(stream, path, nullptr, nullptr).Run(driver);
-  CloseFile(input);
-  return recorder;
+  return Filtered(filter, path);
 }
 
 Real AngleFrom(const Point3& eye, const Point3& p, const Point3& q) {

@@ -116,6 +116,14 @@ Pairs Join(std::initializer_list<Pairs> parts) {
   return all;
 }
 
+// A Python that has ezdxf, or empty.
+std::string PythonWithEzdxf() {
+  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+    if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return candidate;
+  }
+  return "";
+}
+
 // Every handle (code 5) once, and the head's seed above them all.
 void ExpectHandlesOnceAndBelowTheSeed(const Pairs& pairs) {
   std::set<unsigned long long> handles;
@@ -487,13 +495,7 @@ TEST_F(HiddenLinesTest, AStopInTheFirstPassEndsTheRunWithNothingWritten) {
 TEST_F(HiddenLinesTest, AnIndependentReaderFindsTheLayerModesOutputsSound) {
   // ezdxf loads and audits each output: its tables, handles, owners and
   // the seed.
-  std::string python;
-  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-    if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
-      python = candidate;
-      break;
-    }
-  }
+  const std::string python = PythonWithEzdxf();
   QUILMORA_NEEDS(!python.empty(), "python3 with ezdxf (python3-ezdxf)");
   const Pairs entities = Join({Face("MURO", kWall, "40"), Face("MURO", kPanel, "41"),
                                Line("LINEE", {-6, 12, 0}, {6, 12, 0}, "43"), Line("LINEE", {-6, 9, 0}, {6, 9, 0}, "44")});
@@ -591,13 +593,7 @@ TEST_P(MissingTablesTest, TheHiddenLayersGetTheirTablesAndTheirDashes) {
     }
   }
   // An independent reader loads and audits it clean.
-  std::string python;
-  for (const char* candidate : {"/usr/bin/python3", "python3"}) {
-    if (std::system((std::string(candidate) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) {
-      python = candidate;
-      break;
-    }
-  }
+  const std::string python = PythonWithEzdxf();
   QUILMORA_NEEDS(!python.empty(), "python3 with ezdxf (python3-ezdxf)");
   const std::string output = scratch_.PathOf(row.name + ".dxf");
   const std::string command = "cd '" + std::string(QUILMORA_SOURCE_DIR) + "/tests/run/data' && " + python +
