@@ -88,6 +88,13 @@ fork_options=()
 
 mkdir -p "$build/findings"
 
+# As in scripts/sanitize.sh: this sanitizer runtime misreads glibc's dynamic
+# TLS blocks (those of the thread library curve mode's workers start), and
+# its leak checker then crashes at the harness's exit ("Tracer caught signal
+# 11"); without that interception those blocks are no roots, which can only
+# add leak reports, never hide one.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0
+
 # One harness for `seconds`, its log in $build/NAME.log; its status is the
 # harness's.
 run_one() {
